@@ -1,0 +1,41 @@
+# quilt_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [PKG ...])
+#   One static library per folder; headers are included as "<folder>/<file>.h" from the repository root.
+#   PKG names pkg-config modules linked privately (imported targets PkgConfig::<module>).
+include_guard(GLOBAL)
+find_package(PkgConfig REQUIRED)
+
+function(quilt_pkg module)
+  if(NOT TARGET PkgConfig::${module})
+    pkg_check_modules(${module} REQUIRED IMPORTED_TARGET GLOBAL ${module})
+  endif()
+endfunction()
+
+function(quilt_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;PKG;PUBLIC_PKG" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  foreach(module IN LISTS ARG_PKG)
+    quilt_pkg(${module})
+    target_link_libraries(${name} PRIVATE PkgConfig::${module})
+  endforeach()
+  foreach(module IN LISTS ARG_PUBLIC_PKG)
+    quilt_pkg(${module})
+    target_link_libraries(${name} PUBLIC PkgConfig::${module})
+  endforeach()
+endfunction()
+
+# quilt_test(name SOURCES ... LIBS ...)
+#   One GoogleTest executable; its cases are listed when ctest runs, not at build time.
+function(quilt_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    QUILT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    QUILT_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    QUILT_BUNDLE_DIR="${QUILT_BUNDLE_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QUILT_BUNDLE_DIR=${QUILT_BUNDLE_DIR}")
+endfunction()
