@@ -1,0 +1,26 @@
+#include "platform/graphics/image.h"
+
+namespace gfx {
+
+ImagePtr Image::fromSurface(cairo_surface_t* surface, double scale, Orientation orientation) {
+  if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+  return ImagePtr(new Image(cairo_surface_reference(surface), scale, orientation));
+}
+
+Image::Image(cairo_surface_t* surface, double scale, Orientation orientation)
+    : surface_(surface), scale_(scale > 0 ? scale : 1), orientation_(orientation) {
+  cairo_surface_flush(surface_);
+}
+
+Image::~Image() { cairo_surface_destroy(surface_); }
+
+int Image::pixelWidth() const { return cairo_image_surface_get_width(surface_); }
+int Image::pixelHeight() const { return cairo_image_surface_get_height(surface_); }
+
+Size Image::size() const {
+  const double w = pixelWidth() / scale_, h = pixelHeight() / scale_;
+  const int o = static_cast<int>(orientation_);
+  return o >= 5 ? Size{h, w} : Size{w, h};  // orientations 5..8 swap width and height
+}
+
+}  // namespace gfx
