@@ -1,0 +1,35 @@
+// Decoding and encoding JPEG and PNG images.
+//
+// Decoding reads the EXIF orientation of JPEG files into the Image (the pixels stay as stored) and can
+// decode no larger than needed: with maxPixelEdge > 0 a JPEG is decoded at the smallest DCT scale whose
+// longer edge is still at least maxPixelEdge (PNG files are always decoded at full size). Files whose
+// header claims more pixels than the decoder accepts are refused before any pixel memory is allocated.
+// Every failure (truncated, corrupt, unsupported, too large) comes back as a readable message.
+#pragma once
+
+#include <tl/expected.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/image.h"
+
+namespace gfx {
+
+// Largest image the decoders accept: per edge, and in total pixels after DCT scaling.
+inline constexpr int kMaxDecodeEdge = 16384;
+inline constexpr int64_t kMaxDecodePixels = 100'000'000;
+
+// Decodes JPEG or PNG bytes (recognised by their signature). The result has scale 1.
+tl::expected<ImagePtr, std::string> decodeImage(const uint8_t* bytes, size_t size, int maxPixelEdge = 0);
+tl::expected<ImagePtr, std::string> loadImageFile(const std::string& path, int maxPixelEdge = 0);
+
+// PNG with alpha (RGBA, 8 bits per channel) of the stored pixels, un-premultiplied.
+tl::expected<std::vector<uint8_t>, std::string> encodePNG(const Image&);
+// Baseline JPEG of the stored pixels; quality 0..1 (clamped). Alpha is dropped (composited on black as
+// the premultiplied pixels already are). The orientation is written as an EXIF tag when it is not Up.
+tl::expected<std::vector<uint8_t>, std::string> encodeJPEG(const Image&, double quality);
+
+}  // namespace gfx
