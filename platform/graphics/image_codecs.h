@@ -26,10 +26,11 @@ inline constexpr int64_t kMaxDecodePixels = 100'000'000;
 tl::expected<ImagePtr, std::string> decodeImage(const uint8_t* bytes, size_t size, int maxPixelEdge = 0);
 tl::expected<ImagePtr, std::string> loadImageFile(const std::string& path, int maxPixelEdge = 0);
 
-// PNG with alpha (RGBA, 8 bits per channel) of the stored pixels, un-premultiplied.
+// Both encoders write the picture as shown: the orientation is applied to the pixels, so decoding the
+// result gives an upright image that looks the same.
+// PNG with alpha (RGBA, 8 bits per channel, un-premultiplied).
 tl::expected<std::vector<uint8_t>, std::string> encodePNG(const Image&);
-// Baseline JPEG of the stored pixels; quality 0..1 (clamped). Alpha is dropped (composited on black as
-// the premultiplied pixels already are). The orientation is written as an EXIF tag when it is not Up.
+// Baseline JPEG; quality 0..1 (clamped). Alpha is dropped: transparent parts come out black.
 tl::expected<std::vector<uint8_t>, std::string> encodeJPEG(const Image&, double quality);
 
 }  // namespace gfx
