@@ -1,0 +1,129 @@
+// The values the whole application agrees on: per-device and per-photo-type limits, photo-type defaults,
+// background patterns, effects with their sub-effects, cell colours, guide keys, and the process-wide
+// values the start-up routine sets once.
+//
+// Photo types, paper types, sub-types, effects and levels are plain ints (foundation/enum_names.h).
+// Out-of-range arguments are caller errors; they are logged and answered with a neutral value (0, an
+// empty name), never by reading outside a table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "foundation/enum_names.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
+#include "platform/graphics/image.h"
+
+namespace quilt {
+
+// ---- Process-wide values, written once by the start-up routine before any worker thread exists ----
+
+// Device memory level 0-3, measured at start-up; 0 until then. Values outside 0-3 are brought into range.
+void setDeviceMemoryLevel(int level);
+int deviceMemoryLevel();
+
+// The retina flag: the screen's answer at start-up, not asked again.
+void setRetinaDisplay(bool retina);
+bool isRetinaDisplay();
+gfx::Size scaledSizeForDisplay(double width, double height);  // doubled on a retina display
+double scaledValueForDisplay(double value);                   // doubled on a retina display
+
+// Raised at start-up for a user of an earlier version not yet told of the change of the PIP photo type.
+void setNeedsPIPChangeNotice(bool needed);
+bool needsPIPChangeNotice();
+
+// The selection-handle images: index 0 the close handle ("closeHandler.png"), 1 the rotate handle
+// ("rotateHandler.png").
+inline constexpr std::array<const char*, 2> kHandleImageNames = {"closeHandler.png", "rotateHandler.png"};
+void setHandleImages(std::array<gfx::ImagePtr, 2> images);
+void releaseHandleImages();
+// Null for an index other than 0 or 1, or before the images are set.
+gfx::ImagePtr handleImageAtIndex(int index);
+
+// ---- Per-device limits (safe from any thread: they read constant tables and the level) ----
+
+int maxPickPhotoCount();     // photos waiting in the tray's pick queue
+int maxPickPixels();         // width x height summed over one pick
+int maxPendingAlbumSaves();  // pending photo-library saves before a new one waits
+// The level's working edge (the "other" column) when width or height exceeds it, else 0.
+int albumSaveSizeLimit(double width, double height);
+// The level's working edge for the photo type (Grid has its own column) when width or height exceeds it,
+// else 0.
+int workingSizeLimitForPhotoType(int photoType, double width, double height);
+
+// ---- Per-photo-type limits and defaults ----
+
+int maxPhotoCountForPhotoType(int photoType);
+int pickImageEdgeForPhotoType(int photoType);
+int maxOutFrameThickness(int photoCount);
+int maxInFrameThickness(int photoCount);
+int maxBottomFrameThickness();
+
+bool isSinglePhotoType(int photoType);
+bool isSinglePhotoTypeForEditor(int photoType);
+bool photoTypeHasFrameTools(int photoType);
+bool photoTypeHasCellTools(int photoType);
+bool photoTypeHasFrameHandles(int photoType);
+bool isPIPPhotoType(int photoType);
+
+// The theme name ("WallPaper", "ThumbPhoto", ...); empty for a photo type outside 0-7.
+std::string themeNameForPhotoType(int photoType);
+// For Wallpaper the sub-type's name, else the paper type's name; empty when that value has no name.
+std::string paperNameForPhotoType(int photoType, int paperType, int wallpaperSubType);
+int defaultPaperTypeForPhotoType(int photoType);
+
+// ---- Background patterns (bundle paths) ----
+
+int instantPatternCount();                                 // 62
+std::optional<std::string> instantPatternName(int index);  // nullopt outside the table
+int extremePatternCount();                                 // 78
+// Entry 0 is "no pattern" and answers nullopt, as does an index outside the table.
+std::optional<std::string> extremePatternName(int index);
+
+// ---- Effects ----
+
+int subEffectCount(int effect);  // 0 for an effect outside 0-30
+bool hasSubEffects(int effect);
+int nextSubEffectIndex(int effect, int current);
+// Archive names; nullptr when the effect, or the sub-effect of that effect, has none.
+const char* effectName(int effect);
+const char* subEffectName(int effect, int subEffect);
+// Effect and sub-effect read back from their archived names (either may be absent). Both stay 0 when the
+// sub-effect name is absent or the effect name is unknown (one log line); an unknown sub-effect name
+// leaves the sub-effect 0. An unknown effect reads back as 0 ("None"), never -1.
+struct EffectChoice {
+  int effect = 0;
+  int subEffect = 0;
+  friend bool operator==(const EffectChoice&, const EffectChoice&) = default;
+};
+EffectChoice effectFromNames(std::optional<std::string_view> effectName,
+                             std::optional<std::string_view> subEffectName);
+
+// ---- Cell colours ----
+
+// 95 ARGB words with alpha 255; three colours stand twice and are therefore drawn twice as often.
+inline constexpr int kCellColorCount = 95;
+extern const std::array<uint32_t, kCellColorCount> kCellColors;
+gfx::Color cellColorAtIndex(int index);  // index taken modulo the table size
+
+// ---- Guide texts ----
+
+// The localization key of an editor tool tag's guide text; nullptr for a tag with no guide.
+const char* guideMessageKeyForId(uint32_t tag);
+
+// ---- Sound effects ----
+
+// Ids of the loaded sound effects, by sound index (kSoundShake ... kSoundSelectTheme). 0 means none.
+using SoundId = uint32_t;
+void setSoundEffectId(int index, SoundId id);
+SoundId soundEffectId(int index);  // 0 for an index outside 0-7
+// How a sound is played: the platform's sound service installs itself here at start-up. Until one is
+// installed playing a sound does nothing, so code and tests run without sound output.
+using SoundEffectPlayer = std::function<void(SoundId)>;
+void setSoundEffectPlayer(SoundEffectPlayer player);
+
+}  // namespace quilt

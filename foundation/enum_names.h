@@ -1,0 +1,258 @@
+// The names under which enumerations are archived and stored in the settings, with named constants for
+// the values the application gives names to.
+//
+// Enumerations are plain ints. A value is written by name (nameAtIndex) and read back with indexOfName
+// (foundation/name_lookup.h), so stored works survive a change of the numbering. The tables are copied
+// letter for letter from the stored data: odd spellings ("Corss Process", "Salloon", "DollorGlasses") are
+// the names old works carry and must stay as they are.
+#pragma once
+
+#include <array>
+
+namespace quilt {
+
+// Editor stages.
+inline constexpr int kStageShake = 0;
+inline constexpr int kStageEdit = 1;
+inline constexpr int kStageShare = 2;
+inline constexpr std::array<const char*, 3> kEditorStageNames = {"Shake", "Edit", "Share"};
+
+// Photo types (the theme of a work).
+inline constexpr int kPhotoTypeMulti = 0;
+inline constexpr int kPhotoTypeSingle = 1;
+inline constexpr int kPhotoTypeWide = 2;
+inline constexpr int kPhotoTypeGrid = 3;
+inline constexpr int kPhotoTypeWallpaper = 4;
+inline constexpr int kPhotoTypeInstant = 5;
+inline constexpr int kPhotoTypePIP = 6;
+inline constexpr int kPhotoTypeVozoraRadad = 7;
+inline constexpr int kPhotoTypeCount = 8;
+// Archive names ("Wallpaper") and theme names of the settings and the gallery ("WallPaper").
+inline constexpr std::array<const char*, kPhotoTypeCount> kPhotoTypeNames = {
+    "Multi", "Single", "Wide", "Grid", "Wallpaper", "Instant", "PIP", "VozoraRadad"};
+inline constexpr std::array<const char*, kPhotoTypeCount> kPhotoThemeNames = {
+    "MultiPhoto", "SinglePhoto",  "WidePhoto",  "GridPhoto",
+    "WallPaper",  "InstantPhoto", "ThumbPhoto", "VozoraRadad"};
+
+// Paper types (page proportions).
+inline constexpr int kPaperSquare = 0;
+inline constexpr int kPaperPortrait = 1;
+inline constexpr int kPaperLandscape = 2;
+inline constexpr int kPaperHorizontal = 3;
+inline constexpr int kPaperVertical = 4;
+inline constexpr int kPaperHorizontalS = 5;
+inline constexpr int kPaperVerticalS = 6;
+inline constexpr int kPaperPortrait23 = 7;
+inline constexpr int kPaperLandscape32 = 8;
+inline constexpr std::array<const char*, 9> kPaperTypeNames = {"Square",     "Portrait",     "Landscape",
+                                                               "Horizontal", "Vertical",     "HorizontalS",
+                                                               "VerticalS",  "Portrait 2:3", "Landscape 3:2"};
+
+// Wallpaper sub-types: the device a wallpaper is made for.
+inline constexpr int kWallpaperIPad = 0;
+inline constexpr int kWallpaperIPhone4G = 1;
+inline constexpr int kWallpaperIPhone3G = 2;
+inline constexpr std::array<const char*, 3> kWallpaperSubTypeNames = {"iPad", "iPhone4G", "iPhone3G"};
+
+// Image effects and their sub-effects.
+inline constexpr int kEffectNone = 0;
+inline constexpr int kEffectPoster = 23;
+inline constexpr int kEffectRandom = 24;
+inline constexpr int kEffectBW = 27;
+inline constexpr int kEffectSepia = 28;
+inline constexpr int kEffectTint = 29;
+inline constexpr int kEffectSegmentation = 30;
+inline constexpr int kEffectCount = 31;
+inline constexpr std::array<const char*, kEffectCount> kEffectNames = {
+    "None",    "BW2",   "Sepia2", "Corss Process", "Vintage",   "Faded",  "Sunny",    "Winter",  "Cream",
+    "Country", "Olive", "Cherry", "Burn",          "Hollywood", "Dream",  "Cocktail", "Cold",    "Kelvin",
+    "Brannan", "Hefe",  "Cyan",   "Yellow",        "Magenta",   "Poster", "Random",   "Antique", "Autocolor",
+    "BW",      "Sepia", "Tint",   "Segmentation"};
+// The sub-effects of one effect: `count` names in order.
+struct SubEffectNames {
+  const char* const* names;
+  int count;
+};
+namespace detail {
+inline constexpr std::array<const char*, 1> kNoSubEffect = {"none"};
+inline constexpr std::array<const char*, 7> kPosterSubEffects = {"none",  "Type2", "Type3", "Type4",
+                                                                 "Type5", "Type6", "Type7"};
+inline constexpr std::array<const char*, 2> kExposeSubEffects = {"Normal", "Expose"};
+inline constexpr std::array<const char*, 4> kTintSubEffects = {"Green", "Blue", "Purple", "Red"};
+inline constexpr std::array<const char*, 16> kSegmentationSubEffects = {
+    "Type1", "Type2",  "Type3",  "Type4",  "Type5",  "Type6",  "Type7",  "Type8",
+    "Type9", "Type10", "Type11", "Type12", "Type13", "Type14", "Type15", "Type16"};
+inline constexpr SubEffectNames kNone{kNoSubEffect.data(), 1};
+}  // namespace detail
+inline constexpr std::array<SubEffectNames, kEffectCount> kSubEffectNames = {
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    SubEffectNames{detail::kPosterSubEffects.data(), 7},  // 23 Poster
+    detail::kNone,
+    detail::kNone,
+    detail::kNone,
+    SubEffectNames{detail::kExposeSubEffects.data(), 2},         // 27 BW
+    SubEffectNames{detail::kExposeSubEffects.data(), 2},         // 28 Sepia
+    SubEffectNames{detail::kTintSubEffects.data(), 4},           // 29 Tint
+    SubEffectNames{detail::kSegmentationSubEffects.data(), 16},  // 30 Segmentation
+};
+
+// Enhance levels of a photo cell. Only the first four are ever set or read back; "Contrast2" has a name
+// but no curve, and a stored "Contrast2" reads back as unknown.
+inline constexpr int kEnhanceNone = 0;
+inline constexpr int kEnhanceBright1 = 1;
+inline constexpr int kEnhanceBright2 = 2;
+inline constexpr int kEnhanceContrast1 = 3;
+inline constexpr int kEnhanceContrast2 = 4;
+inline constexpr std::array<const char*, 5> kEnhanceNames = {"None", "Bright1", "Bright2", "Contrast1",
+                                                             "Contrast2"};
+inline constexpr int kEnhanceReadableCount = 4;
+
+// Cell overlay.
+inline constexpr int kCellOverlayNone = 0;
+inline constexpr int kCellOverlayVignette = 1;
+inline constexpr std::array<const char*, 2> kCellOverlayNames = {"none", "vignette"};
+
+// Frame pinking (the decorative outer edge of a page).
+inline constexpr int kPinkingNone = 0;
+inline constexpr int kPinkingCount = 17;
+inline constexpr std::array<const char*, kPinkingCount> kFramePinkingNames = {
+    "None",   "Grecian", "DragonBack", "Cheese", "Wave",   "Jigsaw",  "Bubble", "Cloud",   "Aztec",
+    "Zipper", "Roman",   "Salloon",    "Corner", "Pillow", "Cushion", "Knight", "LongWave"};
+
+// Cell corners.
+inline constexpr int kCornerNone = 0;
+inline constexpr int kCornerRound = 1;
+inline constexpr int kCornerRoundCell = 2;
+inline constexpr int kCornerCutted = 3;
+inline constexpr int kCornerCuttedCell = 4;
+inline constexpr std::array<const char*, 5> kFrameCornerNames = {"None", "Round", "RoundCell", "Cutted",
+                                                                 "CuttedCell"};
+
+// Shadows of the page frame (PIP) and of items: the same seven names.
+inline constexpr int kShadowNone = 0;
+inline constexpr int kShadowGrow = 1;
+inline constexpr int kShadowSide = 2;
+inline constexpr int kShadowCopy = 3;
+inline constexpr int kShadowInnerGrow = 4;
+inline constexpr int kShadowInnerSide = 5;
+inline constexpr int kShadowInnerCopy = 6;
+inline constexpr std::array<const char*, 7> kFrameShadowNames = {"None",      "Grow",      "Side",     "Copy",
+                                                                 "InnerGrow", "InnerSide", "InnerCopy"};
+inline constexpr std::array<const char*, 7> kBalloonShadowNames = kFrameShadowNames;
+
+// Item (balloon and sticker) body types: 0 the text box, 1-13 balloons, 14-105 stickers. "Idea" stands
+// twice (10 and 56); a lookup of it answers 10.
+inline constexpr int kBalloonBodyText = 0;
+inline constexpr int kBalloonBodyCount = 106;
+inline constexpr std::array<const char*, kBalloonBodyCount> kBalloonBodyNames = {
+    "Text",         "Speech",         "Shout",        "Thought",   "Whisper",   "Exclaim",    "Media",
+    "Sentence",     "Cartoon",        "Comma",        "Idea",      "Upset",     "Billboard",  "Notice",
+    "Question",     "Exclamation",    "AtSign",       "Music",     "Music2",    "ZZZ",        "Sweat",
+    "Vertigo",      "Angry",          "Lightning",    "Horn",      "Band",      "Rain",       "Tear",
+    "Twinkle",      "3Dots",          "Beard",        "3Hearts",   "Dizzy",     "DizzyStars", "DollorGlasses",
+    "HeartGlasses", "ConfussGlasses", "AngryGlasses", "Mouse",     "Event",     "Sakura",     "Tulip",
+    "Clover",       "Heart",          "Break",        "Star",      "Crown",     "Pin",        "Light",
+    "Close",        "RightHand",      "LeftHand",     "RightFoot", "LeftFoot",  "Note",       "Mask",
+    "Idea",         "Balloon",        "Slide",        "TV",        "Hearts",    "Rips",       "Butterfly",
+    "Crab",         "Fish",           "Urchin",       "iPhone",    "Shake",     "Quiltorama", "Pumpkin",
+    "Apple",        "Arrow",          "Lock",         "Cloud",     "Fire",      "Bomb",       "Star2",
+    "Cup",          "Pumpkin1",       "Pumpkin2",     "Pumpkin3",  "Pumpkin4",  "RIP",        "WitchCap",
+    "Bats",         "HorrorHouse",    "Witch",        "Dracula",   "Reaper",    "Casper",     "SnowMan",
+    "SnowCloud",    "SnowCrystal",    "Rudolf",       "XPenguin",  "SantaFace", "Santa",      "XTree",
+    "XLeaf",        "XStar",          "XBell",        "XMAS",      "XGift",     "XStaff",     "XCap",
+    "XCap2"};
+
+// Item tails.
+inline constexpr int kTailNone = 0;
+inline constexpr int kTailStraight = 1;
+inline constexpr int kTailSmoothStraight = 2;
+inline constexpr int kTailCurved = 3;
+inline constexpr int kTailCircle = 4;
+inline constexpr std::array<const char*, 5> kBalloonTailNames = {"None", "Straight", "SmoothStraight",
+                                                                 "Curved", "Circle"};
+
+// Item edges.
+inline constexpr int kEdgeNone = 0;
+inline constexpr int kEdgeLine = 1;
+inline constexpr int kEdgeDash = 2;
+inline constexpr std::array<const char*, 3> kBalloonEdgeNames = {"None", "Line", "Dash"};
+
+// Item text shadows.
+inline constexpr int kTextShadowNone = 0;
+inline constexpr int kTextShadowGrow = 1;
+inline constexpr int kTextShadowSide = 2;
+inline constexpr int kTextShadowCopy = 3;
+inline constexpr int kTextShadowOutline = 4;
+inline constexpr std::array<const char*, 5> kBalloonTextShadowNames = {"None", "Grow", "Side", "Copy",
+                                                                       "Outline"};
+
+// Template vertex kinds.
+inline constexpr int kVertexOpen = 0;
+inline constexpr int kVertexAttach = 1;
+inline constexpr int kVertexCross = 2;
+inline constexpr int kVertexDummy = 3;
+inline constexpr std::array<const char*, 4> kVertexTypeNames = {"Open", "Attach", "Cross", "Dummy"};
+
+// Output quality settings ("UploadQuality", "SaveQuality").
+inline constexpr int kQualitySmall = 0;
+inline constexpr int kQualityMiddle = 1;
+inline constexpr int kQualityLarge = 2;
+inline constexpr int kQualityCustom = 3;
+inline constexpr std::array<const char*, 4> kQualityNames = {"Small", "Middle", "Large", "Custom"};
+
+// The in-app language choice ("LanguageSetting") and the language code of each choice after the first.
+inline constexpr std::array<const char*, 10> kLanguageSettingNames = {"As Device Setting",
+                                                                      "English",
+                                                                      "Chinese Simplified",
+                                                                      "Chinese Traditional",
+                                                                      "French",
+                                                                      "German",
+                                                                      "Japanese",
+                                                                      "Korean",
+                                                                      "Spanish",
+                                                                      "Thai"};
+inline constexpr std::array<const char*, 9> kLanguageCodes = {"English", "zh-Hans", "zh-Hant", "fr", "de",
+                                                              "ja",      "ko",      "es",      "th"};
+
+// Sound effects: bundle sound files of type "caf", by sound index.
+inline constexpr int kSoundShake = 0;
+inline constexpr int kSoundPage = 1;
+inline constexpr int kSoundMail = 2;
+inline constexpr int kSoundPinkingRandom = 3;
+inline constexpr int kSoundPhotoRandom = 4;
+inline constexpr int kSoundError = 5;
+inline constexpr int kSoundJustComplete = 6;
+inline constexpr int kSoundSelectTheme = 7;
+inline constexpr int kSoundEffectCount = 8;
+inline constexpr std::array<const char*, kSoundEffectCount> kSoundEffectNames = {
+    "shake", "page", "mail", "pinkingRandom", "photoRandom", "error", "justComplete", "selectTheme"};
+inline constexpr const char* kSoundEffectFileType = "caf";
+
+// Over-full tray messages (localization keys) by photo type.
+inline constexpr std::array<const char*, kPhotoTypeCount> kTooManyPhotosKeys = {
+    "MANY_PHOTO_MULTI",     "MANY_PHOTO_SINGLE",  "MANY_PHOTO_WIDE", "MANY_PHOTO_GRID",
+    "MANY_PHOTO_WALLPAPER", "MANY_PHOTO_INSTANT", "MANY_PHOTO_PIP",  "MANY_PHOTO_EXTREAM"};
+
+}  // namespace quilt
