@@ -1,0 +1,364 @@
+#include "model/filters/pixel_ops.h"
+
+#include <algorithm>
+
+namespace quilt {
+
+namespace {
+
+// Calls f(word) -> word for every pixel, walking the rows linearly.
+template <typename F>
+inline void transformPixels(FilterBitmap& bitmap, F f) {
+  uint8_t* p = bitmap.pixels.data();
+  uint8_t* const end = p + bitmap.pixels.size();
+  for (; p != end; p += 4) storeWord(p, f(loadWord(p)));
+}
+
+inline int clampByte(int v) {
+  return std::clamp(v, 0, 255);
+}
+
+// A 256-entry table of whole pixel words indexed by luma, applied in one lookup per pixel.
+using LumaWordTable = std::array<ColorWord, 256>;
+
+void applyLumaWordTable(FilterBitmap& bitmap, const LumaWordTable& words) {
+  transformPixels(bitmap, [&](ColorWord p) { return words[luma(p)]; });
+}
+
+// Tables of each channel's output already moved to its place in the word.
+struct PlacedTables {
+  std::array<ColorWord, 256> red, green, blue;
+};
+
+PlacedTables placeTables(const uint8_t* red, const uint8_t* green, const uint8_t* blue) {
+  PlacedTables t;
+  for (int v = 0; v < 256; ++v) {
+    t.red[v] = red[v] | kOpaqueBits;
+    t.green[v] = static_cast<ColorWord>(green[v]) << 8;
+    t.blue[v] = static_cast<ColorWord>(blue[v]) << 16;
+  }
+  return t;
+}
+
+void applyPlacedTables(FilterBitmap& bitmap, const PlacedTables& t) {
+  transformPixels(bitmap, [&](ColorWord p) {
+    return t.red[p & 0xFF] | t.green[(p >> 8) & 0xFF] | t.blue[(p >> 16) & 0xFF];
+  });
+}
+
+// The running-share test of the auto levels: share of values so far, in percent, above the threshold.
+bool exceeds(uint64_t runningCount, uint64_t pixelCount, double thresholdPercent) {
+  const float share = static_cast<float>(runningCount) / static_cast<float>(pixelCount);
+  return static_cast<double>(share) * 100.0 > thresholdPercent;
+}
+
+struct Limits {
+  int low = 0;
+  int high = 255;
+};
+
+// low: first value from the bottom where the values so far exceed the threshold share of the pixels;
+// high: likewise from the top. pixelCount must not be 0.
+Limits findLimits(const std::array<uint64_t, 256>& histogram, uint64_t pixelCount, double thresholdPercent) {
+  Limits limits;
+  uint64_t running = 0;
+  for (int v = 0; v < 256; ++v) {
+    running += histogram[v];
+    if (exceeds(running, pixelCount, thresholdPercent)) {
+      limits.low = v;
+      break;
+    }
+  }
+  running = 0;
+  for (int v = 255; v >= 0; --v) {
+    running += histogram[v];
+    if (exceeds(running, pixelCount, thresholdPercent)) {
+      limits.high = v;
+      break;
+    }
+  }
+  return limits;
+}
+
+// The stretch from low..high onto 0..255: the n = low + (255 - high) output levels that get lost are
+// spread evenly over the range and skipped. False when more than 230 levels would be lost.
+bool stretchTable(Limits limits, uint8_t* table) {
+  const int n = limits.low + (255 - limits.high);
+  if (n > 230) return false;
+  if (n <= 0) {
+    for (int v = 0; v < 256; ++v) table[v] = static_cast<uint8_t>(v);
+    return true;
+  }
+  std::array<bool, 256> skipped{};
+  for (int k = 0; k < n; ++k) {
+    const float share = static_cast<float>(k + 1) / static_cast<float>(n + 1);
+    skipped[static_cast<int>(static_cast<double>(share) * 256.0)] = true;
+  }
+  int next = 0;
+  for (int v = 0; v < 256; ++v) {
+    if (v < limits.low) {
+      table[v] = 0;
+    } else if (v > limits.high) {
+      table[v] = 255;
+    } else {
+      while (next < 255 && skipped[next]) ++next;
+      table[v] = static_cast<uint8_t>(next);
+      if (next < 255) ++next;
+    }
+  }
+  return true;
+}
+
+// Draws the three channels' upper limits together: the middle one moves halfway toward the largest,
+// then the smallest halfway toward the new middle. Ties are ranked by the comparisons below.
+void drawHighsTogether(int& r, int& g, int& b) {
+  int *largest, *middle, *smallest;
+  if (r > g) {
+    if (g > b) {
+      largest = &r, middle = &g, smallest = &b;
+    } else if (r > b) {
+      largest = &r, middle = &b, smallest = &g;
+    } else {
+      largest = &b, middle = &r, smallest = &g;
+    }
+  } else if (g > b) {
+    if (b > r) {
+      largest = &g, middle = &b, smallest = &r;
+    } else {
+      largest = &g, middle = &r, smallest = &b;
+    }
+  } else {
+    largest = &b, middle = &g, smallest = &r;
+  }
+  *middle += (*largest - *middle) / 2;
+  *smallest += (*middle - *smallest) / 2;
+}
+
+// Draws the lower limits together: the middle one moves halfway toward the smallest, then the largest
+// halfway toward the new middle.
+void drawLowsTogether(int& r, int& g, int& b) {
+  int *largest, *middle, *smallest;
+  if (r < g) {
+    if (g < b) {
+      largest = &b, middle = &g, smallest = &r;
+    } else if (r < b) {
+      largest = &g, middle = &b, smallest = &r;
+    } else {
+      largest = &g, middle = &r, smallest = &b;
+    }
+  } else if (g < b) {
+    if (b < r) {
+      largest = &r, middle = &b, smallest = &g;
+    } else {
+      largest = &b, middle = &r, smallest = &g;
+    }
+  } else {
+    largest = &r, middle = &g, smallest = &b;
+  }
+  *middle += (*smallest - *middle) / 2;
+  *largest += (*middle - *largest) / 2;
+}
+
+void fillCurveSet(ToneCurveSet& set, int channel, CurvePoints points) {
+  setToneCurvePointCount(set, channel, static_cast<int>(points.size()));
+  for (size_t i = 0; i < points.size(); ++i) {
+    setToneCurvePoint(set, channel, static_cast<int>(i), points[i].x, points[i].y);
+  }
+}
+
+ChannelTables channelCurveTables(CurvePoints red, CurvePoints green, CurvePoints blue) {
+  ToneCurveSet set;
+  initToneCurves(set, 3);
+  fillCurveSet(set, 0, red);
+  fillCurveSet(set, 1, green);
+  fillCurveSet(set, 2, blue);
+  buildToneCurveTables(set);
+  ChannelTables tables;
+  for (int c = 0; c < 3; ++c) {
+    LookupTable one;
+    copyToneCurveTable(set, c, one);
+    std::copy(one.begin(), one.end(), tables.begin() + 256 * c);
+  }
+  return tables;
+}
+
+constexpr CurvePoint kColorizeFinish[] = {{0, 0}, {192, 220}, {255, 255}};
+constexpr CurvePoint kBright1[] = {{0, 0}, {192, 208}, {255, 255}};
+constexpr CurvePoint kBright2[] = {{0, 0}, {64, 48}, {255, 255}};
+constexpr CurvePoint kContrast1[] = {{0, 0}, {32, 16}, {223, 239}, {255, 255}};
+
+}  // namespace
+
+void applyLookupTable(FilterBitmap& bitmap, const LookupTable& table) {
+  applyPlacedTables(bitmap, placeTables(table.data(), table.data(), table.data()));
+}
+
+void applyChannelTables(FilterBitmap& bitmap, const ChannelTables& tables) {
+  applyPlacedTables(bitmap, placeTables(tables.data(), tables.data() + 256, tables.data() + 512));
+}
+
+void applyChannelAndMasterTables(FilterBitmap& bitmap, const ChannelTables& tables,
+                                 const LookupTable& master) {
+  // master(channel(v)) folded into one table per channel: one pass, one lookup per channel.
+  ChannelTables combined;
+  for (int i = 0; i < 768; ++i) combined[i] = master[tables[i]];
+  applyChannelTables(bitmap, combined);
+}
+
+void grayscaleByLuma(FilterBitmap& bitmap) {
+  transformPixels(bitmap,
+                  [](ColorWord p) { return static_cast<ColorWord>(luma(p)) * 0x010101u | kOpaqueBits; });
+}
+
+void grayscaleByMean(FilterBitmap& bitmap) {
+  transformPixels(bitmap, [](ColorWord p) {
+    const ColorWord mean = static_cast<ColorWord>(redOf(p) + greenOf(p) + blueOf(p)) / 3;
+    return mean * 0x010101u | kOpaqueBits;
+  });
+}
+
+void applyContrast(FilterBitmap& bitmap, float amount) {
+  LookupTable table;
+  for (int v = 0; v < 256; ++v) {
+    const int d = v - 127;
+    int e = static_cast<int>(static_cast<float>(d) + static_cast<float>(d) * amount);
+    if (amount < 0 && v <= 126 && e >= 1) {
+      table[v] = 127;  // a flattening amount stops at grey instead of turning dark values light
+      continue;
+    }
+    if (amount < 0 && v >= 128 && e < 0) e = 0;
+    table[v] = static_cast<uint8_t>(clampByte(e + 127));
+  }
+  applyLookupTable(bitmap, table);
+}
+
+void sepiaTone(FilterBitmap& bitmap) {
+  LumaWordTable words;
+  for (int l = 0; l < 256; ++l) words[l] = colorWord(std::min(l + 25, 255), l, std::max(l - 25, 0));
+  applyLumaWordTable(bitmap, words);
+}
+
+void sepiaBlend(FilterBitmap& bitmap) {
+  // 106/256 of the sepia colour of each luma, ready to add.
+  std::array<int, 256> red, green, blue;
+  for (int l = 0; l < 256; ++l) {
+    red[l] = 106 * std::min(l + 25, 255);
+    green[l] = 106 * l;
+    blue[l] = 106 * std::max(l - 25, 0);
+  }
+  transformPixels(bitmap, [&](ColorWord p) {
+    const int l = luma(p);
+    return colorWord((150 * redOf(p) + red[l]) >> 8, (150 * greenOf(p) + green[l]) >> 8,
+                     (150 * blueOf(p) + blue[l]) >> 8);
+  });
+}
+
+void colorizeByLuma(FilterBitmap& bitmap, int redGain, int greenGain, int blueGain, int redOffset,
+                    int greenOffset, int blueOffset) {
+  // The whole result depends on the luma alone: the channel lines and the finish curve fold into one
+  // word per luma.
+  const LookupTable finish = toneCurveTable(kColorizeFinish);
+  LumaWordTable words;
+  for (int l = 0; l < 256; ++l) {
+    words[l] = colorWord(finish[clampByte(redOffset + ((redGain * l) >> 8))],
+                         finish[clampByte(greenOffset + ((greenGain * l) >> 8))],
+                         finish[clampByte(blueOffset + ((blueGain * l) >> 8))]);
+  }
+  applyLumaWordTable(bitmap, words);
+}
+
+void tintTone(FilterBitmap& bitmap, ColorWord tint, float strength) {
+  // The tinted grey of each luma, per channel.
+  std::array<int, 256> red, green, blue;
+  const int tR = redOf(tint), tG = greenOf(tint), tB = blueOf(tint);
+  for (int v = 0; v < 256; ++v) {
+    red[v] = static_cast<int>(static_cast<float>(v * tR) / 255.0f);
+    green[v] = static_cast<int>(static_cast<float>(v * tG) / 255.0f);
+    blue[v] = static_cast<int>(static_cast<float>(v * tB) / 255.0f);
+  }
+  // Weight of the tinted grey in 1/256: 38 for strength 0.85. Held to 0..256 so every result lies
+  // between the pixel's value and the grey's.
+  const float weight = (1.0f - strength) * 256.0f;
+  const int w = weight >= 256.0f ? 256 : weight > 0.0f ? static_cast<int>(weight) : 0;
+  transformPixels(bitmap, [&](ColorWord p) {
+    const int l = luma(p), r = redOf(p), g = greenOf(p), b = blueOf(p);
+    return colorWord(r + (((red[l] - r) * w) >> 8), g + (((green[l] - g) * w) >> 8),
+                     b + (((blue[l] - b) * w) >> 8));
+  });
+}
+
+bool computeAutoLevelTables(ChannelTables& tables, const FilterBitmap& bitmap) {
+  if (bitmap.pixels.empty()) return false;
+  std::array<std::array<uint64_t, 256>, 3> histograms{};
+  const uint8_t* p = bitmap.pixels.data();
+  for (const uint8_t* end = p + bitmap.pixels.size(); p != end; p += 4) {
+    ++histograms[0][p[0]];
+    ++histograms[1][p[1]];
+    ++histograms[2][p[2]];
+  }
+  const uint64_t pixelCount = bitmap.pixelCount();
+  Limits limits[3];
+  for (int c = 0; c < 3; ++c) limits[c] = findLimits(histograms[c], pixelCount, 1.0);
+  drawHighsTogether(limits[0].high, limits[1].high, limits[2].high);
+  drawLowsTogether(limits[0].low, limits[1].low, limits[2].low);
+  for (int c = 0; c < 3; ++c) {
+    if (!stretchTable(limits[c], tables.data() + 256 * c)) return false;
+  }
+  return true;
+}
+
+void autoLevelsCombined(FilterBitmap& bitmap) {
+  if (bitmap.pixels.empty()) return;
+  std::array<uint64_t, 256> histogram{};
+  const uint8_t* p = bitmap.pixels.data();
+  for (const uint8_t* end = p + bitmap.pixels.size(); p != end; p += 4) {
+    ++histogram[p[0]];
+    ++histogram[p[1]];
+    ++histogram[p[2]];
+  }
+  // The share is still taken of the pixel count, not of the three counts per pixel.
+  LookupTable table;
+  if (!stretchTable(findLimits(histogram, bitmap.pixelCount(), 0.5), table.data())) return;
+  applyLookupTable(bitmap, table);
+}
+
+LookupTable toneCurveTable(CurvePoints points) {
+  ToneCurveSet set;
+  initToneCurves(set, 1);
+  fillCurveSet(set, 0, points);
+  buildToneCurveTables(set);
+  LookupTable table;
+  copyToneCurveTable(set, 0, table);
+  return table;
+}
+
+void applyToneCurve(FilterBitmap& bitmap, CurvePoints points) {
+  applyLookupTable(bitmap, toneCurveTable(points));
+}
+
+void applyChannelCurves(FilterBitmap& bitmap, CurvePoints red, CurvePoints green, CurvePoints blue) {
+  applyChannelTables(bitmap, channelCurveTables(red, green, blue));
+}
+
+void applyChannelAndMasterCurves(FilterBitmap& bitmap, CurvePoints red, CurvePoints green, CurvePoints blue,
+                                 CurvePoints master) {
+  applyChannelAndMasterTables(bitmap, channelCurveTables(red, green, blue), toneCurveTable(master));
+}
+
+void applyEnhanceCurve(FilterBitmap& bitmap, int level) {
+  switch (level) {
+    case 1:
+      applyToneCurve(bitmap, kBright1);
+      break;
+    case 2:
+      applyToneCurve(bitmap, kBright2);
+      break;
+    case 3:
+      applyToneCurve(bitmap, kContrast1);
+      break;
+    default:
+      break;  // 0, 4 ("Contrast2") and unknown levels have no curve
+  }
+}
+
+}  // namespace quilt

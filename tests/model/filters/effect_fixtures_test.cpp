@@ -1,0 +1,92 @@
+// Every effect chain (each variant that differs) on the 16 x 16 colourful bitmap, compared byte for
+// byte with stored results. Set QUILT_WRITE_FILTER_FIXTURES=1 to write the files after a deliberate
+// change of a filter; then check the changed pixels by hand before committing them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "model/filters/effects.h"
+#include "tests/model/filters/filter_test_images.h"
+
+namespace quilt {
+namespace {
+
+using testing::colourfulBitmap;
+using testing::Rgb;
+using testing::rgbOf;
+
+struct Variant {
+  int effect, subEffect, enhance;
+};
+
+std::vector<Variant> allVariants() {
+  std::vector<Variant> v;
+  for (int effect = 0; effect < kEffectCount; ++effect) v.push_back({effect, 0, 0});
+  for (int sub = 1; sub < 7; ++sub) v.push_back({23, sub, 0});
+  for (int sub = 1; sub < 16; ++sub) v.push_back({30, sub, 0});
+  for (int sub = 1; sub < 4; ++sub) v.push_back({29, sub, 0});
+  v.push_back({27, 1, 0});
+  v.push_back({28, 1, 0});
+  // Enhance levels on their own and in front of the other kinds of chain.
+  for (int level = 1; level <= 3; ++level) v.push_back({0, 0, level});
+  v.push_back({3, 0, 1});
+  v.push_back({23, 0, 2});
+  v.push_back({26, 0, 3});
+  v.push_back({27, 1, 1});
+  v.push_back({29, 2, 3});
+  return v;
+}
+
+std::string fixturePath(const Variant& v) {
+  char name[64];
+  std::snprintf(name, sizeof name, "effect_%02d_sub_%02d_enhance_%d.rgbx", v.effect, v.subEffect, v.enhance);
+  return std::string(QUILT_FIXTURE_DIR) + "/filters/" + name;
+}
+
+FilterBitmap filtered(const Variant& v) {
+  FilterBitmap b = colourfulBitmap();
+  applyEffectChain(b, v.effect, v.subEffect, v.enhance);
+  return b;
+}
+
+std::vector<uint8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+class EffectFixture : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(EffectFixture, MatchesStoredResult) {
+  const Variant v = GetParam();
+  const FilterBitmap b = filtered(v);
+  const std::string path = fixturePath(v);
+  if (std::getenv("QUILT_WRITE_FILTER_FIXTURES")) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.pixels.data()), b.pixels.size());
+    GTEST_SKIP() << "wrote " << path;
+  }
+  const std::vector<uint8_t> expected = readFile(path);
+  ASSERT_EQ(expected.size(), b.pixels.size()) << path;
+  for (size_t i = 0; i < expected.size(); i += 4) {
+    const int x = static_cast<int>(i / 4 % 16), y = static_cast<int>(i / 4 / 16);
+    ASSERT_EQ(rgbOf(b.pixel(x, y)), rgbOf(loadWord(&expected[i])))
+        << path << " at (" << x << ", " << y << ")";
+    ASSERT_EQ(expected[i + 3], 255) << path;
+    ASSERT_EQ(b.pixels[i + 3], 255) << path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllEffects, EffectFixture, ::testing::ValuesIn(allVariants()),
+                         [](const ::testing::TestParamInfo<Variant>& info) {
+                           return "effect" + std::to_string(info.param.effect) + "_sub" +
+                                  std::to_string(info.param.subEffect) + "_enhance" +
+                                  std::to_string(info.param.enhance);
+                         });
+
+}  // namespace
+}  // namespace quilt
