@@ -1,0 +1,226 @@
+#include "platform/graphics/image_ops.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/pixel_formats.h"
+
+namespace gfx {
+
+namespace {
+
+// Maps the stored pixels' coordinates to the upright picture's.
+cairo_matrix_t storedToUpright(const Image& image) {
+  const double w = image.pixelWidth(), h = image.pixelHeight();
+  cairo_matrix_t m;
+  switch (image.orientation()) {
+    case Orientation::Up:
+      cairo_matrix_init(&m, 1, 0, 0, 1, 0, 0);
+      break;
+    case Orientation::UpMirrored:
+      cairo_matrix_init(&m, -1, 0, 0, 1, w, 0);
+      break;
+    case Orientation::Down:
+      cairo_matrix_init(&m, -1, 0, 0, -1, w, h);
+      break;
+    case Orientation::DownMirrored:
+      cairo_matrix_init(&m, 1, 0, 0, -1, 0, h);
+      break;
+    case Orientation::LeftMirrored:
+      cairo_matrix_init(&m, 0, 1, 1, 0, 0, 0);
+      break;
+    case Orientation::Right:
+      cairo_matrix_init(&m, 0, 1, -1, 0, h, 0);
+      break;
+    case Orientation::RightMirrored:
+      cairo_matrix_init(&m, 0, -1, -1, 0, h, w);
+      break;
+    case Orientation::Left:
+      cairo_matrix_init(&m, 0, -1, 1, 0, 0, w);
+      break;
+  }
+  return m;
+}
+
+struct UprightPixels {
+  double width, height;
+};
+UprightPixels uprightPixelSize(const Image& image) {
+  const bool swaps = static_cast<int>(image.orientation()) >= 5;
+  return swaps ? UprightPixels{double(image.pixelHeight()), double(image.pixelWidth())}
+               : UprightPixels{double(image.pixelWidth()), double(image.pixelHeight())};
+}
+
+// Paints the upright picture through uprightToResult onto a new width x height canvas.
+ImagePtr redraw(const Image& image, int width, int height, double scale,
+                const cairo_matrix_t& uprightToResult, cairo_filter_t filter, cairo_extend_t extend) {
+  if (width <= 0 || height <= 0) return nullptr;
+  const bool mask = cairo_image_surface_get_format(image.surface()) == CAIRO_FORMAT_A8;
+  SurfacePtr surface(cairo_image_surface_create(mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  cairo_t* cr = cairo_create(surface.get());
+  cairo_transform(cr, &uprightToResult);
+  const cairo_matrix_t orientation = storedToUpright(image);
+  cairo_transform(cr, &orientation);
+  cairo_set_source_surface(cr, image.surface(), 0, 0);
+  cairo_pattern_t* pattern = cairo_get_source(cr);
+  cairo_pattern_set_filter(pattern, filter);
+  cairo_pattern_set_extend(pattern, extend);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  if (!ok) return nullptr;
+  return Image::fromSurface(surface.get(), scale);
+}
+
+// Scaling with a box filter on reductions; padding the edges keeps the border pixels from fading.
+ImagePtr redrawScaled(const Image& image, int width, int height, double scale, double sx, double sy,
+                      double tx, double ty) {
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, sx, 0, 0, sy, tx, ty);
+  return redraw(image, width, height, scale, m, CAIRO_FILTER_GOOD, CAIRO_EXTEND_PAD);
+}
+
+}  // namespace
+
+ImagePtr scaledImage(const Image& image, int pixelWidth, int pixelHeight, double scale) {
+  const UprightPixels size = uprightPixelSize(image);
+  if (size.width <= 0 || size.height <= 0) return nullptr;
+  return redrawScaled(image, pixelWidth, pixelHeight, scale, pixelWidth / size.width,
+                      pixelHeight / size.height, 0, 0);
+}
+
+ImagePtr aspectFitImage(const Image& image, int maxPixelWidth, int maxPixelHeight, double scale) {
+  const UprightPixels size = uprightPixelSize(image);
+  if (size.width <= 0 || size.height <= 0 || maxPixelWidth <= 0 || maxPixelHeight <= 0) return nullptr;
+  const double factor = std::min(maxPixelWidth / size.width, maxPixelHeight / size.height);
+  const int width = std::clamp(static_cast<int>(std::lround(size.width * factor)), 1, maxPixelWidth);
+  const int height = std::clamp(static_cast<int>(std::lround(size.height * factor)), 1, maxPixelHeight);
+  return scaledImage(image, width, height, scale);
+}
+
+ImagePtr aspectFillImage(const Image& image, int pixelWidth, int pixelHeight, double scale) {
+  const UprightPixels size = uprightPixelSize(image);
+  if (size.width <= 0 || size.height <= 0) return nullptr;
+  const double factor = std::max(pixelWidth / size.width, pixelHeight / size.height);
+  return redrawScaled(image, pixelWidth, pixelHeight, scale, factor, factor,
+                      (pixelWidth - size.width * factor) / 2, (pixelHeight - size.height * factor) / 2);
+}
+
+ImagePtr croppedImage(const Image& image, const Rect& pixelRect) {
+  const UprightPixels size = uprightPixelSize(image);
+  const Rect area = pixelRect.standardized().integral().intersection(Rect(0, 0, size.width, size.height));
+  if (area.isEmpty()) return nullptr;
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, -area.minX(), -area.minY());
+  return redraw(image, static_cast<int>(area.width()), static_cast<int>(area.height()), image.scale(), m,
+                CAIRO_FILTER_NEAREST, CAIRO_EXTEND_NONE);
+}
+
+ImagePtr rotatedImageByQuarterTurns(const Image& image, int quarterTurns) {
+  const UprightPixels size = uprightPixelSize(image);
+  const double w = size.width, h = size.height;
+  cairo_matrix_t m;
+  switch (((quarterTurns % 4) + 4) % 4) {
+    case 0:
+      cairo_matrix_init(&m, 1, 0, 0, 1, 0, 0);
+      break;
+    case 1:
+      cairo_matrix_init(&m, 0, 1, -1, 0, h, 0);
+      break;  // (x, y) -> (h - y, x)
+    case 2:
+      cairo_matrix_init(&m, -1, 0, 0, -1, w, h);
+      break;  // (x, y) -> (w - x, h - y)
+    default:
+      cairo_matrix_init(&m, 0, -1, 1, 0, 0, w);
+      break;  // (x, y) -> (y, w - x)
+  }
+  const bool swaps = quarterTurns % 2 != 0;
+  return redraw(image, static_cast<int>(swaps ? h : w), static_cast<int>(swaps ? w : h), image.scale(), m,
+                CAIRO_FILTER_NEAREST, CAIRO_EXTEND_NONE);
+}
+
+ImagePtr rotatedImage(const Image& image, double angle) {
+  if (!std::isfinite(angle)) return nullptr;
+  const UprightPixels size = uprightPixelSize(image);
+  const double c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
+  // A hair of tolerance keeps exact quarter turns from gaining a pixel through rounding noise.
+  const int width = static_cast<int>(std::ceil(size.width * c + size.height * s - 1e-6));
+  const int height = static_cast<int>(std::ceil(size.width * s + size.height * c - 1e-6));
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, width / 2.0, height / 2.0);
+  cairo_matrix_rotate(&m, angle);
+  cairo_matrix_translate(&m, -size.width / 2, -size.height / 2);
+  return redraw(image, width, height, image.scale(), m, CAIRO_FILTER_GOOD, CAIRO_EXTEND_NONE);
+}
+
+ImagePtr uprightImage(const ImagePtr& image) {
+  if (!image || image->orientation() == Orientation::Up) return image;
+  const bool mask = cairo_image_surface_get_format(image->surface()) == CAIRO_FORMAT_A8;
+  SurfacePtr surface = createUprightSurface(*image, mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32);
+  if (!surface) return nullptr;
+  return Image::fromSurface(surface.get(), image->scale());
+}
+
+EdgeInsets stretchableCapInsets(Size imageSize, double leftCapWidth, double topCapHeight) {
+  EdgeInsets caps;
+  if (leftCapWidth > 0) {
+    caps.left = leftCapWidth;
+    caps.right = std::max(0.0, imageSize.width - leftCapWidth - 1);
+  }
+  if (topCapHeight > 0) {
+    caps.top = topCapHeight;
+    caps.bottom = std::max(0.0, imageSize.height - topCapHeight - 1);
+  }
+  return caps;
+}
+
+namespace {
+
+// One axis of the nine slices: three source spans (in points) and where each goes.
+struct Span {
+  double from, length, to, toLength;
+};
+
+void splitAxis(double imageLength, double cap0, double cap1, double origin, double length, Span out[3]) {
+  if (cap0 <= 0 && cap1 <= 0) {
+    out[0] = {0, 0, origin, 0};
+    out[1] = {0, imageLength, origin, length};
+    out[2] = {imageLength, 0, origin + length, 0};
+    return;
+  }
+  cap0 = std::clamp(cap0, 0.0, imageLength);
+  cap1 = std::clamp(cap1, 0.0, imageLength - cap0);
+  // Caps that do not fit share the room in proportion.
+  const double shrink = cap0 + cap1 > length ? length / (cap0 + cap1) : 1;
+  const double to0 = cap0 * shrink, to1 = cap1 * shrink;
+  out[0] = {0, cap0, origin, to0};
+  out[1] = {cap0, imageLength - cap0 - cap1, origin + to0, length - to0 - to1};
+  out[2] = {imageLength - cap1, cap1, origin + length - to1, to1};
+}
+
+}  // namespace
+
+void drawImageWithCapInsets(Context& context, const ImagePtr& image, const Rect& rect,
+                            const EdgeInsets& caps) {
+  if (!image || rect.isEmpty()) return;
+  const ImagePtr upright = uprightImage(image);
+  if (!upright) return;
+  const Rect target = rect.standardized();
+  const Size size = upright->size();
+  Span columns[3], rows[3];
+  splitAxis(size.width, caps.left, caps.right, target.minX(), target.width(), columns);
+  splitAxis(size.height, caps.top, caps.bottom, target.minY(), target.height(), rows);
+  const double scale = upright->scale();
+  for (const Span& row : rows) {
+    for (const Span& column : columns) {
+      if (row.length <= 0 || column.length <= 0 || row.toLength <= 0 || column.toLength <= 0) continue;
+      const Rect source(column.from * scale, row.from * scale, column.length * scale, row.length * scale);
+      const ImagePtr slice = croppedImage(*upright, source);
+      if (slice) context.drawImage(slice, Rect(column.to, row.to, column.toLength, row.toLength));
+    }
+  }
+}
+
+}  // namespace gfx
