@@ -295,13 +295,24 @@ Result toValue(plist_t node, int depth, const PropertyListLimits& limits, size_t
       if (depth >= limits.maxDepth)
         return fail("property list: nested deeper than " + std::to_string(limits.maxDepth));
       Array array;
-      const uint32_t n = plist_array_get_size(node);
-      array.reserve(n);
-      for (uint32_t i = 0; i < n; ++i) {
-        auto item = toValue(plist_array_get_item(node, i), depth + 1, limits, nodes);
-        if (!item) return item;
+      array.reserve(plist_array_get_size(node));
+      // Walk with an iterator: fetching items by index costs time proportional to the index.
+      plist_array_iter it = nullptr;
+      plist_array_new_iter(node, &it);
+      Result failure;
+      for (;;) {
+        plist_t child = nullptr;
+        plist_array_next_item(node, it, &child);
+        if (!child) break;
+        auto item = toValue(child, depth + 1, limits, nodes);
+        if (!item) {
+          failure = std::move(item);
+          break;
+        }
         array.push_back(std::move(*item));
       }
+      std::free(it);
+      if (!failure) return failure;
       return Value(std::move(array));
     }
     case PLIST_DICT: {
