@@ -1,0 +1,47 @@
+// Draws view trees: the screen at its scale into one surface, or any subtree into an Image.
+//
+// Each view is drawn with its presentation geometry and alpha (alpha groups where needed), clipped when
+// it clips to bounds, with its layer look: background and contents clipped by the corner radius, border
+// on top, shadow beneath (cast by its shadow path or by what it draws) and its mask shape around it all.
+// Self-drawn views are drawn from their backing images, which draw() fills only when they are missing
+// or marked as needing display.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/graphics/image.h"
+
+namespace ui {
+
+class View;
+
+struct CompositorStats {
+  uint64_t frames = 0;        // whole-screen frames drawn
+  uint64_t viewsDrawn = 0;    // views visited while drawing
+  uint64_t backingDraws = 0;  // calls of View::draw that filled a backing image
+};
+
+class Compositor {
+ public:
+  // Lays out and draws every window of the application onto a surface of the screen's pixel size;
+  // user space is scaled by `scale` so that one point is `scale` pixels. Uncovered parts are black.
+  static void renderScreen(cairo_t* cr, double scale);
+
+  // Draws one view (placed in its superview's coordinates, as cr's user space is) and its subviews.
+  static void renderView(cairo_t* cr, View& view);
+
+  // The view and its subviews as they look now, in its bounds coordinates (its own transform and centre
+  // are not applied; alpha, shadow and mask are), at the given scale. Null for an empty view.
+  static gfx::ImagePtr renderViewToImage(View& view, double scale);
+
+  // The view's look inside its bounds (background, content, subviews, border), without its own alpha,
+  // shadow or mask: what transitions turn from. Null for an empty view.
+  static gfx::ImagePtr renderContent(View& view, double scale);
+
+  static CompositorStats& stats();
+};
+
+}  // namespace ui

@@ -1,0 +1,57 @@
+// A stack of controllers shown one at a time under a navigation bar, with an optional toolbar below:
+// pushing slides the new screen in from the right, popping slides it back out.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/view_controller.h"
+
+namespace ui {
+
+class PlaceholderBar;
+
+class NavigationController : public ViewController {
+ public:
+  static std::shared_ptr<NavigationController> create(const std::shared_ptr<ViewController>& root);
+
+  void pushViewController(const std::shared_ptr<ViewController>& controller, bool animated);
+  // Answers the controller taken off, or null when only the root is left.
+  std::shared_ptr<ViewController> popViewController(bool animated);
+  std::vector<std::shared_ptr<ViewController>> popToRootViewController(bool animated);
+
+  std::shared_ptr<ViewController> topViewController() const;
+  const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return stack_; }
+
+  std::shared_ptr<View> navigationBar();
+  std::shared_ptr<View> toolbar();
+  bool isNavigationBarHidden() const { return navigationBarHidden_; }
+  void setNavigationBarHidden(bool hidden);
+  bool isToolbarHidden() const { return toolbarHidden_; }
+  void setToolbarHidden(bool hidden);
+
+  void loadView() override;
+
+  static constexpr double kPushDuration = 0.35;
+
+ protected:
+  std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const override;
+
+ private:
+  NavigationController() = default;
+  gfx::Rect contentFrame();
+  void showChildView(const std::shared_ptr<ViewController>& controller);
+  // Slides from one child's view to another's; `forward` is a push.
+  void slide(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to,
+             bool forward, bool animated);
+  bool isShowing() const;
+
+  std::vector<std::shared_ptr<ViewController>> stack_;
+  std::shared_ptr<PlaceholderBar> navigationBar_;
+  std::shared_ptr<PlaceholderBar> toolbar_;
+  bool navigationBarHidden_ = false;
+  bool toolbarHidden_ = true;
+  int sliding_ = 0;
+};
+
+}  // namespace ui
