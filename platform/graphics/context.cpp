@@ -539,8 +539,18 @@ void Context::drawWithEffects(const std::function<void(cairo_t*)>& draw) {
     paint(Rect(x, y, w, h), [&](cairo_t* cr, double alpha) {
       cairo_pattern_t* pattern = cairo_pattern_create_for_surface(recording);
       cairo_pattern_set_matrix(pattern, &m);  // user space to recording (pixel) space
-      cairo_set_source(cr, pattern);
-      cairo_paint_with_alpha(cr, alpha);
+      if (cr == cr_ && state_.blend == BlendMode::Copy) {
+        // Copying a whole recording would wipe the clip outside the drawing too: limit it to where
+        // the drawing has coverage by using the drawing as its own mask.
+        cairo_push_group(cr);
+        cairo_set_source(cr, pattern);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_pop_group_to_source(cr);
+        cairo_mask(cr, pattern);
+      } else {
+        cairo_set_source(cr, pattern);
+        cairo_paint_with_alpha(cr, alpha);
+      }
       cairo_pattern_destroy(pattern);
     });
     cairo_append_path(cr_, kept);
