@@ -11,16 +11,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "model/template/qm_vertex.h"
 #include "model/template/qm_vertex_index_list.h"
+#include "platform/core/keyed_archive.h"
 #include "platform/graphics/geometry.h"
 
 namespace quilt {
 
-class QMTemplate {
+class QMTemplate : public core::Archivable {
  public:
   // Drawing modes answered by triangleTypeAndPointsAtSection (the OpenGL primitive values).
   static constexpr int kTriangleStrip = 5;
@@ -101,6 +104,14 @@ class QMTemplate {
   // Number of photo cells.
   int numPhoto() const { return numPhoto_; }
   void setNumPhoto(int numPhoto) { numPhoto_ = numPhoto; }
+
+  // Archived under "paperRatio", "numPhoto", "templateVertexs", "templateLines", "templateSections" and,
+  // only when there are strips, "templateStrips". Reading refuses a template whose lines, cells, strips or
+  // vertices name vertices or lines it does not have, whose Attach or Cross vertices lack their lines, or
+  // whose numbers are not finite, so that a damaged archive never reaches the drawing code.
+  std::string archiveClassName() const override { return "QMTemplate"; }
+  void encode(core::KeyedArchiver& archiver) const override;
+  static core::ArchiveResult<std::shared_ptr<QMTemplate>> decode(const core::KeyedUnarchiver& unarchiver);
 
  private:
   struct EmptyTag {};

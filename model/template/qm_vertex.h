@@ -5,15 +5,18 @@
 // template's line list; the template names a vertex by its index in the vertex list.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/core/keyed_archive.h"
 #include "platform/graphics/geometry.h"
 
 namespace quilt {
 
 class QMTemplate;
 
-class QMVertex {
+class QMVertex : public core::Archivable {
  public:
   // Vertex kinds (archived by name: "Open", "Attach", "Cross", "Dummy"). A vertex read back with a kind
   // name that is none of them has kind -1: it is no handle and is never moved, shaken or recomputed.
@@ -67,7 +70,11 @@ class QMVertex {
   bool marked() const { return marked_; }
   void setMarked(bool marked) { marked_ = marked; }
 
-  friend bool operator==(const QMVertex&, const QMVertex&) = default;
+  // Archived under "vertexType" (the kind's name; none for a kind without one), "vertexPosition",
+  // "vertexRatio", "lineIndexs" (only when the vertex rests on lines) and "onEdge". `marked` is not archived.
+  std::string archiveClassName() const override { return "QMVertex"; }
+  void encode(core::KeyedArchiver& archiver) const override;
+  static core::ArchiveResult<std::shared_ptr<QMVertex>> decode(const core::KeyedUnarchiver& unarchiver);
 
  private:
   int type_ = kTypeOpen;

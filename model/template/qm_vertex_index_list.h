@@ -2,11 +2,15 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "platform/core/keyed_archive.h"
 
 namespace quilt {
 
-class QMVertexIndexList {
+class QMVertexIndexList : public core::Archivable {
  public:
   QMVertexIndexList() = default;
   explicit QMVertexIndexList(std::vector<int> indexs) : indexs_(std::move(indexs)) {}
@@ -25,7 +29,11 @@ class QMVertexIndexList {
   const std::vector<int>& indexs() const { return indexs_; }
   void setIndexs(std::vector<int> indexs) { indexs_ = std::move(indexs); }
 
-  friend bool operator==(const QMVertexIndexList&, const QMVertexIndexList&) = default;
+  // Archived as "vertexIndexs". Reading refuses anything but whole numbers from 0 up.
+  std::string archiveClassName() const override { return "QMVertexIndexList"; }
+  void encode(core::KeyedArchiver& archiver) const override;
+  static core::ArchiveResult<std::shared_ptr<QMVertexIndexList>> decode(
+      const core::KeyedUnarchiver& unarchiver);
 
  private:
   std::vector<int> indexs_;
