@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/enum_names.h"
 #include "platform/core/keyed_archive.h"
 #include "platform/graphics/geometry.h"
 
@@ -21,10 +22,10 @@ class QMVertex : public core::Archivable {
   // Vertex kinds (archived by name: "Open", "Attach", "Cross", "Dummy"). A vertex read back with a kind
   // name that is none of them has kind -1: it is no handle and is never moved, shaken or recomputed.
   static constexpr int kTypeUnknown = -1;
-  static constexpr int kTypeOpen = 0;
-  static constexpr int kTypeAttach = 1;
-  static constexpr int kTypeCross = 2;
-  static constexpr int kTypeDummy = 3;
+  static constexpr int kTypeOpen = kVertexOpen;
+  static constexpr int kTypeAttach = kVertexAttach;
+  static constexpr int kTypeCross = kVertexCross;
+  static constexpr int kTypeDummy = kVertexDummy;
 
   // A vertex of the kind at (0, 0), ratio 0, on no line, not on the page's corner, not marked.
   explicit QMVertex(int type) : type_(type) {}

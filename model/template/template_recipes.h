@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/enum_names.h"
 #include "platform/graphics/geometry.h"
 
 namespace quilt::recipe {
@@ -25,16 +26,16 @@ struct Vertex {
 };
 
 inline constexpr Vertex Open(double x, double y) {
-  return {0, x, y};
+  return {kVertexOpen, x, y};
 }
 inline constexpr Vertex Attach(int line, float ratio) {
-  return {1, static_cast<double>(line), ratio};
+  return {kVertexAttach, static_cast<double>(line), ratio};
 }
 inline constexpr Vertex Cross(int line, int otherLine) {
-  return {2, static_cast<double>(line), static_cast<double>(otherLine)};
+  return {kVertexCross, static_cast<double>(line), static_cast<double>(otherLine)};
 }
 inline constexpr Vertex Dummy(double x, double y) {
-  return {3, x, y};
+  return {kVertexDummy, x, y};
 }
 
 struct Cell {
