@@ -73,11 +73,6 @@ void copyStrokeAndFillSettings(cairo_t* from, cairo_t* to) {
   cairo_font_options_destroy(options);
 }
 
-// Bounding box of a rect mapped by t.
-Rect mapRect(const AffineTransform& t, const Rect& r) {
-  return t.apply(r);
-}
-
 }  // namespace
 
 Context::Context(cairo_t* cr) : cr_(cairo_reference(cr)) {
@@ -120,11 +115,7 @@ void Context::applyTransform(const AffineTransform& t) {
   // cairo stops working for good on a singular or non-finite matrix; such a transform is kept aside
   // instead, and nothing draws until a restore brings back a usable one.
   const AffineTransform next = t.concat(currentUserTransform());
-  if (state_.singularCtm) {
-    state_.singularCtm = next;
-    return;
-  }
-  if (!isUsable(next)) {
+  if (state_.singularCtm || !isUsable(t) || !isUsable(next)) {
     state_.singularCtm = next;
     return;
   }
@@ -291,6 +282,27 @@ void Context::drawPath(DrawMode mode) {
     cairo_new_path(cr_);
     return;
   }
+  auto draw = [&](cairo_t* cr, double alpha) {
+    if (fill) {
+      cairo_set_fill_rule(cr, cairoRule(rule));
+      fillPreservingPath(cr, alpha);
+    }
+    if (stroke) {
+      const Color c = state_.stroke;
+      cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
+      cairo_stroke_preserve(cr);
+    }
+  };
+  if (!hasShadow() || state_.blend == BlendMode::Clear) {
+    // Drawn once, straight from cairo's current path.
+    cairo_save(cr_);
+    cairo_set_operator(cr_, operatorFor(state_.blend));
+    draw(cr_, state_.blend == BlendMode::Clear ? 1 : state_.alpha);
+    cairo_restore(cr_);
+    cairo_new_path(cr_);
+    return;
+  }
+  // Drawn twice (shadow, then shape), so the path is taken out of cairo first.
   Rect extents = Rect::null();
   cairo_set_fill_rule(cr_, cairoRule(rule));
   double x0, y0, x1, y1;
@@ -304,18 +316,10 @@ void Context::drawPath(DrawMode mode) {
   }
   cairo_path_t* path = cairo_copy_path(cr_);
   cairo_new_path(cr_);
-  paint(mapRect(userToPixel(), extents), [&](cairo_t* cr, double alpha) {
+  paint(userToPixel().apply(extents), [&](cairo_t* cr, double alpha) {
     cairo_new_path(cr);
     cairo_append_path(cr, path);
-    if (fill) {
-      cairo_set_fill_rule(cr, cairoRule(rule));
-      fillPreservingPath(cr, alpha);
-    }
-    if (stroke) {
-      const Color c = state_.stroke;
-      cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
-      cairo_stroke_preserve(cr);
-    }
+    draw(cr, alpha);
     cairo_new_path(cr);
   });
   cairo_path_destroy(path);
@@ -353,13 +357,15 @@ void Context::fillPreservingPath(cairo_t* cr, double alpha) const {
 // ---- Shapes given directly (the current path is left alone) ----
 
 void Context::withPath(const Path& path, const std::function<void()>& use) {
-  cairo_path_t* kept = cairo_copy_path(cr_);
+  cairo_path_t* kept = cairo_has_current_point(cr_) ? cairo_copy_path(cr_) : nullptr;
   cairo_new_path(cr_);
   addPath(path);
   use();
   cairo_new_path(cr_);
-  cairo_append_path(cr_, kept);
-  cairo_path_destroy(kept);
+  if (kept) {
+    cairo_append_path(cr_, kept);
+    cairo_path_destroy(kept);
+  }
 }
 
 void Context::fillRect(const Rect& rect) {
@@ -421,7 +427,7 @@ Rect Context::clipBoundingBox() const {
 
 Rect Context::pixelClipBox() const {
   const Rect clip = clipBoundingBox();
-  return clip.isNull() ? clip : mapRect(userToPixel(), clip);
+  return clip.isNull() ? clip : userToPixel().apply(clip);
 }
 
 // ---- Gradients, patterns, images ----
@@ -463,7 +469,7 @@ void Context::drawImage(const ImagePtr& image, const Rect& rect) {
   if (!image || dest.isEmpty() || !canDraw()) return;
   cairo_path_t* kept = cairo_copy_path(cr_);
   cairo_new_path(cr_);
-  paint(mapRect(userToPixel(), dest), [&](cairo_t* cr, double alpha) {
+  paint(userToPixel().apply(dest), [&](cairo_t* cr, double alpha) {
     cairo_pattern_t* pattern = placedImagePattern(*image, dest, state_.interpolation, CAIRO_EXTEND_PAD);
     cairo_save(cr);
     cairo_new_path(cr);
