@@ -1,0 +1,51 @@
+// Measuring and drawing text with pango: single lines, and wrapped, aligned text in a rect.
+//
+// Line breaking and alignment follow the system's conventions; text in Chinese, Japanese or Korean is
+// shaped with the glyph forms of the language chosen with setTextLanguage.
+#pragma once
+
+#include <string>
+
+#include "platform/graphics/color.h"
+#include "platform/graphics/context.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/geometry.h"
+
+namespace gfx {
+
+enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+
+// How lines end in a rect. The truncating modes wrap words and shorten the last line that fits with
+// an ellipsis at its start, middle or end; Clip wraps words and leaves out the lines that do not fit.
+enum class LineBreakMode { WordWrap, CharacterWrap, Clip, HeadTruncation, TailTruncation, MiddleTruncation };
+
+enum class TextDrawingMode { Fill, Stroke, FillStroke };
+
+// Colours and mode of drawn text.
+struct TextPaint {
+  Color fill = Color::black();
+  Color stroke = Color::black();
+  TextDrawingMode mode = TextDrawingMode::Fill;
+  double strokeWidth = 1;
+};
+
+// The language whose glyph forms CJK text takes, process-wide: "ja", "ko", "zh-Hans" or "zh-Hant";
+// any other value (such as "en" or "") leaves the choice to the system's locale.
+void setTextLanguage(const std::string& language);
+// The language tag text is shaped with for a setting ("zh-Hans" -> "zh-cn"); empty for none.
+std::string textLanguageTag(const std::string& language);
+
+// Size of the text on one line (line breaks in the text still start new lines). Empty text measures 0 x 0.
+Size textSize(const std::string& text, const Font& font);
+// Size of the text wrapped to constraint.width, counting only the lines that fit in constraint.height
+// (always at least one).
+Size textSize(const std::string& text, const Font& font, Size constraint, LineBreakMode mode);
+
+// Draws one line with its top left at point; returns its size.
+Size drawText(Context& context, const std::string& text, Point point, const Font& font,
+              const TextPaint& paint);
+// Draws the text wrapped and aligned in rect, from its top, the lines that fit; returns the size used.
+Size drawText(Context& context, const std::string& text, const Rect& rect, const Font& font,
+              LineBreakMode mode, TextAlignment alignment, const TextPaint& paint);
+
+}  // namespace gfx
