@@ -215,10 +215,7 @@ class RunLoop::Impl {
     const double end = monotonic_.now() + (std::isfinite(timeoutSeconds) ? timeoutSeconds : 0);
     for (;;) {
       const double remaining = end - monotonic_.now();
-      if (remaining <= 0) {
-        runPending();
-        return done();
-      }
+      if (remaining <= 0) return done();
       // A timeout source bounds the blocking wait of this iteration.
       GSource* bound =
           g_timeout_source_new(static_cast<guint>(std::ceil(std::min(remaining, 3600.0) * 1000)));

@@ -74,7 +74,8 @@ class RunLoop {
   // context are ready, without waiting.
   void runPending();
   // Main thread: runs the loop until done() answers true or the timeout (real seconds, whatever the clock)
-  // has passed; answers done().
+  // has passed; answers done(). done() is asked after each piece of work the loop runs, so a worker that
+  // makes it true should do so through post().
   bool runUntil(std::function<bool()> done, double timeoutSeconds);
   // Main thread: runs until quit(). quit() may be called from any thread.
   void run();

@@ -224,7 +224,7 @@ TEST_F(VirtualRunLoop, PostAndWaitFromAWorkerBlocksUntilTheMainThreadRanTheTask)
     });
     // Seen without further synchronisation: postAndWait returns only after the task has run.
     EXPECT_EQ(value, 42);
-    workerDone = true;
+    loop.post([&] { workerDone = true; });  // runUntil looks at its condition after each piece of work
   });
   EXPECT_TRUE(loop.runUntil([&] { return workerDone.load(); }, 10.0));
   worker.join();
