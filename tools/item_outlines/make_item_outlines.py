@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from shapes import to_path_data  # noqa: E402
+from shapes import to_path_data, transform_shape  # noqa: E402
 import items_balloons  # noqa: E402
 import items_emotional  # noqa: E402
 
@@ -64,6 +64,20 @@ def view_box(t):
     return (156, 156)
 
 
+FIRST_STICKER = 14
+STICKER_MARGIN = 3.0  # view-box units left free round a sticker, so a stroked outline is not cut off
+
+
+def fit(shape, box, margin):
+    """Scales a sticker uniformly about its centre so that it fills its view box less the margin."""
+    xs = [p[0] for c in shape for p in c.points()]
+    ys = [p[1] for c in shape for p in c.points()]
+    x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
+    k = min((box[0] - 2 * margin) / (x1 - x0), (box[1] - 2 * margin) / (y1 - y0))
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    return transform_shape(shape, lambda p: (box[0] / 2 + (p[0] - cx) * k, box[1] / 2 + (p[1] - cy) * k))
+
+
 def recipes():
     table = dict(items_balloons.BALLOONS)
     table.update(items_emotional.EMOTIONAL)
@@ -98,6 +112,8 @@ def build():
             problems.append('%d %s: no recipe' % (t, NAMES[t]))
             continue
         shape = table[source]()
+        if t >= FIRST_STICKER:
+            shape = fit(shape, view_box(t), STICKER_MARGIN)
         shapes[t] = shape
         data[t] = to_path_data(shape)
         w, h = view_box(t)
