@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host/headless/headless_host.h"
+#include "platform/ui/animations.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_controller.h"
