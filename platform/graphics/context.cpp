@@ -337,6 +337,7 @@ void Context::fillPreservingPath(cairo_t* cr, double alpha) const {
     cairo_pattern_t* pattern =
         placedImagePattern(*state_.pattern, Rect(state_.patternPhase, state_.pattern->size()),
                            state_.interpolation, CAIRO_EXTEND_REPEAT);
+    if (!pattern) return;
     cairo_set_source(cr, pattern);
     cairo_pattern_destroy(pattern);
     if (alpha < 1) {
@@ -459,7 +460,9 @@ void Context::drawRadialGradient(const Gradient& gradient, Point c0, double r0, 
 }
 
 void Context::setFillPattern(const ImagePtr& tile, Point phase) {
-  if (tile && (tile->size().width <= 0 || tile->size().height <= 0)) return;
+  if (tile && (tile->pixelWidth() <= 0 || tile->pixelHeight() <= 0 || !std::isfinite(phase.x) ||
+               !std::isfinite(phase.y)))
+    return;
   state_.pattern = tile;
   state_.patternPhase = phase;
 }
@@ -471,6 +474,7 @@ void Context::drawImage(const ImagePtr& image, const Rect& rect) {
   cairo_new_path(cr_);
   paint(userToPixel().apply(dest), [&](cairo_t* cr, double alpha) {
     cairo_pattern_t* pattern = placedImagePattern(*image, dest, state_.interpolation, CAIRO_EXTEND_PAD);
+    if (!pattern) return;
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_rectangle(cr, dest.origin.x, dest.origin.y, dest.size.width, dest.size.height);

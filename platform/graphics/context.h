@@ -93,7 +93,8 @@ class Context {
                           bool extendBefore, bool extendAfter);
 
   // Later fills use this image, tiled from phase in user space, instead of the fill colour, until a fill
-  // colour is set again. A null tile goes back to the fill colour.
+  // colour is set again. A null tile goes back to the fill colour; an empty tile or a phase that is not
+  // finite is ignored.
   void setFillPattern(const ImagePtr& tile, Point phase);
 
   // Draws the image upright (as its orientation says) filling rect.

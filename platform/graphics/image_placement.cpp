@@ -1,5 +1,7 @@
 #include "platform/graphics/image_placement.h"
 
+#include <cmath>
+
 namespace gfx {
 
 namespace {
@@ -60,8 +62,11 @@ AffineTransform userToImagePixels(const Image& image, const Rect& dest) {
 
 cairo_pattern_t* placedImagePattern(const Image& image, const Rect& dest, InterpolationQuality quality,
                                     cairo_extend_t extend) {
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
   const AffineTransform t = userToImagePixels(image, dest);
+  // cairo refuses (and stops drawing altogether) on a pattern matrix it cannot invert.
+  const double det = t.determinant();
+  if (!std::isfinite(t.tx) || !std::isfinite(t.ty) || !std::isfinite(det) || det == 0) return nullptr;
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
   const cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
   cairo_pattern_set_matrix(pattern, &m);
   cairo_pattern_set_filter(pattern, filterFor(quality));

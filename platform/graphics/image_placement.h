@@ -12,7 +12,8 @@ namespace gfx {
 // exactly fills dest.
 AffineTransform userToImagePixels(const Image& image, const Rect& dest);
 
-// A new surface pattern (the caller destroys it) of the image placed in dest, filtered for the quality.
+// A new surface pattern (the caller destroys it) of the image placed in dest, filtered for the quality;
+// nullptr when the image or dest is empty or not finite.
 cairo_pattern_t* placedImagePattern(const Image& image, const Rect& dest, InterpolationQuality quality,
                                     cairo_extend_t extend);
 

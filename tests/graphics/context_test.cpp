@@ -171,6 +171,34 @@ TEST(Context, InvalidDashesAndWidthsKeepTheContextWorking) {
   for (int x : {1, 5, 9, 13, 17}) EXPECT_TRUE(pixelIs(image, x, 10, kRed)) << x;  // solid
 }
 
+TEST(Context, UnusableImagesRectsAndPhasesDrawNothingAndKeepTheContextWorking) {
+  const uint32_t blue[] = {0xFF0000FF};
+  auto image = imageFromPixels(1, 1, blue);
+  cairo_surface_t* none = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+  auto empty = gfx::Image::fromSurface(none);
+  cairo_surface_destroy(none);
+  ImageContext ic({10, 10}, 1);
+  Context& c = ic.context();
+  c.drawImage(image, Rect(NAN, 0, 5, 5));
+  c.drawImage(image, Rect(0, 0, 1e-320, 5));
+  c.drawImage(empty, Rect(0, 0, 5, 5));
+  c.drawImage(nullptr, Rect(0, 0, 5, 5));
+  // Unusable patterns are ignored: fills keep the colour.
+  c.setFillColor(kRed);
+  c.setFillPattern(image, {NAN, 0});
+  c.setFillPattern(empty, {0, 0});
+  c.setShadow({NAN, 1}, NAN, Color::black());
+  c.setAlpha(NAN);
+  c.fillRect(Rect(0, 0, 2, 2));
+  EXPECT_EQ(cairo_status(c.cairo()), CAIRO_STATUS_SUCCESS);
+  auto out = ic.makeImage();
+  EXPECT_TRUE(pixelIs(out, 5, 5, kClear, 0));
+  EXPECT_TRUE(pixelIs(out, 1, 1, kRed, 0));  // alpha 1; the shadow (no offset, no blur) is under it
+  c.setFillPattern(image, {0, 0});
+  c.fillRect(Rect(4, 4, 2, 2));
+  EXPECT_TRUE(pixelIs(ic.makeImage(), 5, 5, kBlue, 0));
+}
+
 TEST(Context, ClipsWithBothRulesAndReportsTheClipBox) {
   ImageContext ic({64, 64}, 1);
   Context& c = ic.context();
