@@ -8,6 +8,10 @@
 // Shadows are placed in the context's base space, the space it had when it was created: the shadow
 // offset and blur are not turned or scaled by translate/scale/rotate/concat made afterwards. A
 // positive offset height moves the shadow down.
+//
+// A transform that cannot be inverted (a scale by 0, values that are not finite) makes nothing draw
+// until a restore brings back the transform before it; the wrapped cairo context keeps working.
+// A Context is used by one thread at a time; separate contexts may draw on separate threads.
 #pragma once
 
 #include <cairo.h>

@@ -14,7 +14,10 @@ bool finite(Point p) {
 // cairo extends both ends or neither. For one-sided extension the gradient's parameter range
 // [0, 1] is widened to [low, high] (low <= 0, high >= 1) and the pattern padded: the extended side
 // keeps its end colour out there, the other side gets a transparent band that starts exactly at the
-// gradient's end, and padding continues whichever of the two lies outside.
+// gradient's end, and padding continues whichever of the two lies outside. This is exact for linear
+// gradients and for radial ones where one circle holds the other; for two circles that overlap
+// without either holding the other, a point that also lies on a circle of the unextended side shows
+// that side.
 struct Range {
   double low = 0, high = 1;
 };
