@@ -23,12 +23,10 @@ ShadowBlur::ShadowBlur(double sigma) {
 
 namespace {
 
-// One box pass over `count` samples spaced by `step`, through a scratch copy of the line. Samples
-// outside the line are zero; the box divides by its full width, so edges fade out.
-void boxLine(uint8_t* line, int count, int step, int radius, std::vector<uint8_t>& scratch) {
-  if (radius <= 0 || count <= 0) return;
-  scratch.resize(count);
-  for (int i = 0; i < count; ++i) scratch[i] = line[i * step];
+// One box pass along a row, through a scratch copy of it. Samples outside the row are zero; the box
+// divides by its full width, so edges fade out.
+void boxRow(uint8_t* row, int count, int radius, std::vector<uint8_t>& scratch) {
+  scratch.assign(row, row + count);
   const int width = 2 * radius + 1;
   int sum = 0;
   for (int i = 0; i < std::min(radius, count); ++i) sum += scratch[i];
@@ -36,7 +34,29 @@ void boxLine(uint8_t* line, int count, int step, int radius, std::vector<uint8_t
     const int enter = i + radius, leave = i - radius - 1;
     if (enter < count) sum += scratch[enter];
     if (leave >= 0) sum -= scratch[leave];
-    line[i * step] = static_cast<uint8_t>((sum + width / 2) / width);
+    row[i] = static_cast<uint8_t>((sum + width / 2) / width);
+  }
+}
+
+// The same pass down every column at once, row by row, so memory is read in order.
+void boxColumns(uint8_t* data, int width, int height, int stride, int radius, std::vector<uint8_t>& scratch,
+                std::vector<int>& sums) {
+  scratch.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    std::copy_n(data + static_cast<size_t>(y) * stride, width,
+                scratch.begin() + static_cast<size_t>(y) * width);
+  const int box = 2 * radius + 1;
+  sums.assign(width, 0);
+  auto addRow = [&](int y, int sign) {
+    const uint8_t* row = scratch.data() + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; ++x) sums[x] += sign * row[x];
+  };
+  for (int y = 0; y < std::min(radius, height); ++y) addRow(y, 1);
+  for (int y = 0; y < height; ++y) {
+    if (y + radius < height) addRow(y + radius, 1);
+    if (y - radius - 1 >= 0) addRow(y - radius - 1, -1);
+    uint8_t* out = data + static_cast<size_t>(y) * stride;
+    for (int x = 0; x < width; ++x) out[x] = static_cast<uint8_t>((sums[x] + box / 2) / box);
   }
 }
 
@@ -45,12 +65,13 @@ void boxLine(uint8_t* line, int count, int step, int radius, std::vector<uint8_t
 void ShadowBlur::apply(uint8_t* data, int width, int height, int stride) const {
   if (isNone() || !data || width <= 0 || height <= 0) return;
   std::vector<uint8_t> scratch;
+  std::vector<int> sums;
   for (int radius : radii_) {
-    for (int y = 0; y < height; ++y)
-      boxLine(data + static_cast<size_t>(y) * stride, width, 1, radius, scratch);
+    if (radius <= 0) continue;
+    for (int y = 0; y < height; ++y) boxRow(data + static_cast<size_t>(y) * stride, width, radius, scratch);
   }
   for (int radius : radii_) {
-    for (int x = 0; x < width; ++x) boxLine(data + x, height, stride, radius, scratch);
+    if (radius > 0) boxColumns(data, width, height, stride, radius, scratch, sums);
   }
 }
 

@@ -71,6 +71,26 @@ TEST(ShadowBlur, KeepsTheTotalAwayFromTheBorders) {
   EXPECT_EQ(plane[40 * size + 5], 0);
 }
 
+TEST(ShadowBlur, RowsAndColumnsAreBlurredAlike) {
+  // A plane with padding at the end of each row (stride > width) and its transpose blur to transposes.
+  const int width = 37, height = 23, stride = 40;
+  std::vector<uint8_t> plane(stride * height, 7), flipped(height * width);
+  uint32_t seed = 12345;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      seed = seed * 1103515245 + 12345;
+      plane[y * stride + x] = flipped[x * height + y] = static_cast<uint8_t>((seed >> 16) & 0xFF);
+    }
+  const ShadowBlur blur(2.5);
+  blur.apply(plane.data(), width, height, stride);
+  blur.apply(flipped.data(), height, width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      EXPECT_NEAR(plane[y * stride + x], flipped[x * height + y], 2) << x << "," << y;
+  for (int y = 0; y < height; ++y)
+    for (int x = width; x < stride; ++x) EXPECT_EQ(plane[y * stride + x], 7) << "padding changed";
+}
+
 // The shadow of an 8 x 8 pixel square, drawn after the given user-space transform, must land at the
 // offset in pixels whatever the transform is.
 TEST(ContextShadow, OffsetIsInBaseSpaceWhateverTheTransform) {
