@@ -25,7 +25,7 @@ Date currentDate() {
   return dateFromUnixTime(static_cast<double>(now.tv_sec) + now.tv_usec / 1e6);
 }
 
-std::string formatDate(Date date, std::string_view pattern) {
+std::string formatDate(Date date, std::string_view pattern, TimeZone zone) {
   // Whole microseconds first, so that binary fractions such as .678 (stored as .67799...) print as written.
   const long long micros = std::llround(unixTime(date) * 1e6);
   long long wholeSeconds = micros / 1000000, fractionMicros = micros % 1000000;
@@ -35,7 +35,10 @@ std::string formatDate(Date date, std::string_view pattern) {
   }
   const time_t seconds = static_cast<time_t>(wholeSeconds);
   tm local{};
-  localtime_r(&seconds, &local);
+  if (zone == TimeZone::Utc)
+    gmtime_r(&seconds, &local);
+  else
+    localtime_r(&seconds, &local);
 
   std::string out;
   size_t i = 0;

@@ -68,6 +68,14 @@ TEST(DateFormat, PatternsInLocalTime) {
   }
 }
 
+TEST(DateFormat, UtcIgnoresTheLocalZone) {
+  ScopedTimeZone zone("JST-9");
+  EXPECT_EQ(core::formatDate(kSample, "yyyy-MM-dd HH:mm:ss ZZZ", core::TimeZone::Utc),
+            "2013-01-02 03:04:05 +0000");
+  EXPECT_EQ(core::formatDate(kSample, "yyyy-MM-dd HH:mm:ss ZZZ", core::TimeZone::Local),
+            "2013-01-02 12:04:05 +0900");
+}
+
 TEST(DateFormat, EpochsAndNow) {
   EXPECT_EQ(core::unixTime(core::Date{0}), 978307200.0);
   EXPECT_EQ(core::dateFromUnixTime(978307200.0).secondsSinceReferenceDate, 0.0);
