@@ -1,10 +1,10 @@
 #include "model/template/qm_vertex.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "foundation/geometry_utilities.h"
 #include "model/template/qm_template.h"
+#include "platform/core/random.h"
 
 namespace quilt {
 
@@ -12,7 +12,7 @@ namespace {
 
 // A shake offset: -0.10 to 0.09 in steps of 0.01.
 float drawShakeOffset() {
-  return static_cast<float>((std::rand() % 20 - 10) / 100.0);
+  return static_cast<float>((core::randomInt(20) - 10) / 100.0);
 }
 
 double clampUnit(double value) {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "model/template/template_factory.h"
+#include "platform/core/random.h"
 
 namespace quilt {
 namespace {
@@ -295,7 +295,7 @@ TEST(QMTemplate, DragThatWouldTurnACellInsideOutIsRefused) {
 }
 
 TEST(QMTemplate, ShakeNudgesHandlesWithinTheirLimits) {
-  std::srand(7);
+  core::seedRandom(7);
   for (int round = 0; round < 50; ++round) {
     auto tmpl = numbered(85);
     tmpl->addVertex(QMVertex::vertexTypeOpenAtPosition({0.5, 0.5}));  // 8
@@ -320,6 +320,15 @@ TEST(QMTemplate, ShakeNudgesHandlesWithinTheirLimits) {
                1e-6);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(tmpl->vertexs()[i].position(), before.vertexs()[i].position());
   }
+
+  // The same seed deals the same shake.
+  auto first = numbered(85), second = numbered(85);
+  core::seedRandom(11);
+  first->shakeWithPower(1);
+  core::seedRandom(11);
+  second->shakeWithPower(1);
+  EXPECT_EQ(positions(*first), positions(*second));
+  EXPECT_NE(positions(*first), positions(*numbered(85)));
 
   QMVertex attach = QMVertex::vertexTypeAttachInLineIndexByRatio(0, 0.99f);
   for (int i = 0; i < 100; ++i) attach.shakeWithPower(5);
