@@ -77,6 +77,15 @@ ImagePtr redraw(const Image& image, int width, int height, double scale,
 // Scaling with a box filter on reductions; padding the edges keeps the border pixels from fading.
 ImagePtr redrawScaled(const Image& image, int width, int height, double scale, double sx, double sy,
                       double tx, double ty) {
+  if (image.orientation() != Orientation::Up) {
+    // Filtering through a turned transform leaves pixman's fast paths; turning the pixels first by plain
+    // copying and then scaling straight is several times quicker.
+    const bool mask = cairo_image_surface_get_format(image.surface()) == CAIRO_FORMAT_A8;
+    SurfacePtr upright = createUprightSurface(image, mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32);
+    const ImagePtr turned = upright ? Image::fromSurface(upright.get(), image.scale()) : nullptr;
+    if (!turned) return nullptr;
+    return redrawScaled(*turned, width, height, scale, sx, sy, tx, ty);
+  }
   cairo_matrix_t m;
   cairo_matrix_init(&m, sx, 0, 0, sy, tx, ty);
   return redraw(image, width, height, scale, m, CAIRO_FILTER_GOOD, CAIRO_EXTEND_PAD);
