@@ -168,16 +168,39 @@ class CompositorAccess {
     cairo_surface_destroy(mask);
   }
 
+  // Where the view and its subviews draw, in its bounds coordinates (its shadow not included).
+  static gfx::Rect contentExtent(View& view, const gfx::Rect& b) {
+    gfx::Rect extent = b;
+    if (view.clipsToBounds_) return extent;
+    for (const auto& sub : view.subviews_) {
+      if (sub->hidden_) continue;
+      const gfx::Rect sb = sub->presentationBounds();
+      extent = extent.unionWith(sub->presentationTransformToSuperview().apply(contentExtent(*sub, sb)));
+    }
+    return extent;
+  }
+
   // Everything of the view in its bounds coordinates (cr's user space).
   static void drawLayer(cairo_t* cr, View& view, const gfx::Rect& b, double alpha) {
     ++Compositor::stats().viewsDrawn;
-    if (view.maskPath_) {
-      addPath(cr, *view.maskPath_);
-      cairo_clip(cr);
-    }
     const bool shadow = view.shadowOpacity_ > 0 && view.shadowColor_.a > 0;
-    const bool group = alpha < 1 || shadow;
-    if (group) cairo_push_group(cr);
+    // The mask cuts the finished group once, so its edges are smoothed once, not for every drawing inside.
+    const bool group = alpha < 1 || shadow || view.maskPath_;
+    if (group) {
+      // A group's surface covers the clip: keep it to what the view can touch.
+      gfx::Rect extent = contentExtent(view, b);
+      if (shadow) {
+        const double spread = 3 * view.shadowRadius_ + 1;
+        gfx::Rect cast = view.shadowPath_ ? view.shadowPath_->controlPointBounds() : extent;
+        cast = cast.offsetBy(view.shadowOffset_.width, view.shadowOffset_.height).insetBy(-spread, -spread);
+        extent = extent.unionWith(cast);
+      }
+      if (!extent.isNull()) {
+        cairo_rectangle(cr, extent.minX() - 1, extent.minY() - 1, extent.width() + 2, extent.height() + 2);
+        cairo_clip(cr);
+      }
+      cairo_push_group(cr);
+    }
     if (shadow) {
       cairo_push_group(cr);
       drawContent(cr, view, b);
@@ -191,6 +214,10 @@ class CompositorAccess {
     }
     if (group) {
       cairo_pop_group_to_source(cr);
+      if (view.maskPath_) {
+        addPath(cr, *view.maskPath_);
+        cairo_clip(cr);
+      }
       cairo_paint_with_alpha(cr, alpha);
     }
   }
