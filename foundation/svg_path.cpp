@@ -1,14 +1,19 @@
 #include "foundation/svg_path.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+
+#include "platform/core/log.h"
 
 namespace quilt {
 
 using gfx::Point;
 
 namespace {
+
+// Device coordinates beyond this are dropped before drawing (see drawSvgPathInContext).
+constexpr double kLargestDrawableCoordinate = 1e9;
 
 constexpr std::string_view kCommandLetters = "MmLlHhVvCcSsQqTtZz";
 
@@ -240,6 +245,16 @@ void drawSvgPathInContext(gfx::Context& context, const gfx::Rect& rect, std::str
   gfx::Path shape;
   PathSink sink(shape, &place, /*closes=*/true, /*skipFirstMove=*/false);
   interpret(path, sink);
+  if (shape.isEmpty()) return;
+  // Coordinates far outside any drawable area (only hostile path data has them) make the rasteriser
+  // work for minutes; such a shape is dropped.
+  const gfx::Rect device = context.ctm().apply(shape.controlPointBounds());
+  const double extent = std::max({std::fabs(device.minX()), std::fabs(device.maxX()),
+                                  std::fabs(device.minY()), std::fabs(device.maxY())});
+  if (!(extent <= kLargestDrawableCoordinate)) {
+    core::log("drawSvgPathInContext: path data outside the drawable range dropped");
+    return;
+  }
   context.addPath(shape);
 }
 

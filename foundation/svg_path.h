@@ -42,7 +42,8 @@ void trimLeadingCharacters(std::string_view& text, char a, char b);
 
 // Adds the shape to the context's current path, every point p placed at
 // (rect.x + p.x * rect.width / viewBox.width, rect.y + p.y * rect.height / viewBox.height). The caller
-// fills or strokes afterwards. An empty or non-finite view box adds nothing.
+// fills or strokes afterwards. An empty or non-finite view box adds nothing, and so does a shape reaching
+// beyond a billion device pixels (hostile data that would stall the rasteriser).
 void drawSvgPathInContext(gfx::Context& context, const gfx::Rect& rect, std::string_view path,
                           gfx::Size viewBox);
 

@@ -163,6 +163,18 @@ TEST(SvgContext, EmptyViewBoxAddsNothing) {
   EXPECT_EQ(cairo_status(ctx.cairo()), CAIRO_STATUS_SUCCESS);
 }
 
+TEST(SvgContext, ShapesBeyondAnyDrawableAreaAreDropped) {
+  gfx::ImageContext image({10, 10}, 1);
+  gfx::Context& ctx = image.context();
+  ctx.beginPath();
+  testing::internal::CaptureStderr();
+  drawSvgPathInContext(ctx, gfx::Rect(0, 0, 10, 10), "M0,0L1e30,1e30L0,1z", {100, 100});
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("outside the drawable range"), std::string::npos);
+  EXPECT_FALSE(cairo_has_current_point(ctx.cairo()));
+  drawSvgPathInContext(ctx, gfx::Rect(0, 0, 10, 10), "M0,0L1e6,1e6L0,1z", {100, 100});
+  EXPECT_TRUE(cairo_has_current_point(ctx.cairo()));
+}
+
 TEST(SvgSteps, CommandSplitting) {
   std::string_view path = "M1,2 L3,4z", args;
   EXPECT_EQ(nextSvgPathCommand(path, args), 'M');
