@@ -1,6 +1,7 @@
 #include "platform/graphics/image_codecs.h"
 
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 
 #include <cstdio>
 #include <string>
@@ -204,6 +205,50 @@ TEST(JpegDecoding, DctScalingPicksTheSmallestSizeAtLeastTheAskedEdge) {
     ASSERT_TRUE(image) << image.error();
     EXPECT_EQ((*image)->pixelWidth(), c.width);
     EXPECT_EQ((*image)->pixelHeight(), c.height);
+  }
+}
+
+// JPEG files as other programs write them: progressive, greyscale, CMYK.
+Bytes turboJpeg(const std::vector<uint8_t>& pixels, int width, int height, int format, int subsampling,
+                int flags) {
+  tjhandle tj = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  const int rc =
+      tjCompress2(tj, pixels.data(), width, 0, height, format, &out, &size, subsampling, 95, flags);
+  Bytes bytes = rc == 0 ? Bytes(out, out + size) : Bytes();
+  tjFree(out);
+  tjDestroy(tj);
+  return bytes;
+}
+
+TEST(JpegDecoding, ProgressiveGreyAndCmykFiles) {
+  const int w = 64, h = 40;
+  std::vector<uint8_t> rgb(w * h * 3), grey(w * h, 77), cmyk(w * h * 4);
+  for (int i = 0; i < w * h; ++i) {
+    rgb[3 * i] = 200, rgb[3 * i + 1] = 40, rgb[3 * i + 2] = 90;
+    // CMYK as it is usually stored, inverted (255 means no ink): magenta and yellow ink make red.
+    cmyk[4 * i] = 255, cmyk[4 * i + 1] = 0, cmyk[4 * i + 2] = 0, cmyk[4 * i + 3] = 255;
+  }
+  struct Case {
+    const char* name;
+    Bytes jpeg;
+    uint32_t colour;
+  } const cases[] = {
+      {"progressive", turboJpeg(rgb, w, h, TJPF_RGB, TJSAMP_420, TJFLAG_PROGRESSIVE), 0xFFC8285A},
+      {"greyscale", turboJpeg(grey, w, h, TJPF_GRAY, TJSAMP_GRAY, 0), 0xFF4D4D4D},
+      {"CMYK", turboJpeg(cmyk, w, h, TJPF_CMYK, TJSAMP_444, 0), 0xFFFF0000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.jpeg.empty());
+    for (int maxEdge : {0, 16}) {
+      auto image = decode(c.jpeg, maxEdge);
+      ASSERT_TRUE(image) << image.error();
+      EXPECT_EQ((*image)->pixelWidth(), maxEdge ? 16 : w);
+      EXPECT_LE(codec_test::pixelDistance(pixelAt(**image, 3, 3), c.colour), 6)
+          << std::hex << pixelAt(**image, 3, 3);
+    }
   }
 }
 
