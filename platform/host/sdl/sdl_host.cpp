@@ -4,17 +4,13 @@
 
 #include <cmath>
 
+#include "platform/core/device_profile.h"
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "platform/ui/compositor.h"
 #include "platform/ui/screen.h"
 
 namespace host {
-
-namespace {
-constexpr int kPrimaryFinger = 0;
-constexpr int kMirroredFinger = 1;
-}  // namespace
 
 SdlHost::SdlHost() : scale_(ui::Screen::main().scale()) {}
 
@@ -135,38 +131,15 @@ void SdlHost::handle(const SDL_Event& event) {
 }
 
 void SdlHost::handleMouse(const SDL_Event& event) {
-  auto app = ui::Application::shared();
-  if (event.type == SDL_MOUSEBUTTONDOWN) {
-    if (event.button.button != SDL_BUTTON_LEFT || fingerDown_) return;
-    fingerDown_ = true;
-    anchor_ = toPoints(event.button.x, event.button.y);
-    mirrored_ = (SDL_GetModState() & KMOD_CTRL) != 0;
-    secondFingerDown_ = false;
-    app->handleTouches({{kPrimaryFinger, anchor_, ui::TouchPhase::Began}});
-    return;
+  std::vector<ui::TouchInput> changes;
+  if (event.type == SDL_MOUSEMOTION) {
+    changes = fingers_.move(toPoints(event.motion.x, event.motion.y));
+  } else if (event.button.button == SDL_BUTTON_LEFT) {
+    const gfx::Point p = toPoints(event.button.x, event.button.y);
+    changes = event.type == SDL_MOUSEBUTTONDOWN ? fingers_.press(p, (SDL_GetModState() & KMOD_CTRL) != 0)
+                                                : fingers_.release(p);
   }
-  if (!fingerDown_) return;
-  const bool up = event.type == SDL_MOUSEBUTTONUP;
-  if (up && event.button.button != SDL_BUTTON_LEFT) return;
-  const gfx::Point p =
-      up ? toPoints(event.button.x, event.button.y) : toPoints(event.motion.x, event.motion.y);
-  const gfx::Point mirror = anchor_ * 2 - p;
-  std::vector<ui::TouchInput> changes{
-      {kPrimaryFinger, p, up ? ui::TouchPhase::Ended : ui::TouchPhase::Moved}};
-  if (mirrored_) {
-    if (secondFingerDown_) {
-      changes.push_back({kMirroredFinger, mirror, up ? ui::TouchPhase::Ended : ui::TouchPhase::Moved});
-    } else if (!up && std::hypot(p.x - anchor_.x, p.y - anchor_.y) >= kSecondFingerThreshold) {
-      // The second finger lands once the two would be apart, so the pair never starts at one point.
-      changes.push_back({kMirroredFinger, mirror, ui::TouchPhase::Began});
-      secondFingerDown_ = true;
-    }
-  }
-  app->handleTouches(changes);
-  if (up) {
-    fingerDown_ = false;
-    secondFingerDown_ = false;
-  }
+  if (!changes.empty()) ui::Application::shared()->handleTouches(changes);
 }
 
 void SdlHost::handleKey(const SDL_Event& event) {
@@ -218,6 +191,8 @@ void SdlHost::handleKey(const SDL_Event& event) {
 }
 
 int runApplication(std::shared_ptr<ui::ApplicationDelegate> delegate) {
+  const core::DeviceProfile& profile = core::deviceProfile();
+  ui::Screen::main().configure(profile.scale, profile.screenHeight);
   SdlHost host;
   if (!host.open()) return 1;
   auto app = ui::Application::shared();

@@ -12,6 +12,7 @@
 #include <cairo.h>
 
 #include "platform/graphics/geometry.h"
+#include "platform/host/sdl/mouse_fingers.h"
 #include "platform/ui/application.h"
 
 struct SDL_Window;
@@ -35,8 +36,6 @@ class SdlHost : public ui::Host {
   void requestRedraw() override;
   int run() override;
 
-  // How far (points) a control-drag must go before its mirrored second finger comes down.
-  static constexpr double kSecondFingerThreshold = 4;
   static constexpr double kPollInterval = 1.0 / 120;
 
  private:
@@ -56,15 +55,11 @@ class SdlHost : public ui::Host {
   bool redrawPosted_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
-  // The mouse as fingers.
-  bool fingerDown_ = false;
-  bool mirrored_ = false;  // this drag began with control held
-  bool secondFingerDown_ = false;
-  gfx::Point anchor_;  // where the drag began
+  MouseFingers fingers_;
 };
 
-// Starts the application with the delegate in an SDL window and runs it until it terminates; answers
-// the process's exit status.
+// Starts the application with the delegate in an SDL window sized by the device profile and runs it
+// until it terminates; answers the process's exit status.
 int runApplication(std::shared_ptr<ui::ApplicationDelegate> delegate);
 
 }  // namespace host
