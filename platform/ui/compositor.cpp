@@ -226,8 +226,13 @@ class CompositorAccess {
     if (view.hidden_) return;
     const double alpha = view.presentationAlpha();
     if (alpha <= 0) return;
+    // A view scaled to nothing shows nothing; cairo would refuse the singular matrix for the whole frame.
+    const gfx::AffineTransform placement = view.presentationTransformToSuperview();
+    const double det = placement.determinant();
+    if (det == 0 || !std::isfinite(det) || !std::isfinite(placement.tx) || !std::isfinite(placement.ty))
+      return;
     cairo_save(cr);
-    applyTransform(cr, view.presentationTransformToSuperview());
+    applyTransform(cr, placement);
     drawLayer(cr, view, view.presentationBounds(), alpha);
     cairo_restore(cr);
   }

@@ -156,6 +156,25 @@ TEST(Compositor, DrawsABackingImageOnlyWhenMissingOrMarked) {
   EXPECT_EQ(ui::Compositor::stats().backingDraws, before);
 }
 
+TEST(Compositor, AViewScaledToNothingDoesNotSpoilTheFrame) {
+  host::HeadlessHost host(1);
+  auto window = ui_test::makeKeyWindow();
+  auto vanished = std::make_shared<ui::View>(Rect(0, 0, 50, 50));
+  vanished->setBackgroundColor(kCoral);
+  vanished->setTransform(gfx::AffineTransform::scaling(0, 0));
+  auto lost = std::make_shared<ui::View>(Rect(0, 0, 50, 50));
+  lost->setBackgroundColor(kCoral);
+  lost->setCenter({std::nan(""), 25});
+  auto after = std::make_shared<ui::View>(Rect(60, 0, 50, 50));
+  after->setBackgroundColor(kTeal);
+  window->addSubview(vanished);
+  window->addSubview(lost);
+  window->addSubview(after);
+  const gfx::ImagePtr frame = host.captureScreen();
+  EXPECT_EQ(pixel(frame, 25, 25), 0xFF000000u);  // nothing there: the black behind the window
+  EXPECT_EQ(pixel(frame, 85, 25), 0xFF2FA7A0u);
+}
+
 TEST(Compositor, RendersASubtreeInItsOwnCoordinates) {
   host::HeadlessHost host(1);
   auto v = std::make_shared<ui::View>(Rect(100, 100, 20, 10));
