@@ -23,7 +23,7 @@ enum class PropertyListFormat { Xml, Binary };
 struct PropertyListLimits {
   size_t maxBytes = size_t{256} << 20;  // input size
   int maxDepth = 128;                   // arrays and dictionaries inside one another
-  size_t maxNodes = 1'000'000;          // values in the tree, dictionary keys included
+  size_t maxNodes = 200'000;            // values in the tree, dictionary keys included
 };
 
 // Reads either format (binary lists start with "bplist00"). Rejects values a Value cannot hold (UIDs,
