@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/foundation/path_text.h"
+
 namespace {
 
 using gfx::AffineTransform;
@@ -14,36 +16,8 @@ using gfx::Point;
 using Op = gfx::Path::Op;
 using namespace quilt;
 
-// A path written out as text, one element per token: "M10,10 L20,20 Z".
 std::string describe(const Path& path) {
-  std::string out;
-  auto num = [](double v) {
-    char buf[32];
-    snprintf(buf, sizeof buf, "%g", v);
-    return std::string(buf);
-  };
-  auto pt = [&](Point p) { return num(p.x) + "," + num(p.y); };
-  for (const Path::Element& e : path.elements()) {
-    if (!out.empty()) out += " ";
-    switch (e.op) {
-      case Op::Move:
-        out += "M" + pt(e.pts[0]);
-        break;
-      case Op::Line:
-        out += "L" + pt(e.pts[0]);
-        break;
-      case Op::Quad:
-        out += "Q" + pt(e.pts[0]) + " " + pt(e.pts[1]);
-        break;
-      case Op::Cubic:
-        out += "C" + pt(e.pts[0]) + " " + pt(e.pts[1]) + " " + pt(e.pts[2]);
-        break;
-      case Op::Close:
-        out += "Z";
-        break;
-    }
-  }
-  return out;
+  return quilt_test::pathText(path);
 }
 
 struct ReadCase {
