@@ -67,10 +67,16 @@ struct PngSpec {
   Bytes palette;       // PLTE contents, when any
   Bytes transparency;  // tRNS contents, when any
 
-  PngSpec(uint32_t w, uint32_t h, uint8_t depth, uint8_t type, uint8_t interlaced, Bytes rows, Bytes plte = {},
-          Bytes trns = {})
-      : width(w), height(h), bitDepth(depth), colorType(type), interlace(interlaced), scanlines(std::move(rows)),
-        palette(std::move(plte)), transparency(std::move(trns)) {}
+  PngSpec(uint32_t w, uint32_t h, uint8_t depth, uint8_t type, uint8_t interlaced, Bytes rows,
+          Bytes plte = {}, Bytes trns = {})
+      : width(w),
+        height(h),
+        bitDepth(depth),
+        colorType(type),
+        interlace(interlaced),
+        scanlines(std::move(rows)),
+        palette(std::move(plte)),
+        transparency(std::move(trns)) {}
 };
 
 inline Bytes makePng(const PngSpec& spec) {
@@ -114,20 +120,22 @@ inline Bytes exifSegment(uint16_t orientation, bool bigEndian = false, uint16_t 
   put16(orientation);
   put16(0);
   put32(0);  // no next IFD
-  Bytes segment = {0xFF, 0xE1};
   const size_t length = 2 + 6 + tiff.size();
-  segment.push_back(static_cast<uint8_t>(length >> 8));
-  segment.push_back(static_cast<uint8_t>(length & 0xFF));
-  segment.insert(segment.end(), {'E', 'x', 'i', 'f', 0, 0});
-  segment.insert(segment.end(), tiff.begin(), tiff.end());
+  const uint8_t header[] = {
+      0xFF, 0xE1, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length & 0xFF), 'E', 'x', 'i', 'f',
+      0,    0};
+  Bytes segment(sizeof header + tiff.size());
+  std::memcpy(segment.data(), header, sizeof header);
+  std::memcpy(segment.data() + sizeof header, tiff.data(), tiff.size());
   return segment;
 }
 
 // The JPEG with the segment inserted right after its start-of-image marker.
 inline Bytes withSegment(const Bytes& jpeg, const Bytes& segment) {
-  Bytes out(jpeg.begin(), jpeg.begin() + 2);
-  out.insert(out.end(), segment.begin(), segment.end());
-  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  Bytes out(jpeg.size() + segment.size());
+  std::memcpy(out.data(), jpeg.data(), 2);
+  std::memcpy(out.data() + 2, segment.data(), segment.size());
+  std::memcpy(out.data() + 2 + segment.size(), jpeg.data() + 2, jpeg.size() - 2);
   return out;
 }
 

@@ -48,7 +48,7 @@ TEST(UprightImage, PlacesStoredPixelsAsEachOrientationDefines) {
     EXPECT_EQ(upright->orientation(), Orientation::Up);
     struct {
       int x0, y0, x1, y1;
-    } where;
+    } where{};
     switch (o) {
       case Orientation::Up:
         where = {0, 0, 1, 0};
