@@ -3,7 +3,8 @@
 
 Builds every outline from the shape recipes in items_*.py, checks it against its view box (and, for balloons,
 that the text area lies inside the body), writes the C++ table model/balloon/item_outlines.cpp and, with
---preview FILE.svg, an SVG contact sheet of all outlines filled and stroked.
+--preview FILE.svg, a quick SVG contact sheet while designing. The application's own rendering of the
+same outlines is tools/item_sheet (`ninja item_sheet && tools/item_sheet sheet.png 2`).
 
 Run from anywhere: python3 tools/item_outlines/make_item_outlines.py [--preview sheet.svg]
 """
