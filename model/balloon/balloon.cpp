@@ -1,0 +1,335 @@
+#include "model/balloon/balloon.h"
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+#include "foundation/enum_names.h"
+#include "foundation/svg_path.h"
+#include "model/balloon/balloon_tails.h"
+#include "model/balloon/item_types.h"
+#include "model/page_archive_values.h"
+#include "platform/core/log.h"
+#include "platform/core/user_defaults.h"
+#include "platform/graphics/archive_values.h"
+
+namespace quilt {
+
+namespace {
+
+constexpr int kWhisperType = 4;
+constexpr int kAlignCentre = 1;
+
+bool tallerThanWide(int type) {
+  const gfx::Size box = itemViewBox(type);
+  return box.height > box.width;
+}
+
+}  // namespace
+
+Balloon::Balloon(int type, bool outlined) {
+  if (!isValidItemType(type)) throw std::out_of_range("Balloon: no item type " + std::to_string(type));
+  bodyType_ = type;
+  tailType_ = itemDefaultTailType(type);
+  edgeType_ = itemDefaultEdgeType(type);
+  shadowType_ = kShadowGrow;
+  textShadowType_ = kTextShadowNone;
+  edgeVisible_ = type == kWhisperType;
+  tailOffset_ = tallerThanWide(type) ? gfx::Point{-40, 90} : gfx::Point{-40, 60};
+  fontName_ = core::UserDefaults::standard().getString("LastUsedFontName").value_or("");
+  fontSize_ = 12;
+  align_ = kAlignCentre;
+  textSizeRatio_ = 1.0;
+  outlined_ = isSticker() && outlined;
+  if (outlined_) shadowType_ = kShadowCopy;
+  updatePath();
+  updateTail();
+}
+
+std::shared_ptr<Balloon> Balloon::create(int type, bool outlined) {
+  return std::make_shared<Balloon>(type, outlined);
+}
+
+Balloon::~Balloon() {
+  removeItemView();
+}
+
+void Balloon::copyFieldsFrom(const Balloon& o) {
+  bodyType_ = o.bodyType_;
+  tailType_ = o.tailType_;
+  edgeType_ = o.edgeType_;
+  shadowType_ = o.shadowType_;
+  textShadowType_ = o.textShadowType_;
+  pathRef_ = o.pathRef_;
+  tailRef_ = o.tailRef_;
+  transform_ = o.transform_;
+  bodyRect_ = o.bodyRect_;
+  tailOffset_ = o.tailOffset_;
+  edgeVisible_ = o.edgeVisible_;
+  outlined_ = o.outlined_;
+  bodyColor_ = o.bodyColor_;
+  edgeColor_ = o.edgeColor_;
+  textColor_ = o.textColor_;
+  alpha_ = o.alpha_;
+  text_ = o.text_;
+  fontName_ = o.fontName_;
+  fontSize_ = o.fontSize_;
+  align_ = o.align_;
+  textSizeRatio_ = o.textSizeRatio_;
+  font_ = o.font_;  // fonts are immutable
+  textRect_ = o.textRect_;
+  angle_ = o.angle_;
+}
+
+std::shared_ptr<Balloon> Balloon::copyWithoutView() const {
+  auto copy = std::shared_ptr<Balloon>(new Balloon(EmptyTag{}));
+  copy->copyFieldsFrom(*this);
+  return copy;
+}
+
+bool Balloon::changeTypeOutlined(int type, bool outlined) {
+  if (!isValidItemType(type)) return false;
+  if (type == bodyType_ && outlined == outlined_) return true;
+  const double side = std::max(bodyRect_.size.width, bodyRect_.size.height);
+  const gfx::Size box = itemViewBox(type);
+  const double scale = std::min(side / box.width, side / box.height);
+  bodyRect_.size = {box.width * scale, box.height * scale};
+  bodyType_ = type;
+  tailType_ = itemDefaultTailType(type);
+  edgeType_ = itemDefaultEdgeType(type);
+  outlined_ = isSticker() && outlined;
+  updatePath();
+  updateTail();
+  updateText();
+  return true;
+}
+
+int Balloon::getHeightForWidth(int width, int type) {
+  const gfx::Size box = itemViewBox(type);
+  return static_cast<int>(width * box.height / box.width);
+}
+
+double Balloon::sizeRatioForWidth() const {
+  const gfx::Size box = itemViewBox(bodyType_);
+  return box.width / box.height;
+}
+
+double Balloon::sizeRatioForHeight() const {
+  const gfx::Size box = itemViewBox(bodyType_);
+  return box.height / box.width;
+}
+
+void Balloon::setBodyRect(const gfx::Rect& rect) {
+  bodyRect_ = rect;
+  if (itemView_) {
+    itemView_->moveWithTail(bodyRect_, tailOffset_);
+    itemView_->redraw();
+  }
+}
+
+void Balloon::move(const gfx::Rect& rect) {
+  bodyRect_ = rect;
+  if (itemView_) itemView_->moveWithTail(bodyRect_, tailOffset_);
+}
+
+void Balloon::rotate(double angle) {
+  angle_ = angle;
+  if (itemView_) itemView_->rotate(angle_);
+}
+
+void Balloon::setTailOffset(gfx::Point offset) {
+  tailOffset_ = offset;
+  updateTail();
+  if (itemView_) {
+    itemView_->moveWithTail(bodyRect_, tailOffset_);
+    itemView_->redraw();
+  }
+}
+
+void Balloon::updatePath() {
+  const gfx::Size box = itemViewBox(bodyType_);
+  const auto toUnit = gfx::AffineTransform::scaling(1 / box.width, 1 / box.height);
+  pathRef_ = createPathFromSvg(&toUnit, itemOutline(bodyType_));
+}
+
+void Balloon::updateTail() {
+  const gfx::Point centre{0, 0};
+  switch (tailType_) {
+    case kTailStraight:
+      tailRef_ = balloon_tails::triangle(centre, tailOffset_, 20);
+      break;
+    case kTailSmoothStraight:
+      tailRef_ = balloon_tails::curved(centre, tailOffset_, 25);
+      break;
+    case kTailCurved:
+      tailRef_ = balloon_tails::bent(centre, tailOffset_, 20);
+      break;
+    case kTailCircle:
+      tailRef_ = balloon_tails::bubbleTrail(centre, tailOffset_, 25);
+      break;
+    default:
+      tailRef_ = gfx::Path();
+      break;
+  }
+}
+
+void Balloon::updateText() {
+  // Text layout comes with item drawing; until then the stored font size and text rectangle stand.
+}
+
+void Balloon::makeItemViewInCanvas(ItemCanvas& canvas, const gfx::Rect& pageRect) {
+  removeItemView();
+  itemView_ = canvas.addItemView(bodyRect_, canRotate(), tailType_ != kTailNone, pageRect, weak_from_this());
+  if (!itemView_) return;
+  itemView_->moveWithTail(bodyRect_, tailOffset_);
+  itemView_->rotate(angle_);
+}
+
+void Balloon::removeItemView() {
+  if (!itemView_) return;
+  itemView_->removeFromSuperview();
+  itemView_.reset();
+}
+
+void Balloon::select() {
+  if (itemView_) itemView_->select();
+}
+
+void Balloon::unselect() {
+  if (itemView_) itemView_->unselect();
+}
+
+void Balloon::defocus() {
+  if (itemView_) itemView_->defocus();
+}
+
+void Balloon::setNeedsDisplay() {
+  if (itemView_) itemView_->setNeedsDisplay();
+}
+
+void Balloon::encode(core::KeyedArchiver& archiver) const {
+  encodeName(archiver, "balloonBodyType", kBalloonBodyNames, bodyType_);
+  encodeName(archiver, "balloonTailType", kBalloonTailNames, tailType_);
+  encodeName(archiver, "balloonEdgeType", kBalloonEdgeNames, edgeType_);
+  encodeName(archiver, "balloonShadowType", kBalloonShadowNames, shadowType_);
+  encodeName(archiver, "balloonTextShadowType", kBalloonTextShadowNames, textShadowType_);
+  gfx::encodeTransform(archiver, "transform", transform_);
+  archiver.encodeBool("edgeVisible", edgeVisible_);
+  archiver.encodeBool("outlined", outlined_);
+  encodeOptionalColor(archiver, "bodyColor", bodyColor_);
+  encodeOptionalColor(archiver, "textColor", textColor_);
+  encodeOptionalColor(archiver, "edgeColor", edgeColor_);
+  archiver.encodeDouble("alpha", alpha_);
+  archiver.encodeDouble("angle", angle_);
+  gfx::encodeRect(archiver, "bodyRect", bodyRect_);
+  gfx::encodePoint(archiver, "tailOffset", tailOffset_);
+  gfx::encodeRect(archiver, "textRect", textRect_);
+  if (text_) archiver.encodeString("text", *text_);
+  archiver.encodeString("fontName", fontName_);
+  archiver.encodeDouble("fontSize", fontSize_);
+  archiver.encodeInt("textAlign", align_);
+  archiver.encodeDouble("textSizeRatio", textSizeRatio_);
+  archiver.encodeInt("balloonBodyTypeNumber", bodyType_);
+}
+
+namespace {
+
+// The body type: the archived number when it names the archived name (the only way to tell the two
+// "Idea" types apart), else the name's first entry.
+core::ArchiveResult<int> decodeBodyType(const core::KeyedUnarchiver& u) {
+  auto byName = decodeNamedIndex(u, "balloonBodyType", kBalloonBodyNames, -1, -1);
+  if (!byName) return byName;
+  if (*byName < 0) {
+    core::log("%s: no known item type, read as the text box", u.keyPath("balloonBodyType").c_str());
+    return kBalloonBodyText;
+  }
+  auto number = decodeIntOr(u, "balloonBodyTypeNumber", -1, INT_MIN, INT_MAX);
+  if (!number) return number;
+  const char* numberName = nameAtIndex(kBalloonBodyNames, *number);
+  if (numberName && std::string_view(numberName) == kBalloonBodyNames[static_cast<size_t>(*byName)])
+    return *number;
+  return byName;
+}
+
+}  // namespace
+
+core::ArchiveResult<std::shared_ptr<Balloon>> Balloon::decode(const core::KeyedUnarchiver& u) {
+  auto b = std::shared_ptr<Balloon>(new Balloon(EmptyTag{}));
+
+  auto body = decodeBodyType(u);
+  if (!body) return tl::unexpected(body.error());
+  b->bodyType_ = *body;
+  // An unknown tail or shadow draws none; an unknown edge draws a solid line.
+  auto tail = decodeNamedIndex(u, "balloonTailType", kBalloonTailNames, kTailNone, kTailNone);
+  if (!tail) return tl::unexpected(tail.error());
+  b->tailType_ = *tail;
+  auto edge = decodeNamedIndex(u, "balloonEdgeType", kBalloonEdgeNames, kEdgeLine, kEdgeLine);
+  if (!edge) return tl::unexpected(edge.error());
+  b->edgeType_ = *edge;
+  auto shadow = decodeNamedIndex(u, "balloonShadowType", kBalloonShadowNames, kShadowNone, kShadowNone);
+  if (!shadow) return tl::unexpected(shadow.error());
+  b->shadowType_ = *shadow;
+  auto textShadow =
+      decodeNamedIndex(u, "balloonTextShadowType", kBalloonTextShadowNames, kTextShadowNone, kTextShadowNone);
+  if (!textShadow) return tl::unexpected(textShadow.error());
+  b->textShadowType_ = *textShadow;
+
+  auto transform = decodeTransformOr(u, "transform", gfx::AffineTransform::identity());
+  if (!transform) return tl::unexpected(transform.error());
+  b->transform_ = *transform;
+  auto edgeVisible = decodeBoolOr(u, "edgeVisible", false);
+  if (!edgeVisible) return tl::unexpected(edgeVisible.error());
+  b->edgeVisible_ = *edgeVisible;
+  auto outlined = decodeBoolOr(u, "outlined", false);
+  if (!outlined) return tl::unexpected(outlined.error());
+  b->outlined_ = *outlined;
+
+  auto bodyColor = decodeOptionalColor(u, "bodyColor");
+  if (!bodyColor) return tl::unexpected(bodyColor.error());
+  b->bodyColor_ = *bodyColor;
+  auto edgeColor = decodeOptionalColor(u, "edgeColor");
+  if (!edgeColor) return tl::unexpected(edgeColor.error());
+  b->edgeColor_ = *edgeColor;
+  auto textColor = decodeOptionalColor(u, "textColor");
+  if (!textColor) return tl::unexpected(textColor.error());
+  b->textColor_ = u.containsValueForKey("textColor") ? *textColor : b->edgeColor_;
+
+  auto alpha = decodeFiniteOr(u, "alpha", 0);
+  if (!alpha) return tl::unexpected(alpha.error());
+  b->alpha_ = *alpha;
+  auto angle = decodeFiniteOr(u, "angle", 0);
+  if (!angle) return tl::unexpected(angle.error());
+  b->angle_ = *angle;
+  auto bodyRect = decodeRectOr(u, "bodyRect", gfx::Rect());
+  if (!bodyRect) return tl::unexpected(bodyRect.error());
+  b->bodyRect_ = *bodyRect;
+  auto tailOffset = decodePointOr(u, "tailOffset", gfx::Point());
+  if (!tailOffset) return tl::unexpected(tailOffset.error());
+  b->tailOffset_ = *tailOffset;
+  auto textRect = decodeRectOr(u, "textRect", gfx::Rect());
+  if (!textRect) return tl::unexpected(textRect.error());
+  b->textRect_ = *textRect;
+
+  auto text = decodeOptionalString(u, "text");
+  if (!text) return tl::unexpected(text.error());
+  b->text_ = std::move(*text);
+  auto fontName = decodeOptionalString(u, "fontName");
+  if (!fontName) return tl::unexpected(fontName.error());
+  b->fontName_ = fontName->value_or("");
+  auto fontSize = decodeFiniteOr(u, "fontSize", 0);
+  if (!fontSize) return tl::unexpected(fontSize.error());
+  b->fontSize_ = *fontSize;
+  auto align = decodeIntOr(u, "textAlign", 0, INT_MIN, INT_MAX);
+  if (!align) return tl::unexpected(align.error());
+  b->align_ = (*align >= 0 && *align <= 2) ? *align : kAlignCentre;
+  auto ratio = decodeFiniteOr(u, "textSizeRatio", 0);
+  if (!ratio) return tl::unexpected(ratio.error());
+  b->textSizeRatio_ = *ratio;
+
+  if (!b->fontName_.empty()) b->font_ = gfx::Font::named(b->fontName_, b->fontSize_);
+  b->updatePath();
+  b->updateTail();
+  return b;
+}
+
+}  // namespace quilt

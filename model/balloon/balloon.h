@@ -1,0 +1,191 @@
+// One item placed on a collage page: the text box (type 0), a speech balloon (1-13) or a sticker
+// (14-105).
+//
+// An item knows its type, tail, edge and shadow styles, its body rectangle on the page, the end of its
+// tail, colours, text and font, and its rotation. It keeps its body outline (in the unit square) and its
+// tail (in points about the body's centre) as paths, rebuilt when the type or the tail changes. While the
+// page is shown in the editor the item holds its on-canvas view and forwards moves, turns and selection
+// states to it. Items belong to their page's item list and are archived with it. Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "model/balloon/balloon_item_view.h"
+#include "platform/core/keyed_archive.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/geometry.h"
+#include "platform/graphics/path.h"
+
+namespace quilt {
+
+class Balloon : public core::Archivable, public std::enable_shared_from_this<Balloon> {
+ public:
+  // The reference area (150 x 150) that outline widths are measured against.
+  static constexpr double kArea = 22500;
+
+  // A new item of `type` (0-105; another value is a programming error, std::out_of_range): the type's
+  // default tail and edge, shadow "Grow" (or "Copy" for an outlined sticker), no text shadow, edge shown
+  // only for "Whisper", tail end (-40, 60) or (-40, 90) for a type taller than wide, the font of the
+  // "LastUsedFontName" setting at size 12, centred text filling its whole area. `outlined` holds for
+  // stickers only. Colours, alpha, body rectangle and text are left for the creator to set.
+  Balloon(int type, bool outlined);
+  static std::shared_ptr<Balloon> create(int type, bool outlined);
+  ~Balloon() override;
+  Balloon(const Balloon&) = delete;
+  Balloon& operator=(const Balloon&) = delete;
+  // An independent copy of every field, without the item view.
+  std::shared_ptr<Balloon> copyWithoutView() const;
+
+  // Another type: the body keeps its origin and takes the new type's proportions inside a square as large
+  // as its longer side; tail and edge take the type's defaults; outlined holds for stickers only. Answers
+  // false (changing nothing) for a type outside 0-105; nothing changes either when both equal the current
+  // values.
+  bool changeTypeOutlined(int type, bool outlined);
+  // Height of the type's outline at `width`, truncated.
+  static int getHeightForWidth(int width, int type);
+  double sizeRatioForWidth() const;   // view-box width / height of this item's type
+  double sizeRatioForHeight() const;  // view-box height / width
+
+  bool isSticker() const { return bodyType_ > 13; }
+  bool isBalloon() const { return bodyType_ < 14; }
+  bool canRotate() const { return isSticker() || bodyType_ == 0; }
+  bool canWritable() const { return isBalloon(); }
+  bool needEmptyDisplay() const { return canWritable(); }
+  double area() const { return kArea; }
+
+  // ---- Geometry (page coordinates) ----
+
+  // Stores the body frame; the item view moves and redraws.
+  void setBodyRect(const gfx::Rect& rect);
+  // Stores the body frame; the item view moves (its content moves with it, so no redraw).
+  void move(const gfx::Rect& rect);
+  // Stores the rotation; the item view turns.
+  void rotate(double angle);
+  // Stores the tail end and rebuilds the tail; the item view moves and redraws.
+  void setTailOffset(gfx::Point offset);
+  // Rebuilds the body outline from the type's shape, scaled into the unit square.
+  void updatePath();
+  // Rebuilds the tail from the body's centre to the tail end for the tail type (none for "None").
+  void updateTail();
+  // Lays the text out again in the type's text area. Text layout belongs to item drawing, which is not
+  // part of this library yet: until it is, this keeps fontSize and textRect as they are.
+  void updateText();
+
+  // ---- The item view ----
+
+  // Replaces any previous view with a new one from the canvas, placed at the body frame, tail and angle.
+  void makeItemViewInCanvas(ItemCanvas& canvas, const gfx::Rect& pageRect);
+  // Takes the view off the canvas and lets it go.
+  void removeItemView();
+  const std::shared_ptr<ItemView>& itemView() const { return itemView_; }
+  void select();
+  void unselect();
+  void defocus();
+  void setNeedsDisplay();
+
+  // ---- Fields (plain setters store only; they rebuild nothing) ----
+
+  int bodyType() const { return bodyType_; }
+  void setBodyType(int type) { bodyType_ = type; }
+  int tailType() const { return tailType_; }
+  void setTailType(int type) { tailType_ = type; }
+  int edgeType() const { return edgeType_; }
+  void setEdgeType(int type) { edgeType_ = type; }
+  int shadowType() const { return shadowType_; }
+  void setShadowType(int type) { shadowType_ = type; }
+  int textShadowType() const { return textShadowType_; }
+  void setTextShadowType(int type) { textShadowType_ = type; }
+  // The body outline in the unit square; empty for the text box.
+  const gfx::Path& pathRef() const { return pathRef_; }
+  // The tail about the body's centre; empty when there is no tail.
+  const gfx::Path& tailRef() const { return tailRef_; }
+  const gfx::AffineTransform& transform() const { return transform_; }
+  void setTransform(const gfx::AffineTransform& transform) { transform_ = transform; }
+  const gfx::Rect& bodyRect() const { return bodyRect_; }
+  gfx::Point tailOffset() const { return tailOffset_; }
+  bool edgeVisible() const { return edgeVisible_; }
+  void setEdgeVisible(bool visible) { edgeVisible_ = visible; }
+  bool outlined() const { return outlined_; }
+  void setOutlined(bool outlined) { outlined_ = outlined; }
+  const std::optional<gfx::Color>& bodyColor() const { return bodyColor_; }
+  void setBodyColor(std::optional<gfx::Color> color) { bodyColor_ = color; }
+  const std::optional<gfx::Color>& edgeColor() const { return edgeColor_; }
+  void setEdgeColor(std::optional<gfx::Color> color) { edgeColor_ = color; }
+  const std::optional<gfx::Color>& textColor() const { return textColor_; }
+  void setTextColor(std::optional<gfx::Color> color) { textColor_ = color; }
+  double alpha() const { return alpha_; }
+  void setAlpha(double alpha) { alpha_ = alpha; }
+  const std::optional<std::string>& text() const { return text_; }
+  void setText(std::optional<std::string> text) { text_ = std::move(text); }
+  const std::string& fontName() const { return fontName_; }
+  void setFontName(std::string name) { fontName_ = std::move(name); }
+  double fontSize() const { return fontSize_; }
+  void setFontSize(double size) { fontSize_ = size; }
+  // 0 left, 1 centre, 2 right.
+  int align() const { return align_; }
+  void setAlign(int align) { align_ = align; }
+  double textSizeRatio() const { return textSizeRatio_; }
+  void setTextSizeRatio(double ratio) { textSizeRatio_ = ratio; }
+  const gfx::FontPtr& font() const { return font_; }
+  void setFont(gfx::FontPtr font) { font_ = std::move(font); }
+  // Where the text goes, relative to the body's origin.
+  const gfx::Rect& textRect() const { return textRect_; }
+  void setTextRect(const gfx::Rect& rect) { textRect_ = rect; }
+  double angle() const { return angle_; }
+
+  // ---- Archive ----
+
+  // Keys "balloonBodyType", "balloonTailType", "balloonEdgeType", "balloonShadowType",
+  // "balloonTextShadowType" (by name), "transform", "edgeVisible", "outlined", "bodyColor", "textColor",
+  // "edgeColor", "alpha", "angle", "bodyRect", "tailOffset", "textRect", "text", "fontName", "fontSize",
+  // "textAlign", "textSizeRatio", and "balloonBodyTypeNumber".
+  //
+  // Two types share the name "Idea" (balloon 10 and sticker 56), so the name alone reads back as balloon
+  // 10. "balloonBodyTypeNumber" carries the type's number beside the name: a reader takes it when it
+  // names the same name as "balloonBodyType", and the name alone otherwise, so archives without the
+  // number read as before and readers that do not know the key lose nothing else.
+  //
+  // Reading: "outlined" absent reads as not outlined, "textColor" absent as the edge colour,
+  // "balloonTextShadowType" absent as none. A type name that is in no table reads as a value in range:
+  // body type as the text box, tail and shadows as none, edge as a solid line; a text alignment outside
+  // 0-2 as centred. The font is made from the archived name and size; the text is not laid out again.
+  std::string archiveClassName() const override { return "Balloon"; }
+  void encode(core::KeyedArchiver& archiver) const override;
+  static core::ArchiveResult<std::shared_ptr<Balloon>> decode(const core::KeyedUnarchiver& unarchiver);
+
+ private:
+  struct EmptyTag {};
+  explicit Balloon(EmptyTag) {}
+  void copyFieldsFrom(const Balloon& other);
+
+  int bodyType_ = 0;
+  int tailType_ = 0;
+  int edgeType_ = 0;
+  int shadowType_ = 0;
+  int textShadowType_ = 0;
+  gfx::Path pathRef_;
+  gfx::Path tailRef_;
+  gfx::AffineTransform transform_;
+  gfx::Rect bodyRect_;
+  gfx::Point tailOffset_;
+  bool edgeVisible_ = false;
+  bool outlined_ = false;
+  std::optional<gfx::Color> bodyColor_;
+  std::optional<gfx::Color> edgeColor_;
+  std::optional<gfx::Color> textColor_;
+  double alpha_ = 0;
+  std::optional<std::string> text_;
+  std::string fontName_;
+  double fontSize_ = 0;
+  int align_ = 0;
+  double textSizeRatio_ = 0;
+  gfx::FontPtr font_;
+  gfx::Rect textRect_;
+  double angle_ = 0;
+  std::shared_ptr<ItemView> itemView_;
+};
+
+}  // namespace quilt

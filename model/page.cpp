@@ -1,0 +1,240 @@
+#include "model/page.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "foundation/app_values.h"
+#include "foundation/enum_names.h"
+#include "foundation/geometry_utilities.h"
+#include "platform/core/device_profile.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/user_defaults.h"
+#include "platform/graphics/archive_values.h"
+#include "platform/graphics/bundle_images.h"
+
+namespace quilt {
+
+namespace {
+
+constexpr double kCanvasWidth = 320;
+constexpr double kCanvasHeight = 393;
+constexpr double kTallCanvasHeight = 481;
+constexpr int kTallScreenHeight = 568;
+// From this many photos on a new page has the thinner outer frame.
+constexpr int kManyPhotos = 11;
+
+// A colour setting: the keyed archive of a colour stored under the archive's "root" key. Nothing when the
+// setting is absent or does not hold a colour (logged).
+std::optional<gfx::Color> archivedColorDefault(const std::string& key) {
+  const auto data = core::UserDefaults::standard().getData(key);
+  if (!data) return std::nullopt;
+  auto archive = core::KeyedUnarchiver::open(*data);
+  if (!archive) {
+    core::log("setting %s: %s", key.c_str(), archive.error().c_str());
+    return std::nullopt;
+  }
+  auto color = gfx::decodeColor(*archive, "root");
+  if (!color) {
+    core::log("setting %s: %s", key.c_str(), color.error().c_str());
+    return std::nullopt;
+  }
+  return *color;
+}
+
+bool validStyle(int style, size_t count) {
+  return style >= 0 && static_cast<size_t>(style) < count;
+}
+
+}  // namespace
+
+gfx::Size deviceCanvasSize() {
+  // The tall phone's canvas is used on a retina phone with the 568-point screen.
+  const core::DeviceProfile& device = core::deviceProfile();
+  const bool tall = !device.pad && device.scale == 2 && device.screenHeight == kTallScreenHeight;
+  return {kCanvasWidth, tall ? kTallCanvasHeight : kCanvasHeight};
+}
+
+std::shared_ptr<Page> Page::initWithTemplate(std::shared_ptr<QMTemplate> tmpl, int photoType,
+                                             gfx::Size canvas) {
+  if (!tmpl) throw std::invalid_argument("Page: a page needs a template");
+  auto page = std::shared_ptr<Page>(new Page());
+  page->photoType_ = photoType;
+  page->bgColor_ = archivedColorDefault("BackgroundColor").value_or(gfx::Color::fromRGB255(218, 218, 218));
+  page->frameColor_ = archivedColorDefault("FrameBorderColor").value_or(gfx::Color::white());
+  page->canvasSize_ = canvas;
+  page->outFrameThickness_ = tmpl->numPhoto() < kManyPhotos ? 4.0 : 2.0;
+  page->inFrameThickness_ = 1.0;
+  page->bottomFrameThickness_ = 0;
+  page->sections_.reserve(static_cast<size_t>(std::max(tmpl->numPhoto(), 0)));
+  for (int i = 0; i < tmpl->numPhoto(); ++i) page->sections_.push_back(Section::section());
+  page->tmpl_ = std::move(tmpl);
+  return page;
+}
+
+std::shared_ptr<Page> Page::pageWithPage(const Page& source, gfx::Size canvas) {
+  auto page = std::shared_ptr<Page>(new Page());
+  page->canvasSize_ = canvas;
+  page->root_ = source.root_;
+  page->photoType_ = source.photoType_;
+  page->framePinking_ = source.framePinking_;
+  page->frameCorner_ = source.frameCorner_;
+  page->frameShadow_ = source.frameShadow_;
+  page->frameColor_ = source.frameColor_;
+  page->bgColor_ = source.bgColor_;
+  page->outFrameThickness_ = source.outFrameThickness_;
+  page->inFrameThickness_ = source.inFrameThickness_;
+  page->bottomFrameThickness_ = source.bottomFrameThickness_;
+  page->patternImage_ = source.patternImage_;
+  // The copy gets its own template: a handle drag on it must not reshape the original's cells.
+  if (source.tmpl_) page->tmpl_ = std::make_shared<QMTemplate>(*source.tmpl_);
+  const size_t cells = page->tmpl_ ? static_cast<size_t>(std::max(page->tmpl_->numPhoto(), 0)) : 0;
+  for (size_t i = 0; i < cells && i < source.sections_.size(); ++i)
+    page->sections_.push_back(Section::sectionWithSection(*source.sections_[i]));
+  page->items_.reserve(source.items_.size());
+  for (const auto& item : source.items_) page->items_.push_back(item->copyWithoutView());
+  return page;
+}
+
+void Page::setFramePinking(int style) {
+  framePinking_ = validStyle(style, kFramePinkingNames.size()) ? style : kPinkingNone;
+  setDirtyPath();
+}
+
+void Page::setFrameCorner(int style) {
+  frameCorner_ = style;
+  setDirtyFrame();
+}
+
+void Page::setInFrameThickness(double thickness) {
+  inFrameThickness_ = thickness;
+  setDirtyFrame();
+}
+
+void Page::setOutFrameThickness(double thickness) {
+  outFrameThickness_ = thickness;
+  setDirtyFrame();
+}
+
+void Page::setBottomFrameThickness(double thickness) {
+  bottomFrameThickness_ = thickness;
+  setDirtyFrame();
+}
+
+bool Page::setPattern(const std::optional<std::string>& name) {
+  patternImage_.reset();
+  patternRef_.reset();
+  if (!name) return true;
+  gfx::ImagePtr image = gfx::bundleImage(*name, core::deviceProfile().scale);
+  if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0) {
+    core::log("Page: pattern %s could not be loaded", name->c_str());
+    return false;
+  }
+  patternImage_ = std::move(image);
+  return true;
+}
+
+void Page::setDirtyPath() {
+  setDirtyPinking();
+  setDirtyFrame();
+}
+
+void Page::setDirtyTexture() {
+  for (auto& section : sections_) section->setTex2D(nullptr);
+}
+
+void Page::setDirtyFXImage() {
+  for (auto& section : sections_) section->setFxImage(nullptr);
+}
+
+bool Page::moveHandleAtIndexWithDelta(int index, gfx::Size delta) {
+  const bool moved = tmpl_ && tmpl_->moveHandleAtIndexWithDelta(index, delta);
+  setDirtyFrame();
+  return moved;
+}
+
+void Page::resetTransform() {
+  for (auto& section : sections_) section->resetTransform();
+}
+
+bool Page::changeSectionFromTo(int a, int b) {
+  if (!validStyle(a, sections_.size()) || !validStyle(b, sections_.size())) return false;
+  Section& from = *sections_[static_cast<size_t>(a)];
+  Section& to = *sections_[static_cast<size_t>(b)];
+  auto swapField = [&](auto get, auto set) {
+    auto value = (from.*get)();
+    (from.*set)((to.*get)());
+    (to.*set)(value);
+  };
+  swapField(&Section::imageIndex, &Section::setImageIndex);
+  swapField(&Section::image, &Section::setImage);
+  swapField(&Section::fxImage, &Section::setFxImage);
+  swapField(&Section::tex2D, &Section::setTex2D);
+  swapField(&Section::transform, &Section::setTransform);
+  swapField(&Section::effect, &Section::setEffect);
+  swapField(&Section::subEffect, &Section::setSubEffect);
+  swapField(&Section::hFlip, &Section::setHFlip);
+  swapField(&Section::vFlip, &Section::setVFlip);
+  for (Section* s : {&from, &to}) {
+    gfx::AffineTransform t = s->transform();
+    t.tx = 0;
+    t.ty = 0;
+    s->setTransform(t);
+  }
+  return true;
+}
+
+void Page::shuffleSections() {
+  // Each cell takes the content of a cell before it, so every cell ends up with another's.
+  for (size_t i = sections_.size(); i-- > 1;) {
+    const auto j = static_cast<size_t>(core::randomInt(static_cast<int64_t>(i)));
+    std::swap(sections_[i], sections_[j]);
+  }
+  // The cells' outlines belong to their places on the page, so they are laid out again.
+  setDirtyFrame();
+}
+
+void Page::randomWithOption(int options) {
+  if (options & kRandomShuffle) shuffleSections();
+  if (options & kRandomPinking) {
+    int style;
+    do {
+      style = static_cast<int>(core::randomInt(kPinkingCount));
+    } while (style == framePinking_);
+    setFramePinking(style);
+  }
+  if (options & kRandomPattern) {
+    const int index = static_cast<int>(core::randomUInt32() % static_cast<uint32_t>(extremePatternCount()));
+    setPattern(extremePatternName(index));
+  }
+}
+
+int Page::getEffectiveImageCount() const {
+  int count = 0;
+  for (const auto& section : sections_)
+    if (section->image() && section->hideType() == 0) ++count;
+  return count;
+}
+
+gfx::Point Page::advanceItemPosition() {
+  auto step = [](double v) { return v + 10 > 100 ? 10 : v + 10; };
+  posItemNew_ = {step(posItemNew_.x), step(posItemNew_.y)};
+  return posItemNew_;
+}
+
+void Page::makeReadyForItem(ItemCanvas& canvas, const gfx::Rect& pageRect) {
+  for (auto& item : items_) item->makeItemViewInCanvas(canvas, pageRect);
+}
+
+gfx::Rect Page::calcPageRectWithInset(const gfx::Rect& bounds, const EdgeInsets& insets) const {
+  const gfx::Rect box(bounds.origin.x + insets.left, bounds.origin.y + insets.top,
+                      bounds.size.width - insets.left - insets.right,
+                      bounds.size.height - insets.top - insets.bottom);
+  const double ratio = tmpl_ ? tmpl_->paperRatio() : 0;
+  gfx::Rect page(0, 0, box.size.width, std::floor(box.size.width * ratio));
+  if (!(page.size.width > 0 && page.size.height > 0 && box.size.height > 0)) return gfx::Rect(box.origin, {});
+  fitSizeIntoRect(page, box);
+  return roundRectInward(page);
+}
+
+}  // namespace quilt

@@ -1,0 +1,146 @@
+// Saving and reading pages.
+#include <cmath>
+
+#include "foundation/enum_names.h"
+#include "model/page.h"
+#include "model/page_archive_values.h"
+#include "model/template/template_archive.h"
+#include "platform/core/log.h"
+#include "platform/graphics/archive_values.h"
+#include "platform/graphics/image_codecs.h"
+
+namespace quilt {
+
+namespace {
+
+constexpr double kCanvasInset = 10;
+
+bool hasArea(const gfx::Rect& rect) {
+  return rect.size.width > 0 && rect.size.height > 0;
+}
+
+}  // namespace
+
+void Page::encode(core::KeyedArchiver& archiver) const {
+  if (root_) archiver.encodeString("root", *root_);
+  encodeName(archiver, "framePinking", kFramePinkingNames, framePinking_);
+  encodeName(archiver, "frameCorner", kFrameCornerNames, frameCorner_);
+  encodeName(archiver, "frameShadow", kFrameShadowNames, frameShadow_);
+  archiver.encodeDouble("pageInFrameThickness", inFrameThickness_);
+  archiver.encodeDouble("pageOutFrameThickness", outFrameThickness_);
+  archiver.encodeDouble("pageBottomFrameThickness", bottomFrameThickness_);
+  encodeOptionalColor(archiver, "pageBackgroundColor", bgColor_);
+  encodeOptionalColor(archiver, "pageFrameColor", frameColor_);
+  if (patternImage_) {
+    auto png = gfx::encodePNG(*patternImage_);
+    if (png)
+      archiver.encodeData("pagePatternImage", std::move(*png));
+    else
+      core::log("Page: the frame pattern is not saved: %s", png.error().c_str());
+  }
+  if (tmpl_) archiver.encodeObject("pageTemplate", *tmpl_);
+  archiver.encodeObjectArray("pageSections", sections_);
+  archiver.encodeObjectArray("pageItems", items_);
+  gfx::encodeSize(archiver, "canvasSize", canvasSize_);
+}
+
+core::ArchiveResult<std::shared_ptr<Page>> Page::decode(const core::KeyedUnarchiver& unarchiver) {
+  return decodeOnCanvas(unarchiver, deviceCanvasSize());
+}
+
+core::ArchiveResult<std::shared_ptr<Page>> Page::decodeOnCanvas(const core::KeyedUnarchiver& u,
+                                                                gfx::Size canvas) {
+  auto page = std::shared_ptr<Page>(new Page());
+  page->canvasSize_ = canvas;
+
+  auto root = decodeOptionalString(u, "root");
+  if (!root) return tl::unexpected(root.error());
+  page->root_ = std::move(*root);
+
+  // Styles whose names are not in their tables read as "None", so that no table is ever indexed with them.
+  auto pinking = decodeNamedIndex(u, "framePinking", kFramePinkingNames, kPinkingNone, kPinkingNone);
+  if (!pinking) return tl::unexpected(pinking.error());
+  page->setFramePinking(*pinking);
+  auto corner = decodeNamedIndex(u, "frameCorner", kFrameCornerNames, kCornerNone, kCornerNone);
+  if (!corner) return tl::unexpected(corner.error());
+  page->setFrameCorner(*corner);
+  auto shadow = decodeNamedIndex(u, "frameShadow", kFrameShadowNames, kShadowNone, kShadowNone);
+  if (!shadow) return tl::unexpected(shadow.error());
+  page->frameShadow_ = *shadow;
+
+  auto inThickness = decodeFiniteOr(u, "pageInFrameThickness", 0);
+  if (!inThickness) return tl::unexpected(inThickness.error());
+  page->inFrameThickness_ = *inThickness;
+  auto outThickness = decodeFiniteOr(u, "pageOutFrameThickness", 0);
+  if (!outThickness) return tl::unexpected(outThickness.error());
+  page->outFrameThickness_ = *outThickness;
+  auto bottomThickness = decodeFiniteOr(u, "pageBottomFrameThickness", 0);
+  if (!bottomThickness) return tl::unexpected(bottomThickness.error());
+  page->bottomFrameThickness_ = *bottomThickness;
+
+  auto bgColor = decodeOptionalColor(u, "pageBackgroundColor");
+  if (!bgColor) return tl::unexpected(bgColor.error());
+  page->bgColor_ = *bgColor;
+  auto frameColor = decodeOptionalColor(u, "pageFrameColor");
+  if (!frameColor) return tl::unexpected(frameColor.error());
+  page->frameColor_ = *frameColor;
+
+  if (u.containsValueForKey("pagePatternImage")) {
+    auto png = u.decodeData("pagePatternImage");
+    if (!png) return tl::unexpected(png.error());
+    auto image = gfx::decodeImage(png->data(), png->size());
+    if (!image) return tl::unexpected(u.keyPath("pagePatternImage") + ": " + image.error());
+    if ((*image)->pixelWidth() <= 0 || (*image)->pixelHeight() <= 0)
+      return tl::unexpected(u.keyPath("pagePatternImage") + ": an empty image");
+    page->patternImage_ = std::move(*image);
+  }
+
+  auto tmpl = u.decodeObject<QMTemplate>("pageTemplate");
+  if (!tmpl) return tl::unexpected(tmpl.error());
+  page->tmpl_ = std::move(*tmpl);
+  auto sections = u.decodeObjectArray<Section>("pageSections");
+  if (!sections) return tl::unexpected(sections.error());
+  // Every cell of the template is drawn from its section, so the counts must agree.
+  if (sections->size() != static_cast<size_t>(page->tmpl_->numPhoto()))
+    return tl::unexpected(u.keyPath("pageSections") + ": " + std::to_string(sections->size()) +
+                          " cells for a template of " + std::to_string(page->tmpl_->numPhoto()));
+  page->sections_ = std::move(*sections);
+  const char* itemsKey = u.containsValueForKey("pageItems") ? "pageItems" : "pageBalloons";
+  if (u.containsValueForKey(itemsKey)) {
+    auto items = u.decodeObjectArray<Balloon>(itemsKey);
+    if (!items) return tl::unexpected(items.error());
+    page->items_ = std::move(*items);
+  }
+
+  if (u.containsValueForKey("canvasSize")) {
+    auto archivedCanvas = gfx::decodeSize(u, "canvasSize");
+    if (!archivedCanvas) return tl::unexpected(archivedCanvas.error());
+    if (*archivedCanvas != canvas) page->rescaleItems(*archivedCanvas);
+  }
+  return page;
+}
+
+void Page::rescaleItems(gfx::Size archivedCanvas) {
+  const EdgeInsets insets{kCanvasInset, kCanvasInset, kCanvasInset, kCanvasInset};
+  const gfx::Rect from = calcPageRectWithInset(gfx::Rect({0, 0}, archivedCanvas), insets);
+  const gfx::Rect to = calcPageRectWithInset(gfx::Rect({0, 0}, canvasSize_), insets);
+  if (!hasArea(from) || !hasArea(to)) {
+    core::log("Page: items kept as saved: no page fits the canvas %gx%g", archivedCanvas.width,
+              archivedCanvas.height);
+    return;
+  }
+  const double sx = to.size.width / from.size.width, sy = to.size.height / from.size.height;
+  for (auto& item : items_) {
+    const gfx::Rect r = item->bodyRect();
+    item->move(gfx::Rect(r.origin.x * sx, r.origin.y * sy, r.size.width * sx, r.size.height * sy));
+  }
+}
+
+void registerPageArchiveClasses(core::ArchiveClassRegistry& registry) {
+  registerTemplateArchiveClasses(registry);
+  registry.add<Page>("Page");
+  registry.add<Section>("Section");
+  registry.add<Balloon>("Balloon");
+}
+
+}  // namespace quilt

@@ -1,0 +1,57 @@
+// Reading and writing the fields of pages, cells and items in keyed archives.
+//
+// Archives are outside input: every reader checks the type it finds, numbers must be finite, integers must
+// fit their field, and an enumeration archived by name that names nothing in its table reads back as a
+// chosen in-range value (with a log line), never as an index outside the table. A key that is absent
+// gives the value the caller names for that case.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "foundation/name_lookup.h"
+#include "platform/core/keyed_archive.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
+
+namespace quilt {
+
+// Writes the name of `index` in `table`; writes nothing for an index without a name.
+void encodeName(core::KeyedArchiver& archiver, const std::string& key, NameTable table, int index);
+// Writes the colour; nothing for no colour.
+void encodeOptionalColor(core::KeyedArchiver& archiver, const std::string& key,
+                         const std::optional<gfx::Color>& color);
+
+// The index of the archived name among the table's first `count` names; `absent` when the key is missing,
+// `unknown` when the name is none of them.
+core::ArchiveResult<int> decodeNamedIndex(const core::KeyedUnarchiver& unarchiver, const std::string& key,
+                                          NameTable table, int count, int absent, int unknown);
+inline core::ArchiveResult<int> decodeNamedIndex(const core::KeyedUnarchiver& unarchiver,
+                                                 const std::string& key, NameTable table, int absent,
+                                                 int unknown) {
+  return decodeNamedIndex(unarchiver, key, table, static_cast<int>(table.size()), absent, unknown);
+}
+
+core::ArchiveResult<std::optional<std::string>> decodeOptionalString(const core::KeyedUnarchiver& unarchiver,
+                                                                     const std::string& key);
+core::ArchiveResult<std::optional<gfx::Color>> decodeOptionalColor(const core::KeyedUnarchiver& unarchiver,
+                                                                   const std::string& key);
+core::ArchiveResult<bool> decodeBoolOr(const core::KeyedUnarchiver& unarchiver, const std::string& key,
+                                       bool absent);
+// A finite number.
+core::ArchiveResult<double> decodeFiniteOr(const core::KeyedUnarchiver& unarchiver, const std::string& key,
+                                           double absent);
+// A whole number from `min` to `max`.
+core::ArchiveResult<int> decodeIntOr(const core::KeyedUnarchiver& unarchiver, const std::string& key,
+                                     int absent, int min, int max);
+core::ArchiveResult<gfx::Point> decodePointOr(const core::KeyedUnarchiver& unarchiver, const std::string& key,
+                                              gfx::Point absent);
+core::ArchiveResult<gfx::Size> decodeSizeOr(const core::KeyedUnarchiver& unarchiver, const std::string& key,
+                                            gfx::Size absent);
+core::ArchiveResult<gfx::Rect> decodeRectOr(const core::KeyedUnarchiver& unarchiver, const std::string& key,
+                                            const gfx::Rect& absent);
+core::ArchiveResult<gfx::AffineTransform> decodeTransformOr(const core::KeyedUnarchiver& unarchiver,
+                                                            const std::string& key,
+                                                            const gfx::AffineTransform& absent);
+
+}  // namespace quilt
