@@ -60,15 +60,15 @@ inline Bytes zlibStored(const Bytes& data) {
   return out;
 }
 
-struct PngSpec {
+struct PngParts {
   uint32_t width, height;
   uint8_t bitDepth, colorType, interlace;
   Bytes scanlines;     // filter byte + packed samples, per row (per pass row when interlaced)
   Bytes palette;       // PLTE contents, when any
   Bytes transparency;  // tRNS contents, when any
 
-  PngSpec(uint32_t w, uint32_t h, uint8_t depth, uint8_t type, uint8_t interlaced, Bytes rows,
-          Bytes plte = {}, Bytes trns = {})
+  PngParts(uint32_t w, uint32_t h, uint8_t depth, uint8_t type, uint8_t interlaced, Bytes rows,
+           Bytes plte = {}, Bytes trns = {})
       : width(w),
         height(h),
         bitDepth(depth),
@@ -79,16 +79,16 @@ struct PngSpec {
         transparency(std::move(trns)) {}
 };
 
-inline Bytes makePng(const PngSpec& spec) {
+inline Bytes makePng(const PngParts& parts) {
   Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Bytes ihdr;
-  putBE32(ihdr, spec.width);
-  putBE32(ihdr, spec.height);
-  ihdr.insert(ihdr.end(), {spec.bitDepth, spec.colorType, 0, 0, spec.interlace});
+  putBE32(ihdr, parts.width);
+  putBE32(ihdr, parts.height);
+  ihdr.insert(ihdr.end(), {parts.bitDepth, parts.colorType, 0, 0, parts.interlace});
   appendChunk(png, "IHDR", ihdr);
-  if (!spec.palette.empty()) appendChunk(png, "PLTE", spec.palette);
-  if (!spec.transparency.empty()) appendChunk(png, "tRNS", spec.transparency);
-  appendChunk(png, "IDAT", zlibStored(spec.scanlines));
+  if (!parts.palette.empty()) appendChunk(png, "PLTE", parts.palette);
+  if (!parts.transparency.empty()) appendChunk(png, "tRNS", parts.transparency);
+  appendChunk(png, "IDAT", zlibStored(parts.scanlines));
   appendChunk(png, "IEND", {});
   return png;
 }

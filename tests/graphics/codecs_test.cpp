@@ -14,7 +14,7 @@ using codec_test::Bytes;
 using codec_test::makeImage;
 using codec_test::makePng;
 using codec_test::pixelAt;
-using codec_test::PngSpec;
+using codec_test::PngParts;
 using gfx::Orientation;
 
 // A picture with smooth colour ramps (JPEG keeps those well) of the given size.
@@ -49,7 +49,7 @@ size_t findMarker(const Bytes& jpeg, uint8_t marker) {
 
 struct PngCase {
   const char* name;
-  PngSpec spec;
+  PngParts png;
   std::vector<uint32_t> expected;  // premultiplied 0xAARRGGBB, row by row
 };
 
@@ -80,14 +80,14 @@ TEST(PngDecoding, EveryColourTypeAndDepthComesOutPremultiplied) {
   };
   for (const PngCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto image = decode(makePng(c.spec));
+    auto image = decode(makePng(c.png));
     ASSERT_TRUE(image) << image.error();
     const gfx::Image& img = **image;
-    ASSERT_EQ(img.pixelWidth(), static_cast<int>(c.spec.width));
-    ASSERT_EQ(img.pixelHeight(), static_cast<int>(c.spec.height));
+    ASSERT_EQ(img.pixelWidth(), static_cast<int>(c.png.width));
+    ASSERT_EQ(img.pixelHeight(), static_cast<int>(c.png.height));
     EXPECT_EQ(img.orientation(), Orientation::Up);
     for (size_t i = 0; i < c.expected.size(); ++i) {
-      const int x = static_cast<int>(i % c.spec.width), y = static_cast<int>(i / c.spec.width);
+      const int x = static_cast<int>(i % c.png.width), y = static_cast<int>(i / c.png.width);
       EXPECT_LE(codec_test::pixelDistance(pixelAt(img, x, y), c.expected[i]), 1)
           << "pixel " << x << "," << y << std::hex << " got " << pixelAt(img, x, y) << " want "
           << c.expected[i];
