@@ -18,7 +18,9 @@
 
 namespace gfx {
 
-// Largest image the decoders accept: per edge, and in total pixels after DCT scaling.
+// Largest image the decoders accept: per edge and in total pixels, counted after DCT scaling. A JPEG's
+// stored size must also stay within kMaxDecodePixels, as progressive files keep every coefficient of the
+// whole picture in memory whatever the output size.
 inline constexpr int kMaxDecodeEdge = 16384;
 inline constexpr int64_t kMaxDecodePixels = 100'000'000;
 
