@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/compositor.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -71,7 +72,13 @@ void animate(double duration, const std::function<void()>& changes, AnimationCom
 void transitionWithView(const std::shared_ptr<View>& view, const Transition& transition,
                         const std::function<void()>& changes, AnimationCompletion completion) {
   if (!view) return;
-  view->addTransition(transition, std::move(completion));
+  // Turns from the view's look now, the changes below included in the new look only.
+  auto running = std::make_shared<RunningTransition>();
+  running->spec = transition;
+  running->before = Compositor::renderContent(*view, view->contentScaleFactor());
+  running->beforeBounds = view->bounds();
+  running->completion = std::move(completion);
+  Animator::shared().startTransition(*view, std::move(running));
   performWithoutAnimation(changes);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/compositor.h"
 #include "platform/ui/touch_tracker.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
@@ -133,6 +134,7 @@ TouchSet Application::activeTouches() const {
 
 void Application::viewWillLeaveWindow(View& view) {
   cancelTouchesInView(view);
+  Compositor::viewLeftWindow(view);
   if (auto responder = std::dynamic_pointer_cast<View>(firstResponder())) {
     if (responder->isDescendantOfView(&view)) responder->resignFirstResponder();
   }

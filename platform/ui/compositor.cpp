@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/graphics/context.h"
 #include "platform/graphics/shadow_blur.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/application.h"
+#include "platform/ui/drawn_state.h"
 #include "platform/ui/layer_paths.h"
 #include "platform/ui/transition_drawing.h"
 #include "platform/ui/view.h"
@@ -54,8 +56,21 @@ void drawImageInRect(cairo_t* cr, const gfx::ImagePtr& image, const gfx::Rect& r
 // nothing.
 }  // namespace
 
+// Screen frames draw the live tree and record what they drew; offscreen renders draw the live tree
+// without recording; replays draw what the last screen frame recorded.
+enum class Pass { Screen, Offscreen, Replay };
+
 class CompositorAccess {
  public:
+  static uint64_t& lastFrame() {
+    static uint64_t frame = 0;
+    return frame;
+  }
+  static std::vector<std::weak_ptr<View>>& departed() {
+    static std::vector<std::weak_ptr<View>> views;
+    return views;
+  }
+
   static gfx::ImagePtr backing(View& view) {
     if (view.draws_ == View::Draws::No) return nullptr;
     const gfx::Rect b = view.bounds_;
@@ -80,62 +95,134 @@ class CompositorAccess {
     return view.backing_;
   }
 
-  static void drawOwn(cairo_t* cr, View& view, const gfx::Rect& b) {
-    const double radius = effectiveCornerRadius(b, view.cornerRadius_);
-    if (view.backgroundColor_.a > 0) {
+  // The view's look now (drawing its backing image if needed).
+  static std::shared_ptr<DrawnState> capture(View& view, const gfx::AffineTransform& placement,
+                                             double alpha) {
+    auto s = std::make_shared<DrawnState>();
+    s->placement = placement;
+    s->bounds = view.presentationBounds();
+    s->alpha = alpha;
+    s->background = view.backgroundColor_;
+    s->clips = view.clipsToBounds_;
+    s->cornerRadius = view.cornerRadius_;
+    s->borderWidth = view.borderWidth_;
+    s->borderColor = view.borderColor_;
+    s->shadowColor = view.shadowColor_;
+    s->shadowOffset = view.shadowOffset_;
+    s->shadowOpacity = view.shadowOpacity_;
+    s->shadowRadius = view.shadowRadius_;
+    s->shadowPath = view.shadowPath_;
+    s->maskPath = view.maskPath_;
+    s->contents = view.contents_;
+    s->contentMode = view.contentMode_;
+    s->backing = backing(view);
+    s->backingSize = view.backingSize_;
+    s->subviews = view.subviews_;
+    s->transition = view.transition_;
+    if (s->transition) s->transitionProgress = Animator::shared().transitionProgress(*s->transition);
+    return s;
+  }
+
+  // The state a view is drawn with in this pass; null when it is not drawn at all.
+  static std::shared_ptr<const DrawnState> stateFor(View& view, Pass pass) {
+    if (pass == Pass::Replay) {
+      if (!view.drawn_ || view.drawn_->frame != lastFrame()) return nullptr;
+      return view.drawn_;
+    }
+    if (view.hidden_) return nullptr;
+    const double alpha = view.presentationAlpha();
+    if (alpha <= 0) return nullptr;
+    // A view scaled to nothing shows nothing; cairo would refuse the singular matrix for the whole frame.
+    const gfx::AffineTransform placement = view.presentationTransformToSuperview();
+    const double det = placement.determinant();
+    if (det == 0 || !std::isfinite(det) || !std::isfinite(placement.tx) || !std::isfinite(placement.ty)) {
+      return nullptr;
+    }
+    auto state = capture(view, placement, alpha);
+    if (pass == Pass::Screen) {
+      state->frame = lastFrame();
+      view.drawn_ = state;
+    }
+    return state;
+  }
+
+  static void render(cairo_t* cr, View& view, Pass pass) {
+    auto state = stateFor(view, pass);
+    if (!state) return;
+    cairo_save(cr);
+    applyTransform(cr, state->placement);
+    drawLayer(cr, *state, pass);
+    cairo_restore(cr);
+  }
+
+  static void drawOwn(cairo_t* cr, const DrawnState& s, Pass pass) {
+    const gfx::Rect& b = s.bounds;
+    const double radius = effectiveCornerRadius(b, s.cornerRadius);
+    if (s.background.a > 0) {
       addShapePath(cr, b, radius);
-      setSourceColor(cr, view.backgroundColor_);
+      setSourceColor(cr, s.background);
       cairo_fill(cr);
     }
     cairo_save(cr);
-    if (view.clipsToBounds_) {
+    if (s.clips) {
       addShapePath(cr, b, radius);
       cairo_clip(cr);
     }
-    if (view.contents_)
-      drawImageInRect(cr, view.contents_, placeContent(view.contentMode_, view.contents_->size(), b));
-    if (auto drawn = backing(view)) {
-      drawImageInRect(cr, drawn, placeContent(view.contentMode_, view.backingSize_, b));
-    }
-    for (const auto& sub : std::vector<std::shared_ptr<View>>(view.subviews_))
-      Compositor::renderView(cr, *sub);
+    if (s.contents) drawImageInRect(cr, s.contents, placeContent(s.contentMode, s.contents->size(), b));
+    if (s.backing) drawImageInRect(cr, s.backing, placeContent(s.contentMode, s.backingSize, b));
+    for (const auto& sub : s.subviews) render(cr, *sub, pass);
     cairo_restore(cr);
-    if (view.borderWidth_ > 0 && view.borderColor_.a > 0) {
-      const double w = view.borderWidth_;
+    if (s.borderWidth > 0 && s.borderColor.a > 0) {
+      const double w = s.borderWidth;
       const gfx::Rect inner = b.insetBy(w / 2, w / 2);
       if (!inner.isNull()) {
         addShapePath(cr, inner, std::max(0.0, radius - w / 2));
-        setSourceColor(cr, view.borderColor_);
+        setSourceColor(cr, s.borderColor);
         cairo_set_line_width(cr, w);
         cairo_stroke(cr);
       }
     }
   }
 
-  static void drawContent(cairo_t* cr, View& view, const gfx::Rect& b) {
-    if (auto transition = view.transition_) {
-      const double p = Animator::shared().transitionProgress(*transition);
+  static void drawContent(cairo_t* cr, const DrawnState& s, Pass pass) {
+    if (s.transition) {
       cairo_push_group(cr);
-      drawOwn(cr, view, b);
+      drawOwn(cr, s, pass);
       cairo_pattern_t* after = cairo_pop_group(cr);
-      drawTransitionFrame(cr, transition->spec, p, transition->before, b, after);
+      drawTransitionFrame(cr, s.transition->spec, s.transitionProgress, s.transition->before, s.bounds,
+                          after);
       cairo_pattern_destroy(after);
       return;
     }
-    drawOwn(cr, view, b);
+    drawOwn(cr, s, pass);
+  }
+
+  // Where the view and its subviews draw, in its bounds coordinates (its shadow not included).
+  static gfx::Rect contentExtent(const DrawnState& s, Pass pass) {
+    gfx::Rect extent = s.bounds;
+    if (s.clips) return extent;
+    for (const auto& sub : s.subviews) {
+      if (pass == Pass::Replay) {
+        if (!sub->drawn_ || sub->drawn_->frame != lastFrame()) continue;
+        extent = extent.unionWith(sub->drawn_->placement.apply(contentExtent(*sub->drawn_, pass)));
+        continue;
+      }
+      if (sub->hidden_) continue;
+      DrawnState inner;
+      inner.bounds = sub->presentationBounds();
+      inner.clips = sub->clipsToBounds_;
+      inner.subviews = sub->subviews_;
+      extent = extent.unionWith(sub->presentationTransformToSuperview().apply(contentExtent(inner, pass)));
+    }
+    return extent;
   }
 
   // The blurred silhouette of the caster, offset, in the shadow colour.
-  static void drawShadow(cairo_t* cr, View& view, const gfx::Rect& b, cairo_pattern_t* content) {
-    gfx::Rect caster = b;
-    if (view.shadowPath_) {
-      caster = view.shadowPath_->controlPointBounds();
-    } else {
-      for (const auto& sub : view.subviews_) caster = caster.unionWith(sub->presentationFrame());
-    }
+  static void drawShadow(cairo_t* cr, const DrawnState& s, Pass pass, cairo_pattern_t* content) {
+    const gfx::Rect caster = s.shadowPath ? s.shadowPath->controlPointBounds() : contentExtent(s, pass);
     if (caster.isNull() || caster.isEmpty()) return;
     const double k = std::max(pixelDensity(cr), 1e-3);
-    const gfx::ShadowBlur blur(view.shadowRadius_ * k);
+    const gfx::ShadowBlur blur(s.shadowRadius * k);
     const double pad = (blur.extent() + 1) / k;
     const gfx::Rect area = caster.insetBy(-pad, -pad);
     const int width = static_cast<int>(std::ceil(area.width() * k)),
@@ -145,8 +232,8 @@ class CompositorAccess {
     cairo_t* m = cairo_create(mask);
     cairo_scale(m, k, k);
     cairo_translate(m, -area.minX(), -area.minY());
-    if (view.shadowPath_) {
-      addPath(m, *view.shadowPath_);
+    if (s.shadowPath) {
+      addPath(m, *s.shadowPath);
       cairo_set_source_rgba(m, 0, 0, 0, 1);
       cairo_fill(m);
     } else {
@@ -159,40 +246,29 @@ class CompositorAccess {
     blur.apply(cairo_image_surface_get_data(mask), width, height, cairo_image_surface_get_stride(mask));
     cairo_surface_mark_dirty(mask);
     cairo_save(cr);
-    cairo_translate(cr, view.shadowOffset_.width, view.shadowOffset_.height);
+    cairo_translate(cr, s.shadowOffset.width, s.shadowOffset.height);
     cairo_translate(cr, area.minX(), area.minY());
     cairo_scale(cr, 1 / k, 1 / k);
-    setSourceColor(cr, view.shadowColor_, view.shadowOpacity_);
+    setSourceColor(cr, s.shadowColor, s.shadowOpacity);
     cairo_mask_surface(cr, mask, 0, 0);
     cairo_restore(cr);
     cairo_surface_destroy(mask);
   }
 
-  // Where the view and its subviews draw, in its bounds coordinates (its shadow not included).
-  static gfx::Rect contentExtent(View& view, const gfx::Rect& b) {
-    gfx::Rect extent = b;
-    if (view.clipsToBounds_) return extent;
-    for (const auto& sub : view.subviews_) {
-      if (sub->hidden_) continue;
-      const gfx::Rect sb = sub->presentationBounds();
-      extent = extent.unionWith(sub->presentationTransformToSuperview().apply(contentExtent(*sub, sb)));
-    }
-    return extent;
-  }
-
-  // Everything of the view in its bounds coordinates (cr's user space).
-  static void drawLayer(cairo_t* cr, View& view, const gfx::Rect& b, double alpha) {
+  // Everything of the view in its bounds coordinates (cr's user space), its own alpha included.
+  static void drawLayer(cairo_t* cr, const DrawnState& s, Pass pass, bool withAlpha = true) {
     ++Compositor::stats().viewsDrawn;
-    const bool shadow = view.shadowOpacity_ > 0 && view.shadowColor_.a > 0;
+    const double alpha = withAlpha ? s.alpha : 1;
+    const bool shadow = s.shadowOpacity > 0 && s.shadowColor.a > 0;
     // The mask cuts the finished group once, so its edges are smoothed once, not for every drawing inside.
-    const bool group = alpha < 1 || shadow || view.maskPath_;
+    const bool group = alpha < 1 || shadow || s.maskPath;
     if (group) {
       // A group's surface covers the clip: keep it to what the view can touch.
-      gfx::Rect extent = contentExtent(view, b);
+      gfx::Rect extent = contentExtent(s, pass);
       if (shadow) {
-        const double spread = 3 * view.shadowRadius_ + 1;
-        gfx::Rect cast = view.shadowPath_ ? view.shadowPath_->controlPointBounds() : extent;
-        cast = cast.offsetBy(view.shadowOffset_.width, view.shadowOffset_.height).insetBy(-spread, -spread);
+        const double spread = 3 * s.shadowRadius + 1;
+        gfx::Rect cast = s.shadowPath ? s.shadowPath->controlPointBounds() : extent;
+        cast = cast.offsetBy(s.shadowOffset.width, s.shadowOffset.height).insetBy(-spread, -spread);
         extent = extent.unionWith(cast);
       }
       if (!extent.isNull()) {
@@ -203,42 +279,29 @@ class CompositorAccess {
     }
     if (shadow) {
       cairo_push_group(cr);
-      drawContent(cr, view, b);
+      drawContent(cr, s, pass);
       cairo_pattern_t* content = cairo_pop_group(cr);
-      drawShadow(cr, view, b, content);
+      drawShadow(cr, s, pass, content);
       cairo_set_source(cr, content);
       cairo_paint(cr);
       cairo_pattern_destroy(content);
     } else {
-      drawContent(cr, view, b);
+      drawContent(cr, s, pass);
     }
     if (group) {
       cairo_pop_group_to_source(cr);
-      if (view.maskPath_) {
-        addPath(cr, *view.maskPath_);
+      if (s.maskPath) {
+        addPath(cr, *s.maskPath);
         cairo_clip(cr);
       }
       cairo_paint_with_alpha(cr, alpha);
     }
   }
 
-  static void render(cairo_t* cr, View& view) {
-    if (view.hidden_) return;
-    const double alpha = view.presentationAlpha();
-    if (alpha <= 0) return;
-    // A view scaled to nothing shows nothing; cairo would refuse the singular matrix for the whole frame.
-    const gfx::AffineTransform placement = view.presentationTransformToSuperview();
-    const double det = placement.determinant();
-    if (det == 0 || !std::isfinite(det) || !std::isfinite(placement.tx) || !std::isfinite(placement.ty))
-      return;
-    cairo_save(cr);
-    applyTransform(cr, placement);
-    drawLayer(cr, view, view.presentationBounds(), alpha);
-    cairo_restore(cr);
-  }
+  enum class Part { Whole, Content };
 
-  static gfx::ImagePtr toImage(View& view, double scale, bool whole) {
-    const gfx::Rect b = view.bounds_;
+  static gfx::ImagePtr toImage(const DrawnState& s, double scale, Part part, Pass pass) {
+    const gfx::Rect& b = s.bounds;
     const int width = static_cast<int>(std::ceil(b.width() * scale)),
               height = static_cast<int>(std::ceil(b.height() * scale));
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
@@ -246,21 +309,46 @@ class CompositorAccess {
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -b.origin.x, -b.origin.y);
-    if (whole) {
-      if (!view.hidden_) drawLayer(cr, view, b, view.alpha_);
-    } else {
-      drawContent(cr, view, b);
-    }
+    if (part == Part::Whole)
+      drawLayer(cr, s, pass);
+    else
+      drawContent(cr, s, pass);
     cairo_destroy(cr);
     gfx::ImagePtr image = gfx::Image::fromSurface(surface, scale);
     cairo_surface_destroy(surface);
     return image;
+  }
+
+  // The live look of a view for an image: its model alpha, hidden or not.
+  static gfx::ImagePtr liveImage(View& view, double scale, Part part) {
+    view.layoutIfNeeded();
+    if (part == Part::Whole && view.hidden_) return nullptr;
+    auto state = capture(view, gfx::AffineTransform(), view.alpha_);
+    state->bounds = view.bounds_;
+    return toImage(*state, scale, part, Pass::Offscreen);
+  }
+
+  static gfx::ImagePtr lastFrameContent(View& view, double scale) {
+    if (!view.drawn_ || view.drawn_->frame != lastFrame()) {
+      // Not in the last frame: nothing was seen of it when its window was on screen then; outside a
+      // window that was drawn, it turns from its look now.
+      auto window = view.window();
+      const bool windowShown = window && window->drawn_ && window->drawn_->frame == lastFrame();
+      return windowShown ? nullptr : liveImage(view, scale, Part::Content);
+    }
+    return toImage(*view.drawn_, scale, Part::Content, Pass::Replay);
+  }
+
+  static void forget(View& view) {
+    view.drawn_.reset();
+    for (const auto& sub : view.subviews_) forget(*sub);
   }
 };
 
 void Compositor::renderScreen(cairo_t* cr, double scale) {
   Application::shared()->prepareFrame();
   ++stats().frames;
+  ++CompositorAccess::lastFrame();
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgb(cr, 0, 0, 0);
@@ -269,23 +357,35 @@ void Compositor::renderScreen(cairo_t* cr, double scale) {
   cairo_save(cr);
   cairo_scale(cr, scale, scale);
   for (const auto& window : std::vector<std::shared_ptr<Window>>(Application::shared()->windows())) {
-    renderView(cr, *window);
+    CompositorAccess::render(cr, *window, Pass::Screen);
   }
   cairo_restore(cr);
+  // Views that left the window were kept for one frame, for transitions that turn from them.
+  auto departed = std::move(CompositorAccess::departed());
+  CompositorAccess::departed().clear();
+  for (const auto& weak : departed) {
+    if (auto view = weak.lock(); view && !view->window()) CompositorAccess::forget(*view);
+  }
 }
 
 void Compositor::renderView(cairo_t* cr, View& view) {
-  CompositorAccess::render(cr, view);
+  CompositorAccess::render(cr, view, Pass::Offscreen);
 }
 
 gfx::ImagePtr Compositor::renderViewToImage(View& view, double scale) {
-  view.layoutIfNeeded();
-  return CompositorAccess::toImage(view, scale, true);
+  return CompositorAccess::liveImage(view, scale, CompositorAccess::Part::Whole);
 }
 
 gfx::ImagePtr Compositor::renderContent(View& view, double scale) {
-  view.layoutIfNeeded();
-  return CompositorAccess::toImage(view, scale, false);
+  return CompositorAccess::liveImage(view, scale, CompositorAccess::Part::Content);
+}
+
+gfx::ImagePtr Compositor::renderLastFrameContent(View& view, double scale) {
+  return CompositorAccess::lastFrameContent(view, scale);
+}
+
+void Compositor::viewLeftWindow(View& view) {
+  CompositorAccess::departed().push_back(view.sharedView());
 }
 
 CompositorStats& Compositor::stats() {

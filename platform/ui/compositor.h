@@ -41,6 +41,13 @@ class Compositor {
   // shadow or mask: what transitions turn from. Null for an empty view.
   static gfx::ImagePtr renderContent(View& view, double scale);
 
+  // The same as the last screen frame showed it, whatever changed since: null when its window was in
+  // that frame but the view was not shown, its look now when its window was not drawn then.
+  static gfx::ImagePtr renderLastFrameContent(View& view, double scale);
+
+  // A view left its window: what was last drawn of it is kept for one more frame, then dropped.
+  static void viewLeftWindow(View& view);
+
   static CompositorStats& stats();
 };
 

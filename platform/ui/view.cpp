@@ -7,6 +7,7 @@
 #include "platform/ui/animator.h"
 #include "platform/ui/application.h"
 #include "platform/ui/compositor.h"
+#include "platform/ui/drawn_state.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
@@ -529,7 +530,7 @@ bool View::hasAnimation(const std::string& key) const {
 void View::addTransition(const Transition& transition, AnimationCompletion completion) {
   auto running = std::make_shared<RunningTransition>();
   running->spec = transition;
-  running->before = Compositor::renderContent(*this, contentScaleFactor());
+  running->before = Compositor::renderLastFrameContent(*this, contentScaleFactor());
   running->beforeBounds = bounds_;
   running->completion = std::move(completion);
   Animator::shared().startTransition(*this, std::move(running));

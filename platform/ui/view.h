@@ -28,6 +28,7 @@ namespace ui {
 
 class Window;
 class ViewController;
+struct DrawnState;
 struct PropertyAnimation;
 struct RunningRotation;
 struct RunningTransition;
@@ -255,6 +256,7 @@ class View : public Responder {
   std::vector<std::shared_ptr<PropertyAnimation>> animations_;
   std::vector<std::shared_ptr<RunningRotation>> rotations_;
   std::shared_ptr<RunningTransition> transition_;
+  std::shared_ptr<const DrawnState> drawn_;  // as the last screen frame showed it
 };
 
 }  // namespace ui
