@@ -38,7 +38,7 @@ void animate(double duration, double delay, AnimationOptions options, const std:
              AnimationCompletion completion = nullptr);
 void animate(double duration, const std::function<void()>& changes, AnimationCompletion completion = nullptr);
 
-// Runs the changes and shows them as a transition of the view.
+// Runs the changes and shows them as a transition of the view, from its look right before them.
 void transitionWithView(const std::shared_ptr<View>& view, const Transition& transition,
                         const std::function<void()>& changes, AnimationCompletion completion = nullptr);
 

@@ -188,8 +188,9 @@ class View : public Responder {
                             AnimationCompletion completion = nullptr);
   void removeAnimation(const std::string& key);
   bool hasAnimation(const std::string& key) const;
-  // Starts a transition of this view's whole look: what it shows now, to what it shows after the changes
-  // made from here on (until the next frame). The completion gets whether it ran to its end.
+  // Starts a transition of this view's whole look, from what the last frame showed of it to what it
+  // shows now and from here on: content swapped in this turn of the loop, before or after this call,
+  // is the new look. The completion gets whether it ran to its end.
   void addTransition(const Transition& transition, AnimationCompletion completion = nullptr);
   bool isInTransition() const { return transition_ != nullptr; }
 
