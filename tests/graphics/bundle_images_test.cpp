@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 #include <vector>
 
 #include "platform/graphics/image_codecs.h"
@@ -19,7 +22,10 @@ class BundleImages : public testing::Test {
  protected:
   void SetUp() override {
     gfx::clearBundleImageCache();
-    dir_ = fs::path(testing::TempDir()) / "bundle_images_test";
+    // One folder per test and process: ctest runs the tests side by side.
+    dir_ = fs::path(testing::TempDir()) /
+           ("bundle_images_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "_" + std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "PATT");
     writePng("button.png", 20, 10, 0xFFFF0000u);
@@ -71,7 +77,7 @@ TEST_F(BundleImages, MissingBrokenAndOutsideNamesGiveNothing) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(gfx::bundleImage(*bundle_, "nothing.png", 2), nullptr);
   EXPECT_EQ(gfx::bundleImage(*bundle_, "broken.png", 1), nullptr);
-  EXPECT_EQ(gfx::bundleImage(*bundle_, "../bundle_images_test/plain.png", 1), nullptr);
+  EXPECT_EQ(gfx::bundleImage(*bundle_, "../" + dir_.filename().string() + "/plain.png", 1), nullptr);
   EXPECT_EQ(gfx::bundleImage(*bundle_, (dir_ / "plain.png").string(), 1), nullptr);
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("nothing.png"), std::string::npos);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "tests/graphics/codec_test_support.h"
 
 namespace {
@@ -363,7 +365,7 @@ TEST(ImageFiles, UnknownDataAndMissingFilesAreReported) {
 }
 
 TEST(ImageFiles, LoadsAFileWithDctScaling) {
-  const std::string path = testing::TempDir() + "codec_load_test.jpg";
+  const std::string path = testing::TempDir() + "codec_load_test_" + std::to_string(getpid()) + ".jpg";
   const Bytes jpeg = jpegOf(*ramp(400, 200));
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_TRUE(f);

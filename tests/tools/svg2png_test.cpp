@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/graphics/image_codecs.h"
 
 namespace {
@@ -81,7 +83,8 @@ TEST(Svg2Png, MalformedArtIsRefused) {
 }
 
 TEST(Svg2Png, WritesBothScalesIntoTheOutputFolder) {
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "svg2png_test";
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("svg2png_test_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::filesystem::path svg = dir / "star.badge.svg";
