@@ -1,7 +1,8 @@
-// The window's mouse-to-finger mapping: one finger, and the mirrored second finger of a control-drag.
+// The window's input mapping: the mouse as one finger or as a mirrored pair, and input-method cursors.
 #include <gtest/gtest.h>
 
 #include "platform/host/sdl/mouse_fingers.h"
+#include "platform/host/sdl/utf8_offsets.h"
 
 namespace {
 
@@ -41,6 +42,22 @@ TEST(MouseFingers, ControlDragMirrorsASecondFingerOnceTheyAreApart) {
   // A short control-click never brings the second finger down.
   m.press({50, 50}, true);
   EXPECT_EQ(describe(m.release({51, 50})), "0 ended 51,50");
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(InputMethodCursor, CharacterIndexBecomesByteOffset) {
+  const char* text = "a\xC3\xA9 \xE3\x81\x8B!";  // a, e-acute (2 bytes), space, ka (3 bytes), !
+  const struct {
+    int characters;
+    int bytes;
+  } cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 4}, {4, 7}, {5, 8}, {9, 8}, {-1, 8}};
+  for (const auto& c : cases)
+    EXPECT_EQ(host::byteOffsetOfCharacter(text, c.characters), c.bytes) << c.characters;
+  EXPECT_EQ(host::byteOffsetOfCharacter("", 0), 0);
 }
 
 }  // namespace

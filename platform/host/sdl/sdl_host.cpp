@@ -1,5 +1,7 @@
 #include "platform/host/sdl/sdl_host.h"
 
+#include "platform/host/sdl/utf8_offsets.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -26,6 +28,8 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::open() {
+  // Termination signals are the main loop's to handle, so that they end the application like a close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     core::log("SDL cannot start its video: %s", SDL_GetError());
     return false;
@@ -123,7 +127,7 @@ void SdlHost::handle(const SDL_Event& event) {
       app->handleText(event.text.text);
       break;
     case SDL_TEXTEDITING:
-      app->handleMarkedText(event.edit.text, event.edit.start);
+      app->handleMarkedText(event.edit.text, byteOffsetOfCharacter(event.edit.text, event.edit.start));
       break;
     default:
       break;
