@@ -133,6 +133,33 @@ TEST(PngDecoding, MalformedFilesGiveClearErrors) {
   }
 }
 
+TEST(PngDecoding, DamagedFilesNeverCrash) {
+  // A real encoder's output (compressed, filtered rows), damaged at many places in turn.
+  auto png =
+      gfx::encodePNG(*makeImage(37, 23, [](int x, int y) { return ((x * 7 + y) % 256) * 0x01010101u; }));
+  ASSERT_TRUE(png);
+  int decoded = 0;
+  for (size_t at = 8; at < png->size(); at += 3) {
+    Bytes damaged = *png;
+    damaged[at] ^= static_cast<uint8_t>(0x5A + at);
+    auto image = decode(damaged);
+    if (image) {
+      // Only damage that checksums do not cover can still give a picture, and then of the stated size.
+      ++decoded;
+      EXPECT_EQ((*image)->pixelWidth(), 37);
+      EXPECT_EQ((*image)->pixelHeight(), 23);
+    } else {
+      EXPECT_NE(image.error().find("PNG"), std::string::npos) << image.error();
+    }
+    // Cut anywhere before the end chunk (the last 12 bytes), the picture is incomplete.
+    if (at < png->size() - 12) {
+      Bytes cut(png->begin(), png->begin() + static_cast<std::ptrdiff_t>(at));
+      EXPECT_FALSE(decode(cut)) << "cut at " << at;
+    }
+  }
+  EXPECT_LT(decoded, static_cast<int>(png->size() / 3));
+}
+
 TEST(PngEncoding, RoundTripIsExactWithAlpha) {
   // Every (alpha, colour) pair on a grid, including the lowest alphas where rounding is most delicate.
   auto source = makeImage(64, 64, [](int x, int y) {
@@ -291,6 +318,24 @@ TEST(JpegDecoding, UnknownOrMalformedOrientationShowsTheImageAsStored) {
     // The picture data may be unreadable after a damaged segment; what matters is a clean answer.
     if (image) {
       EXPECT_EQ((*image)->orientation(), Orientation::Up);
+    }
+  }
+}
+
+TEST(JpegDecoding, DamagedExifNeverCrashes) {
+  const Bytes plain = jpegOf(*ramp(16, 8));
+  for (bool bigEndian : {false, true}) {
+    const Bytes segment = codec_test::exifSegment(6, bigEndian);
+    for (size_t at = 4; at < segment.size(); ++at) {
+      for (uint8_t value : {uint8_t{0}, uint8_t{0xFF}, uint8_t{0x80}, uint8_t{7}}) {
+        Bytes damaged = segment;
+        damaged[at] = value;
+        auto image = decode(codec_test::withSegment(plain, damaged));
+        if (image) {
+          const int o = static_cast<int>((*image)->orientation());
+          EXPECT_TRUE(o >= 1 && o <= 8);
+        }
+      }
     }
   }
 }
