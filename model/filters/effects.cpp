@@ -6,6 +6,7 @@
 
 #include "model/filters/curve_presets.h"
 #include "model/filters/pixel_ops.h"
+#include "model/filters/table_passes.h"
 #include "platform/core/log.h"
 
 namespace quilt {
@@ -68,15 +69,15 @@ const auto& rowOf(const Table& table, int subEffect, int effect) {
 // Each pixel becomes the stop of its luma band: index = luma * count / 256.
 void posterizeByLuma(FilterBitmap& bitmap, std::span<const ColorWord> stops) {
   const size_t count = stops.size();
-  std::array<ColorWord, 256> words;
+  LookupTable red, green, blue;
   const float band = 256.0f / static_cast<float>(count);
   for (int l = 0; l < 256; ++l) {
-    const size_t index = std::min(static_cast<size_t>(static_cast<float>(l) / band), count - 1);
-    words[l] = stops[index] | kOpaqueBits;
+    const ColorWord stop = stops[std::min(static_cast<size_t>(static_cast<float>(l) / band), count - 1)];
+    red[l] = static_cast<uint8_t>(redOf(stop));
+    green[l] = static_cast<uint8_t>(greenOf(stop));
+    blue[l] = static_cast<uint8_t>(blueOf(stop));
   }
-  uint8_t* p = bitmap.pixels.data();
-  for (uint8_t* const end = p + bitmap.pixels.size(); p != end; p += 4)
-    storeWord(p, words[luma(loadWord(p))]);
+  applyTablesToLuma(bitmap, red.data(), green.data(), blue.data());
 }
 
 }  // namespace

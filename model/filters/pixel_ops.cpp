@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/filters/table_passes.h"
+
 namespace quilt {
 
 namespace {
@@ -18,32 +20,13 @@ inline int clampByte(int v) {
   return std::clamp(v, 0, 255);
 }
 
-// A 256-entry table of whole pixel words indexed by luma, applied in one lookup per pixel.
-using LumaWordTable = std::array<ColorWord, 256>;
-
-void applyLumaWordTable(FilterBitmap& bitmap, const LumaWordTable& words) {
-  transformPixels(bitmap, [&](ColorWord p) { return words[luma(p)]; });
-}
-
-// Tables of each channel's output already moved to its place in the word.
-struct PlacedTables {
-  std::array<ColorWord, 256> red, green, blue;
+// Three byte tables indexed by luma, one per output channel.
+struct LumaTables {
+  LookupTable red, green, blue;
 };
 
-PlacedTables placeTables(const uint8_t* red, const uint8_t* green, const uint8_t* blue) {
-  PlacedTables t;
-  for (int v = 0; v < 256; ++v) {
-    t.red[v] = red[v] | kOpaqueBits;
-    t.green[v] = static_cast<ColorWord>(green[v]) << 8;
-    t.blue[v] = static_cast<ColorWord>(blue[v]) << 16;
-  }
-  return t;
-}
-
-void applyPlacedTables(FilterBitmap& bitmap, const PlacedTables& t) {
-  transformPixels(bitmap, [&](ColorWord p) {
-    return t.red[p & 0xFF] | t.green[(p >> 8) & 0xFF] | t.blue[(p >> 16) & 0xFF];
-  });
+void applyLumaTables(FilterBitmap& bitmap, const LumaTables& t) {
+  applyTablesToLuma(bitmap, t.red.data(), t.green.data(), t.blue.data());
 }
 
 // The running-share test of the auto levels: share of values so far, in percent, above the threshold.
@@ -190,11 +173,11 @@ constexpr CurvePoint kContrast1[] = {{0, 0}, {32, 16}, {223, 239}, {255, 255}};
 }  // namespace
 
 void applyLookupTable(FilterBitmap& bitmap, const LookupTable& table) {
-  applyPlacedTables(bitmap, placeTables(table.data(), table.data(), table.data()));
+  applyTablesToChannels(bitmap, table.data(), table.data(), table.data());
 }
 
 void applyChannelTables(FilterBitmap& bitmap, const ChannelTables& tables) {
-  applyPlacedTables(bitmap, placeTables(tables.data(), tables.data() + 256, tables.data() + 512));
+  applyTablesToChannels(bitmap, tables.data(), tables.data() + 256, tables.data() + 512);
 }
 
 void applyChannelAndMasterTables(FilterBitmap& bitmap, const ChannelTables& tables,
@@ -233,9 +216,13 @@ void applyContrast(FilterBitmap& bitmap, float amount) {
 }
 
 void sepiaTone(FilterBitmap& bitmap) {
-  LumaWordTable words;
-  for (int l = 0; l < 256; ++l) words[l] = colorWord(std::min(l + 25, 255), l, std::max(l - 25, 0));
-  applyLumaWordTable(bitmap, words);
+  LumaTables t;
+  for (int l = 0; l < 256; ++l) {
+    t.red[l] = static_cast<uint8_t>(std::min(l + 25, 255));
+    t.green[l] = static_cast<uint8_t>(l);
+    t.blue[l] = static_cast<uint8_t>(std::max(l - 25, 0));
+  }
+  applyLumaTables(bitmap, t);
 }
 
 void sepiaBlend(FilterBitmap& bitmap) {
@@ -256,15 +243,15 @@ void sepiaBlend(FilterBitmap& bitmap) {
 void colorizeByLuma(FilterBitmap& bitmap, int redGain, int greenGain, int blueGain, int redOffset,
                     int greenOffset, int blueOffset) {
   // The whole result depends on the luma alone: the channel lines and the finish curve fold into one
-  // word per luma.
+  // table per channel, indexed by luma.
   const LookupTable finish = toneCurveTable(kColorizeFinish);
-  LumaWordTable words;
+  LumaTables t;
   for (int l = 0; l < 256; ++l) {
-    words[l] = colorWord(finish[clampByte(redOffset + ((redGain * l) >> 8))],
-                         finish[clampByte(greenOffset + ((greenGain * l) >> 8))],
-                         finish[clampByte(blueOffset + ((blueGain * l) >> 8))]);
+    t.red[l] = finish[clampByte(redOffset + ((redGain * l) >> 8))];
+    t.green[l] = finish[clampByte(greenOffset + ((greenGain * l) >> 8))];
+    t.blue[l] = finish[clampByte(blueOffset + ((blueGain * l) >> 8))];
   }
-  applyLumaWordTable(bitmap, words);
+  applyLumaTables(bitmap, t);
 }
 
 void tintTone(FilterBitmap& bitmap, ColorWord tint, float strength) {

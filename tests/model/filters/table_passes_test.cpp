@@ -1,0 +1,68 @@
+#include "model/filters/table_passes.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+
+namespace quilt {
+namespace {
+
+FilterBitmap noise(int width, int height, std::mt19937& random) {
+  FilterBitmap b = FilterBitmap::make(width, height);
+  for (uint8_t& byte : b.pixels) byte = static_cast<uint8_t>(random());
+  return b;
+}
+
+std::array<std::array<uint8_t, 256>, 3> randomTables(std::mt19937& random) {
+  std::array<std::array<uint8_t, 256>, 3> t;
+  for (auto& table : t) {
+    for (uint8_t& entry : table) entry = static_cast<uint8_t>(random());
+  }
+  return t;
+}
+
+// Whatever path the processor takes, the result is the one-pixel-at-a-time result; sizes cover
+// whole groups of 16 pixels, a tail, and less than one group.
+TEST(TablePasses, MatchTheOnePixelPasses) {
+  std::mt19937 random(7);
+  for (const auto& [w, h] : {std::pair{16, 4}, std::pair{37, 3}, std::pair{5, 1}, std::pair{1, 1}}) {
+    SCOPED_TRACE(::testing::Message() << w << "x" << h);
+    const FilterBitmap source = noise(w, h, random);
+    const auto t = randomTables(random);
+    FilterBitmap fast = source, plain = source;
+    applyTablesToChannels(fast, t[0].data(), t[1].data(), t[2].data());
+    applyTablesToChannelsOneByOne(plain, t[0].data(), t[1].data(), t[2].data());
+    EXPECT_EQ(fast.pixels, plain.pixels);
+    fast = source;
+    plain = source;
+    applyTablesToLuma(fast, t[0].data(), t[1].data(), t[2].data());
+    applyTablesToLumaOneByOne(plain, t[0].data(), t[1].data(), t[2].data());
+    EXPECT_EQ(fast.pixels, plain.pixels);
+  }
+}
+
+TEST(TablePasses, OnePixelMeaning) {
+  std::array<uint8_t, 256> up, down, flat;
+  for (int v = 0; v < 256; ++v) {
+    up[v] = static_cast<uint8_t>(v);
+    down[v] = static_cast<uint8_t>(255 - v);
+    flat[v] = 9;
+  }
+  FilterBitmap b = FilterBitmap::make(17, 1);
+  for (int x = 0; x < 17; ++x) b.setPixel(x, 0, colorWord(62, 80, 184) & 0x00FFFFFFu);  // unused byte 0
+  FilterBitmap l = b;
+  applyTablesToChannels(b, up.data(), down.data(), flat.data());
+  applyTablesToLuma(l, up.data(), down.data(), flat.data());
+  for (int x = 0; x < 17; ++x) {
+    EXPECT_EQ(b.pixel(x, 0), colorWord(62, 175, 9)) << x;
+    EXPECT_EQ(l.pixel(x, 0), colorWord(86, 169, 9)) << x;  // luma 86
+  }
+  FilterBitmap empty;
+  applyTablesToChannels(empty, up.data(), up.data(), up.data());
+  applyTablesToLuma(empty, up.data(), up.data(), up.data());
+  EXPECT_TRUE(empty.pixels.empty());
+}
+
+}  // namespace
+}  // namespace quilt
