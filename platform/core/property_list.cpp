@@ -160,6 +160,7 @@ class BinaryChecker {
       auto o = object(index);
       if (!o) return tl::unexpected(o.error());
       state_[index] = 1;
+      references_ += o->children.size();
       stack.push_back(Frame{index, std::move(*o)});
       if (stack.back().o.container && ++openContainers_ > limits_.maxDepth)
         return fail("binary property list: nested deeper than " + std::to_string(limits_.maxDepth));
@@ -198,14 +199,24 @@ class BinaryChecker {
       if (f.o.container) --openContainers_;
       stack.pop_back();
     }
+    if (expanded_[top] > kMaxExpansion * (references_ + 1) + kExpansionAllowance)
+      return fail("binary property list: shared containers expand to " + std::to_string(expanded_[top]) +
+                  " values from " + std::to_string(references_) + " references");
     return {};
   }
+
+  // Writers share equal strings and numbers, never containers, so every value of an honest tree costs
+  // the file at least one reference. A tree much larger than the references that make it up comes from
+  // containers referenced over and over, a file built to exhaust memory.
+  static constexpr uint64_t kMaxExpansion = 64;
+  static constexpr uint64_t kExpansionAllowance = 1024;
 
   std::span<const uint8_t> d_;
   const PropertyListLimits& limits_;
   unsigned offsetSize_ = 0, refSize_ = 0;
   uint64_t count_ = 0, tableOffset_ = 0;
   int openContainers_ = 0;      // containers on the current path
+  uint64_t references_ = 0;     // child references of the objects reached
   std::vector<uint8_t> state_;  // 0 unseen, 1 on the current path, 2 finished
   std::vector<uint64_t> expanded_;
   std::vector<uint64_t> height_;

@@ -168,6 +168,26 @@ TEST(PropertyList, ReaderRejectsMalformedAndHostileBinaryLists) {
   }
 }
 
+TEST(PropertyList, SharedReferencesExpandOnlyWithinBounds) {
+  // 12 arrays each holding the next one twice, then a string: 2^13 values from 24 references, far beyond
+  // what sharing equal strings and numbers ever produces.
+  std::vector<Bytes> doubling;
+  for (int i = 0; i < 12; ++i)
+    doubling.push_back({0xA2, static_cast<uint8_t>(i + 1), static_cast<uint8_t>(i + 1)});
+  doubling.push_back({0x51, 'x'});
+  auto v = core::parsePropertyList(binaryList(doubling));
+  ASSERT_FALSE(v.has_value());
+  EXPECT_NE(v.error().find("shared containers expand to 8191 values from 24 references"), std::string::npos)
+      << v.error();
+
+  // One string shared by 2000 array slots: a plain sharing pattern that stays within bounds.
+  Bytes many = {0xAF, 0x11, 0x07, 0xD0};
+  many.insert(many.end(), 2000, 0x01);
+  auto shared = core::parsePropertyList(binaryList({many, {0x51, 'x'}}));
+  ASSERT_TRUE(shared.has_value()) << shared.error();
+  EXPECT_EQ(shared->asArray()->size(), 2000u);
+}
+
 TEST(PropertyList, SharedReferencesWithinLimitsAreRead) {
   // Both slots of the array name the same string object.
   auto v = core::parsePropertyList(binaryList({{0xA2, 0x01, 0x01}, {0x52, 'h', 'i'}}));
