@@ -1,0 +1,53 @@
+#include "platform/media/sound_service.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+class SoundServiceTest : public testing::Test {
+ protected:
+  // SDL's dummy driver consumes sound at real speed without any hardware.
+  static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
+  static std::string bundled(const char* name) { return std::string(QUILT_BUNDLE_DIR) + "/" + name + ".caf"; }
+};
+
+TEST_F(SoundServiceTest, PlayingReturnsAtOnceAndTheSoundPlaysOut) {
+  media::SoundService service;
+  const auto id = service.loadSound(bundled("shake"));
+  ASSERT_TRUE(id.has_value()) << id.error();
+  EXPECT_NE(*id, 0u);
+  ASSERT_TRUE(service.hasOutput());
+
+  service.play(*id);
+  service.play(*id);
+  // Both calls came back while the 0.4 s sound is still playing.
+  EXPECT_EQ(service.playingCount(), 2u);
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (service.playingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(service.playingCount(), 0u);
+}
+
+TEST_F(SoundServiceTest, IdsAreCountedAndUnknownOnesPlayNothing) {
+  media::SoundService service;
+  const auto first = service.loadSound(bundled("page"));
+  const auto second = service.loadSound(bundled("mail"));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(*second, *first + 1);
+  service.play(0);
+  service.play(*second + 1);
+  EXPECT_EQ(service.playingCount(), 0u);
+
+  const auto missing = service.loadSound(bundled("noSuchSound"));
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_NE(missing.error().find("noSuchSound.caf"), std::string::npos);
+}
+
+}  // namespace
