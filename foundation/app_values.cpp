@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
+#include "foundation/defaults_access.h"
+#include "foundation/defaults_keys.h"
 #include "foundation/name_lookup.h"
 #include "platform/core/log.h"
 
@@ -20,6 +23,7 @@ std::atomic<bool> gRetinaDisplay{false};
 std::atomic<bool> gNeedsPIPChangeNotice{false};
 std::array<gfx::ImagePtr, 2> gHandleImages;
 std::array<std::atomic<SoundId>, kSoundEffectCount> gSoundIds{};
+std::mutex gSoundPlayerMutex;
 SoundEffectPlayer gSoundPlayer;
 
 // ---- Per-level tables ----
@@ -449,7 +453,22 @@ SoundId soundEffectId(int index) {
 }
 
 void setSoundEffectPlayer(SoundEffectPlayer player) {
+  std::lock_guard<std::mutex> lock(gSoundPlayerMutex);
   gSoundPlayer = std::move(player);
+}
+
+void playSoundEffect(int index) {
+  if (index < 0 || index >= kSoundEffectCount) {
+    core::log("playSoundEffect: index %d out of range", index);
+    return;
+  }
+  if (!boolDefault(kSoundEffectsKey)) return;
+  SoundEffectPlayer player;
+  {
+    std::lock_guard<std::mutex> lock(gSoundPlayerMutex);
+    player = gSoundPlayer;
+  }
+  if (player) player(soundEffectId(index));
 }
 
 }  // namespace quilt

@@ -125,5 +125,7 @@ SoundId soundEffectId(int index);  // 0 for an index outside 0-7
 // installed playing a sound does nothing, so code and tests run without sound output.
 using SoundEffectPlayer = std::function<void(SoundId)>;
 void setSoundEffectPlayer(SoundEffectPlayer player);
+// Plays the sound effect of the index when the "SoundEffects" setting is on.
+void playSoundEffect(int index);
 
 }  // namespace quilt

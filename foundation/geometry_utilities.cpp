@@ -135,6 +135,10 @@ void shortenSegment(Point& start, Point& end, double d) {
 
 // ---- Values ----
 
+Rect makeRect(double x, double y, double width, double height) {
+  return Rect(x, y, width, height);
+}
+
 Point pointWithOffset(double dx, double dy, Point point) {
   return {point.x + dx, point.y + dy};
 }

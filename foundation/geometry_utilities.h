@@ -40,6 +40,9 @@ void shortenSegment(gfx::Point& start, gfx::Point& end, double d);
 
 // ---- Values ----
 
+// The rect with exactly these four values (a negative size is kept as given).
+gfx::Rect makeRect(double x, double y, double width, double height);
+
 gfx::Point pointWithOffset(double dx, double dy, gfx::Point point);
 gfx::Point lerpPoints(gfx::Point a, gfx::Point b, double t);  // a at t = 0, b at t = 1
 gfx::Point quadBezierPoint(gfx::Point p0, gfx::Point p1, gfx::Point p2, double t);
