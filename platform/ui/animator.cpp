@@ -63,6 +63,8 @@ void Animator::commitGroup() {
 
 void Animator::recordChange(View& view, AnimatedProperty property, const AnimatedValue& modelFrom,
                             const AnimatedValue& to) {
+  // A view still being constructed has never been on screen: its values simply take effect.
+  if (view.weak_from_this().expired()) return;
   const std::shared_ptr<AnimationGroup>& group = open_.back();
   std::shared_ptr<PropertyAnimation> existing;
   for (const auto& a : view.animations_) {

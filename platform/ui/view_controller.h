@@ -4,6 +4,9 @@
 // Modal presentation covers the whole window: the presented controller's view is added over the
 // presenting one and, once it has arrived, the presenting view leaves the window until dismissal.
 // The whole application ignores touches while a presentation or dismissal moves.
+//
+// Controllers are shared objects (std::make_shared); their view is made on first use, never in a
+// constructor.
 #pragma once
 
 #include <functional>

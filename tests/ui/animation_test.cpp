@@ -198,6 +198,19 @@ TEST_F(AnimationFixture, BeginningFromTheCurrentStateContinuesFromTheScreen) {
   }
 }
 
+TEST_F(AnimationFixture, ViewsMadeInsideAnAnimationTakeTheirFirstValuesAtOnce) {
+  struct Faded : ui::View {
+    explicit Faded(const Rect& frame) : View(frame) { setAlpha(0.5); }
+  };
+  std::shared_ptr<Faded> made;
+  ui::animate(1, [&] {
+    made = std::make_shared<Faded>(Rect(0, 0, 10, 10));
+    window->addSubview(made);
+  });
+  EXPECT_FALSE(made->hasAnimations());
+  EXPECT_EQ(made->presentationAlpha(), 0.5);
+}
+
 TEST_F(AnimationFixture, AGroupThatChangesNothingEndsOnTheNextTurn) {
   int calls = 0;
   bool finished = false;

@@ -46,7 +46,6 @@ TEST(MouseFingers, ControlDragMirrorsASecondFingerOnceTheyAreApart) {
 
 }  // namespace
 
-
 namespace {
 
 TEST(InputMethodCursor, CharacterIndexBecomesByteOffset) {
