@@ -79,6 +79,8 @@ int Application::run() {
 }
 
 void Application::terminate() {
+  if (terminating_) return;  // the delegate hears it once, however many ways the end was asked for
+  terminating_ = true;
   if (delegate_) delegate_->applicationWillTerminate(*this);
   core::RunLoop::main().quit();
 }
@@ -159,6 +161,7 @@ void Application::reset() {
   delegate_.reset();
   ignoreCount_ = 0;
   needsRedraw_ = true;
+  terminating_ = false;
 }
 
 }  // namespace ui

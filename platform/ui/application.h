@@ -78,7 +78,8 @@ class Application : public Responder {
   void finishLaunching();
   // Launches and runs the host's main loop; returns the exit status.
   int run();
-  // The end of the application: the delegate hears applicationWillTerminate, then the main loop stops.
+  // The end of the application: the delegate hears applicationWillTerminate (once), then the main loop
+  // stops.
   void terminate();
   void receiveMemoryWarning();
 
@@ -116,6 +117,7 @@ class Application : public Responder {
   std::weak_ptr<Responder> firstResponder_;
   int ignoreCount_ = 0;
   bool needsRedraw_ = true;
+  bool terminating_ = false;
   std::unique_ptr<TouchTracker> touches_;
 };
 

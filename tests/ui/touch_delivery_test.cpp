@@ -254,3 +254,25 @@ TEST(TextInput, TypedTextAndKeysGoToTheFirstResponder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApplicationLife, DelegateHearsLaunchTerminationOnceAndMemoryWarnings) {
+  host::HeadlessHost host(1);
+  struct Delegate : ui::ApplicationDelegate {
+    ui_test::Log log;
+    void applicationDidFinishLaunching(ui::Application&) override { log.push_back("launched"); }
+    void applicationWillTerminate(ui::Application&) override { log.push_back("terminating"); }
+    void applicationDidReceiveMemoryWarning(ui::Application&) override { log.push_back("memory"); }
+  };
+  auto delegate = std::make_shared<Delegate>();
+  auto app = ui::Application::shared();
+  app->setDelegate(delegate);
+  app->finishLaunching();
+  app->receiveMemoryWarning();
+  app->terminate();
+  app->terminate();  // a window close and a signal can both ask
+  EXPECT_EQ(delegate->log, (ui_test::Log{"launched", "memory", "terminating"}));
+}
+
+}  // namespace

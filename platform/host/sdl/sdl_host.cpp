@@ -109,11 +109,8 @@ void SdlHost::handle(const SDL_Event& event) {
       app->terminate();
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-        app->setNeedsRedraw();
-      } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        app->terminate();
-      }
+      // Closing the only window arrives as SDL_QUIT as well; that one ends the application.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) app->setNeedsRedraw();
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
