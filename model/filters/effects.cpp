@@ -77,7 +77,7 @@ void posterizeByLuma(FilterBitmap& bitmap, std::span<const ColorWord> stops) {
     green[l] = static_cast<uint8_t>(greenOf(stop));
     blue[l] = static_cast<uint8_t>(blueOf(stop));
   }
-  applyTablesToLuma(bitmap, red.data(), green.data(), blue.data());
+  applyTablesToWeightedSum(bitmap, kLumaWeights, red.data(), green.data(), blue.data());
 }
 
 }  // namespace

@@ -20,13 +20,55 @@ inline int clampByte(int v) {
   return std::clamp(v, 0, 255);
 }
 
+LookupTable identityTable() {
+  LookupTable t;
+  for (int v = 0; v < 256; ++v) t[v] = static_cast<uint8_t>(v);
+  return t;
+}
+
 // Three byte tables indexed by luma, one per output channel.
 struct LumaTables {
   LookupTable red, green, blue;
 };
 
 void applyLumaTables(FilterBitmap& bitmap, const LumaTables& t) {
-  applyTablesToLuma(bitmap, t.red.data(), t.green.data(), t.blue.data());
+  applyTablesToWeightedSum(bitmap, kLumaWeights, t.red.data(), t.green.data(), t.blue.data());
+}
+
+using Histogram = std::array<uint64_t, 256>;
+
+// Counts of the R, G and B values of every pixel. Even and odd pixels count into separate tables
+// first, so that neighbours with equal values do not wait on each other's increments.
+std::array<Histogram, 3> channelHistograms(const FilterBitmap& bitmap) {
+  std::array<std::array<uint32_t, 256>, 6>
+      partial{};  // channel c of even pixels at c, of odd pixels at 3 + c
+  std::array<Histogram, 3> sums{};
+  const uint8_t* p = bitmap.pixels.data();
+  const uint8_t* const end = p + bitmap.pixels.size();
+  // The 32-bit partial counts are emptied into the sums before they could overflow.
+  constexpr size_t kChunkPixels = size_t{1} << 30;
+  while (p != end) {
+    const uint8_t* const chunkEnd = p + std::min<size_t>(static_cast<size_t>(end - p), 4 * kChunkPixels);
+    for (; p + 8 <= chunkEnd; p += 8) {
+      ++partial[0][p[0]];
+      ++partial[1][p[1]];
+      ++partial[2][p[2]];
+      ++partial[3][p[4]];
+      ++partial[4][p[5]];
+      ++partial[5][p[6]];
+    }
+    if (p != chunkEnd) {
+      ++partial[0][p[0]];
+      ++partial[1][p[1]];
+      ++partial[2][p[2]];
+      p += 4;
+    }
+    for (int c = 0; c < 3; ++c) {
+      for (int v = 0; v < 256; ++v) sums[c][v] += partial[c][v] + partial[3 + c][v];
+    }
+    partial = {};
+  }
+  return sums;
 }
 
 // The running-share test of the auto levels: share of values so far, in percent, above the threshold.
@@ -42,7 +84,7 @@ struct Limits {
 
 // low: first value from the bottom where the values so far exceed the threshold share of the pixels;
 // high: likewise from the top. pixelCount must not be 0.
-Limits findLimits(const std::array<uint64_t, 256>& histogram, uint64_t pixelCount, double thresholdPercent) {
+Limits findLimits(const Histogram& histogram, uint64_t pixelCount, double thresholdPercent) {
   Limits limits;
   uint64_t running = 0;
   for (int v = 0; v < 256; ++v) {
@@ -189,15 +231,13 @@ void applyChannelAndMasterTables(FilterBitmap& bitmap, const ChannelTables& tabl
 }
 
 void grayscaleByLuma(FilterBitmap& bitmap) {
-  transformPixels(bitmap,
-                  [](ColorWord p) { return static_cast<ColorWord>(luma(p)) * 0x010101u | kOpaqueBits; });
+  const LookupTable identity = identityTable();
+  applyTablesToWeightedSum(bitmap, kLumaWeights, identity.data(), identity.data(), identity.data());
 }
 
 void grayscaleByMean(FilterBitmap& bitmap) {
-  transformPixels(bitmap, [](ColorWord p) {
-    const ColorWord mean = static_cast<ColorWord>(redOf(p) + greenOf(p) + blueOf(p)) / 3;
-    return mean * 0x010101u | kOpaqueBits;
-  });
+  const LookupTable identity = identityTable();
+  applyTablesToWeightedSum(bitmap, kMeanWeights, identity.data(), identity.data(), identity.data());
 }
 
 void applyContrast(FilterBitmap& bitmap, float amount) {
@@ -276,13 +316,7 @@ void tintTone(FilterBitmap& bitmap, ColorWord tint, float strength) {
 
 bool computeAutoLevelTables(ChannelTables& tables, const FilterBitmap& bitmap) {
   if (bitmap.pixels.empty()) return false;
-  std::array<std::array<uint64_t, 256>, 3> histograms{};
-  const uint8_t* p = bitmap.pixels.data();
-  for (const uint8_t* end = p + bitmap.pixels.size(); p != end; p += 4) {
-    ++histograms[0][p[0]];
-    ++histograms[1][p[1]];
-    ++histograms[2][p[2]];
-  }
+  const std::array<Histogram, 3> histograms = channelHistograms(bitmap);
   const uint64_t pixelCount = bitmap.pixelCount();
   Limits limits[3];
   for (int c = 0; c < 3; ++c) limits[c] = findLimits(histograms[c], pixelCount, 1.0);
@@ -296,13 +330,10 @@ bool computeAutoLevelTables(ChannelTables& tables, const FilterBitmap& bitmap) {
 
 void autoLevelsCombined(FilterBitmap& bitmap) {
   if (bitmap.pixels.empty()) return;
-  std::array<uint64_t, 256> histogram{};
-  const uint8_t* p = bitmap.pixels.data();
-  for (const uint8_t* end = p + bitmap.pixels.size(); p != end; p += 4) {
-    ++histogram[p[0]];
-    ++histogram[p[1]];
-    ++histogram[p[2]];
-  }
+  // One histogram of all three channels' values.
+  const std::array<Histogram, 3> channels = channelHistograms(bitmap);
+  Histogram histogram;
+  for (int v = 0; v < 256; ++v) histogram[v] = channels[0][v] + channels[1][v] + channels[2][v];
   // The share is still taken of the pixel count, not of the three counts per pixel.
   LookupTable table;
   if (!stretchTable(findLimits(histogram, bitmap.pixelCount(), 0.5), table.data())) return;

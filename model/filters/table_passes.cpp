@@ -8,8 +8,10 @@ namespace quilt {
 
 namespace {
 
-using Pass = void (*)(uint8_t* pixels, size_t pixelCount, const uint8_t* red, const uint8_t* green,
-                      const uint8_t* blue);
+using ChannelPass = void (*)(uint8_t* pixels, size_t pixelCount, const uint8_t* red, const uint8_t* green,
+                             const uint8_t* blue);
+using SumPass = void (*)(uint8_t* pixels, size_t pixelCount, ChannelWeights weights, const uint8_t* red,
+                         const uint8_t* green, const uint8_t* blue);
 
 void channelsOneByOne(uint8_t* p, size_t count, const uint8_t* red, const uint8_t* green,
                       const uint8_t* blue) {
@@ -21,9 +23,10 @@ void channelsOneByOne(uint8_t* p, size_t count, const uint8_t* red, const uint8_
   }
 }
 
-void lumaOneByOne(uint8_t* p, size_t count, const uint8_t* red, const uint8_t* green, const uint8_t* blue) {
+void sumOneByOne(uint8_t* p, size_t count, ChannelWeights w, const uint8_t* red, const uint8_t* green,
+                 const uint8_t* blue) {
   for (uint8_t* const end = p + 4 * count; p != end; p += 4) {
-    const int l = luma(p[0], p[1], p[2]);
+    const uint32_t l = (w.red * p[0] + w.green * p[1] + w.blue * p[2]) >> 16;
     p[0] = red[l];
     p[1] = green[l];
     p[2] = blue[l];
@@ -80,11 +83,13 @@ QUILT_WIDE_TARGET inline __m512i shiftRight(__m512i v, unsigned bits) {
   return _mm512_maskz_srli_epi32(static_cast<__mmask16>(0xFFFF), v, bits);
 }
 
-QUILT_WIDE_TARGET void lumaWide(uint8_t* p, size_t count, const uint8_t* red, const uint8_t* green,
-                                const uint8_t* blue) {
+QUILT_WIDE_TARGET void sumWide(uint8_t* p, size_t count, ChannelWeights w, const uint8_t* red,
+                               const uint8_t* green, const uint8_t* blue) {
   const WideTables t = loadWideTables(red, green, blue);
   const __m512i byteMask = _mm512_set1_epi32(0xFF);
-  const __m512i wR = _mm512_set1_epi32(19595), wG = _mm512_set1_epi32(38470), wB = _mm512_set1_epi32(7471);
+  const __m512i wR = _mm512_set1_epi32(static_cast<int>(w.red)),
+                wG = _mm512_set1_epi32(static_cast<int>(w.green)),
+                wB = _mm512_set1_epi32(static_cast<int>(w.blue));
   const __m512i spread = _mm512_set1_epi32(0x01010101);
   size_t i = 0;
   for (; i + 16 <= count; i += 16, p += 64) {
@@ -94,11 +99,11 @@ QUILT_WIDE_TARGET void lumaWide(uint8_t* p, size_t count, const uint8_t* red, co
     const __m512i b = _mm512_and_si512(shiftRight(v, 16), byteMask);
     const __m512i sum = _mm512_add_epi32(
         _mm512_add_epi32(_mm512_mullo_epi32(r, wR), _mm512_mullo_epi32(g, wG)), _mm512_mullo_epi32(b, wB));
-    // The luma in every byte of its pixel, as the index for all three tables.
+    // The sum in every byte of its pixel, as the index for all three tables.
     const __m512i l = _mm512_mullo_epi32(shiftRight(sum, 16), spread);
     _mm512_storeu_si512(p, lookUpWide(t, l));
   }
-  lumaOneByOne(p, count - i, red, green, blue);
+  sumOneByOne(p, count - i, w, red, green, blue);
 }
 
 bool hasWidePermutes() {
@@ -110,8 +115,8 @@ bool hasWidePermutes() {
 #endif
 
 struct Passes {
-  Pass channels = channelsOneByOne;
-  Pass luma = lumaOneByOne;
+  ChannelPass channels = channelsOneByOne;
+  SumPass sum = sumOneByOne;
 };
 
 // Chosen once for the processor the program runs on.
@@ -121,7 +126,7 @@ const Passes& passes() {
 #if defined(__x86_64__)
     if (hasWidePermutes()) {
       p.channels = channelsWide;
-      p.luma = lumaWide;
+      p.sum = sumWide;
     }
 #endif
     return p;
@@ -136,9 +141,9 @@ void applyTablesToChannelsOneByOne(FilterBitmap& bitmap, const uint8_t* red, con
   channelsOneByOne(bitmap.pixels.data(), bitmap.pixelCount(), red, green, blue);
 }
 
-void applyTablesToLumaOneByOne(FilterBitmap& bitmap, const uint8_t* red, const uint8_t* green,
-                               const uint8_t* blue) {
-  lumaOneByOne(bitmap.pixels.data(), bitmap.pixelCount(), red, green, blue);
+void applyTablesToWeightedSumOneByOne(FilterBitmap& bitmap, ChannelWeights weights, const uint8_t* red,
+                                      const uint8_t* green, const uint8_t* blue) {
+  sumOneByOne(bitmap.pixels.data(), bitmap.pixelCount(), weights, red, green, blue);
 }
 
 void applyTablesToChannels(FilterBitmap& bitmap, const uint8_t* red, const uint8_t* green,
@@ -146,8 +151,9 @@ void applyTablesToChannels(FilterBitmap& bitmap, const uint8_t* red, const uint8
   passes().channels(bitmap.pixels.data(), bitmap.pixelCount(), red, green, blue);
 }
 
-void applyTablesToLuma(FilterBitmap& bitmap, const uint8_t* red, const uint8_t* green, const uint8_t* blue) {
-  passes().luma(bitmap.pixels.data(), bitmap.pixelCount(), red, green, blue);
+void applyTablesToWeightedSum(FilterBitmap& bitmap, ChannelWeights weights, const uint8_t* red,
+                              const uint8_t* green, const uint8_t* blue) {
+  passes().sum(bitmap.pixels.data(), bitmap.pixelCount(), weights, red, green, blue);
 }
 
 }  // namespace quilt

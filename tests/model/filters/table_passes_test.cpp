@@ -34,11 +34,13 @@ TEST(TablePasses, MatchTheOnePixelPasses) {
     applyTablesToChannels(fast, t[0].data(), t[1].data(), t[2].data());
     applyTablesToChannelsOneByOne(plain, t[0].data(), t[1].data(), t[2].data());
     EXPECT_EQ(fast.pixels, plain.pixels);
-    fast = source;
-    plain = source;
-    applyTablesToLuma(fast, t[0].data(), t[1].data(), t[2].data());
-    applyTablesToLumaOneByOne(plain, t[0].data(), t[1].data(), t[2].data());
-    EXPECT_EQ(fast.pixels, plain.pixels);
+    for (ChannelWeights weights : {kLumaWeights, kMeanWeights, ChannelWeights{65536, 0, 0}}) {
+      fast = source;
+      plain = source;
+      applyTablesToWeightedSum(fast, weights, t[0].data(), t[1].data(), t[2].data());
+      applyTablesToWeightedSumOneByOne(plain, weights, t[0].data(), t[1].data(), t[2].data());
+      EXPECT_EQ(fast.pixels, plain.pixels) << weights.red;
+    }
   }
 }
 
@@ -53,15 +55,19 @@ TEST(TablePasses, OnePixelMeaning) {
   for (int x = 0; x < 17; ++x) b.setPixel(x, 0, colorWord(62, 80, 184) & 0x00FFFFFFu);  // unused byte 0
   FilterBitmap l = b;
   applyTablesToChannels(b, up.data(), down.data(), flat.data());
-  applyTablesToLuma(l, up.data(), down.data(), flat.data());
+  applyTablesToWeightedSum(l, kLumaWeights, up.data(), down.data(), flat.data());
   for (int x = 0; x < 17; ++x) {
     EXPECT_EQ(b.pixel(x, 0), colorWord(62, 175, 9)) << x;
     EXPECT_EQ(l.pixel(x, 0), colorWord(86, 169, 9)) << x;  // luma 86
   }
   FilterBitmap empty;
   applyTablesToChannels(empty, up.data(), up.data(), up.data());
-  applyTablesToLuma(empty, up.data(), up.data(), up.data());
+  applyTablesToWeightedSum(empty, kMeanWeights, up.data(), up.data(), up.data());
   EXPECT_TRUE(empty.pixels.empty());
+}
+
+TEST(TablePasses, MeanWeightsGiveTheIntegerMean) {
+  for (uint32_t sum = 0; sum <= 765; ++sum) ASSERT_EQ(sum * kMeanWeights.red >> 16, sum / 3) << sum;
 }
 
 }  // namespace
