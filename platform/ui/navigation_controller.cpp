@@ -131,10 +131,7 @@ void NavigationController::slide(const std::shared_ptr<ViewController>& from,
   const bool showing = isShowing() && appearance_ == Appearance::Appeared;
   animated = animated && showing && from;
   showChildView(to);
-  if (forward)
-    view()->insertSubviewBelow(to->view(), navigationBar_);
-  else if (from)
-    view()->insertSubviewBelow(to->view(), from->view());
+  if (!forward && from) view()->insertSubviewBelow(to->view(), from->view());  // uncovered from below
   if (showing) {
     if (from) from->beginAppearanceTransition(false, animated);
     to->beginAppearanceTransition(true, animated);
@@ -148,16 +145,12 @@ void NavigationController::slide(const std::shared_ptr<ViewController>& from,
       if (from) from->endAppearanceTransition();
       to->endAppearanceTransition();
     }
-    if (animated) {
-      --self->sliding_;
-      Application::shared()->endIgnoringInteractionEvents();
-    }
+    if (animated) Application::shared()->endIgnoringInteractionEvents();
   };
   if (!animated) {
     finish();
     return;
   }
-  ++sliding_;
   Application::shared()->beginIgnoringInteractionEvents();
   const double width = view()->bounds().width();
   auto fromView = from->view(), toView = to->view();

@@ -51,7 +51,6 @@ class NavigationController : public ViewController {
   std::shared_ptr<PlaceholderBar> toolbar_;
   bool navigationBarHidden_ = false;
   bool toolbarHidden_ = true;
-  int sliding_ = 0;
 };
 
 }  // namespace ui
