@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Times the nearest ImageMagick equivalents of five photo effects beside our effect chains on a photo of
+# the same size (3264 x 2448), in one run, and prints the time ratios.
+#
+#   bench/compare_filters.sh [build directory] [runs]
+#
+# The build directory must hold a Release build with -DQUILT_BENCH=ON (default: build/bench).
+# Ours: filters_bench (Google Benchmark) filtering a bitmap already in memory, one thread.
+# ImageMagick: `convert photo.jpg <operation> null:` with one thread, `runs` times (default 5); the time of
+# `convert photo.jpg null:` (reading and decoding alone) is taken off, leaving the operation itself.
+# The pairs:
+#   sepia      Sepia2 (effect 2)               -sepia-tone 80%
+#   grey       BW2 (effect 1)                  -colorspace Gray
+#   autolevel  Autocolor (effect 26)           -auto-level
+#   posterize  Poster (effect 23)              -posterize 4
+#   curve      enhance level 1 (a tone curve)  -function Polynomial (a quadratic brightening curve)
+set -euo pipefail
+
+build=${1:-build/bench}
+runs=${2:-5}
+ours="$build/bench/filters_bench"
+for tool in "$ours" convert awk; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "compare_filters: $tool not found (build $build with -DQUILT_BENCH=ON)" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+photo="$work/photo.jpg"
+# A photo-like picture: smooth fractal colour fields with fine detail, JPEG quality 92.
+convert -seed 7 -size 3264x2448 plasma:fractal -blur 0x1 -quality 92 "$photo"
+
+# Average wall time of one run of the command, in milliseconds.
+time_runs() {
+  "$@" >/dev/null 2>&1 || { echo "compare_filters: failed: $*" >&2; exit 1; }  # warm the file cache
+  local start end
+  start=$(date +%s%N)
+  for ((i = 0; i < runs; i++)); do
+    "$@" >/dev/null 2>&1
+  done
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) -v n="$runs" 'BEGIN { printf "%.3f", ns / n / 1e6 }'
+}
+magick() { convert -limit thread 1 "$photo" "$@" null:; }
+
+# Our times per benchmark name (real time in ms), from one run of the benchmark program.
+declare -A bench_ms
+while IFS=, read -r name _ real _; do
+  bench_ms[${name//\"/}]=$real
+done < <("$ours" --benchmark_format=csv \
+  --benchmark_filter='BM_PlainCopy|BM_Effect/effect:(0/enhance:1|1/enhance:0|2/enhance:0|23/enhance:0|26/enhance:0)/' \
+  2>/dev/null | grep '^"BM_')
+copy=${bench_ms[BM_PlainCopy]}
+
+declare -A ours_ms magick_ms
+ours_ms[sepia]=${bench_ms[BM_Effect/effect:2/enhance:0/iterations:30]}
+ours_ms[grey]=${bench_ms[BM_Effect/effect:1/enhance:0/iterations:30]}
+ours_ms[autolevel]=${bench_ms[BM_Effect/effect:26/enhance:0/iterations:30]}
+ours_ms[posterize]=${bench_ms[BM_Effect/effect:23/enhance:0/iterations:30]}
+ours_ms[curve]=${bench_ms[BM_Effect/effect:0/enhance:1/iterations:30]}
+
+decode=$(time_runs magick)
+net() { awk -v a="$1" -v b="$decode" 'BEGIN { d = a - b; printf "%.3f", (d > 0 ? d : 0) }'; }
+magick_ms[sepia]=$(net "$(time_runs magick -sepia-tone 80%)")
+magick_ms[grey]=$(net "$(time_runs magick -colorspace Gray)")
+magick_ms[autolevel]=$(net "$(time_runs magick -auto-level)")
+magick_ms[posterize]=$(net "$(time_runs magick -posterize 4)")
+magick_ms[curve]=$(net "$(time_runs magick -function Polynomial -0.4,1.4,0)")
+
+printf 'photo: 3264x2448, %s bytes; ImageMagick: %d runs each, one thread, decoding (%s ms) taken off\n' \
+  "$(stat -c %s "$photo")" "$runs" "$decode"
+printf 'plain copy of the bitmap: %s ms\n\n' "$copy"
+printf '%-10s %-10s %-10s %-12s %-12s\n' effect ours-ms magick-ms ours/magick ours/copy
+for effect in sepia grey autolevel posterize curve; do
+  o=${ours_ms[$effect]} m=${magick_ms[$effect]}
+  printf '%-10s %-10.3f %-10s %-12s %-12s\n' "$effect" "$o" "$m" \
+    "$(awk -v a="$o" -v b="$m" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "-" }')" \
+    "$(awk -v a="$o" -v b="$copy" 'BEGIN { printf "%.2f", a / b }')"
+done
