@@ -8,6 +8,7 @@
 #include "platform/core/device_profile.h"
 #include "platform/core/memory_stats.h"
 #include "platform/core/version.h"
+#include "platform/graphics/font.h"
 
 namespace quilt {
 
@@ -51,6 +52,10 @@ bool isCameraAvailable() {
 
 bool canUseCamera() {
   return isSystemVersionAtLeast("3.1") && isCameraAvailable();
+}
+
+std::vector<std::string> allFontNames() {
+  return gfx::allFontNames();
 }
 
 void logMemoryUsage(const std::optional<std::string>& tag) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quilt {
 
@@ -25,6 +26,9 @@ void setCameraAvailabilityCheck(std::function<bool()> check);
 bool isCameraAvailable();
 // A camera is available and the system is at least "3.1".
 bool canUseCamera();
+
+// Every font name the text layer offers, family by family.
+std::vector<std::string> allFontNames();
 
 // Logs the memory figures: "<tag>> free: ... used: ... total: ..." (without the tag part for none).
 void logMemoryUsage(const std::optional<std::string>& tag);

@@ -1,6 +1,7 @@
 // Values that come from the settings, the strings tables and the device profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,12 @@ TEST_F(Settings, PaperStyleImages) {
   for (const Case& c : cases)
     EXPECT_EQ(paperStyleImageName(c.photoType, c.paperType), c.expected) << c.photoType << "/" << c.paperType;
   testing::internal::GetCapturedStderr();
+}
+
+TEST_F(Settings, FontNamesListEveryFamily) {
+  const std::vector<std::string> names = allFontNames();
+  EXPECT_FALSE(names.empty());
+  EXPECT_NE(std::find(names.begin(), names.end(), "MarkerFelt-Thin"), names.end());
 }
 
 TEST_F(Settings, MemoryLogLine) {
