@@ -8,14 +8,6 @@ namespace quilt {
 
 namespace {
 
-// Calls f(word) -> word for every pixel, walking the rows linearly.
-template <typename F>
-inline void transformPixels(FilterBitmap& bitmap, F f) {
-  uint8_t* p = bitmap.pixels.data();
-  uint8_t* const end = p + bitmap.pixels.size();
-  for (; p != end; p += 4) storeWord(p, f(loadWord(p)));
-}
-
 inline int clampByte(int v) {
   return std::clamp(v, 0, 255);
 }
@@ -35,13 +27,24 @@ void applyLumaTables(FilterBitmap& bitmap, const LumaTables& t) {
   applyTablesToWeightedSum(bitmap, kLumaWeights, t.red.data(), t.green.data(), t.blue.data());
 }
 
+// The sepia colour of each luma.
+LumaTables sepiaTables() {
+  LumaTables t;
+  for (int l = 0; l < 256; ++l) {
+    t.red[l] = static_cast<uint8_t>(std::min(l + 25, 255));
+    t.green[l] = static_cast<uint8_t>(l);
+    t.blue[l] = static_cast<uint8_t>(std::max(l - 25, 0));
+  }
+  return t;
+}
+
 using Histogram = std::array<uint64_t, 256>;
 
 // Counts of the R, G and B values of every pixel. Even and odd pixels count into separate tables
 // first, so that neighbours with equal values do not wait on each other's increments.
 std::array<Histogram, 3> channelHistograms(const FilterBitmap& bitmap) {
-  std::array<std::array<uint32_t, 256>, 6>
-      partial{};  // channel c of even pixels at c, of odd pixels at 3 + c
+  // Channel c of even pixels counts at c, of odd pixels at 3 + c.
+  std::array<std::array<uint32_t, 256>, 6> partial{};
   std::array<Histogram, 3> sums{};
   const uint8_t* p = bitmap.pixels.data();
   const uint8_t* const end = p + bitmap.pixels.size();
@@ -256,28 +259,13 @@ void applyContrast(FilterBitmap& bitmap, float amount) {
 }
 
 void sepiaTone(FilterBitmap& bitmap) {
-  LumaTables t;
-  for (int l = 0; l < 256; ++l) {
-    t.red[l] = static_cast<uint8_t>(std::min(l + 25, 255));
-    t.green[l] = static_cast<uint8_t>(l);
-    t.blue[l] = static_cast<uint8_t>(std::max(l - 25, 0));
-  }
-  applyLumaTables(bitmap, t);
+  applyLumaTables(bitmap, sepiaTables());
 }
 
 void sepiaBlend(FilterBitmap& bitmap) {
-  // 106/256 of the sepia colour of each luma, ready to add.
-  std::array<int, 256> red, green, blue;
-  for (int l = 0; l < 256; ++l) {
-    red[l] = 106 * std::min(l + 25, 255);
-    green[l] = 106 * l;
-    blue[l] = 106 * std::max(l - 25, 0);
-  }
-  transformPixels(bitmap, [&](ColorWord p) {
-    const int l = luma(p);
-    return colorWord((150 * redOf(p) + red[l]) >> 8, (150 * greenOf(p) + green[l]) >> 8,
-                     (150 * blueOf(p) + blue[l]) >> 8);
-  });
+  // (150 * x + 106 * s) >> 8 is x + ((s - x) * 106 >> 8): the pixel mixed with 106/256 of its sepia.
+  const LumaTables t = sepiaTables();
+  mixWithLumaTables(bitmap, 106, t.red.data(), t.green.data(), t.blue.data());
 }
 
 void colorizeByLuma(FilterBitmap& bitmap, int redGain, int greenGain, int blueGain, int redOffset,
@@ -296,22 +284,18 @@ void colorizeByLuma(FilterBitmap& bitmap, int redGain, int greenGain, int blueGa
 
 void tintTone(FilterBitmap& bitmap, ColorWord tint, float strength) {
   // The tinted grey of each luma, per channel.
-  std::array<int, 256> red, green, blue;
+  LumaTables t;
   const int tR = redOf(tint), tG = greenOf(tint), tB = blueOf(tint);
   for (int v = 0; v < 256; ++v) {
-    red[v] = static_cast<int>(static_cast<float>(v * tR) / 255.0f);
-    green[v] = static_cast<int>(static_cast<float>(v * tG) / 255.0f);
-    blue[v] = static_cast<int>(static_cast<float>(v * tB) / 255.0f);
+    t.red[v] = static_cast<uint8_t>(static_cast<float>(v * tR) / 255.0f);
+    t.green[v] = static_cast<uint8_t>(static_cast<float>(v * tG) / 255.0f);
+    t.blue[v] = static_cast<uint8_t>(static_cast<float>(v * tB) / 255.0f);
   }
   // Weight of the tinted grey in 1/256: 38 for strength 0.85. Held to 0..256 so every result lies
   // between the pixel's value and the grey's.
   const float weight = (1.0f - strength) * 256.0f;
   const int w = weight >= 256.0f ? 256 : weight > 0.0f ? static_cast<int>(weight) : 0;
-  transformPixels(bitmap, [&](ColorWord p) {
-    const int l = luma(p), r = redOf(p), g = greenOf(p), b = blueOf(p);
-    return colorWord(r + (((red[l] - r) * w) >> 8), g + (((green[l] - g) * w) >> 8),
-                     b + (((blue[l] - b) * w) >> 8));
-  });
+  mixWithLumaTables(bitmap, w, t.red.data(), t.green.data(), t.blue.data());
 }
 
 bool computeAutoLevelTables(ChannelTables& tables, const FilterBitmap& bitmap) {

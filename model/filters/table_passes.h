@@ -1,5 +1,6 @@
-// The two passes most filters end in, tuned for speed: per-channel byte tables applied to each pixel's
-// own channel values, or to a weighted sum of them (the luma, the mean). Both set the unused byte to 255.
+// The passes most filters end in, tuned for speed: per-channel byte tables applied to each pixel's
+// own channel values or to a weighted sum of them (the luma, the mean), and a mix of each pixel with
+// colours looked up by its luma. All set the unused byte to 255.
 // Where the processor has 512-bit byte permutes the tables are applied 16 pixels at a time; elsewhere one
 // pixel at a time, with the same results.
 #pragma once
@@ -27,10 +28,18 @@ constexpr ChannelWeights kMeanWeights{21846, 21846, 21846};
 void applyTablesToWeightedSum(FilterBitmap& bitmap, ChannelWeights weights, const uint8_t* red,
                               const uint8_t* green, const uint8_t* blue);
 
+// With L the pixel's luma and S = (red[L], green[L], blue[L]): each channel x becomes
+// x + ((S - x) * weight >> 8), the shift rounding toward minus infinity. The weight (held to 0..256) is
+// the share of S in 1/256.
+void mixWithLumaTables(FilterBitmap& bitmap, int weight, const uint8_t* red, const uint8_t* green,
+                       const uint8_t* blue);
+
 // The same passes one pixel at a time on any processor: the reference the fast passes must match.
 void applyTablesToChannelsOneByOne(FilterBitmap& bitmap, const uint8_t* red, const uint8_t* green,
                                    const uint8_t* blue);
 void applyTablesToWeightedSumOneByOne(FilterBitmap& bitmap, ChannelWeights weights, const uint8_t* red,
                                       const uint8_t* green, const uint8_t* blue);
+void mixWithLumaTablesOneByOne(FilterBitmap& bitmap, int weight, const uint8_t* red, const uint8_t* green,
+                               const uint8_t* blue);
 
 }  // namespace quilt

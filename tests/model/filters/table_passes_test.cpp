@@ -41,6 +41,14 @@ TEST(TablePasses, MatchTheOnePixelPasses) {
       applyTablesToWeightedSumOneByOne(plain, weights, t[0].data(), t[1].data(), t[2].data());
       EXPECT_EQ(fast.pixels, plain.pixels) << weights.red;
     }
+    // Mixes: weights the wide pass takes (up to 127) and the ones it leaves to the plain pass.
+    for (int weight : {0, 1, 38, 106, 127, 128, 200, 256}) {
+      fast = source;
+      plain = source;
+      mixWithLumaTables(fast, weight, t[0].data(), t[1].data(), t[2].data());
+      mixWithLumaTablesOneByOne(plain, weight, t[0].data(), t[1].data(), t[2].data());
+      EXPECT_EQ(fast.pixels, plain.pixels) << weight;
+    }
   }
 }
 
@@ -60,9 +68,20 @@ TEST(TablePasses, OnePixelMeaning) {
     EXPECT_EQ(b.pixel(x, 0), colorWord(62, 175, 9)) << x;
     EXPECT_EQ(l.pixel(x, 0), colorWord(86, 169, 9)) << x;  // luma 86
   }
+  // Mix: luma 86 looks up (86, 169, 9); with weight 64: 62 + (24 * 64 >> 8) = 68,
+  // 80 + (89 * 64 >> 8) = 102, 184 + (-175 * 64 >> 8) = 184 - 44 = 140.
+  FilterBitmap m = FilterBitmap::make(17, 1);
+  for (int x = 0; x < 17; ++x) m.setPixel(x, 0, colorWord(62, 80, 184) & 0x00FFFFFFu);
+  mixWithLumaTables(m, 64, up.data(), down.data(), flat.data());
+  for (int x = 0; x < 17; ++x) EXPECT_EQ(m.pixel(x, 0), colorWord(68, 102, 140)) << x;
+  FilterBitmap all = FilterBitmap::make(1, 1);
+  all.setPixel(0, 0, colorWord(62, 80, 184));
+  mixWithLumaTables(all, 999, up.data(), down.data(), flat.data());  // held to 256: the looked-up colour
+  EXPECT_EQ(all.pixel(0, 0), colorWord(86, 169, 9));
   FilterBitmap empty;
   applyTablesToChannels(empty, up.data(), up.data(), up.data());
   applyTablesToWeightedSum(empty, kMeanWeights, up.data(), up.data(), up.data());
+  mixWithLumaTables(empty, 38, up.data(), up.data(), up.data());
   EXPECT_TRUE(empty.pixels.empty());
 }
 
