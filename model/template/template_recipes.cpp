@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "model/template/recipes_builder.h"
+
 namespace quilt::recipe {
 
 namespace {
@@ -131,6 +133,13 @@ std::map<int, Recipe> makeRecipes() {
             {{{0, 4, 8, 7}}, {{4, 1, 5, 9}}, {{10, 5, 2, 6}}, {{7, 11, 6, 3}}, {{11, 8, 9, 10}}},
             {{8, {0.666, 0.333}}, {9, {0.666, 0.666}}, {10, {0.333, 0.666}}, {11, {0.333, 0.333}}}};
 
+  // The families designed as layouts in their own files.
+  addPaperFourRecipes(r);
+  addPaperFiveRecipes(r);
+  addPaperSixRecipes(r);
+  addPaperSevenEightRecipes(r);
+  addPaperOverlayRecipes(r);
+  addVozoraRadadRecipes(r);
   return r;
 }
 

@@ -13,8 +13,7 @@ namespace {
 // Offered numbers whose recipes are still to be written: skipped by name, and the factory must keep
 // saying it has none until they are.
 bool recipeStillMissing(int number) {
-  return (number >= 1 && number <= 60 && number != 2 && number != 24) || (number >= 93 && number <= 102) ||
-         (number >= 106 && number <= 195 && number != 147);
+  return number >= 1 && number <= 60 && number != 2 && number != 24;
 }
 
 class TemplateCatalogue : public ::testing::Test {

@@ -12,12 +12,9 @@ namespace {
 
 // Numbers whose recipes are still to be written; the factory must say so instead of guessing a layout.
 const std::set<int> kRecipesStillMissing = [] {
-  std::set<int> numbers = {1, 4, 25, 46, 71, 72, 168, 170};
+  std::set<int> numbers = {1, 4, 25, 46};
   for (int n = 3; n <= 23; ++n) numbers.insert(n);
   for (int n = 26; n <= 60; ++n) numbers.insert(n);
-  for (int n = 93; n <= 102; ++n) numbers.insert(n);
-  for (int n = 106; n <= 195; ++n) numbers.insert(n);
-  for (int n : {0, 2, 24, 103, 104, 105, 133, 134, 147, 161, 162}) numbers.erase(n);
   return numbers;
 }();
 
