@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "foundation/app_values.h"
+#include "foundation/enum_names.h"
+#include "model/page.h"
+#include "model/template/template_catalogue.h"
+#include "page_test_support.h"
+#include "platform/graphics/archive_values.h"
+#include "platform/graphics/image_codecs.h"
+
+namespace quilt {
+namespace {
+
+using testing::archiveOf;
+using testing::pageRegistry;
+using testing::RawObject;
+using testing::solidImage;
+
+constexpr gfx::Size kShortCanvas{320, 393};
+constexpr gfx::Size kTallCanvas{320, 481};
+
+core::ArchiveResult<std::shared_ptr<Page>> readOnCanvas(const core::Data& bytes, gfx::Size canvas) {
+  core::ArchiveClassRegistry registry;
+  registerPageArchiveClasses(registry);
+  registry.add(
+      "Page",
+      [canvas](const core::KeyedUnarchiver& u) -> core::ArchiveResult<std::shared_ptr<core::Archivable>> {
+        auto page = Page::decodeOnCanvas(u, canvas);
+        if (!page) return tl::unexpected(page.error());
+        return std::shared_ptr<core::Archivable>(*page);
+      });
+  return core::KeyedUnarchiver::unarchiveRootObject<Page>(bytes, registry);
+}
+
+class PageArchive : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { buildTemplateCatalogue(); }
+  static void TearDownTestSuite() { releaseTemplateCatalogue(); }
+
+  // A page of the photo type with every kind of content.
+  static std::shared_ptr<Page> fullPage(int photoType) {
+    const int photos = std::min(3, maxPhotoCountForPhotoType(photoType));
+    const int paper = defaultPaperTypeForPhotoType(photoType);
+    auto tmpl = makeTemplateForPhotoType(photoType, paper, 0, photos, 0);
+    for (int i = 1; !tmpl && i < templateCountForPhotoType(photoType, paper, photos); ++i)
+      tmpl = makeTemplateForPhotoType(photoType, paper, 0, photos, i);
+    // The page archive does not depend on where the template came from: a grid stands in for a photo type
+    // whose layouts the catalogue cannot build.
+    if (!tmpl) tmpl = makeGridTemplate(kPaperSquare, photos);
+    if (!tmpl) throw std::runtime_error("no template for photo type " + std::to_string(photoType));
+    auto page = Page::initWithTemplate(*tmpl, photoType, kShortCanvas);
+    page->setRoot("Documents/work" + std::to_string(photoType));
+    page->setFramePinking(photoType * 2 + 1);
+    page->setFrameCorner(photoType % 5);
+    page->setFrameShadow(photoType % 7);
+    page->setInFrameThickness(1.5);
+    page->setOutFrameThickness(5);
+    page->setBottomFrameThickness(photoType == kPhotoTypeInstant ? 40 : 0);
+    page->setBgColor(gfx::Color{0.25, 0.5, 0.75, 1});
+    page->setFrameColor(gfx::Color{1, 0.5, 0, 0.5});
+    if (photoType % 2) page->setPatternImage(solidImage(6, 4, 0.2, 0.6, 0.4));
+    for (size_t i = 0; i < page->sections().size(); ++i) {
+      Section& s = *page->sections()[i];
+      s.setImageIndex(static_cast<int>(i));
+      s.setEffect(static_cast<int>(i * 7 + photoType) % kEffectCount);
+      s.setEnhance(static_cast<int>(i) % 5);
+      s.setHFlip(i % 2);
+      s.setOverlayTypeWithColor(static_cast<int>(i % 2), gfx::Color::black());
+      s.setTransform({1.2, 0.1, -0.1, 1.2, 3.0 * i, -2});
+    }
+    for (int type : {0, 3, 56}) {
+      auto item = Balloon::create(type, type == 56);
+      item->setBodyRect({20.0 + type, 40, 120, 89});
+      item->setText("text " + std::to_string(type));
+      item->setFontName("Helvetica");
+      item->setBodyColor(gfx::Color::white());
+      item->setEdgeColor(gfx::Color::black());
+      item->setTextColor(gfx::Color::black());
+      item->setAlpha(1);
+      page->items().push_back(item);
+    }
+    return page;
+  }
+};
+
+TEST_F(PageArchive, EveryPhotoTypeReadsBackEqual) {
+  for (int photoType = 0; photoType < kPhotoTypeCount; ++photoType) {
+    SCOPED_TRACE(kPhotoTypeNames[photoType]);
+    auto page = fullPage(photoType);
+    const core::Data bytes = archiveOf(*page);
+    auto back = readOnCanvas(bytes, kShortCanvas);
+    ASSERT_TRUE(back) << back.error();
+    const Page& r = **back;
+    // Written again, the page read back gives the very same archive.
+    EXPECT_EQ(archiveOf(r), bytes);
+    EXPECT_EQ(r.root(), page->root());
+    EXPECT_EQ(r.framePinking(), page->framePinking());
+    EXPECT_EQ(r.frameCorner(), page->frameCorner());
+    EXPECT_EQ(r.frameShadow(), page->frameShadow());
+    EXPECT_EQ(r.bottomFrameThickness(), page->bottomFrameThickness());
+    EXPECT_EQ(r.bgColor(), page->bgColor());
+    EXPECT_EQ(r.frameColor(), page->frameColor());
+    EXPECT_EQ(static_cast<bool>(r.patternImage()), static_cast<bool>(page->patternImage()));
+    if (r.patternImage()) {
+      EXPECT_EQ(r.patternImage()->size(), gfx::Size(6, 4));
+    }
+    EXPECT_EQ(r.tmpl()->numPhoto(), page->tmpl()->numPhoto());
+    EXPECT_EQ(r.tmpl()->vertexs().size(), page->tmpl()->vertexs().size());
+    ASSERT_EQ(r.sections().size(), page->sections().size());
+    for (size_t i = 0; i < r.sections().size(); ++i) {
+      EXPECT_EQ(r.sections()[i]->effect(), page->sections()[i]->effect());
+      EXPECT_EQ(r.sections()[i]->enhance(), page->sections()[i]->enhance());
+      EXPECT_EQ(r.sections()[i]->transform(), page->sections()[i]->transform());
+    }
+    ASSERT_EQ(r.items().size(), 3u);
+    EXPECT_EQ(r.items()[2]->bodyType(), 56);
+    EXPECT_EQ(r.items()[0]->bodyRect(), page->items()[0]->bodyRect()) << "same canvas, no rescaling";
+    EXPECT_EQ(r.photoType(), 0) << "the photo type is saved beside the page, not in it";
+    EXPECT_EQ(r.canvasSize(), kShortCanvas);
+  }
+}
+
+TEST_F(PageArchive, ItemsAreRescaledToThisDevicesCanvas) {
+  auto page = fullPage(kPhotoTypeMulti);
+  auto back = readOnCanvas(archiveOf(*page), kTallCanvas);
+  ASSERT_TRUE(back) << back.error();
+  const EdgeInsets tens{10, 10, 10, 10};
+  const gfx::Rect from = page->calcPageRectWithInset({{0, 0}, kShortCanvas}, tens);
+  const gfx::Rect to = page->calcPageRectWithInset({{0, 0}, kTallCanvas}, tens);
+  const double sx = to.size.width / from.size.width, sy = to.size.height / from.size.height;
+  ASSERT_EQ((*back)->items().size(), page->items().size());
+  for (size_t i = 0; i < page->items().size(); ++i) {
+    const gfx::Rect a = page->items()[i]->bodyRect(), b = (*back)->items()[i]->bodyRect();
+    EXPECT_DOUBLE_EQ(b.origin.x, a.origin.x * sx);
+    EXPECT_DOUBLE_EQ(b.origin.y, a.origin.y * sy);
+    EXPECT_DOUBLE_EQ(b.size.width, a.size.width * sx);
+    EXPECT_DOUBLE_EQ(b.size.height, a.size.height * sy);
+  }
+  EXPECT_EQ((*back)->canvasSize(), kTallCanvas);
+}
+
+// The keys of a page archive, for pages written by hand.
+struct PageKeys {
+  std::shared_ptr<QMTemplate> tmpl;
+  std::vector<std::shared_ptr<Section>> sections;
+  std::function<void(core::KeyedArchiver&)> extra = [](core::KeyedArchiver&) {};
+  bool withTemplate = true, withSections = true;
+
+  core::Data archive() const {
+    return archiveOf(RawObject("Page", [this](core::KeyedArchiver& a) {
+      if (withTemplate) a.encodeObject("pageTemplate", *tmpl);
+      if (withSections) a.encodeObjectArray("pageSections", sections);
+      extra(a);
+    }));
+  }
+};
+
+// A page of a grid template with at least `cells` cells and one section per cell.
+PageKeys minimalKeys(int cells) {
+  PageKeys keys;
+  keys.tmpl = *makeGridTemplate(kPaperSquare, cells);
+  for (int i = 0; i < keys.tmpl->numPhoto(); ++i) keys.sections.push_back(Section::section());
+  return keys;
+}
+
+TEST_F(PageArchive, MissingKeysGiveZeroValues) {
+  auto back = readOnCanvas(minimalKeys(2).archive(), kShortCanvas);
+  ASSERT_TRUE(back) << back.error();
+  const Page& p = **back;
+  EXPECT_EQ(p.framePinking(), 0);
+  EXPECT_EQ(p.frameShadow(), 0);
+  EXPECT_EQ(p.inFrameThickness(), 0);
+  EXPECT_EQ(p.bottomFrameThickness(), 0);
+  EXPECT_FALSE(p.bgColor());
+  EXPECT_FALSE(p.patternImage()) << "no pattern without its key";
+  EXPECT_FALSE(p.root());
+  EXPECT_TRUE(p.items().empty());
+  EXPECT_EQ(p.sections().size(), static_cast<size_t>(p.tmpl()->numPhoto()));
+}
+
+TEST_F(PageArchive, OlderItemsKeyIsRead) {
+  PageKeys keys = minimalKeys(1);
+  keys.extra = [](core::KeyedArchiver& a) {
+    a.encodeObjectArray("pageBalloons", std::vector<std::shared_ptr<Balloon>>{Balloon::create(7, false)});
+  };
+  auto back = readOnCanvas(keys.archive(), kShortCanvas);
+  ASSERT_TRUE(back) << back.error();
+  ASSERT_EQ((*back)->items().size(), 1u);
+  EXPECT_EQ((*back)->items()[0]->bodyType(), 7);
+  keys.extra = [](core::KeyedArchiver& a) {
+    a.encodeObjectArray("pageItems", std::vector<std::shared_ptr<Balloon>>{Balloon::create(2, false)});
+    a.encodeObjectArray("pageBalloons", std::vector<std::shared_ptr<Balloon>>{Balloon::create(7, false)});
+  };
+  back = readOnCanvas(keys.archive(), kShortCanvas);
+  ASSERT_TRUE(back) << back.error();
+  ASSERT_EQ((*back)->items().size(), 1u);
+  EXPECT_EQ((*back)->items()[0]->bodyType(), 2) << "the current key wins";
+}
+
+TEST_F(PageArchive, UnknownStyleNamesReadAsNone) {
+  PageKeys keys = minimalKeys(1);
+  keys.extra = [](core::KeyedArchiver& a) {
+    a.encodeString("framePinking", "Lace");
+    a.encodeString("frameCorner", "Scalloped");
+    a.encodeString("frameShadow", "Halo");
+  };
+  auto back = readOnCanvas(keys.archive(), kShortCanvas);
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ((*back)->framePinking(), kPinkingNone);
+  EXPECT_EQ((*back)->frameCorner(), kCornerNone);
+  EXPECT_EQ((*back)->frameShadow(), kShadowNone);
+}
+
+TEST_F(PageArchive, DamagedPagesAreRefusedWithAClearError) {
+  struct Case {
+    const char* what;
+    PageKeys keys;
+    const char* expected;
+  };
+  std::vector<Case> cases;
+  {
+    PageKeys k = minimalKeys(2);
+    k.withTemplate = false;
+    cases.push_back({"no template", k, "pageTemplate"});
+  }
+  {
+    PageKeys k = minimalKeys(2);
+    k.withSections = false;
+    cases.push_back({"no cells", k, "pageSections"});
+  }
+  {
+    PageKeys k = minimalKeys(2);
+    k.sections.pop_back();
+    cases.push_back({"a cell short", k, "pageSections"});
+  }
+  {
+    PageKeys k = minimalKeys(2);
+    k.sections.push_back(Section::section());
+    cases.push_back({"a cell too many", k, "pageSections"});
+  }
+  {
+    PageKeys k = minimalKeys(1);
+    k.extra = [](core::KeyedArchiver& a) { a.encodeData("pagePatternImage", {0x89, 'P', 'N', 'G', 1, 2}); };
+    cases.push_back({"broken pattern", k, "pagePatternImage"});
+  }
+  {
+    PageKeys k = minimalKeys(1);
+    k.extra = [](core::KeyedArchiver& a) { a.encodeString("pagePatternImage", "dots.png"); };
+    cases.push_back({"pattern of the wrong type", k, "pagePatternImage"});
+  }
+  {
+    PageKeys k = minimalKeys(1);
+    k.extra = [](core::KeyedArchiver& a) {
+      a.encodeDouble("pageOutFrameThickness", std::numeric_limits<double>::infinity());
+    };
+    cases.push_back({"endless frame", k, "pageOutFrameThickness"});
+  }
+  {
+    PageKeys k = minimalKeys(1);
+    k.extra = [](core::KeyedArchiver& a) { a.encodeInt("framePinking", 4); };
+    cases.push_back({"style as a number", k, "framePinking"});
+  }
+  {
+    PageKeys k = minimalKeys(1);
+    k.extra = [](core::KeyedArchiver& a) { a.encodeDoubleArray("canvasSize", {320}); };
+    cases.push_back({"short canvas size", k, "canvasSize"});
+  }
+  {
+    PageKeys k = minimalKeys(1);
+    k.extra = [](core::KeyedArchiver& a) {
+      a.encodeObjectArray("pageItems", std::vector<std::shared_ptr<Section>>{Section::section()});
+    };
+    cases.push_back({"cells among the items", k, "pageItems"});
+  }
+  for (const auto& c : cases) {
+    auto back = readOnCanvas(c.keys.archive(), kShortCanvas);
+    ASSERT_FALSE(back) << c.what;
+    EXPECT_NE(back.error().find(c.expected), std::string::npos) << c.what << ": " << back.error();
+  }
+}
+
+TEST_F(PageArchive, ACanvasWithoutAPageLeavesTheItemsAsSaved) {
+  for (gfx::Size canvas : {gfx::Size{0, 0}, gfx::Size{-50, 400}, gfx::Size{15, 15}}) {
+    PageKeys keys = minimalKeys(1);
+    keys.extra = [canvas](core::KeyedArchiver& a) {
+      auto item = Balloon::create(1, false);
+      item->setBodyRect({10, 20, 30, 40});
+      a.encodeObjectArray("pageItems", std::vector<std::shared_ptr<Balloon>>{item});
+      gfx::encodeSize(a, "canvasSize", canvas);
+    };
+    auto back = readOnCanvas(keys.archive(), kShortCanvas);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ((*back)->items()[0]->bodyRect(), gfx::Rect(10, 20, 30, 40)) << canvas.width;
+  }
+}
+
+TEST_F(PageArchive, RegisteredClassesReadThroughTheSharedRegistry) {
+  registerPageArchiveClasses();
+  auto page = fullPage(kPhotoTypeGrid);
+  auto back = core::KeyedUnarchiver::unarchiveRootObject<Page>(archiveOf(*page));
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ((*back)->canvasSize(), deviceCanvasSize());
+}
+
+}  // namespace
+}  // namespace quilt

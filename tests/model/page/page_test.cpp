@@ -1,0 +1,344 @@
+#include "model/page.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+
+#include "foundation/enum_names.h"
+#include "model/template/template_factory.h"
+#include "page_test_support.h"
+#include "platform/core/random.h"
+#include "platform/core/user_defaults.h"
+#include "platform/graphics/archive_values.h"
+
+namespace quilt {
+namespace {
+
+using testing::solidImage;
+
+struct MarkerTexture : CellTexture {};
+struct MarkerPattern : PagePattern {};
+
+std::shared_ptr<QMTemplate> templateWithCells(int cells) {
+  auto tmpl = std::make_shared<QMTemplate>();
+  tmpl->setNumPhoto(cells);
+  tmpl->setPaperRatio(1);
+  return tmpl;
+}
+
+// A four-cell template with handles, from the template factory.
+std::shared_ptr<QMTemplate> draggableTemplate() {
+  for (int number = 0; number < 219; ++number) {
+    auto tmpl = makeTemplateWithNumber(number, kPaperSquare);
+    if (tmpl && !(*tmpl)->handles().empty() && (*tmpl)->sections().size() >= 2) {
+      (*tmpl)->setNumPhoto(static_cast<int>((*tmpl)->sections().size()));
+      (*tmpl)->setPaperRatio(1);
+      return *tmpl;
+    }
+  }
+  throw std::runtime_error("no template with handles");
+}
+
+core::Data archivedColor(gfx::Color color) {
+  core::KeyedArchiver archiver;
+  gfx::encodeColor(archiver, "root", color);
+  return *archiver.archivedData();
+}
+
+class PageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::UserDefaults::standard().remove("BackgroundColor");
+    core::UserDefaults::standard().remove("FrameBorderColor");
+  }
+  void TearDown() override { SetUp(); }
+};
+
+TEST_F(PageTest, NewPageDefaults) {
+  auto tmpl = templateWithCells(10);
+  auto page = Page::initWithTemplate(tmpl, kPhotoTypeMulti, {320, 393});
+  EXPECT_EQ(page->tmpl(), tmpl) << "the creator's template is used as it is";
+  ASSERT_EQ(page->sections().size(), 10u);
+  EXPECT_NE(page->sections()[0], page->sections()[1]);
+  EXPECT_EQ(page->sections()[0]->imageIndex(), -1);
+  EXPECT_TRUE(page->items().empty());
+  EXPECT_EQ(page->outFrameThickness(), 4.0);
+  EXPECT_EQ(page->inFrameThickness(), 1.0);
+  EXPECT_EQ(page->bottomFrameThickness(), 0);
+  EXPECT_EQ(page->framePinking(), 0);
+  EXPECT_EQ(page->frameCorner(), 0);
+  EXPECT_EQ(page->frameShadow(), 0);
+  EXPECT_EQ(page->bgColor(), gfx::Color::fromRGB255(218, 218, 218));
+  EXPECT_EQ(page->frameColor(), gfx::Color::white());
+  EXPECT_EQ(page->canvasSize(), gfx::Size(320, 393));
+  EXPECT_FALSE(page->patternImage());
+  EXPECT_FALSE(page->isInGallery());
+  EXPECT_EQ(Page::initWithTemplate(templateWithCells(11), kPhotoTypeMulti)->outFrameThickness(), 2.0);
+  EXPECT_THROW(Page::initWithTemplate(nullptr, 0), std::invalid_argument);
+}
+
+TEST_F(PageTest, ColoursComeFromTheSettings) {
+  const gfx::Color blue{0, 0, 1, 1}, red{1, 0, 0, 1};
+  core::UserDefaults::standard().set("BackgroundColor", core::Value(archivedColor(blue)));
+  core::UserDefaults::standard().set("FrameBorderColor", core::Value(archivedColor(red)));
+  auto page = Page::initWithTemplate(templateWithCells(2), kPhotoTypeMulti);
+  EXPECT_EQ(page->bgColor(), blue);
+  EXPECT_EQ(page->frameColor(), red);
+  core::UserDefaults::standard().set("BackgroundColor", core::Value(core::Data{1, 2, 3}));
+  EXPECT_EQ(Page::initWithTemplate(templateWithCells(2), 0)->bgColor(), gfx::Color::fromRGB255(218, 218, 218))
+      << "a damaged setting counts as unset";
+}
+
+TEST_F(PageTest, CopySharesNoMutableState) {
+  auto page = Page::initWithTemplate(draggableTemplate(), kPhotoTypePIP, {320, 393});
+  page->setRoot("gallery/work1");
+  page->setFramePinking(5);
+  page->setFrameCorner(2);
+  page->setFrameShadow(3);
+  page->setOutFrameThickness(6);
+  page->setPatternImage(solidImage(4, 4));
+  page->sections()[0]->changeImage(solidImage(8, 8));
+  page->sections()[0]->loadEffect(kEffectBW);
+  page->sections()[1]->setOverlay(std::make_shared<MarkerTexture>());
+  page->items().push_back(Balloon::create(1, false));
+  page->setPinkingRef(gfx::Path());
+  page->setFrameRef(gfx::Path());
+  page->advanceItemPosition();
+
+  auto copy = Page::pageWithPage(*page, {320, 481});
+  EXPECT_EQ(copy->canvasSize(), gfx::Size(320, 481));
+  EXPECT_EQ(copy->root(), "gallery/work1");
+  EXPECT_EQ(copy->photoType(), kPhotoTypePIP);
+  EXPECT_EQ(copy->framePinking(), 5);
+  EXPECT_EQ(copy->frameCorner(), 2);
+  EXPECT_EQ(copy->frameShadow(), 3);
+  EXPECT_EQ(copy->outFrameThickness(), 6);
+  EXPECT_EQ(copy->patternImage(), page->patternImage()) << "images are immutable and shared";
+  EXPECT_FALSE(copy->pinkingRef());
+  EXPECT_FALSE(copy->frameRef());
+  EXPECT_EQ(copy->posItemNew(), gfx::Point());
+
+  ASSERT_NE(copy->tmpl(), page->tmpl());
+  ASSERT_EQ(copy->sections().size(), page->sections().size());
+  for (size_t i = 0; i < copy->sections().size(); ++i) EXPECT_NE(copy->sections()[i], page->sections()[i]);
+  EXPECT_EQ(copy->sections()[0]->fxImage(), page->sections()[0]->fxImage());
+  EXPECT_FALSE(copy->sections()[1]->overlay());
+  ASSERT_EQ(copy->items().size(), 1u);
+  EXPECT_NE(copy->items()[0], page->items()[0]);
+
+  // Editing the copy leaves the original alone.
+  const auto vertexsBefore = page->tmpl()->vertexs();
+  const int handle = page->tmpl()->handleIndexes().front();
+  EXPECT_TRUE(copy->moveHandleAtIndexWithDelta(handle, {0.05, 0.05}));
+  for (size_t v = 0; v < vertexsBefore.size(); ++v)
+    EXPECT_EQ(page->tmpl()->vertexs()[v].position(), vertexsBefore[v].position());
+  copy->sections()[0]->setEffect(0);
+  copy->items()[0]->setBodyRect({1, 1, 1, 1});
+  copy->items().clear();
+  EXPECT_EQ(page->sections()[0]->effect(), kEffectBW);
+  ASSERT_EQ(page->items().size(), 1u);
+  EXPECT_EQ(page->items()[0]->bodyRect(), gfx::Rect());
+}
+
+TEST_F(PageTest, StyleSettersDropTheOutlinesTheyChange) {
+  auto page = Page::initWithTemplate(templateWithCells(2), 0);
+  auto fill = [&] {
+    page->setPinkingRef(gfx::Path());
+    page->setFrameRef(gfx::Path());
+  };
+  fill();
+  page->setFramePinking(3);
+  EXPECT_FALSE(page->pinkingRef());
+  EXPECT_FALSE(page->frameRef());
+  for (auto set :
+       {+[](Page& p) { p.setFrameCorner(1); }, +[](Page& p) { p.setInFrameThickness(2); },
+        +[](Page& p) { p.setOutFrameThickness(2); }, +[](Page& p) { p.setBottomFrameThickness(2); }}) {
+    fill();
+    set(*page);
+    EXPECT_TRUE(page->pinkingRef());
+    EXPECT_FALSE(page->frameRef());
+  }
+  page->setFramePinking(-1);
+  EXPECT_EQ(page->framePinking(), 0) << "styles outside the table are taken as None";
+  page->setFramePinking(17);
+  EXPECT_EQ(page->framePinking(), 0);
+}
+
+TEST_F(PageTest, DirtyTextureAndEffectImages) {
+  auto page = Page::initWithTemplate(templateWithCells(3), 0);
+  for (auto& s : page->sections()) {
+    s->setTex2D(std::make_shared<MarkerTexture>());
+    s->setFxImage(solidImage(2, 2));
+  }
+  page->setDirtyTexture();
+  for (auto& s : page->sections()) {
+    EXPECT_FALSE(s->tex2D());
+    EXPECT_TRUE(s->fxImage());
+  }
+  page->setDirtyFXImage();
+  for (auto& s : page->sections()) EXPECT_FALSE(s->fxImage());
+}
+
+TEST_F(PageTest, ChangeSectionMovesThePhotoButNotTheCellStyle) {
+  auto page = Page::initWithTemplate(templateWithCells(3), 0);
+  Section& a = *page->sections()[0];
+  Section& b = *page->sections()[2];
+  auto photo = solidImage(4, 4);
+  a.changeImage(photo);
+  a.setImageIndex(5);
+  a.loadEffectWithSubEffect(kEffectPoster, 2);
+  a.setTransform({2, 0, 0, 2, 30, 40});
+  a.setHFlip(true);
+  a.changeEnhance(kEnhanceBright1);
+  a.setTex2D(std::make_shared<MarkerTexture>());
+  a.setCellColor(gfx::Color::black());
+  a.setHideType(1);
+  b.setTransform({1, 0, 0, -1, 5, 6});
+  b.setVFlip(true);
+
+  ASSERT_TRUE(page->changeSectionFromTo(0, 2));
+  EXPECT_EQ(b.image(), photo);
+  EXPECT_EQ(b.imageIndex(), 5);
+  EXPECT_EQ(b.effect(), kEffectPoster);
+  EXPECT_EQ(b.subEffect(), 2);
+  EXPECT_TRUE(b.fxImage());
+  EXPECT_TRUE(b.tex2D());
+  EXPECT_TRUE(b.hFlip());
+  EXPECT_FALSE(b.vFlip());
+  EXPECT_EQ(b.transform(), gfx::AffineTransform({2, 0, 0, 2, 0, 0})) << "translation dropped";
+  EXPECT_EQ(a.transform(), gfx::AffineTransform({1, 0, 0, -1, 0, 0}));
+  EXPECT_TRUE(a.vFlip());
+  EXPECT_FALSE(a.image());
+  EXPECT_EQ(a.imageIndex(), -1);
+  EXPECT_EQ(a.enhance(), kEnhanceBright1) << "enhance stays with its cell";
+  EXPECT_EQ(a.cellColor(), gfx::Color::black());
+  EXPECT_EQ(a.hideType(), 1);
+  EXPECT_EQ(b.enhance(), 0);
+
+  EXPECT_FALSE(page->changeSectionFromTo(0, 3));
+  EXPECT_FALSE(page->changeSectionFromTo(-1, 0));
+}
+
+TEST_F(PageTest, ShuffleMovesEveryCellAndDropsTheFrameOutline) {
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    core::seedRandom(seed);
+    auto page = Page::initWithTemplate(templateWithCells(5), 0);
+    const auto before = page->sections();
+    page->setFrameRef(gfx::Path());
+    page->setPinkingRef(gfx::Path());
+    page->randomWithOption(Page::kRandomShuffle);
+    EXPECT_FALSE(page->frameRef());
+    EXPECT_TRUE(page->pinkingRef());
+    std::set<Section*> cells;
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_NE(page->sections()[i], before[i]) << "seed " << seed << " cell " << i;
+      cells.insert(page->sections()[i].get());
+    }
+    EXPECT_EQ(cells.size(), 5u);
+  }
+  auto two = Page::initWithTemplate(templateWithCells(2), 0);
+  const auto pair = two->sections();
+  two->randomWithOption(Page::kRandomShuffle);
+  EXPECT_EQ(two->sections()[0], pair[1]);
+  EXPECT_EQ(two->sections()[1], pair[0]);
+  auto one = Page::initWithTemplate(templateWithCells(1), 0);
+  const auto single = one->sections()[0];
+  one->randomWithOption(Page::kRandomShuffle);
+  EXPECT_EQ(one->sections()[0], single);
+}
+
+TEST_F(PageTest, NewPinkingIsAlwaysAnotherStyleAndRepeatable) {
+  std::set<int> styles;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    auto page = Page::initWithTemplate(templateWithCells(1), 0);
+    page->setFramePinking(static_cast<int>(seed % 17));
+    page->setPinkingRef(gfx::Path());
+    core::seedRandom(seed);
+    page->randomWithOption(Page::kRandomPinking);
+    EXPECT_NE(page->framePinking(), static_cast<int>(seed % 17));
+    EXPECT_FALSE(page->pinkingRef()) << "the new style's outline is built anew";
+    styles.insert(page->framePinking());
+    auto again = Page::initWithTemplate(templateWithCells(1), 0);
+    again->setFramePinking(static_cast<int>(seed % 17));
+    core::seedRandom(seed);
+    again->randomWithOption(Page::kRandomPinking);
+    EXPECT_EQ(again->framePinking(), page->framePinking());
+  }
+  EXPECT_GT(styles.size(), 8u);
+}
+
+TEST_F(PageTest, PatternsThatCannotBeLoadedLeaveNone) {
+  auto page = Page::initWithTemplate(templateWithCells(1), 0);
+  page->setPatternImage(solidImage(2, 2));
+  page->setPatternRef(std::make_shared<MarkerPattern>());
+  EXPECT_FALSE(page->setPattern("PATT/no-such-pattern.png"));
+  EXPECT_FALSE(page->patternImage());
+  EXPECT_FALSE(page->patternRef());
+  page->setPatternImage(solidImage(2, 2));
+  EXPECT_TRUE(page->setPattern(std::nullopt));
+  EXPECT_FALSE(page->patternImage());
+}
+
+TEST_F(PageTest, EffectiveImageCountCountsShownPhotos) {
+  auto page = Page::initWithTemplate(templateWithCells(4), 0);
+  page->sections()[0]->setImage(solidImage(2, 2));
+  page->sections()[1]->setImage(solidImage(2, 2));
+  page->sections()[1]->setHideType(2);
+  page->sections()[2]->setImage(solidImage(2, 2));
+  EXPECT_EQ(page->getEffectiveImageCount(), 2);
+}
+
+TEST_F(PageTest, NewItemPositionsWrapAfterOneHundred) {
+  auto page = Page::initWithTemplate(templateWithCells(1), 0);
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(page->advanceItemPosition(), gfx::Point(10.0 * i, 10.0 * i));
+  EXPECT_EQ(page->advanceItemPosition(), gfx::Point(10, 10));
+}
+
+TEST_F(PageTest, GalleryMembershipNeedsARoot) {
+  auto page = Page::initWithTemplate(templateWithCells(1), 0);
+  page->setRoot(std::string());
+  EXPECT_FALSE(page->isInGallery());
+  page->setRoot("a");
+  EXPECT_TRUE(page->isInGallery());
+}
+
+TEST_F(PageTest, ItemsGetTheirViewsInOrder) {
+  struct View : ItemView {
+    void moveWithTail(const gfx::Rect&, gfx::Point) override {}
+    void rotate(double) override {}
+    void redraw() override {}
+    void select() override {}
+    void unselect() override {}
+    void defocus() override {}
+    void setNeedsDisplay() override {}
+    void removeFromSuperview() override {}
+  };
+  struct Canvas : ItemCanvas {
+    std::vector<std::shared_ptr<Balloon>> order;
+    std::shared_ptr<ItemView> addItemView(const gfx::Rect&, bool, bool, const gfx::Rect&,
+                                          std::weak_ptr<Balloon> item) override {
+      order.push_back(item.lock());
+      return std::make_shared<View>();
+    }
+  };
+  auto page = Page::initWithTemplate(templateWithCells(1), 0);
+  page->items() = {Balloon::create(1, false), Balloon::create(20, false)};
+  Canvas canvas;
+  page->makeReadyForItem(canvas, {0, 0, 300, 300});
+  EXPECT_EQ(canvas.order, page->items());
+  for (auto& item : page->items()) EXPECT_TRUE(item->itemView());
+}
+
+TEST_F(PageTest, PageRectIsFittedCentredAndRoundedInward) {
+  auto page = Page::initWithTemplate(templateWithCells(1), 0);
+  const EdgeInsets tens{10, 10, 10, 10};
+  EXPECT_EQ(page->calcPageRectWithInset({0, 0, 320, 393}, tens), gfx::Rect(10, 47, 300, 299));
+  page->tmpl()->setPaperRatio(1.5);
+  // 300 x 450 does not fit the 373-point height: 248.67 x 373, centred.
+  EXPECT_EQ(page->calcPageRectWithInset({0, 0, 320, 393}, tens), gfx::Rect(36, 10, 248, 373));
+  EXPECT_EQ(page->calcPageRectWithInset({0, 0, 0, 0}, tens).size, gfx::Size());
+}
+
+}  // namespace
+}  // namespace quilt
