@@ -63,7 +63,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 // Control-point distance for a quarter ellipse drawn as one cubic.
-constexpr double kQuarterArcControl = 0.5522847498307936;
 
 bool finite(Point p) {
   return std::isfinite(p.x) && std::isfinite(p.y);
