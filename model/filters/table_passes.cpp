@@ -123,7 +123,9 @@ QUILT_WIDE_TARGET inline __m512i weightedIndices(__m512i pixels, const WideWeigh
   const __m512i sum =
       _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(r, w.red), _mm512_mullo_epi32(g, w.green)),
                        _mm512_mullo_epi32(b, w.blue));
-  return _mm512_mullo_epi32(shiftRight(sum, 16), _mm512_set1_epi32(0x01010101));
+  // Byte 0 of each lane copied into its four bytes.
+  const __m512i spread = _mm512_set4_epi32(0x0C0C0C0C, 0x08080808, 0x04040404, 0x00000000);
+  return _mm512_shuffle_epi8(shiftRight(sum, 16), spread);
 }
 
 QUILT_WIDE_TARGET void sumWide(uint8_t* p, size_t count, ChannelWeights w, const uint8_t* red,
