@@ -8,6 +8,7 @@
 #include "platform/core/run_loop.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
+#include "tests/graphics/pixel_compare.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace {
@@ -204,6 +205,14 @@ TEST_F(ControllerFixture, NavigationPushesAndPopsWithAppearanceCalls) {
   EXPECT_EQ(first->view()->superview(), nav->view());
   nav->setToolbarHidden(false);
   EXPECT_EQ(first->view()->frame(), Rect(0, 44, 320, 392));
+}
+
+TEST_F(ControllerFixture, NavigationBarsHaveTheApplicationsLook) {
+  auto first = std::make_shared<RecordingController>("first", log, gfx::Color::fromRGB255(0xFA, 0xF7, 0xF0));
+  auto nav = ui::NavigationController::create(first);
+  nav->setToolbarHidden(false);
+  root->presentViewController(nav, false);
+  EXPECT_TRUE(matchesFixture(host.captureScreen(), "ui/navigation_bars"));
 }
 
 }  // namespace
