@@ -4,13 +4,13 @@
 #include <stdexcept>
 
 #include "foundation/app_values.h"
+#include "foundation/defaults_access.h"
+#include "foundation/device_checks.h"
 #include "foundation/enum_names.h"
 #include "foundation/geometry_utilities.h"
 #include "platform/core/device_profile.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/core/user_defaults.h"
-#include "platform/graphics/archive_values.h"
 #include "platform/graphics/bundle_images.h"
 
 namespace quilt {
@@ -20,27 +20,8 @@ namespace {
 constexpr double kCanvasWidth = 320;
 constexpr double kCanvasHeight = 393;
 constexpr double kTallCanvasHeight = 481;
-constexpr int kTallScreenHeight = 568;
 // From this many photos on a new page has the thinner outer frame.
 constexpr int kManyPhotos = 11;
-
-// A colour setting: the keyed archive of a colour stored under the archive's "root" key. Nothing when the
-// setting is absent or does not hold a colour (logged).
-std::optional<gfx::Color> archivedColorDefault(const std::string& key) {
-  const auto data = core::UserDefaults::standard().getData(key);
-  if (!data) return std::nullopt;
-  auto archive = core::KeyedUnarchiver::open(*data);
-  if (!archive) {
-    core::log("setting %s: %s", key.c_str(), archive.error().c_str());
-    return std::nullopt;
-  }
-  auto color = gfx::decodeColor(*archive, "root");
-  if (!color) {
-    core::log("setting %s: %s", key.c_str(), color.error().c_str());
-    return std::nullopt;
-  }
-  return *color;
-}
 
 bool validStyle(int style, size_t count) {
   return style >= 0 && static_cast<size_t>(style) < count;
@@ -49,10 +30,7 @@ bool validStyle(int style, size_t count) {
 }  // namespace
 
 gfx::Size deviceCanvasSize() {
-  // The tall phone's canvas is used on a retina phone with the 568-point screen.
-  const core::DeviceProfile& device = core::deviceProfile();
-  const bool tall = !device.pad && device.scale == 2 && device.screenHeight == kTallScreenHeight;
-  return {kCanvasWidth, tall ? kTallCanvasHeight : kCanvasHeight};
+  return {kCanvasWidth, isTallPhone() ? kTallCanvasHeight : kCanvasHeight};
 }
 
 std::shared_ptr<Page> Page::initWithTemplate(std::shared_ptr<QMTemplate> tmpl, int photoType,
@@ -60,8 +38,8 @@ std::shared_ptr<Page> Page::initWithTemplate(std::shared_ptr<QMTemplate> tmpl, i
   if (!tmpl) throw std::invalid_argument("Page: a page needs a template");
   auto page = std::shared_ptr<Page>(new Page());
   page->photoType_ = photoType;
-  page->bgColor_ = archivedColorDefault("BackgroundColor").value_or(gfx::Color::fromRGB255(218, 218, 218));
-  page->frameColor_ = archivedColorDefault("FrameBorderColor").value_or(gfx::Color::white());
+  page->bgColor_ = archivedObjectDefault("BackgroundColor").value_or(gfx::Color::fromRGB255(218, 218, 218));
+  page->frameColor_ = archivedObjectDefault("FrameBorderColor").value_or(gfx::Color::white());
   page->canvasSize_ = canvas;
   page->outFrameThickness_ = tmpl->numPhoto() < kManyPhotos ? 4.0 : 2.0;
   page->inFrameThickness_ = 1.0;

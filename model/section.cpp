@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "foundation/app_values.h"
+#include "foundation/effect_archive.h"
 #include "foundation/enum_names.h"
 #include "model/page_archive_values.h"
 #include "platform/core/log.h"
@@ -143,8 +144,7 @@ void Section::encode(core::KeyedArchiver& archiver) const {
   encodeOptionalColor(archiver, "cellOverlayColor", overlayColor_);
   archiver.encodeDouble("cellOverlayStrength", overlayStrength_);
   archiver.encodeInt("imageIndex", imageIndex_);
-  if (const char* name = effectName(effect_)) archiver.encodeString("effectType", name);
-  if (const char* name = subEffectName(effect_, subEffect_)) archiver.encodeString("subEffectType", name);
+  encodeEffect(archiver, effect_, subEffect_, "effectType", "subEffectType");
   encodeName(archiver, "enhance", kEnhanceNames, enhance_);
 }
 
@@ -183,13 +183,7 @@ core::ArchiveResult<std::shared_ptr<Section>> Section::decode(const core::KeyedU
   auto imageIndex = decodeIntOr(u, "imageIndex", 0, INT_MIN, INT_MAX);
   if (!imageIndex) return tl::unexpected(imageIndex.error());
   section->imageIndex_ = std::max(*imageIndex, -1);
-  auto effectName = decodeOptionalString(u, "effectType");
-  if (!effectName) return tl::unexpected(effectName.error());
-  auto subEffectName = decodeOptionalString(u, "subEffectType");
-  if (!subEffectName) return tl::unexpected(subEffectName.error());
-  const EffectChoice choice = effectFromNames(*effectName, *subEffectName);
-  section->effect_ = choice.effect;
-  section->subEffect_ = choice.subEffect;
+  decodeEffect(u, section->effect_, section->subEffect_, "effectType", "subEffectType");
 
   // Every enhance name reads back, "Contrast2" included; an unknown one reads as none.
   auto enhance = decodeNamedIndex(u, "enhance", kEnhanceNames, kEnhanceNone, kEnhanceNone);

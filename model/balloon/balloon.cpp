@@ -4,13 +4,13 @@
 #include <climits>
 #include <stdexcept>
 
+#include "foundation/defaults_access.h"
 #include "foundation/enum_names.h"
 #include "foundation/svg_path.h"
-#include "model/balloon/balloon_tails.h"
+#include "foundation/tail_paths.h"
 #include "model/balloon/item_types.h"
 #include "model/page_archive_values.h"
 #include "platform/core/log.h"
-#include "platform/core/user_defaults.h"
 #include "platform/graphics/archive_values.h"
 
 namespace quilt {
@@ -36,7 +36,7 @@ Balloon::Balloon(int type, bool outlined) {
   textShadowType_ = kTextShadowNone;
   edgeVisible_ = type == kWhisperType;
   tailOffset_ = tallerThanWide(type) ? gfx::Point{-40, 90} : gfx::Point{-40, 60};
-  fontName_ = core::UserDefaults::standard().getString("LastUsedFontName").value_or("");
+  fontName_ = stringDefault("LastUsedFontName").value_or("");
   fontSize_ = 12;
   align_ = kAlignCentre;
   textSizeRatio_ = 1.0;
@@ -156,16 +156,16 @@ void Balloon::updateTail() {
   const gfx::Point centre{0, 0};
   switch (tailType_) {
     case kTailStraight:
-      tailRef_ = balloon_tails::triangle(centre, tailOffset_, 20);
+      tailRef_ = createTriangleTailPath(nullptr, centre, tailOffset_, 20);
       break;
     case kTailSmoothStraight:
-      tailRef_ = balloon_tails::curved(centre, tailOffset_, 25);
+      tailRef_ = createCurvedTailPath(nullptr, centre, tailOffset_, 25);
       break;
     case kTailCurved:
-      tailRef_ = balloon_tails::bent(centre, tailOffset_, 20);
+      tailRef_ = createBentTailPath(nullptr, centre, tailOffset_, 20);
       break;
     case kTailCircle:
-      tailRef_ = balloon_tails::bubbleTrail(centre, tailOffset_, 25);
+      tailRef_ = createBubbleTrailPath(nullptr, centre, tailOffset_, 25);
       break;
     default:
       tailRef_ = gfx::Path();

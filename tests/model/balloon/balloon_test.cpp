@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/enum_names.h"
-#include "model/balloon/balloon_tails.h"
+#include "foundation/tail_paths.h"
 #include "model/balloon/item_types.h"
 #include "platform/core/user_defaults.h"
 
@@ -149,45 +149,26 @@ TEST(Balloon, ChangeTypeKeepsTheOriginAndTakesTheNewProportions) {
 }
 
 TEST(Balloon, TailsFollowTheTailType) {
+  const gfx::Point centre{0, 0}, end{-40, 60};
+  const std::pair<int, gfx::Path> cases[] = {
+      {kTailStraight, createTriangleTailPath(nullptr, centre, end, 20)},
+      {kTailSmoothStraight, createCurvedTailPath(nullptr, centre, end, 25)},
+      {kTailCurved, createBentTailPath(nullptr, centre, end, 20)},
+      {kTailCircle, createBubbleTrailPath(nullptr, centre, end, 25)},
+  };
   auto item = Balloon::create(1, false);
-  for (int tail : {kTailStraight, kTailSmoothStraight, kTailCurved, kTailCircle}) {
+  for (const auto& [tail, expected] : cases) {
     item->setTailType(tail);
-    item->setTailOffset({-40, 60});
-    ASSERT_FALSE(item->tailRef().isEmpty()) << tail;
-    const gfx::Rect box = item->tailRef().boundingBox();
-    EXPECT_TRUE(box.insetBy(-1, -1).contains(gfx::Point{-40, 60}) || tail == kTailCircle) << tail;
-    EXPECT_LT(box.minX(), -30) << tail;
-    EXPECT_GT(box.maxY(), 50) << tail;
+    item->setTailOffset(end);
+    EXPECT_FALSE(item->tailRef().isEmpty()) << tail;
+    EXPECT_EQ(item->tailRef(), expected) << tail;
   }
   item->setTailType(kTailNone);
   item->updateTail();
   EXPECT_TRUE(item->tailRef().isEmpty());
-}
-
-TEST(BalloonTails, BentTailNearHorizontalIsANarrowTriangle) {
-  // A slope of exactly 0.5 is bent; 0.49 is the triangle at 0.75 width.
-  EXPECT_EQ(balloon_tails::bent({0, 0}, {-100, -49}, 20), balloon_tails::triangle({0, 0}, {-100, -49}, 15));
-  const gfx::Path bent = balloon_tails::bent({0, 0}, {-100, -50}, 20);
-  int curves = 0;
-  for (const auto& e : bent.elements()) curves += e.op == gfx::Path::Op::Quad || e.op == gfx::Path::Op::Cubic;
-  EXPECT_EQ(curves, 2);
-}
-
-TEST(BalloonTails, BubbleTrailGrowsTowardsTheEnd) {
-  const gfx::Path trail = balloon_tails::bubbleTrail({0, 0}, {-40, 60}, 25);
-  const gfx::Rect box = trail.boundingBox();
-  EXPECT_NEAR(box.minX(), -45, 0.5) << "the first ellipse is 10 wide around the start";
-  int moves = 0;
-  for (const auto& e : trail.elements()) moves += e.op == gfx::Path::Op::Move;
-  EXPECT_GE(moves, 2);
-  EXPECT_TRUE(balloon_tails::bubbleTrail({0, 0}, {0, 0}, 25).isEmpty());
-  const gfx::Path flat = balloon_tails::bubbleTrail({0, 0}, {-0.5, 0.3}, 25);
-  for (const auto& e : flat.elements()) EXPECT_TRUE(std::isfinite(e.pts[0].x));
-  // A far-away tail end (a damaged work) still gives a bounded trail.
-  const gfx::Path far = balloon_tails::bubbleTrail({0, 0}, {-1e12, 1e12}, 25);
-  int ellipses = 0;
-  for (const auto& e : far.elements()) ellipses += e.op == gfx::Path::Op::Move;
-  EXPECT_EQ(ellipses, balloon_tails::kMaxTrailEllipses);
+  item->setTailType(-1);
+  item->updateTail();
+  EXPECT_TRUE(item->tailRef().isEmpty()) << "an unknown tail has no shape";
 }
 
 TEST(Balloon, ViewFollowsTheItem) {

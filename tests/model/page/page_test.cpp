@@ -5,12 +5,12 @@
 #include <set>
 #include <stdexcept>
 
+#include "foundation/defaults_access.h"
 #include "foundation/enum_names.h"
 #include "model/template/template_factory.h"
 #include "page_test_support.h"
 #include "platform/core/random.h"
 #include "platform/core/user_defaults.h"
-#include "platform/graphics/archive_values.h"
 
 namespace quilt {
 namespace {
@@ -38,12 +38,6 @@ std::shared_ptr<QMTemplate> draggableTemplate() {
     }
   }
   throw std::runtime_error("no template with handles");
-}
-
-core::Data archivedColor(gfx::Color color) {
-  core::KeyedArchiver archiver;
-  gfx::encodeColor(archiver, "root", color);
-  return *archiver.archivedData();
 }
 
 class PageTest : public ::testing::Test {
@@ -80,8 +74,8 @@ TEST_F(PageTest, NewPageDefaults) {
 
 TEST_F(PageTest, ColoursComeFromTheSettings) {
   const gfx::Color blue{0, 0, 1, 1}, red{1, 0, 0, 1};
-  core::UserDefaults::standard().set("BackgroundColor", core::Value(archivedColor(blue)));
-  core::UserDefaults::standard().set("FrameBorderColor", core::Value(archivedColor(red)));
+  core::UserDefaults::standard().set("BackgroundColor", core::Value(*archivedColorData(blue)));
+  core::UserDefaults::standard().set("FrameBorderColor", core::Value(*archivedColorData(red)));
   auto page = Page::initWithTemplate(templateWithCells(2), kPhotoTypeMulti);
   EXPECT_EQ(page->bgColor(), blue);
   EXPECT_EQ(page->frameColor(), red);
@@ -266,6 +260,20 @@ TEST_F(PageTest, NewPinkingIsAlwaysAnotherStyleAndRepeatable) {
     EXPECT_EQ(again->framePinking(), page->framePinking());
   }
   EXPECT_GT(styles.size(), 8u);
+}
+
+TEST_F(PageTest, NewPatternDropsThePreparedPattern) {
+  for (uint64_t seed = 1; seed <= 5; ++seed) {
+    auto page = Page::initWithTemplate(templateWithCells(1), 0);
+    page->setPatternRef(std::make_shared<MarkerPattern>());
+    page->setPinkingRef(gfx::Path());
+    const auto before = page->sections();
+    core::seedRandom(seed);
+    page->randomWithOption(Page::kRandomPattern);
+    EXPECT_FALSE(page->patternRef()) << "rebuilt from the new pattern at the next drawing";
+    EXPECT_TRUE(page->pinkingRef()) << "only the pattern was asked for";
+    EXPECT_EQ(page->sections(), before);
+  }
 }
 
 TEST_F(PageTest, PatternsThatCannotBeLoadedLeaveNone) {
