@@ -133,8 +133,14 @@ bool isNetworkReachable() {
   return (flags & net::kReachable) && !(flags & net::kConnectionRequired);
 }
 
-bool isNetworkAvailable() {
-  return isNetworkReachable();
+void installReachabilityService() {
+  setReachabilityService(ReachabilityService{
+      &isNetworkReachable,
+      [](const std::string& host) {
+        const auto reachability = Reachability::reachabilityWithHostName(host);
+        return reachability ? reachability->currentReachabilityStatus() : kNotReachable;
+      },
+  });
 }
 
 }  // namespace quilt

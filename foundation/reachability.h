@@ -13,17 +13,15 @@
 #include <memory>
 #include <string>
 
+#include "foundation/network_checks.h"
 #include "platform/net/reachability_flags.h"
 #include "platform/net/reachability_probe.h"
 
 namespace quilt {
 
-// Callers treat Wi-Fi and WWAN alike as online. Wi-Fi stands for every connection that is not cellular.
-enum NetworkStatus : int {
-  kNotReachable = 0,
-  kReachableViaWiFi = 1,
-  kReachableViaWWAN = 2,
-};
+// A network status: kNotReachable, kReachableViaWiFi or kReachableViaWWAN (foundation/network_checks.h).
+// Callers treat Wi-Fi and WWAN alike as online; Wi-Fi stands for every connection that is not cellular.
+using NetworkStatus = int;
 
 // Posted by a watching instance at every change of the network.
 inline constexpr const char* kNetworkReachabilityChangedNotification =
@@ -75,7 +73,9 @@ std::string reachabilityFlagsDescription(net::ReachabilityFlags flags, const cha
 // Whether the Internet can be reached now: the zero address's flags say reachable and no connection needs
 // to be made first. Never waits; safe from any thread.
 bool isNetworkReachable();
-// Asked before the map snapshot and the online photo searches: isNetworkReachable().
-bool isNetworkAvailable();
+
+// Makes isNetworkReachable() and the host status of a Reachability the answers of the network questions
+// in foundation/network_checks.h. Called once by the start-up routine.
+void installReachabilityService();
 
 }  // namespace quilt

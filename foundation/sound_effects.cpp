@@ -1,0 +1,29 @@
+#include "foundation/sound_effects.h"
+
+#include "foundation/app_values.h"
+#include "foundation/enum_names.h"
+#include "platform/core/log.h"
+#include "platform/media/sound_service.h"
+
+namespace quilt {
+
+void loadSoundEffects(const core::Bundle& bundle) {
+  media::SoundService& service = media::SoundService::shared();
+  for (int index = 0; index < kSoundEffectCount; ++index) {
+    const char* name = kSoundEffectNames[index];
+    SoundId id = 0;
+    if (const auto path = bundle.pathForResource(name, kSoundEffectFileType)) {
+      if (auto loaded = service.loadSound(*path)) {
+        id = *loaded;
+      } else {
+        core::log("Sound effect %s not loaded: %s", name, loaded.error().c_str());
+      }
+    } else {
+      core::log("Sound effect %s.%s is not in the bundle", name, kSoundEffectFileType);
+    }
+    setSoundEffectId(index, id);
+  }
+  setSoundEffectPlayer([](SoundId id) { media::SoundService::shared().play(id); });
+}
+
+}  // namespace quilt

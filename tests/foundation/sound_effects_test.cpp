@@ -1,0 +1,87 @@
+#include "foundation/sound_effects.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include "foundation/app_values.h"
+#include "foundation/defaults_access.h"
+#include "foundation/enum_names.h"
+#include "platform/media/sound_service.h"
+#include "tests/foundation/test_environment.h"
+
+namespace {
+
+using namespace quilt;
+namespace fs = std::filesystem;
+
+class SoundEffects : public testing::Test {
+ protected:
+  // SDL's dummy driver plays at real speed without any hardware.
+  static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  void TearDown() override {
+    setSoundEffectPlayer(nullptr);
+    for (int i = 0; i < kSoundEffectCount; ++i) setSoundEffectId(i, 0);
+    quilt_test::removeDefaults({"SoundEffects"});
+  }
+};
+
+TEST_F(SoundEffects, PlayOnlyWhenTheSettingIsOn) {
+  std::vector<SoundId> played;
+  setSoundEffectPlayer([&played](SoundId id) { played.push_back(id); });
+  for (int i = 0; i < kSoundEffectCount; ++i) setSoundEffectId(i, 100 + i);
+
+  playSoundEffect(kSoundError);  // the setting is absent
+  setBoolDefault("SoundEffects", false);
+  playSoundEffect(kSoundError);
+  EXPECT_TRUE(played.empty());
+
+  setBoolDefault("SoundEffects", true);
+  playSoundEffect(kSoundError);
+  playSoundEffect(kSoundShake);
+  playSoundEffect(-1);
+  playSoundEffect(kSoundEffectCount);
+  EXPECT_EQ(played, (std::vector<SoundId>{100 + kSoundError, 100 + kSoundShake}));
+}
+
+TEST_F(SoundEffects, TheBundledEffectsLoadAndPlayWithoutWaiting) {
+  const core::Bundle bundle(QUILT_BUNDLE_DIR);
+  loadSoundEffects(bundle);
+  std::set<SoundId> ids;
+  for (int i = 0; i < kSoundEffectCount; ++i) {
+    EXPECT_NE(soundEffectId(i), 0u) << kSoundEffectNames[i];
+    ids.insert(soundEffectId(i));
+  }
+  EXPECT_EQ(ids.size(), static_cast<size_t>(kSoundEffectCount));
+
+  media::SoundService& service = media::SoundService::shared();
+  ASSERT_TRUE(service.hasOutput());
+  ASSERT_EQ(service.playingCount(), 0u);
+  setBoolDefault("SoundEffects", false);
+  playSoundEffect(kSoundJustComplete);
+  EXPECT_EQ(service.playingCount(), 0u);
+  setBoolDefault("SoundEffects", true);
+  playSoundEffect(kSoundJustComplete);  // half a second long: still playing when the call is back
+  EXPECT_EQ(service.playingCount(), 1u);
+}
+
+TEST_F(SoundEffects, MissingOrDamagedFilesStaySilent) {
+  const fs::path folder = fs::path(quilt_test::scratchRoot()) / "sound_bundle";
+  fs::create_directories(folder);
+  fs::copy_file(fs::path(QUILT_BUNDLE_DIR) / "page.caf", folder / "page.caf",
+                fs::copy_options::overwrite_existing);
+  std::ofstream(folder / "shake.caf", std::ios::binary) << "RIFF\x10\0\0\0WAVEfmt garbage";
+  const core::Bundle bundle(folder.string());
+  loadSoundEffects(bundle);
+  EXPECT_EQ(soundEffectId(kSoundShake), 0u);
+  EXPECT_NE(soundEffectId(kSoundPage), 0u);
+  for (int i = kSoundMail; i < kSoundEffectCount; ++i)
+    EXPECT_EQ(soundEffectId(i), 0u) << kSoundEffectNames[i];
+  fs::remove_all(folder);
+}
+
+}  // namespace
