@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
@@ -143,6 +144,13 @@ void Application::viewWillLeaveWindow(View& view) {
 }
 
 void Application::setNeedsRedraw() {
+  if (!core::RunLoop::main().isMainThread()) {
+    // Views belong to the main thread; a change from elsewhere races with drawing. Say so once, loudly.
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true))
+      core::log("a view was changed off the main thread; post UI work to the main loop");
+    return;
+  }
   needsRedraw_ = true;
   if (host_) host_->requestRedraw();
 }
