@@ -36,7 +36,7 @@ double pixelDensity(cairo_t* cr) {
 }
 
 void drawImageInRect(cairo_t* cr, const gfx::ImagePtr& image, const gfx::Rect& rect) {
-  if (!image || rect.isEmpty()) return;
+  if (!image || rect.isEmpty() || image->pixelWidth() <= 0 || image->pixelHeight() <= 0) return;
   if (image->orientation() == gfx::Orientation::Up) {
     cairo_save(cr);
     cairo_translate(cr, rect.origin.x, rect.origin.y);
@@ -52,8 +52,6 @@ void drawImageInRect(cairo_t* cr, const gfx::ImagePtr& image, const gfx::Rect& r
   context.drawImage(image, rect);
 }
 
-// The backing image of a self-drawn view, drawn anew when missing or marked; null for views that draw
-// nothing.
 }  // namespace
 
 // Screen frames draw the live tree and record what they drew; offscreen renders draw the live tree
@@ -71,6 +69,8 @@ class CompositorAccess {
     return views;
   }
 
+  // The backing image of a self-drawn view, drawn anew when missing or marked; null for views that draw
+  // nothing.
   static gfx::ImagePtr backing(View& view) {
     if (view.draws_ == View::Draws::No) return nullptr;
     const gfx::Rect b = view.bounds_;
