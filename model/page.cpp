@@ -69,6 +69,8 @@ std::shared_ptr<Page> Page::pageWithPage(const Page& source, gfx::Size canvas) {
   const size_t cells = page->tmpl_ ? static_cast<size_t>(std::max(page->tmpl_->numPhoto(), 0)) : 0;
   for (size_t i = 0; i < cells && i < source.sections_.size(); ++i)
     page->sections_.push_back(Section::sectionWithSection(*source.sections_[i]));
+  // One cell per template cell, even when the source was given fewer.
+  while (page->sections_.size() < cells) page->sections_.push_back(Section::section());
   page->items_.reserve(source.items_.size());
   for (const auto& item : source.items_) page->items_.push_back(item->copyWithoutView());
   return page;

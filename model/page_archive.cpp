@@ -31,7 +31,8 @@ void Page::encode(core::KeyedArchiver& archiver) const {
   archiver.encodeDouble("pageBottomFrameThickness", bottomFrameThickness_);
   encodeOptionalColor(archiver, "pageBackgroundColor", bgColor_);
   encodeOptionalColor(archiver, "pageFrameColor", frameColor_);
-  if (patternImage_) {
+  // An empty pattern could not be read back (and would cost the whole page), so it is left out.
+  if (patternImage_ && patternImage_->pixelWidth() > 0 && patternImage_->pixelHeight() > 0) {
     auto png = gfx::encodePNG(*patternImage_);
     if (png)
       archiver.encodeData("pagePatternImage", std::move(*png));

@@ -281,6 +281,14 @@ TEST_F(PageArchive, DamagedPagesAreRefusedWithAClearError) {
   }
 }
 
+TEST_F(PageArchive, AnEmptyPatternIsNotSaved) {
+  auto page = fullPage(kPhotoTypeMulti);
+  page->setPatternImage(solidImage(0, 0));
+  auto back = readOnCanvas(archiveOf(*page), kShortCanvas);
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_FALSE((*back)->patternImage());
+}
+
 TEST_F(PageArchive, ACanvasWithoutAPageLeavesTheItemsAsSaved) {
   for (gfx::Size canvas : {gfx::Size{0, 0}, gfx::Size{-50, 400}, gfx::Size{15, 15}}) {
     PageKeys keys = minimalKeys(1);

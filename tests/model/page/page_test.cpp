@@ -135,6 +135,16 @@ TEST_F(PageTest, CopySharesNoMutableState) {
   EXPECT_EQ(page->items()[0]->bodyRect(), gfx::Rect());
 }
 
+TEST_F(PageTest, CopyHasOneCellPerTemplateCell) {
+  auto page = Page::initWithTemplate(templateWithCells(4), 0);
+  page->setSections({page->sections()[0]});
+  auto copy = Page::pageWithPage(*page);
+  EXPECT_EQ(copy->sections().size(), 4u);
+  page->tmpl()->setNumPhoto(1);
+  page->setSections({Section::section(), Section::section(), Section::section()});
+  EXPECT_EQ(Page::pageWithPage(*page)->sections().size(), 1u);
+}
+
 TEST_F(PageTest, StyleSettersDropTheOutlinesTheyChange) {
   auto page = Page::initWithTemplate(templateWithCells(2), 0);
   auto fill = [&] {
