@@ -50,4 +50,19 @@ TEST_F(SoundServiceTest, IdsAreCountedAndUnknownOnesPlayNothing) {
   EXPECT_NE(missing.error().find("noSuchSound.caf"), std::string::npos);
 }
 
+// Without any audio output, loading still works and playing is silently skipped.
+TEST_F(SoundServiceTest, NoAudioOutputMeansSilence) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, where SDL audio was never started
+  EXPECT_EXIT(
+      {
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        media::SoundService service;
+        const auto id = service.loadSound(bundled("error"));
+        service.play(id ? *id : 0);
+        const bool silent = id && !service.hasOutput() && service.playingCount() == 0;
+        std::exit(silent ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "Sound output unavailable");
+}
+
 }  // namespace
