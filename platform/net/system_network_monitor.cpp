@@ -129,7 +129,15 @@ class SystemNetworkMonitor final : public NetworkMonitor {
       std::lock_guard<std::mutex> lock(self->mutex_);
       observers = self->observers_;
     }
-    for (auto& [id, observer] : observers) observer();
+    for (auto& [id, observer] : observers) {
+      // An earlier observer may have removed this one; a removed observer is not called again.
+      bool stillThere;
+      {
+        std::lock_guard<std::mutex> lock(self->mutex_);
+        stillThere = self->observers_.count(id) != 0;
+      }
+      if (stillThere) observer();
+    }
   }
 
   GNetworkMonitor* gioMonitor_ = nullptr;  // GIO's process-wide monitor, not owned
