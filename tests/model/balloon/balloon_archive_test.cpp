@@ -86,6 +86,19 @@ TEST(BalloonArchive, IdeaStickerReadsBackAsTheSticker) {
   ASSERT_TRUE(sticker) << sticker.error();
   EXPECT_EQ((*sticker)->bodyType(), 56);
   EXPECT_TRUE((*sticker)->outlined());
+  // Readers that know only the name still find "Idea".
+  std::string name;
+  int64_t number = -1;
+  core::ArchiveClassRegistry registry;
+  registry.add("Balloon",
+               [&](const core::KeyedUnarchiver& u) -> core::ArchiveResult<std::shared_ptr<core::Archivable>> {
+                 name = u.decodeString("balloonBodyType").value_or("");
+                 number = u.decodeInt("balloonBodyTypeNumber").value_or(-1);
+                 return Balloon::create(0, false);
+               });
+  ASSERT_TRUE(core::KeyedUnarchiver::unarchiveRootObject<Balloon>(testing::archiveOf(**sticker), registry));
+  EXPECT_EQ(name, "Idea");
+  EXPECT_EQ(number, 56);
   auto balloon = roundTrip(*Balloon::create(10, false));
   ASSERT_TRUE(balloon) << balloon.error();
   EXPECT_EQ((*balloon)->bodyType(), 10);
