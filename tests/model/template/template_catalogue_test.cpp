@@ -10,12 +10,6 @@
 namespace quilt {
 namespace {
 
-// Offered numbers whose recipes are still to be written: skipped by name, and the factory must keep
-// saying it has none until they are.
-bool recipeStillMissing(int number) {
-  return number >= 1 && number <= 60 && number != 2 && number != 24;
-}
-
 class TemplateCatalogue : public ::testing::Test {
  protected:
   void SetUp() override { buildTemplateCatalogue(); }
@@ -124,8 +118,7 @@ TEST_F(TemplateCatalogue, SetsSharedBetweenPapersOfTheSameShape) {
   }
 }
 
-// Every layout the catalogue offers is built with as many cells as the photo count of its list (and the
-// numbers whose recipes are still missing are skipped by name).
+// Every layout the catalogue offers is built with as many cells as the photo count of its list.
 TEST_F(TemplateCatalogue, EveryOfferedLayoutHasOneCellPerPhoto) {
   struct Offer {
     int photoType;
@@ -137,7 +130,7 @@ TEST_F(TemplateCatalogue, EveryOfferedLayoutHasOneCellPerPhoto) {
       {kPhotoTypeSingle, {0, 1, 2, 7, 8}, 1}, {kPhotoTypeInstant, {0, 1, 2}, 1},
       {kPhotoTypePIP, {0, 1, 2, 7, 8}, 2},    {kPhotoTypeVozoraRadad, {0, 1, 2}, 6},
   };
-  int built = 0, skipped = 0;
+  int built = 0;
   for (const Offer& offer : offers) {
     for (int paper : offer.papers) {
       for (int count = 1; count <= offer.largestCount; ++count) {
@@ -147,12 +140,6 @@ TEST_F(TemplateCatalogue, EveryOfferedLayoutHasOneCellPerPhoto) {
           auto number = templateNumberForPhotoType(offer.photoType, paper, count, index);
           ASSERT_TRUE(number.has_value());
           auto tmpl = makeTemplateForPhotoType(offer.photoType, paper, 0, count, index);
-          if (recipeStillMissing(*number)) {
-            ASSERT_FALSE(tmpl.has_value()) << *number << " has a recipe now: take it off the missing list";
-            EXPECT_EQ(tmpl.error(), TemplateError::NoSuchTemplate);
-            ++skipped;
-            continue;
-          }
           ASSERT_TRUE(tmpl.has_value()) << "template " << *number;
           EXPECT_EQ(static_cast<int>((*tmpl)->sections().size()), count)
               << "template " << *number << " offered for " << count << " photos";
@@ -163,7 +150,6 @@ TEST_F(TemplateCatalogue, EveryOfferedLayoutHasOneCellPerPhoto) {
     }
   }
   EXPECT_GT(built, 100);
-  EXPECT_GT(skipped, 0);
 }
 
 TEST_F(TemplateCatalogue, LookupsOutsideTheTablesAreRefused) {

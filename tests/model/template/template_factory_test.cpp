@@ -10,14 +10,6 @@
 namespace quilt {
 namespace {
 
-// Numbers whose recipes are still to be written; the factory must say so instead of guessing a layout.
-const std::set<int> kRecipesStillMissing = [] {
-  std::set<int> numbers = {1, 4, 25, 46};
-  for (int n = 3; n <= 23; ++n) numbers.insert(n);
-  for (int n = 26; n <= 60; ++n) numbers.insert(n);
-  return numbers;
-}();
-
 const std::set<int> kEmptyNumbers = {83, 84, 103, 104, 133, 134, 161, 162, 196};
 
 std::shared_ptr<QMTemplate> make(int number, int paperType = kPaperSquare) {
@@ -45,12 +37,11 @@ TEST(TemplateFactory, NumbersWithoutLayoutGiveThePlainPage) {
   }
 }
 
-TEST(TemplateFactory, MissingRecipesAreReportedNotGuessed) {
-  for (int number : kRecipesStillMissing) {
+TEST(TemplateFactory, EveryNumberUpToTheLastHasARecipe) {
+  for (int number = 0; number <= 218; ++number) {
     auto result = makeTemplateWithNumber(number, kPaperSquare);
-    ASSERT_FALSE(result.has_value()) << "template " << number
-                                     << " now has a recipe: take it off the missing list";
-    EXPECT_EQ(result.error(), TemplateError::NoSuchTemplate);
+    ASSERT_TRUE(result.has_value()) << "template " << number;
+    EXPECT_EQ((*result)->sections().empty(), kEmptyNumbers.count(number) > 0) << "template " << number;
   }
 }
 
@@ -203,7 +194,7 @@ template_checks::TemplateChecks checksFor(int number) {
 TEST(TemplateFactory, EveryExistingRecipeIsWellFormed) {
   int checked = 0;
   for (int number = 0; number <= 218; ++number) {
-    if (kRecipesStillMissing.count(number) || kEmptyNumbers.count(number)) continue;
+    if (kEmptyNumbers.count(number)) continue;
     for (int paper = 0; paper < 9; ++paper) {
       if (number < 197 && paper > 0) break;  // only the inset family depends on the paper
       auto tmpl = make(number, paper);
