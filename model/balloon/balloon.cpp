@@ -237,12 +237,9 @@ namespace {
 // The body type: the archived number when it names the archived name (the only way to tell the two
 // "Idea" types apart), else the name's first entry.
 core::ArchiveResult<int> decodeBodyType(const core::KeyedUnarchiver& u) {
-  auto byName = decodeNamedIndex(u, "balloonBodyType", kBalloonBodyNames, -1, -1);
+  // A missing or unknown type reads as the text box, which every table has a row for.
+  auto byName = decodeNamedIndex(u, "balloonBodyType", kBalloonBodyNames, kBalloonBodyText, kBalloonBodyText);
   if (!byName) return byName;
-  if (*byName < 0) {
-    core::log("%s: no known item type, read as the text box", u.keyPath("balloonBodyType").c_str());
-    return kBalloonBodyText;
-  }
   auto number = decodeIntOr(u, "balloonBodyTypeNumber", -1, INT_MIN, INT_MAX);
   if (!number) return number;
   const char* numberName = nameAtIndex(kBalloonBodyNames, *number);

@@ -1,0 +1,180 @@
+// Every archived key of pages, cells and items, holding each kind of value it should not hold: reading
+// either refuses the object with an error naming the key or reads a value in range. Nothing crashes.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "model/page.h"
+#include "model/template/template_catalogue.h"
+#include "page_test_support.h"
+
+namespace quilt {
+namespace {
+
+using testing::archiveOf;
+using testing::RawObject;
+using testing::unarchive;
+
+using Writer = std::function<void(core::KeyedArchiver&, const std::string&)>;
+
+const std::vector<std::pair<const char*, Writer>>& wrongValues() {
+  static const std::vector<std::pair<const char*, Writer>> values = {
+      {"text", [](core::KeyedArchiver& a, const std::string& k) { a.encodeString(k, "\xF0\x9F\x8E\x88 x"); }},
+      {"integer", [](core::KeyedArchiver& a, const std::string& k) { a.encodeInt(k, INT64_MIN); }},
+      {"NaN", [](core::KeyedArchiver& a,
+                 const std::string& k) { a.encodeDouble(k, std::numeric_limits<double>::quiet_NaN()); }},
+      {"huge", [](core::KeyedArchiver& a, const std::string& k) { a.encodeDouble(k, 1e308); }},
+      {"data",
+       [](core::KeyedArchiver& a, const std::string& k) {
+         a.encodeData(k, {0, 1, 2});
+       }},
+      {"numbers", [](core::KeyedArchiver& a, const std::string& k) { a.encodeDoubleArray(k, {}); }},
+      {"bool", [](core::KeyedArchiver& a, const std::string& k) { a.encodeBool(k, true); }},
+      {"object", [](core::KeyedArchiver& a, const std::string& k) { a.encodeObject(k, Section()); }},
+  };
+  return values;
+}
+
+// Reads an object of the class whose keys are written by `base` plus `key` holding `value`.
+template <typename T>
+void expectRefusedOrInRange(const char* className, const std::vector<std::string>& keys,
+                            const std::function<void(core::KeyedArchiver&, const std::string& skip)>& base,
+                            const std::function<void(const T&)>& inRange) {
+  for (const std::string& key : keys) {
+    for (const auto& [what, write] : wrongValues()) {
+      auto bytes = archiveOf(RawObject(className, [&](core::KeyedArchiver& a) {
+        base(a, key);
+        write(a, key);
+      }));
+      auto back = unarchive<T>(bytes);
+      if (back) {
+        inRange(**back);
+      } else {
+        EXPECT_NE(back.error().find(key), std::string::npos) << key << " as " << what << ": " << back.error();
+      }
+    }
+  }
+}
+
+TEST(HostileArchive, SectionKeys) {
+  expectRefusedOrInRange<Section>(
+      "Section",
+      {"transform", "cellColor", "hFlip", "vFlip", "hideType", "cellOverlay", "cellOverlayColor",
+       "cellOverlayStrength", "imageIndex", "effectType", "subEffectType", "enhance"},
+      [](core::KeyedArchiver&, const std::string&) {},
+      [](const Section& s) {
+        EXPECT_TRUE(s.overlayType() == 0 || s.overlayType() == 1);
+        EXPECT_GE(s.enhance(), 0);
+        EXPECT_LE(s.enhance(), 4);
+        EXPECT_GE(s.effect(), 0);
+        EXPECT_LE(s.effect(), 30);
+        EXPECT_GE(s.imageIndex(), -1);
+      });
+}
+
+TEST(HostileArchive, ItemKeys) {
+  expectRefusedOrInRange<Balloon>(
+      "Balloon",
+      {"balloonBodyType",
+       "balloonTailType",
+       "balloonEdgeType",
+       "balloonShadowType",
+       "balloonTextShadowType",
+       "transform",
+       "edgeVisible",
+       "outlined",
+       "bodyColor",
+       "textColor",
+       "edgeColor",
+       "alpha",
+       "angle",
+       "bodyRect",
+       "tailOffset",
+       "textRect",
+       "text",
+       "fontName",
+       "fontSize",
+       "textAlign",
+       "textSizeRatio",
+       "balloonBodyTypeNumber"},
+      [](core::KeyedArchiver& a, const std::string& skip) {
+        if (skip != "balloonBodyType") a.encodeString("balloonBodyType", "Idea");
+        if (skip != "balloonTailType") a.encodeString("balloonTailType", "Circle");
+      },
+      [](const Balloon& b) {
+        EXPECT_GE(b.bodyType(), 0);
+        EXPECT_LT(b.bodyType(), 106);
+        EXPECT_GE(b.tailType(), 0);
+        EXPECT_LT(b.tailType(), 5);
+        EXPECT_GE(b.edgeType(), 0);
+        EXPECT_LT(b.edgeType(), 3);
+        EXPECT_GE(b.shadowType(), 0);
+        EXPECT_LT(b.shadowType(), 7);
+        EXPECT_GE(b.textShadowType(), 0);
+        EXPECT_LT(b.textShadowType(), 5);
+        EXPECT_GE(b.align(), 0);
+        EXPECT_LE(b.align(), 2);
+      });
+}
+
+TEST(HostileArchive, PageKeys) {
+  auto tmpl = *makeGridTemplate(0, 2);
+  std::vector<std::shared_ptr<Section>> sections;
+  for (int i = 0; i < tmpl->numPhoto(); ++i) sections.push_back(Section::section());
+  expectRefusedOrInRange<Page>(
+      "Page",
+      {"root", "framePinking", "frameCorner", "frameShadow", "pageInFrameThickness", "pageOutFrameThickness",
+       "pageBottomFrameThickness", "pageBackgroundColor", "pageFrameColor", "pagePatternImage",
+       "pageTemplate", "pageSections", "pageItems", "pageBalloons", "canvasSize"},
+      [&](core::KeyedArchiver& a, const std::string& skip) {
+        if (skip != "pageTemplate") a.encodeObject("pageTemplate", *tmpl);
+        if (skip != "pageSections") a.encodeObjectArray("pageSections", sections);
+      },
+      [](const Page& p) {
+        EXPECT_GE(p.framePinking(), 0);
+        EXPECT_LT(p.framePinking(), 17);
+        EXPECT_GE(p.frameCorner(), 0);
+        EXPECT_LT(p.frameCorner(), 5);
+        EXPECT_GE(p.frameShadow(), 0);
+        EXPECT_LT(p.frameShadow(), 7);
+        ASSERT_TRUE(p.tmpl());
+        EXPECT_EQ(p.sections().size(), static_cast<size_t>(p.tmpl()->numPhoto()));
+        for (const auto& item : p.items()) {
+          EXPECT_TRUE(std::isfinite(item->bodyRect().origin.x));
+          EXPECT_TRUE(std::isfinite(item->bodyRect().size.height));
+        }
+      });
+}
+
+TEST(HostileArchive, RandomlyDamagedPageArchivesNeverCrash) {
+  buildTemplateCatalogue();
+  auto tmpl = makeTemplateForPhotoType(0, 0, 0, 3, 0);
+  releaseTemplateCatalogue();
+  ASSERT_TRUE(tmpl);
+  auto page = Page::initWithTemplate(*tmpl, 0);
+  page->items().push_back(Balloon::create(3, false));
+  page->items().push_back(Balloon::create(56, true));
+  const core::Data good = archiveOf(*page);
+  uint32_t state = 12345;
+  auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  int read = 0;
+  for (int round = 0; round < 400; ++round) {
+    core::Data bytes = good;
+    const int flips = 1 + static_cast<int>(next() % 4);
+    for (int f = 0; f < flips; ++f) bytes[next() % bytes.size()] ^= static_cast<uint8_t>(1u << (next() % 8));
+    auto back = unarchive<Page>(bytes);
+    if (back) {
+      ++read;
+      EXPECT_EQ((*back)->sections().size(), static_cast<size_t>((*back)->tmpl()->numPhoto()));
+    }
+  }
+  // Some damage lands in values that still read (a colour component, a number), most of it is refused.
+  EXPECT_GT(read, 0);
+  EXPECT_LT(read, 400);
+}
+
+}  // namespace
+}  // namespace quilt
