@@ -97,7 +97,8 @@ class Page : public core::Archivable {
   void makeReadyForItem(ItemCanvas& canvas, const gfx::Rect& pageRect);
 
   // The page rectangle inside `bounds` less `insets`: the box's width, the height by the template's paper
-  // ratio (rounded down), fitted into the box, centred and rounded inward to whole points.
+  // ratio (rounded down), fitted into the box, centred and rounded inward to whole points. An empty
+  // rectangle at the box's origin when the box or the page has no area.
   gfx::Rect calcPageRectWithInset(const gfx::Rect& bounds, const EdgeInsets& insets) const;
 
   // ---- Fields ----
