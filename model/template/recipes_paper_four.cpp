@@ -31,10 +31,10 @@ constexpr int kColumnsOfRows[] = {120, 121, 122};
 
 // Horizontal (columns); their rows counterparts go to Vertical.
 constexpr CutLayout kWide[] = {
-    {93, "|.4,.6,.8(#,#,#,#)"},                  // a wide cell and three narrow ones
+    {93, "-.55(|.45(#,#),|.58(#,#))"},           // two rows of two, the dividers offset
     {94, "|.25,.75(#,-.5(#,#),#)"},              // a split column in the middle
     {95, "|.35(#,-.5(#,|.5(#,#)))"},             // a column, a row, two cells
-    {99, "-.5(|.3(#,#),|.7(#,#))"},              // two rows split at opposite ends
+    {99, "-.5(|.3/.7(#,#),|.7/.3(#,#))"},        // two rows cut by opposite diagonals
     {100, "|.5/.4(-.5/.62(#,#),-.62/.5(#,#))"},  // a slanted divider with crossing rows
 };
 constexpr int kRowsOfWide[] = {96, 97, 98, 101, 102};

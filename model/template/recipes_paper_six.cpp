@@ -12,7 +12,7 @@ constexpr CutLayout kLayouts[] = {
     {171, "-.25,.75(|.5(#,#),#,|.333,.667(#,#,#))"},               // two, one wide, three
     {172, "-.5/.4(|.33/.25,.67/.6(#,#,#),|.4/.3,.75/.7(#,#,#))"},  // two slanted rows of three
     {173, "|.5(-.6(#,|.5(#,#)),-.4(|.5(#,#),#))"},                 // two interlocking halves
-    {174, "|.25,.75(-.5(#,#),-.6(#,#),-.5(#,#))"},                 // three columns split at offset heights
+    {174, "|.25,.75(-.5(#,#),-.333,.667(#,#,#),#)"},               // a pair, three stacked, a tall cell
     {175, "|.5(#,-.2,.4,.6,.8(#,#,#,#,#))"},                       // a tall cell beside five
     {176, "-.3/.4,.65/.55(|.4(#,#),|.6/.45(#,#),|.35(#,#))"},      // slanted bands split in two
     {167, "-.62(+.45/.6,.45/.55(#,#,#,#),|.35(#,#))"},             // a tilted cross of four over two
@@ -22,7 +22,7 @@ constexpr CutLayout kLayouts[] = {
     {178, "-.45(#,|.5(-.5(#,#),-.333,.667(#,#,#)))"},        // a wide cell over two and three
     {179, "-.25/.15,.5/.4,.75/.65(|.5(#,#),#,#,|.5(#,#))"},  // slanted rows
     // Horizontal.
-    {155, "|.167,.333,.5,.667,.833(#,#,#,#,#,#)"},        // six columns
+    {155, "-.3,.7(|.5(#,#),|.2,.8(#,#,#),#)"},            // two, three, one across
     {157, "-.5(|.25,.5,.75(#,#,#,#),|.5(#,#))"},          // four over two
     {158, "|.4/.3(-.5(#,|.5(#,#)),|.5/.6(#,-.5(#,#)))"},  // a slanted divider between blocks
 };
