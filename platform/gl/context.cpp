@@ -1,0 +1,216 @@
+#include "platform/gl/context.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/core/log.h"
+
+namespace gl {
+
+const char* setupStepName(SetupStep step) {
+  switch (step) {
+    case SetupStep::Display:
+      return "display";
+    case SetupStep::Initialize:
+      return "initialize";
+    case SetupStep::Config:
+      return "config";
+    case SetupStep::Context:
+      return "context";
+    case SetupStep::MakeCurrent:
+      return "make current";
+    case SetupStep::Framebuffer:
+      return "framebuffer";
+  }
+  return "unknown";
+}
+
+// The process's headless EGL display, opened with the first context and kept until the process ends.
+struct Display {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  bool surfaceless = false;  // Mesa's surfaceless platform
+  bool needsPbuffer = true;  // no EGL_KHR_surfaceless_context: contexts need a surface to be current
+};
+
+namespace {
+
+bool hasExtension(const char* list, const char* name) {
+  if (!list) return false;
+  const size_t length = std::strlen(name);
+  for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
+    const bool startsWord = p == list || p[-1] == ' ';
+    const bool endsWord = p[length] == ' ' || p[length] == '\0';
+    if (startsWord && endsWord) return true;
+  }
+  return false;
+}
+
+SetupError eglFailure(SetupStep step, const char* what) {
+  char message[160];
+  std::snprintf(message, sizeof message, "%s failed (EGL error 0x%04X)", what, eglGetError());
+  return {step, message};
+}
+
+SetupError simulated(SetupStep step) {
+  return {step, std::string("simulated failure at the ") + setupStepName(step) + " step"};
+}
+
+// Mesa's surfaceless platform needs no window system and no device; the default display is the fallback.
+EGLDisplay openDisplay(bool& surfaceless) {
+  const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay) {
+      EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+      if (display != EGL_NO_DISPLAY) {
+        surfaceless = true;
+        return display;
+      }
+    }
+  }
+  surfaceless = false;
+  return eglGetDisplay(EGL_DEFAULT_DISPLAY);
+}
+
+tl::expected<std::shared_ptr<Display>, SetupError> sharedDisplay(std::optional<SetupStep> simulatedFailure) {
+  // Kept open once opened: loading and setting up the driver is costly, and the surfaces of a canvas
+  // come and go. (Closing it would also unload the driver with its one-time allocations still held,
+  // which the leak checker then reports.)
+  static std::mutex mutex;
+  static std::shared_ptr<Display>& shared = *new std::shared_ptr<Display>();
+  std::lock_guard lock(mutex);
+  if (simulatedFailure == SetupStep::Display) return tl::unexpected(simulated(SetupStep::Display));
+  if (auto display = shared) {
+    if (simulatedFailure == SetupStep::Initialize) return tl::unexpected(simulated(SetupStep::Initialize));
+    return display;
+  }
+  auto display = std::make_shared<Display>();
+  display->display = openDisplay(display->surfaceless);
+  if (display->display == EGL_NO_DISPLAY)
+    return tl::unexpected(eglFailure(SetupStep::Display, "eglGetDisplay"));
+  if (simulatedFailure == SetupStep::Initialize) return tl::unexpected(simulated(SetupStep::Initialize));
+  EGLint major = 0, minor = 0;
+  if (!eglInitialize(display->display, &major, &minor))
+    return tl::unexpected(eglFailure(SetupStep::Initialize, "eglInitialize"));
+  display->needsPbuffer =
+      !hasExtension(eglQueryString(display->display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+  shared = display;
+  return display;
+}
+
+// Which of our contexts each EGL context is, so that the current one can be found.
+std::mutex registryMutex;
+std::map<EGLContext, std::weak_ptr<Context>>& registry() {
+  static std::map<EGLContext, std::weak_ptr<Context>> contexts;
+  return contexts;
+}
+
+}  // namespace
+
+tl::expected<std::shared_ptr<Context>, SetupError> Context::create(
+    std::optional<SetupStep> simulatedFailure) {
+  auto display = sharedDisplay(simulatedFailure);
+  if (!display) return tl::unexpected(display.error());
+  std::shared_ptr<Context> context(new Context());
+  context->display_ = *display;
+  EGLDisplay eglDisplay = context->display_->display;
+
+  if (simulatedFailure == SetupStep::Config) return tl::unexpected(simulated(SetupStep::Config));
+  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_SURFACE_TYPE,
+                                     EGL_PBUFFER_BIT, EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint count = 0;
+  if (!eglChooseConfig(eglDisplay, configAttributes, &config, 1, &count))
+    return tl::unexpected(eglFailure(SetupStep::Config, "eglChooseConfig"));
+  if (count < 1) return tl::unexpected(SetupError{SetupStep::Config, "no OpenGL ES 1 configuration"});
+  context->config_ = config;
+
+  if (simulatedFailure == SetupStep::Context) return tl::unexpected(simulated(SetupStep::Context));
+  if (!eglBindAPI(EGL_OPENGL_ES_API)) return tl::unexpected(eglFailure(SetupStep::Context, "eglBindAPI"));
+  const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+  EGLContext eglContext = eglCreateContext(eglDisplay, config, EGL_NO_CONTEXT, contextAttributes);
+  if (eglContext == EGL_NO_CONTEXT) return tl::unexpected(eglFailure(SetupStep::Context, "eglCreateContext"));
+  context->context_ = eglContext;
+
+  if (context->display_->needsPbuffer) {
+    const EGLint pbufferAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+    EGLSurface pbuffer = eglCreatePbufferSurface(eglDisplay, config, pbufferAttributes);
+    if (pbuffer == EGL_NO_SURFACE)
+      return tl::unexpected(eglFailure(SetupStep::Context, "eglCreatePbufferSurface"));
+    context->pbuffer_ = pbuffer;
+  }
+
+  if (simulatedFailure == SetupStep::MakeCurrent) return tl::unexpected(simulated(SetupStep::MakeCurrent));
+  {
+    std::lock_guard lock(registryMutex);
+    registry()[eglContext] = context;
+  }
+  return context;
+}
+
+Context::~Context() {
+  if (!display_) return;
+  EGLDisplay display = display_->display;
+  if (context_) {
+    {
+      std::lock_guard lock(registryMutex);
+      registry().erase(context_);
+    }
+    if (eglGetCurrentContext() == context_)
+      eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, context_);
+  }
+  if (pbuffer_) eglDestroySurface(display, pbuffer_);
+}
+
+bool Context::isCurrent() const {
+  return context_ && eglGetCurrentContext() == context_;
+}
+
+bool Context::makeCurrent() const {
+  if (isCurrent()) return true;
+  eglBindAPI(EGL_OPENGL_ES_API);
+  EGLSurface surface = pbuffer_ ? pbuffer_ : EGL_NO_SURFACE;
+  if (!eglMakeCurrent(display_->display, surface, surface, context_)) {
+    core::log("OpenGL ES: cannot make the context current (EGL error 0x%04X)", eglGetError());
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<Context> Context::current() {
+  EGLContext eglContext = eglGetCurrentContext();
+  if (eglContext == EGL_NO_CONTEXT) return nullptr;
+  std::lock_guard lock(registryMutex);
+  auto found = registry().find(eglContext);
+  return found == registry().end() ? nullptr : found->second.lock();
+}
+
+CurrentContext::CurrentContext(const Context& context) {
+  if (context.isCurrent()) {
+    ok_ = true;
+    return;
+  }
+  previousDisplay_ = eglGetCurrentDisplay();
+  previousDraw_ = eglGetCurrentSurface(EGL_DRAW);
+  previousRead_ = eglGetCurrentSurface(EGL_READ);
+  previousContext_ = eglGetCurrentContext();
+  ok_ = context.makeCurrent();
+  switched_ = ok_;
+}
+
+CurrentContext::~CurrentContext() {
+  if (!switched_) return;
+  if (previousContext_ != EGL_NO_CONTEXT) {
+    eglMakeCurrent(previousDisplay_, previousDraw_, previousRead_, previousContext_);
+  } else {
+    eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  }
+}
+
+}  // namespace gl

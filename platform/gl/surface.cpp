@@ -1,0 +1,140 @@
+#include "platform/gl/surface.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/gl/gles.h"
+#include "platform/graphics/pixel_formats.h"
+
+namespace gl {
+
+namespace {
+
+std::string glFailure(const char* what, GLenum code) {
+  char message[128];
+  std::snprintf(message, sizeof message, "%s (GL code 0x%04X)", what, code);
+  return message;
+}
+
+void clearErrors() {
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+}
+
+}  // namespace
+
+tl::expected<std::unique_ptr<Surface>, SetupError> Surface::create(const SurfaceOptions& options) {
+  auto context = Context::create(options.simulatedFailure);
+  if (!context) return tl::unexpected(context.error());
+  std::unique_ptr<Surface> surface(new Surface());
+  surface->context_ = std::move(*context);
+  if (!surface->context_->makeCurrent())
+    return tl::unexpected(SetupError{SetupStep::MakeCurrent, "eglMakeCurrent refused the new context"});
+
+  if (options.simulatedFailure == SetupStep::Framebuffer)
+    return tl::unexpected(SetupError{SetupStep::Framebuffer, "simulated failure at the framebuffer step"});
+  if (!hasFramebufferObjects())
+    return tl::unexpected(
+        SetupError{SetupStep::Framebuffer, "no framebuffer objects (GL_OES_framebuffer_object)"});
+
+  GLint maxTextureSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+  surface->renderer_.maxTextureSize = maxTextureSize;
+  surface->renderer_.retina = options.retina;
+  if (auto made = surface->makeBuffers(options.pixelWidth, options.pixelHeight); !made)
+    return tl::unexpected(SetupError{SetupStep::Framebuffer, made.error()});
+
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_TEXTURE_2D);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  return surface;
+}
+
+Surface::~Surface() {
+  if (!context_) return;
+  CurrentContext current(*context_);
+  if (current.ok()) deleteBuffers();
+}
+
+tl::expected<void, std::string> Surface::makeBuffers(int width, int height) {
+  GLint maxRenderbufferSize = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE_OES, &maxRenderbufferSize);
+  if (width < 1 || height < 1 || width > maxRenderbufferSize || height > maxRenderbufferSize) {
+    char message[128];
+    std::snprintf(message, sizeof message, "buffer size %d x %d outside 1 to %d", width, height,
+                  maxRenderbufferSize);
+    return tl::unexpected(std::string(message));
+  }
+  clearErrors();
+  GLuint framebuffer = 0, buffers[2] = {0, 0};
+  genFramebuffersOES(1, &framebuffer);
+  genRenderbuffersOES(2, buffers);
+  bindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
+  bindRenderbufferOES(GL_RENDERBUFFER_OES, buffers[0]);
+  renderbufferStorageOES(GL_RENDERBUFFER_OES, GL_RGBA8_OES, width, height);
+  framebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, buffers[0]);
+  bindRenderbufferOES(GL_RENDERBUFFER_OES, buffers[1]);
+  renderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, width, height);
+  framebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, buffers[1]);
+  const GLenum error = glGetError();
+  const GLenum status = checkFramebufferStatusOES(GL_FRAMEBUFFER_OES);
+  if (error != GL_NO_ERROR || status != GL_FRAMEBUFFER_COMPLETE_OES) {
+    deleteFramebuffersOES(1, &framebuffer);
+    deleteRenderbuffersOES(2, buffers);
+    bindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer_);  // the old buffers, if any, stay in use
+    return tl::unexpected(error != GL_NO_ERROR ? glFailure("framebuffer storage refused", error)
+                                               : glFailure("framebuffer incomplete", status));
+  }
+  deleteBuffers();
+  framebuffer_ = framebuffer;
+  colorBuffer_ = buffers[0];
+  depthBuffer_ = buffers[1];
+  bindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer_);
+  renderer_.bufferWidth = width;
+  renderer_.bufferHeight = height;
+  glViewport(0, 0, width, height);
+  return {};
+}
+
+void Surface::deleteBuffers() {
+  if (framebuffer_) deleteFramebuffersOES(1, &framebuffer_);
+  const GLuint buffers[2] = {colorBuffer_, depthBuffer_};
+  if (colorBuffer_ || depthBuffer_) deleteRenderbuffersOES(2, buffers);
+  framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
+}
+
+tl::expected<void, std::string> Surface::resize(int pixelWidth, int pixelHeight) {
+  if (pixelWidth == renderer_.bufferWidth && pixelHeight == renderer_.bufferHeight) return {};
+  CurrentContext current(*context_);
+  if (!current.ok()) return tl::unexpected(std::string("the surface's context cannot be made current"));
+  return makeBuffers(pixelWidth, pixelHeight);
+}
+
+tl::expected<gfx::ImagePtr, std::string> Surface::makeImage() const {
+  CurrentContext current(*context_);
+  if (!current.ok()) return tl::unexpected(std::string("the surface's context cannot be made current"));
+  const int width = renderer_.bufferWidth, height = renderer_.bufferHeight;
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> bottomUp(rowBytes * height);
+  bindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);  // rows of 4-byte pixels then come tightly packed
+  clearErrors();
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+    return tl::unexpected(glFailure("glReadPixels failed", error));
+
+  // GL's first row is the bottom one.
+  gfx::PixelBuffer pixels{gfx::PixelFormat::PremultipliedRGBA, width, height, {}};
+  pixels.bytes.resize(bottomUp.size());
+  for (int y = 0; y < height; ++y)
+    std::memcpy(pixels.bytes.data() + rowBytes * y, bottomUp.data() + rowBytes * (height - 1 - y), rowBytes);
+  gfx::ImagePtr image = gfx::imageFromPixels(pixels, renderer_.retina ? 2 : 1);
+  if (!image) return tl::unexpected(std::string("out of memory for the surface image"));
+  return image;
+}
+
+}  // namespace gl
