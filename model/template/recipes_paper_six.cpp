@@ -14,7 +14,7 @@ constexpr CutLayout kLayouts[] = {
     {173, "|.5(-.6(#,|.5(#,#)),-.4(|.5(#,#),#))"},                 // two interlocking halves
     {174, "|.25,.75(-.5(#,#),-.333,.667(#,#,#),#)"},               // a pair, three stacked, a tall cell
     {175, "|.5(#,-.2,.4,.6,.8(#,#,#,#,#))"},                       // a tall cell beside five
-    {176, "-.3/.4,.65/.55(|.4(#,#),|.6/.45(#,#),|.35(#,#))"},      // slanted bands split in two
+    {176, "|.3/.36,.64/.7(-.25(#,#),-.5(#,#),-.75(#,#))"},         // columns split in a rising staircase
     {167, "-.62(+.45/.6,.45/.55(#,#,#,#),|.35(#,#))"},             // a tilted cross of four over two
     {168, "+.5/.4,.4/.6(|.5(#,#),#,#,-.5(#,#))"},                  // a tilted cross, two quarters split
     // Portrait and Vertical.

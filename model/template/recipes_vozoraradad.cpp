@@ -95,15 +95,25 @@ void addFan(RecipeBuilder& b, int hub, const std::vector<int>& rim, const std::v
 
 // ---- One cell ----
 
-Recipe tiltedCard() {  // 12: a card turned a little, margins all round
+Recipe tiltedCard() {  // 12: a card with cut corners, turned a little, margins all round
   RecipeBuilder b;
-  addCard(b, {0.5, 0.5}, 0.78, 0.78, -7);
+  const double half = 0.38, corner = 0.1, turn = 6 * kDegree;
+  const gfx::Point outline[8] = {{-half + corner, -half}, {half - corner, -half}, {half, -half + corner},
+                                 {half, half - corner},   {half - corner, half},  {-half + corner, half},
+                                 {-half, half - corner},  {-half, -half + corner}};
+  std::vector<int> cell;
+  for (gfx::Point p : outline) {
+    cell.push_back(b.open({0.5 + p.x * std::cos(turn) - p.y * std::sin(turn),
+                           0.5 + p.x * std::sin(turn) + p.y * std::cos(turn)}));
+  }
+  b.cell(std::move(cell));
   return b.take();
 }
 
-Recipe oval() {  // 1: a wide oval
+Recipe shield() {  // 1: a shield, flat on top and pointed below
   RecipeBuilder b;
-  addPolygon(b, {0.5, 0.5}, 0.47, 0.32, 10, -90);
+  b.cell({b.open({0.12, 0.06}), b.open({0.88, 0.06}), b.open({0.88, 0.5}), b.open({0.5, 0.94}),
+          b.open({0.12, 0.5})});
   return b.take();
 }
 
@@ -521,7 +531,7 @@ Recipe sixDiamonds() {  // 60
 }  // namespace
 
 void addVozoraRadadRecipes(std::map<int, Recipe>& recipes) {
-  recipes[1] = oval();
+  recipes[1] = shield();
   recipes[3] = hexagon();
   recipes[4] = kite();
   recipes[5] = octagon();
