@@ -23,9 +23,9 @@ constexpr CutLayout kGeneral[] = {
 
 // Portrait and Vertical (rows); their columns counterparts go to Landscape and Horizontal.
 constexpr CutLayout kRows[] = {
-    {117, "-.25,.5,.75(#,#,#,#)"},          // four rows
-    {118, "-.3/.2,.5/.58,.8/.7(#,#,#,#)"},  // four slanted rows
-    {119, "-.55(|.5(#,#),-.5(#,#))"},       // two side by side over two stacked
+    {117, "-.25,.5,.75(#,#,#,#)"},           // four rows
+    {118, "-.3/.2,.52/.5,.8/.75(#,#,#,#)"},  // four slanted rows
+    {119, "-.55(|.5(#,#),-.5(#,#))"},        // two side by side over two stacked
 };
 constexpr int kColumnsOfRows[] = {120, 121, 122};
 
