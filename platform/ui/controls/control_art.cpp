@@ -1,0 +1,143 @@
+#include "platform/ui/controls/control_art.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/path.h"
+
+namespace ui::art {
+
+gfx::Color shade(const gfx::Color& c, double amount) {
+  if (amount >= 0) return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a};
+  const double k = 1 + amount;
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+namespace {
+gfx::Path roundedPath(const gfx::Rect& rect, double radius) {
+  gfx::Path path;
+  const double r = std::max(0.0, std::min(radius, std::min(rect.width(), rect.height()) / 2));
+  if (r > 0)
+    path.addRoundedRect(rect, r, r);
+  else
+    path.addRect(rect);
+  return path;
+}
+}  // namespace
+
+void fillRoundedRect(gfx::Context& context, const gfx::Rect& rect, double radius, const gfx::Color& fill) {
+  if (rect.isEmpty()) return;
+  context.setFillColor(fill);
+  context.fillPath(roundedPath(rect, radius));
+}
+
+void strokeRoundedRect(gfx::Context& context, const gfx::Rect& rect, double radius, const gfx::Color& stroke,
+                       double width) {
+  if (rect.isEmpty()) return;
+  context.setStrokeColor(stroke);
+  context.setLineWidth(width);
+  context.strokePath(roundedPath(rect.insetBy(width / 2, width / 2), std::max(0.0, radius - width / 2)));
+}
+
+void drawGlossyRoundedRect(gfx::Context& context, const gfx::Rect& rect, double radius,
+                           const gfx::Color& base, bool pressed) {
+  if (rect.isEmpty()) return;
+  const gfx::Color top = pressed ? shade(base, -0.25) : shade(base, 0.25);
+  const gfx::Color bottom = pressed ? shade(base, -0.1) : shade(base, -0.08);
+  context.save();
+  context.addPath(roundedPath(rect, radius));
+  context.clip();
+  context.drawLinearGradient(gfx::Gradient{{{0, top}, {1, bottom}}}, {rect.minX(), rect.minY()},
+                             {rect.minX(), rect.maxY()}, true, true);
+  if (!pressed) {
+    context.setFillColor(gfx::Color::white(0.35));
+    context.fillRect(gfx::Rect(rect.minX(), rect.minY() + 1, rect.width(), 1));
+  }
+  context.restore();
+  strokeRoundedRect(context, rect, radius, kOutline);
+}
+
+void drawBarBackground(gfx::Context& context, const gfx::Rect& rect, const gfx::Color& base,
+                       bool outlineBelow) {
+  context.save();
+  context.clipToRect(rect);
+  context.drawLinearGradient(gfx::Gradient{{{0, shade(base, 0.15)}, {1, base}}}, {rect.minX(), rect.minY()},
+                             {rect.minX(), rect.maxY()}, true, true);
+  context.restore();
+  context.setFillColor(gfx::Color::white(0.15));
+  context.fillRect(gfx::Rect(rect.minX(), rect.minY() + (outlineBelow ? 0 : 1), rect.width(), 1));
+  context.setFillColor(kOutline);
+  context.fillRect(gfx::Rect(rect.minX(), outlineBelow ? rect.maxY() - 1 : rect.minY(), rect.width(), 1));
+}
+
+void drawStretchableImage(gfx::Context& context, const gfx::ImagePtr& image, const EdgeInsets& caps,
+                          const gfx::Rect& rect) {
+  if (!image || rect.isEmpty()) return;
+  const gfx::Size size = image->size();
+  if (caps == EdgeInsets{}) {
+    context.drawImage(image, rect);
+    return;
+  }
+  // Caps never take more than the image, nor more than the rect, on either axis.
+  auto fit = [](double a, double b, double limit) {
+    a = std::max(0.0, a), b = std::max(0.0, b);
+    if (a + b > limit && a + b > 0) {
+      const double k = limit / (a + b);
+      a *= k, b *= k;
+    }
+    return std::pair{a, b};
+  };
+  auto [sl, sr] = fit(caps.left, caps.right, size.width);
+  auto [st, sb] = fit(caps.top, caps.bottom, size.height);
+  auto [dl, dr] = fit(sl, sr, rect.width());
+  auto [dt, db] = fit(st, sb, rect.height());
+  const double sx[4] = {0, sl, size.width - sr, size.width};
+  const double sy[4] = {0, st, size.height - sb, size.height};
+  const double dx[4] = {rect.minX(), rect.minX() + dl, rect.maxX() - dr, rect.maxX()};
+  const double dy[4] = {rect.minY(), rect.minY() + dt, rect.maxY() - db, rect.maxY()};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      const double sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
+      const double dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
+      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+      // Scale the whole image so that this slice lands on its destination, and clip to it.
+      const double kx = dw / sw, ky = dh / sh;
+      context.save();
+      context.clipToRect(gfx::Rect(dx[i], dy[j], dw, dh));
+      context.drawImage(image,
+                        gfx::Rect(dx[i] - sx[i] * kx, dy[j] - sy[j] * ky, size.width * kx, size.height * ky));
+      context.restore();
+    }
+  }
+}
+
+gfx::Color textColorOn(const gfx::Color& background) {
+  const double luma = 0.299 * background.r + 0.587 * background.g + 0.114 * background.b;
+  return background.a < 0.3 || luma > 0.6 ? kInk : gfx::Color::white();
+}
+
+void drawChevron(gfx::Context& context, gfx::Point c, double size, const gfx::Color& color) {
+  gfx::Path path;
+  path.moveTo({c.x - size / 4, c.y - size / 2});
+  path.lineTo({c.x + size / 4, c.y});
+  path.lineTo({c.x - size / 4, c.y + size / 2});
+  context.setStrokeColor(color);
+  context.setLineWidth(std::max(2.0, size / 4));
+  context.setLineCap(gfx::LineCap::Round);
+  context.setLineJoin(gfx::LineJoin::Round);
+  context.strokePath(path);
+}
+
+void drawCheckmark(gfx::Context& context, gfx::Point c, double size, const gfx::Color& color) {
+  gfx::Path path;
+  path.moveTo({c.x - size / 2, c.y});
+  path.lineTo({c.x - size / 8, c.y + size / 3});
+  path.lineTo({c.x + size / 2, c.y - size / 2});
+  context.setStrokeColor(color);
+  context.setLineWidth(std::max(2.0, size / 5));
+  context.setLineCap(gfx::LineCap::Round);
+  context.setLineJoin(gfx::LineJoin::Round);
+  context.strokePath(path);
+}
+
+}  // namespace ui::art

@@ -1,0 +1,30 @@
+// Shows an image placed by the view's content mode, or its highlighted image while highlighted. Image
+// views do not take touches unless told to.
+#pragma once
+
+#include "platform/ui/view.h"
+
+namespace ui {
+
+class ImageView : public View {
+ public:
+  explicit ImageView(gfx::ImagePtr image = nullptr);
+  explicit ImageView(const gfx::Rect& frame, gfx::ImagePtr image = nullptr);
+
+  const gfx::ImagePtr& image() const { return image_; }
+  void setImage(gfx::ImagePtr image);
+  const gfx::ImagePtr& highlightedImage() const { return highlightedImage_; }
+  void setHighlightedImage(gfx::ImagePtr image);
+  bool isHighlighted() const { return highlighted_; }
+  void setHighlighted(bool highlighted);
+
+  // Makes the view the size of its image (in points).
+  void sizeToFit();
+
+ private:
+  void show();
+  gfx::ImagePtr image_, highlightedImage_;
+  bool highlighted_ = false;
+};
+
+}  // namespace ui

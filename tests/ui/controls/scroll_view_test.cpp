@@ -1,0 +1,292 @@
+// Scroll views driven by synthetic fingers: taps reaching buttons inside, drags and flicks, paging,
+// rubber-banding, zooming and the delegate's reports.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/scroll_view.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace {
+
+using ui_test::Log;
+
+class RecordingScrollDelegate : public ui::ScrollViewDelegate {
+ public:
+  explicit RecordingScrollDelegate(std::shared_ptr<Log> log) : log_(std::move(log)) {}
+  void scrollViewDidScroll(ui::ScrollView&) override { ++scrolls; }
+  void scrollViewWillBeginDragging(ui::ScrollView&) override { log_->push_back("willBeginDragging"); }
+  void scrollViewDidEndDragging(ui::ScrollView&, bool decelerate) override {
+    log_->push_back(decelerate ? "didEndDragging decelerate" : "didEndDragging");
+  }
+  void scrollViewDidEndDecelerating(ui::ScrollView& s) override {
+    log_->push_back("didEndDecelerating " + ui_test::pointText(s.contentOffset()));
+  }
+  void scrollViewDidEndScrollingAnimation(ui::ScrollView& s) override {
+    log_->push_back("didEndScrollingAnimation " + ui_test::pointText(s.contentOffset()));
+  }
+  std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView&) override { return zoomView; }
+  void scrollViewDidZoom(ui::ScrollView&) override { ++zooms; }
+  void scrollViewDidEndZooming(ui::ScrollView&, ui::View* view, double scale) override {
+    char text[64];
+    std::snprintf(text, sizeof text, "didEndZooming %.2f %s", scale,
+                  view == zoomView.get() ? "zoomView" : "other");
+    log_->push_back(text);
+  }
+  int scrolls = 0, zooms = 0;
+  std::shared_ptr<ui::View> zoomView;
+
+ private:
+  std::shared_ptr<Log> log_;
+};
+
+class PagingScrollTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = ui_test::makeKeyWindow();
+    scroll = std::make_shared<ui::ScrollView>(gfx::Rect(0, 0, 320, 480));
+    scroll->setContentSize({320 * 3, 480});
+    scroll->setPagingEnabled(true);
+    delegate = std::make_shared<RecordingScrollDelegate>(log);
+    scroll->setDelegate(delegate);
+    window->addSubview(scroll);
+    button = ui::Button::create(ui::ButtonType::RoundedRect, gfx::Rect(100, 200, 120, 44));
+    button->setTitle("Tap");
+    button->addAction(ui::ControlEventTouchUpInside, [this](ui::Control&, const ui::Event*) { ++taps; });
+    button->addAction(ui::ControlEventTouchCancel, [this](ui::Control&, const ui::Event*) { ++cancels; });
+    scroll->addSubview(button);
+    host.runPending();
+  }
+
+  host::HeadlessHost host;
+  std::shared_ptr<ui::Window> window;
+  std::shared_ptr<ui::ScrollView> scroll;
+  std::shared_ptr<Log> log = std::make_shared<Log>();
+  std::shared_ptr<RecordingScrollDelegate> delegate;
+  std::shared_ptr<ui::Button> button;
+  int taps = 0, cancels = 0;
+};
+
+TEST_F(PagingScrollTest, QuickTapOnButtonFiresAndDoesNotScroll) {
+  host.tap({160, 220});
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 0}));
+  EXPECT_TRUE(log->empty());
+}
+
+TEST_F(PagingScrollTest, HeldTapHighlightsAfterTheDelayThenFires) {
+  host.touchDown({160, 220});
+  EXPECT_FALSE(button->isHighlighted());  // held back while it may still become a drag
+  host.advance(ui::ScrollView::kTouchDelay + 0.02);
+  EXPECT_TRUE(button->isHighlighted());
+  host.touchUp({160, 220});
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(PagingScrollTest, SwipeStartingOnButtonScrollsToNextPageWithoutFiring) {
+  host.drag({250, 220}, {90, 220}, 8, 0.12);
+  host.advance(1.0);
+  EXPECT_EQ(taps, 0);
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{320, 0}));
+  EXPECT_EQ(*log, (Log{"willBeginDragging", "didEndDragging decelerate", "didEndDecelerating 320.0,0.0"}));
+  EXPECT_GT(delegate->scrolls, 2);
+}
+
+TEST_F(PagingScrollTest, SlowDragPastHalfSettlesOnTheNearerPage) {
+  // Less than half a page, slowly: back to the first page.
+  host.touchDown({300, 100});
+  for (int x = 290; x >= 180; x -= 10) {
+    host.advance(0.05);
+    host.touchMove({double(x), 100});
+  }
+  host.advance(0.3);
+  host.touchUp({180, 100});
+  host.advance(1.0);
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 0}));
+  // More than half a page: on to the second.
+  host.touchDown({300, 100});
+  for (int x = 290; x >= 100; x -= 10) {
+    host.advance(0.05);
+    host.touchMove({double(x), 100});
+  }
+  host.advance(0.3);
+  host.touchUp({100, 100});
+  host.advance(1.0);
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{320, 0}));
+}
+
+TEST_F(PagingScrollTest, FlickMovesOnlyOnePageAndStopsAtTheLast) {
+  for (int i = 0; i < 4; ++i) {
+    host.drag({300, 100}, {20, 100}, 4, 0.05);
+    host.advance(1.0);
+    EXPECT_EQ(scroll->contentOffset(), (gfx::Point{std::min(i + 1, 2) * 320.0, 0})) << "flick " << i;
+  }
+}
+
+TEST_F(PagingScrollTest, DragAfterTheButtonGotTheTouchKeepsItWithTheButton) {
+  // Controls keep a touch they already have: no scrolling, and the finger lifted outside the slop.
+  host.touchDown({160, 220});
+  host.advance(0.3);
+  host.touchMove({100, 220});
+  host.touchMove({60, 220});
+  host.touchUp({60, 220});
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 0}));
+}
+
+TEST(ScrollViewTest, NonControlContentIsCancelledWhenTheDragBegins) {
+  host::HeadlessHost host;
+  auto window = ui_test::makeKeyWindow();
+  auto scroll = std::make_shared<ui::ScrollView>(gfx::Rect(0, 0, 320, 480));
+  scroll->setContentSize({320, 1000});
+  window->addSubview(scroll);
+  auto log = std::make_shared<Log>();
+  scroll->addSubview(std::make_shared<ui_test::RecordingView>(gfx::Rect(0, 0, 320, 1000), "content", log));
+  host.touchDown({100, 300});
+  host.advance(0.3);
+  host.touchMove({100, 250});
+  host.touchMove({100, 200});
+  host.touchUp({100, 200});
+  ASSERT_EQ(log->size(), 2u);
+  EXPECT_EQ((*log)[0].substr(0, 13), "content began");
+  EXPECT_EQ((*log)[1].substr(0, 17), "content cancelled");
+  EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 50);  // from where the drag took over
+}
+
+TEST(ScrollViewTest, PullPastTheEdgeRubberBandsAndSettlesBack) {
+  host::HeadlessHost host;
+  auto window = ui_test::makeKeyWindow();
+  auto scroll = std::make_shared<ui::ScrollView>(gfx::Rect(0, 0, 320, 480));
+  scroll->setContentSize({320, 1000});
+  window->addSubview(scroll);
+  auto log = std::make_shared<Log>();
+  auto delegate = std::make_shared<RecordingScrollDelegate>(log);
+  scroll->setDelegate(delegate);
+  host.touchDown({100, 100});
+  for (int y = 110; y <= 300; y += 10) {
+    host.advance(0.05);
+    host.touchMove({100, double(y)});
+  }
+  // The finger moved 190 points after the drag took over; the content follows at half speed past the top.
+  EXPECT_DOUBLE_EQ(scroll->contentOffset().y, -95);
+  host.advance(0.2);
+  host.touchUp({100, 300});
+  host.advance(1.0);
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 0}));
+  EXPECT_EQ(log->back(), "didEndDecelerating 0.0,0.0");
+  // Without bouncing the content stops at the edge.
+  scroll->setBounces(false);
+  host.drag({100, 100}, {100, 300});
+  host.advance(1.0);
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 0}));
+}
+
+TEST(ScrollViewTest, FlickCoastsAndSlowsToAStopWithinTheContent) {
+  host::HeadlessHost host;
+  auto window = ui_test::makeKeyWindow();
+  auto scroll = std::make_shared<ui::ScrollView>(gfx::Rect(0, 0, 320, 480));
+  scroll->setContentSize({320, 5000});
+  window->addSubview(scroll);
+  host.drag({100, 400}, {100, 300}, 5, 0.1);
+  const double released = scroll->contentOffset().y;
+  EXPECT_TRUE(scroll->isDecelerating());
+  host.advance(0.2);
+  const double early = scroll->contentOffset().y;
+  host.advance(5);
+  EXPECT_FALSE(scroll->isDecelerating());
+  EXPECT_GT(early, released);
+  EXPECT_GT(scroll->contentOffset().y, early);
+  EXPECT_LE(scroll->contentOffset().y, 5000 - 480);
+  // A fast flick towards the end stops exactly at the end.
+  for (int i = 0; i < 6; ++i) host.drag({100, 450}, {100, 50}, 4, 0.05);
+  host.advance(10);
+  EXPECT_EQ(scroll->contentOffset().y, 5000 - 480);
+}
+
+TEST(ScrollViewTest, ScrollRectToVisibleAndAnimatedOffsetReport) {
+  host::HeadlessHost host;
+  auto window = ui_test::makeKeyWindow();
+  auto scroll = std::make_shared<ui::ScrollView>(gfx::Rect(0, 0, 320, 480));
+  scroll->setContentSize({320, 2000});
+  window->addSubview(scroll);
+  auto log = std::make_shared<Log>();
+  auto delegate = std::make_shared<RecordingScrollDelegate>(log);
+  scroll->setDelegate(delegate);
+  scroll->scrollRectToVisible(gfx::Rect(0, 900, 320, 100), false);
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 520}));
+  scroll->scrollRectToVisible(gfx::Rect(0, 600, 320, 10), false);  // already visible
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 520}));
+  scroll->scrollRectToVisible(gfx::Rect(0, 100, 320, 10), true);
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 520}));  // moves over time
+  host.advance(0.5);
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 100}));
+  EXPECT_EQ(*log, (Log{"didEndScrollingAnimation 0.0,100.0"}));
+}
+
+class ZoomTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = ui_test::makeKeyWindow();
+    scroll = std::make_shared<ui::ScrollView>(gfx::Rect(0, 0, 320, 480));
+    image = std::make_shared<ui::View>(gfx::Rect(0, 0, 320, 480));
+    scroll->addSubview(image);
+    scroll->setContentSize({320, 480});
+    scroll->setMinimumZoomScale(1);
+    scroll->setMaximumZoomScale(3);
+    delegate = std::make_shared<RecordingScrollDelegate>(log);
+    delegate->zoomView = image;
+    scroll->setDelegate(delegate);
+    window->addSubview(scroll);
+  }
+  host::HeadlessHost host;
+  std::shared_ptr<ui::Window> window;
+  std::shared_ptr<ui::ScrollView> scroll;
+  std::shared_ptr<ui::View> image;
+  std::shared_ptr<Log> log = std::make_shared<Log>();
+  std::shared_ptr<RecordingScrollDelegate> delegate;
+};
+
+TEST_F(ZoomTest, PinchScalesAboutTheFingersAndClampsToTheMaximum) {
+  host.pinch({160, 240}, 100, 200);
+  EXPECT_NEAR(scroll->zoomScale(), 2, 0.01);
+  EXPECT_NEAR(scroll->contentSize().width, 640, 0.5);
+  // The point under the fingers stays there: the middle of the image stays in the middle.
+  EXPECT_NEAR(scroll->contentOffset().x, 160, 1);
+  EXPECT_NEAR(scroll->contentOffset().y, 240, 1);
+  EXPECT_EQ(log->back(), "didEndZooming 2.00 zoomView");
+  EXPECT_GT(delegate->zooms, 0);
+  // Far past the maximum: it stretches a little beyond while pinching, then settles on the maximum.
+  host.pinch({160, 240}, 50, 300);
+  host.advance(0.5);
+  EXPECT_DOUBLE_EQ(scroll->zoomScale(), 3);
+  EXPECT_EQ(log->back(), "didEndZooming 3.00 zoomView");
+  EXPECT_NEAR(image->frame().width(), 960, 0.5);
+  // And below the minimum.
+  host.pinch({160, 240}, 300, 20);
+  host.advance(0.5);
+  EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1);
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 0}));
+}
+
+TEST_F(ZoomTest, ZoomToRectAndSetZoomScaleClamp) {
+  scroll->zoomToRect(gfx::Rect(0, 0, 160, 240), false);
+  EXPECT_DOUBLE_EQ(scroll->zoomScale(), 2);
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 0}));
+  scroll->zoomToRect(gfx::Rect(300, 400, 10, 10), true);
+  host.advance(0.5);
+  EXPECT_DOUBLE_EQ(scroll->zoomScale(), 3);
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{960 - 320, 1440 - 480}));  // clamped at the far corner
+  EXPECT_EQ(log->back(), "didEndZooming 3.00 zoomView");
+  scroll->setZoomScale(0.2);
+  EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1);
+}
+
+TEST_F(ZoomTest, WithoutAZoomingViewPinchingDoesNothing) {
+  delegate->zoomView.reset();
+  host.pinch({160, 240}, 100, 200);
+  EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1);
+  EXPECT_TRUE(log->empty() || log->back().find("Zooming") == std::string::npos);
+}
+
+}  // namespace
