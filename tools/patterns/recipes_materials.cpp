@@ -103,14 +103,17 @@ void leather(gfx::Context& context, Random& random, double scale) {
                                          mix(palette::ink, palette::wood, 0.25),
                                          mix(palette::wood, palette::sun, 0.3)};
   const gfx::Color tone = random.pick(tones);
-  const TileCells pebbles(random, random.pick(std::vector<int>{120, 160, 220}));
+  const int count = random.pick(std::vector<int>{220, 300, 380});
+  const TileCells pebbles(random, count);
+  const double pebbleRadius = std::sqrt(kTilePoints * kTilePoints / count) / 2;
   const TileNoise blotches(random, 3, 3);
   paintPixels(context, scale, [&](double x, double y) {
     double first, second;
     pebbles.nearest(x, y, first, second);
-    const double crease = smoothstep(0.0, 1.1, second - first);  // 0 in the creases between pebbles
-    const double dome = 1 - std::clamp(first / 4.0, 0.0, 1.0);   // raised pebble centres
-    const double light = 0.74 + 0.2 * crease + 0.08 * dome + 0.12 * (blotches.fractal(x, y, 3) - 0.5);
+    const double crease = smoothstep(0.0, 0.6, second - first);  // 0 in the narrow creases between pebbles
+    const double dome =
+        1 - std::pow(std::clamp(first / (pebbleRadius * 1.4), 0.0, 1.0), 2);  // raised pebbles
+    const double light = 0.76 + 0.1 * crease + 0.14 * dome + 0.14 * (blotches.fractal(x, y, 3) - 0.5);
     return shaded(tone, light);
   });
 }

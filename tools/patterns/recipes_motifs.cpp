@@ -401,7 +401,7 @@ void abstract(gfx::Context& context, Random& random) {
 void black(gfx::Context& context, Random& random) {
   const gfx::Color base = random.chance(0.5) ? palette::barBlack : palette::ink;
   fillTile(context, base);
-  const gfx::Color light = palette::paper.withAlpha(0.08);
+  const gfx::Color light = palette::paper.withAlpha(0.12);
   switch (random.below(4)) {
     case 0: {  // fine dots
       const int count = random.pick(std::vector<int>{8, 16});
@@ -411,7 +411,7 @@ void black(gfx::Context& context, Random& random) {
     case 1: {  // pinstripes, upright or slanted
       const double period = random.pick(std::vector<double>{4, 8});
       const bool slanted = random.chance(0.5);
-      context.setStrokeColor(palette::paper.withAlpha(0.1));
+      context.setStrokeColor(palette::paper.withAlpha(0.13));
       context.setLineWidth(0.6);
       for (double o = -kTilePoints; o < 2 * kTilePoints; o += period) {
         gfx::Path path;
@@ -432,7 +432,7 @@ void black(gfx::Context& context, Random& random) {
           const gfx::Point end =
               across ? gfx::Point{start.x + step, start.y} : gfx::Point{start.x, start.y + step};
           context.drawLinearGradient(
-              {{{0, palette::paper.withAlpha(0.1)}, {1, palette::paper.withAlpha(0.0)}}}, start, end, false,
+              {{{0, palette::paper.withAlpha(0.14)}, {1, palette::paper.withAlpha(0.0)}}}, start, end, false,
               false);
           context.restore();
         }
