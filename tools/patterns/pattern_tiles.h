@@ -5,9 +5,9 @@
 // and the whole path seeds it, so every numbered tile of a category comes out different while one name
 // always gives the same tile.
 //
-// Tiles are kTilePoints (64) points square, stored at 2 pixels per point: 128 x 128 pixels. The files
-// carry no "@2x" variant, so the one file serves every screen: on a 2x screen drawn at its scale it
-// repeats every 64 points, and a 1x screen sees the same tile at full detail.
+// Tiles are kTilePoints (64) points square, stored at 2 pixels per point: 128 x 128 pixels, in one file
+// per name (there is no "@2x" variant). Read as a plain image (scale 1) a tile repeats every 128 points;
+// given scale 2 it repeats every 64 points at full detail on a 2x screen.
 #pragma once
 
 #include <tl/expected.hpp>
