@@ -9,7 +9,6 @@
 namespace ui {
 
 Label::Label(const gfx::Rect& frame) : View(frame), font_(gfx::Font::systemFont(gfx::kLabelFontSize)) {
-  setBackgroundColor(gfx::Color::white());
   setUserInteractionEnabled(false);
   setContentMode(ContentMode::Redraw);
 }
@@ -74,8 +73,7 @@ void Label::setShadowOffset(gfx::Size offset) {
 gfx::Size Label::measure(const gfx::Font& font, double width) const {
   if (text_.empty()) return {};
   if (numberOfLines_ == 1) return gfx::textSize(text_, font);
-  const double maxHeight =
-      numberOfLines_ == 0 ? 1e6 : numberOfLines_ * font.lineHeight() + 0.5;
+  const double maxHeight = numberOfLines_ == 0 ? 1e6 : numberOfLines_ * font.lineHeight() + 0.5;
   return gfx::textSize(text_, font, {width, maxHeight}, lineBreakMode_);
 }
 
