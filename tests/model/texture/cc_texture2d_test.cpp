@@ -315,14 +315,19 @@ TEST(TextureWithoutContext, IsRefused) {
 #endif
 
   // A texture drawn while another context is current.
+  bool drew = true;
   EXPECT_DEBUG_DEATH(
       {
         auto owner = gl::Surface::create(gl::SurfaceOptions{8, 8, false, std::nullopt});
         auto texture = CCTexture2D::createWithImage(image, 1024);
         auto other = gl::Surface::create(gl::SurfaceOptions{8, 8, false, std::nullopt});
-        if (owner && texture && other && !(*texture)->drawInRect(gfx::Rect(0, 0, 4, 4))) std::abort();
+        drew = !(owner && texture && other) || (*texture)->drawInRect(gfx::Rect(0, 0, 4, 4));
       },
       "without its OpenGL context current");
+#ifdef NDEBUG
+  EXPECT_FALSE(drew);
+#endif
+  (void)drew;
 }
 
 }  // namespace
