@@ -2,6 +2,8 @@
 
 #include <EGL/egl.h>
 
+#include <string_view>
+
 namespace gl {
 
 namespace {

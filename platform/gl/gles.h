@@ -22,7 +22,7 @@ void bindRenderbufferOES(GLenum target, GLuint renderbuffer);
 void renderbufferStorageOES(GLenum target, GLenum internalFormat, GLsizei width, GLsizei height);
 void generateMipmapOES(GLenum target);
 
-// True when every call above was found (the framebuffer-object extension is present).
+// True when the current context offers framebuffer objects and every call above was found.
 bool hasFramebufferObjects();
 
 }  // namespace gl
