@@ -55,7 +55,16 @@ const OesCalls& oes() {
 }  // namespace
 
 bool hasFramebufferObjects() {
-  return oes().complete();
+  // EGL may hand out entry points for calls the context does not offer: its extension list decides.
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (!extensions || !oes().complete()) return false;
+  const std::string_view list(extensions), name("GL_OES_framebuffer_object");
+  for (size_t at = list.find(name); at != std::string_view::npos; at = list.find(name, at + 1)) {
+    const bool startsWord = at == 0 || list[at - 1] == ' ';
+    const bool endsWord = at + name.size() == list.size() || list[at + name.size()] == ' ';
+    if (startsWord && endsWord) return true;
+  }
+  return false;
 }
 
 // Each call does nothing when its extension is missing; surfaces refuse to be made in that case, so a
