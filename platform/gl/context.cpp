@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -32,7 +33,6 @@ const char* setupStepName(SetupStep step) {
 // The process's headless EGL display, opened with the first context and kept until the process ends.
 struct Display {
   EGLDisplay display = EGL_NO_DISPLAY;
-  bool surfaceless = false;  // Mesa's surfaceless platform
   bool needsPbuffer = true;  // no EGL_KHR_surfaceless_context: contexts need a surface to be current
 };
 
@@ -59,22 +59,30 @@ SetupError simulated(SetupStep step) {
   return {step, std::string("simulated failure at the ") + setupStepName(step) + " step"};
 }
 
-// Mesa's surfaceless platform needs no window system and no device; the default display is the fallback.
-EGLDisplay openDisplay(bool& surfaceless) {
-  const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-  if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+// Mesa's surfaceless platform first: it needs no window system and no device. The default display (a
+// window system's, where there is one) is the fallback. Gives an initialised display.
+tl::expected<EGLDisplay, SetupError> openDisplay(std::optional<SetupStep> simulatedFailure) {
+  std::vector<EGLDisplay> candidates;
+  if (hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay) {
       EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-      if (display != EGL_NO_DISPLAY) {
-        surfaceless = true;
-        return display;
-      }
+      if (display != EGL_NO_DISPLAY) candidates.push_back(display);
     }
   }
-  surfaceless = false;
-  return eglGetDisplay(EGL_DEFAULT_DISPLAY);
+  if (EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY); display != EGL_NO_DISPLAY)
+    candidates.push_back(display);
+  if (candidates.empty()) return tl::unexpected(eglFailure(SetupStep::Display, "eglGetDisplay"));
+  if (simulatedFailure == SetupStep::Initialize) return tl::unexpected(simulated(SetupStep::Initialize));
+
+  SetupError failure{SetupStep::Initialize, "eglInitialize failed"};
+  for (EGLDisplay display : candidates) {
+    EGLint major = 0, minor = 0;
+    if (eglInitialize(display, &major, &minor)) return display;
+    failure = eglFailure(SetupStep::Initialize, "eglInitialize");
+  }
+  return tl::unexpected(failure);
 }
 
 tl::expected<std::shared_ptr<Display>, SetupError> sharedDisplay(std::optional<SetupStep> simulatedFailure) {
@@ -85,18 +93,14 @@ tl::expected<std::shared_ptr<Display>, SetupError> sharedDisplay(std::optional<S
   static std::shared_ptr<Display>& shared = *new std::shared_ptr<Display>();
   std::lock_guard lock(mutex);
   if (simulatedFailure == SetupStep::Display) return tl::unexpected(simulated(SetupStep::Display));
-  if (auto display = shared) {
+  if (shared) {
     if (simulatedFailure == SetupStep::Initialize) return tl::unexpected(simulated(SetupStep::Initialize));
-    return display;
+    return shared;
   }
+  auto opened = openDisplay(simulatedFailure);
+  if (!opened) return tl::unexpected(opened.error());
   auto display = std::make_shared<Display>();
-  display->display = openDisplay(display->surfaceless);
-  if (display->display == EGL_NO_DISPLAY)
-    return tl::unexpected(eglFailure(SetupStep::Display, "eglGetDisplay"));
-  if (simulatedFailure == SetupStep::Initialize) return tl::unexpected(simulated(SetupStep::Initialize));
-  EGLint major = 0, minor = 0;
-  if (!eglInitialize(display->display, &major, &minor))
-    return tl::unexpected(eglFailure(SetupStep::Initialize, "eglInitialize"));
+  display->display = *opened;
   display->needsPbuffer =
       !hasExtension(eglQueryString(display->display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
   shared = display;
