@@ -1,0 +1,322 @@
+#include "platform/ui/controls/text_field.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/notification_center.h"
+#include "platform/graphics/path.h"
+#include "platform/ui/controls/control_art.h"
+#include "platform/ui/controls/keyboard.h"
+
+namespace ui {
+
+TextFieldDelegate::~TextFieldDelegate() = default;
+bool TextFieldDelegate::textFieldShouldBeginEditing(TextField&) {
+  return true;
+}
+void TextFieldDelegate::textFieldDidBeginEditing(TextField&) {}
+bool TextFieldDelegate::textFieldShouldEndEditing(TextField&) {
+  return true;
+}
+void TextFieldDelegate::textFieldDidEndEditing(TextField&) {}
+bool TextFieldDelegate::shouldChangeCharactersInRange(TextField&, TextRange, const std::string&) {
+  return true;
+}
+bool TextFieldDelegate::textFieldShouldClear(TextField&) {
+  return true;
+}
+bool TextFieldDelegate::textFieldShouldReturn(TextField&) {
+  return true;
+}
+
+namespace {
+constexpr double kTextInset = 8;
+const char* const kSecureDot = "\u25CF";
+}  // namespace
+
+TextField::TextField(const gfx::Rect& frame)
+    : Control(frame), font_(gfx::Font::systemFont(gfx::kLabelFontSize)) {
+  setContentMode(ContentMode::Redraw);
+}
+
+TextField::~TextField() = default;
+
+void TextField::setText(const std::string& text) {
+  text_ = text;
+  setNeedsDisplay();
+}
+void TextField::setPlaceholder(const std::string& placeholder) {
+  placeholder_ = placeholder;
+  setNeedsDisplay();
+}
+void TextField::setFont(gfx::FontPtr font) {
+  if (!font) return;
+  font_ = std::move(font);
+  setNeedsDisplay();
+}
+void TextField::setTextColor(const gfx::Color& color) {
+  textColor_ = color;
+  setNeedsDisplay();
+}
+void TextField::setTextAlignment(gfx::TextAlignment alignment) {
+  alignment_ = alignment;
+  setNeedsDisplay();
+}
+void TextField::setBorderStyle(TextBorderStyle style) {
+  borderStyle_ = style;
+  setNeedsDisplay();
+}
+void TextField::setSecureTextEntry(bool secure) {
+  secure_ = secure;
+  setNeedsDisplay();
+}
+void TextField::setClearButtonMode(TextFieldViewMode mode) {
+  clearButtonMode_ = mode;
+  setNeedsDisplay();
+}
+
+bool TextField::clearButtonShown() const {
+  if (text_.empty()) return false;
+  switch (clearButtonMode_) {
+    case TextFieldViewMode::Never:
+      return false;
+    case TextFieldViewMode::WhileEditing:
+      return editing_;
+    case TextFieldViewMode::UnlessEditing:
+      return !editing_;
+    case TextFieldViewMode::Always:
+      return true;
+  }
+  return false;
+}
+
+gfx::Rect TextField::clearButtonRect() const {
+  if (!clearButtonShown()) return gfx::Rect();
+  const gfx::Rect b = bounds();
+  return gfx::Rect(b.maxX() - kClearButtonSize - 6, std::round(b.midY() - kClearButtonSize / 2),
+                   kClearButtonSize, kClearButtonSize);
+}
+
+gfx::Rect TextField::textRect() const {
+  const gfx::Rect b = bounds();
+  const double inset = borderStyle_ == TextBorderStyle::None ? 0 : kTextInset;
+  double right = b.maxX() - inset;
+  if (clearButtonShown()) right = clearButtonRect().minX() - 4;
+  const double h = std::ceil(font_->lineHeight());
+  return gfx::Rect(b.minX() + inset, std::round(b.midY() - h / 2), std::max(0.0, right - b.minX() - inset),
+                   h);
+}
+
+std::string TextField::displayText() const {
+  if (!secure_) return text_;
+  std::string dots;
+  for (size_t i = 0, n = characterCount(text_); i < n; ++i) dots += kSecureDot;
+  return dots;
+}
+
+bool TextField::becomeFirstResponder() {
+  if (isFirstResponder()) return true;
+  if (!canBecomeFirstResponder()) return false;
+  auto self = sharedView();
+  if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(*this)) return false;
+  if (!Control::becomeFirstResponder()) return false;
+  editing_ = true;
+  if (clearsOnBeginEditing_ && !text_.empty()) {
+    text_.clear();
+    textChanged();
+  }
+  setNeedsDisplay();
+  Keyboard::shared().inputBegan();
+  if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
+  sendActionsForControlEvents(ControlEventEditingDidBegin);
+  return true;
+}
+
+bool TextField::resignFirstResponder() {
+  if (!editing_) return Control::resignFirstResponder();
+  auto self = sharedView();
+  // A field leaving the window stops editing whatever the delegate says.
+  if (auto d = delegate(); d && window() && !d->textFieldShouldEndEditing(*this)) return false;
+  Control::resignFirstResponder();
+  editing_ = false;
+  if (!marked_.empty()) {
+    marked_.clear();
+  }
+  setNeedsDisplay();
+  Keyboard::shared().inputEnded();
+  if (auto d = delegate()) d->textFieldDidEndEditing(*this);
+  sendActionsForControlEvents(ControlEventEditingDidEnd);
+  return true;
+}
+
+bool TextField::replace(TextRange range, const std::string& replacement) {
+  if (range.location > text_.size()) return false;
+  range.length = std::min(range.length, text_.size() - range.location);
+  if (auto d = delegate(); d && !d->shouldChangeCharactersInRange(*this, range, replacement)) return false;
+  text_.replace(range.location, range.length, replacement);
+  textChanged();
+  return true;
+}
+
+void TextField::textChanged() {
+  setNeedsDisplay();
+  auto self = sharedView();
+  sendActionsForControlEvents(ControlEventEditingChanged);
+  core::NotificationCenter::defaultCenter().post(kTextFieldTextDidChangeNotification);
+}
+
+void TextField::insertText(const std::string& text) {
+  if (!editing_) return;
+  marked_.clear();
+  if (text == "\n" || text == "\r") {
+    keyPressed(Key::Return);
+    return;
+  }
+  replace({text_.size(), 0}, text);
+}
+
+void TextField::setMarkedText(const std::string& text, int cursor) {
+  if (!editing_) return;
+  marked_ = text;
+  markedCursor_ = cursor;
+  setNeedsDisplay();
+}
+
+void TextField::deleteBackward() {
+  if (!editing_ || text_.empty()) return;
+  const size_t n = lastCharacterLength(text_);
+  replace({text_.size() - n, n}, "");
+}
+
+void TextField::keyPressed(Key key) {
+  if (!editing_) {
+    Control::keyPressed(key);
+    return;
+  }
+  switch (key) {
+    case Key::Return: {
+      auto self = sharedView();
+      if (auto d = delegate(); d && !d->textFieldShouldReturn(*this)) return;
+      // A field whose owner listens for the end-on-exit event is done when return is pressed.
+      const bool ends = actionCount(ControlEventEditingDidEndOnExit) > 0;
+      sendActionsForControlEvents(ControlEventEditingDidEndOnExit);
+      if (ends) resignFirstResponder();
+      return;
+    }
+    case Key::Backspace:
+      deleteBackward();
+      return;
+    default:
+      Control::keyPressed(key);
+  }
+}
+
+void TextField::endTracking(const Touch* touch, const Event*) {
+  if (!touch || !isTouchInside()) return;
+  auto self = sharedView();
+  const gfx::Point p = touch->locationInView(this);
+  if (clearButtonShown() && clearButtonRect().insetBy(-6, -6).contains(p)) {
+    if (auto d = delegate(); d && !d->textFieldShouldClear(*this)) return;
+    text_.clear();
+    marked_.clear();
+    textChanged();
+    return;
+  }
+  becomeFirstResponder();
+}
+
+void TextField::draw(gfx::Context& context, const gfx::Rect&) {
+  const gfx::Rect b = bounds();
+  context.save();
+  if (!isEnabled()) context.setAlpha(art::kDisabledAlpha);
+  switch (borderStyle_) {
+    case TextBorderStyle::None:
+      break;
+    case TextBorderStyle::Line:
+      context.setStrokeColor(art::kInk);
+      context.setLineWidth(1);
+      context.strokeRect(b.insetBy(0.5, 0.5));
+      break;
+    case TextBorderStyle::Bezel:
+      context.setFillColor(gfx::Color::white());
+      context.fillRect(b);
+      context.setFillColor(art::kOutline);
+      context.fillRect(gfx::Rect(b.minX(), b.minY(), b.width(), 2));
+      context.fillRect(gfx::Rect(b.minX(), b.minY(), 1, b.height()));
+      context.setStrokeColor(art::kOutline);
+      context.strokeRect(b.insetBy(0.5, 0.5));
+      break;
+    case TextBorderStyle::RoundedRect: {
+      art::fillRoundedRect(context, b.insetBy(0.5, 0.5), 7, gfx::Color::white());
+      // A soft inner shadow along the top reads as a field sunk into the surface.
+      context.save();
+      gfx::Path inside;
+      inside.addRoundedRect(b.insetBy(0.5, 0.5), 7, 7);
+      context.addPath(inside);
+      context.clip();
+      context.drawLinearGradient(gfx::Gradient{{{0, gfx::Color::black(0.12)}, {1, gfx::Color::black(0)}}},
+                                 {0, b.minY()}, {0, b.minY() + 5}, false, false);
+      context.restore();
+      art::strokeRoundedRect(context, b.insetBy(0.5, 0.5), 7, art::kOutline);
+      break;
+    }
+  }
+  const gfx::Rect tr = textRect();
+  const std::string shown = displayText();
+  double caretX = tr.minX();
+  if (shown.empty() && marked_.empty()) {
+    if (!placeholder_.empty()) {
+      gfx::TextPaint paint{gfx::Color::fromRGB255(0xB3, 0xB3, 0xB3)};
+      gfx::drawText(context, placeholder_, tr, *font_, gfx::LineBreakMode::TailTruncation, alignment_, paint);
+    }
+    if (alignment_ == gfx::TextAlignment::Center) caretX = tr.midX();
+    if (alignment_ == gfx::TextAlignment::Right) caretX = tr.maxX();
+  } else {
+    const std::string whole = shown + marked_;
+    const double width = gfx::textSize(whole, *font_).width;
+    // Keep the end of long text in view while editing.
+    double x = tr.minX();
+    if (alignment_ == gfx::TextAlignment::Center) x = tr.midX() - width / 2;
+    if (alignment_ == gfx::TextAlignment::Right) x = tr.maxX() - width;
+    if (editing_ && width > tr.width()) x = tr.maxX() - width;
+    if (!editing_ && width > tr.width()) x = tr.minX();
+    context.save();
+    context.clipToRect(tr.insetBy(0, -2));
+    gfx::TextPaint paint{textColor_};
+    const gfx::Size done = gfx::drawText(context, shown, {x, tr.minY()}, *font_, paint);
+    caretX = x + done.width;
+    if (!marked_.empty()) {
+      const gfx::Size composing = gfx::drawText(context, marked_, {caretX, tr.minY()}, *font_, paint);
+      context.setFillColor(art::kTeal);
+      context.fillRect(gfx::Rect(caretX, tr.maxY() - 1, composing.width, 1.5));
+      std::string upToCursor = marked_.substr(0, std::clamp<size_t>(markedCursor_, 0, marked_.size()));
+      caretX += gfx::textSize(upToCursor, *font_).width;
+    }
+    context.restore();
+  }
+  if (editing_) {
+    context.setFillColor(art::kTeal);
+    context.fillRect(gfx::Rect(std::round(std::min(caretX, tr.maxX())), tr.minY(), 2, tr.height()));
+  }
+  if (clearButtonShown()) {
+    const gfx::Rect cb = clearButtonRect();
+    gfx::Path circle;
+    circle.addEllipseInRect(cb);
+    context.setFillColor(gfx::Color::fromRGB255(0xB3, 0xB3, 0xB3));
+    context.fillPath(circle);
+    gfx::Path cross;
+    const gfx::Point c = cb.center();
+    const double d = 3.5;
+    cross.moveTo({c.x - d, c.y - d});
+    cross.lineTo({c.x + d, c.y + d});
+    cross.moveTo({c.x + d, c.y - d});
+    cross.lineTo({c.x - d, c.y + d});
+    context.setStrokeColor(gfx::Color::white());
+    context.setLineWidth(2);
+    context.setLineCap(gfx::LineCap::Round);
+    context.strokePath(cross);
+  }
+  context.restore();
+}
+
+}  // namespace ui

@@ -1,0 +1,117 @@
+// A single line of editable text: placeholder, border styles, secure entry, clear button, and a delegate
+// that may refuse to begin or end editing, veto each change and decide what the return key does.
+//
+// Tapping the field makes it first responder and brings up the keyboard; typed text is inserted at the
+// end, and text being composed by an input method shows underlined until it is committed.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/graphics/font.h"
+#include "platform/graphics/text.h"
+#include "platform/ui/controls/control.h"
+#include "platform/ui/controls/text_editing.h"
+
+namespace ui {
+
+class TextField;
+
+inline const std::string kTextFieldTextDidChangeNotification = "TextFieldTextDidChangeNotification";
+
+// Every method is optional; the defaults allow everything.
+class TextFieldDelegate {
+ public:
+  virtual ~TextFieldDelegate();
+  virtual bool textFieldShouldBeginEditing(TextField& textField);
+  virtual void textFieldDidBeginEditing(TextField& textField);
+  virtual bool textFieldShouldEndEditing(TextField& textField);
+  virtual void textFieldDidEndEditing(TextField& textField);
+  // The range is in bytes of the current text; the replacement is UTF-8 (empty when deleting).
+  virtual bool shouldChangeCharactersInRange(TextField& textField, TextRange range,
+                                             const std::string& replacement);
+  virtual bool textFieldShouldClear(TextField& textField);
+  virtual bool textFieldShouldReturn(TextField& textField);
+};
+
+enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
+enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
+
+class TextField : public Control {
+ public:
+  static constexpr double kClearButtonSize = 19;
+
+  explicit TextField(const gfx::Rect& frame = {});
+  ~TextField() override;
+
+  void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
+  std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
+
+  const std::string& text() const { return text_; }
+  // Sets the text without asking the delegate.
+  void setText(const std::string& text);
+  const std::string& placeholder() const { return placeholder_; }
+  void setPlaceholder(const std::string& placeholder);
+  const std::string& markedText() const { return marked_; }
+  const gfx::FontPtr& font() const { return font_; }
+  void setFont(gfx::FontPtr font);
+  const gfx::Color& textColor() const { return textColor_; }
+  void setTextColor(const gfx::Color& color);
+  gfx::TextAlignment textAlignment() const { return alignment_; }
+  void setTextAlignment(gfx::TextAlignment alignment);
+  TextBorderStyle borderStyle() const { return borderStyle_; }
+  void setBorderStyle(TextBorderStyle style);
+  bool isSecureTextEntry() const { return secure_; }
+  void setSecureTextEntry(bool secure);
+  TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
+  void setClearButtonMode(TextFieldViewMode mode);
+  bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
+  void setClearsOnBeginEditing(bool on) { clearsOnBeginEditing_ = on; }
+  ReturnKeyType returnKeyType() const { return returnKeyType_; }
+  void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+  KeyboardType keyboardType() const { return keyboardType_; }
+  void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+  TextAutocapitalizationType autocapitalizationType() const { return autocapitalization_; }
+  void setAutocapitalizationType(TextAutocapitalizationType type) { autocapitalization_ = type; }
+  TextAutocorrectionType autocorrectionType() const { return autocorrection_; }
+  void setAutocorrectionType(TextAutocorrectionType type) { autocorrection_ = type; }
+
+  bool isEditing() const { return editing_; }
+  // Where the clear button is (bounds coordinates); empty when it is not shown.
+  gfx::Rect clearButtonRect() const;
+  gfx::Rect textRect() const;
+
+  bool canBecomeFirstResponder() const override { return isEnabled(); }
+  bool becomeFirstResponder() override;
+  bool resignFirstResponder() override;
+  void insertText(const std::string& text) override;
+  void setMarkedText(const std::string& text, int cursor) override;
+  void deleteBackward() override;
+  void keyPressed(Key key) override;
+
+  void endTracking(const Touch* touch, const Event* event) override;
+  void draw(gfx::Context& context, const gfx::Rect& rect) override;
+
+ private:
+  bool clearButtonShown() const;
+  // Replaces the range when the delegate agrees; reports the change.
+  bool replace(TextRange range, const std::string& replacement);
+  void textChanged();
+  std::string displayText() const;
+
+  std::weak_ptr<TextFieldDelegate> delegate_;
+  std::string text_, placeholder_, marked_;
+  int markedCursor_ = 0;
+  gfx::FontPtr font_;
+  gfx::Color textColor_ = gfx::Color::black();
+  gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
+  TextBorderStyle borderStyle_ = TextBorderStyle::None;
+  bool secure_ = false, clearsOnBeginEditing_ = false, editing_ = false;
+  TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
+  ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+  KeyboardType keyboardType_ = KeyboardType::Default;
+  TextAutocapitalizationType autocapitalization_ = TextAutocapitalizationType::None;
+  TextAutocorrectionType autocorrection_ = TextAutocorrectionType::Default;
+};
+
+}  // namespace ui

@@ -1,0 +1,205 @@
+#include "platform/ui/controls/text_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/notification_center.h"
+#include "platform/ui/controls/control_art.h"
+#include "platform/ui/controls/keyboard.h"
+
+namespace ui {
+
+bool TextViewDelegate::textViewShouldBeginEditing(TextView&) {
+  return true;
+}
+void TextViewDelegate::textViewDidBeginEditing(TextView&) {}
+bool TextViewDelegate::textViewShouldEndEditing(TextView&) {
+  return true;
+}
+void TextViewDelegate::textViewDidEndEditing(TextView&) {}
+bool TextViewDelegate::shouldChangeTextInRange(TextView&, TextRange, const std::string&) {
+  return true;
+}
+void TextViewDelegate::textViewDidChange(TextView&) {}
+
+namespace {
+constexpr double kInset = 8;
+}
+
+// Draws the wrapped text, composing text underlined, and the caret at the end while editing.
+class TextView::TextContent : public View {
+ public:
+  explicit TextContent(TextView& owner) : owner_(owner) {
+    setContentMode(ContentMode::Redraw);
+    setUserInteractionEnabled(false);
+  }
+  gfx::Size textSizeFor(double width) const {
+    const std::string whole = owner_.text_ + owner_.marked_;
+    gfx::Size s = gfx::textSize(whole.empty() ? " " : whole + (whole.back() == '\n' ? " " : ""),
+                                *owner_.font_, {width, 1e6}, gfx::LineBreakMode::WordWrap);
+    return {std::ceil(s.width), std::ceil(s.height)};
+  }
+  void draw(gfx::Context& context, const gfx::Rect&) override {
+    const gfx::Rect area = bounds().insetBy(kInset, kInset);
+    const std::string whole = owner_.text_ + owner_.marked_;
+    gfx::TextPaint paint{owner_.textColor_};
+    gfx::drawText(context, whole, area, *owner_.font_, gfx::LineBreakMode::WordWrap, owner_.alignment_,
+                  paint);
+    if (!owner_.editing_) return;
+    // The caret after the last character: measure the last line's width.
+    const size_t lastBreak = whole.rfind('\n');
+    const size_t lineStart = lastBreak == std::string::npos ? 0 : lastBreak + 1;
+    const gfx::Size all = textSizeFor(area.width());
+    const double lineHeight = owner_.font_->lineHeight();
+    const std::string lastLine = whole.substr(lineStart);
+    // Wrapped last lines: the width of the text on the last visual line is not known here; use the
+    // remainder of a single-line measure.
+    double lastWidth = gfx::textSize(lastLine, *owner_.font_).width;
+    if (area.width() > 0) lastWidth = std::fmod(lastWidth, area.width());
+    const double y = area.minY() + std::max(0.0, all.height - lineHeight);
+    context.setFillColor(art::kTeal);
+    context.fillRect(gfx::Rect(std::round(area.minX() + lastWidth), y, 2, lineHeight));
+  }
+
+ private:
+  TextView& owner_;
+};
+
+TextView::TextView(const gfx::Rect& frame)
+    : ScrollView(frame), font_(gfx::Font::systemFont(gfx::kLabelFontSize)) {
+  setBackgroundColor(gfx::Color::white());
+  setAlwaysBounceVertical(true);
+  setDelaysContentTouches(false);
+}
+
+TextView::~TextView() = default;
+
+void TextView::setTextViewDelegate(const std::shared_ptr<TextViewDelegate>& delegate) {
+  textDelegate_ = delegate;
+  setDelegate(delegate);
+}
+
+void TextView::setText(const std::string& text) {
+  text_ = text;
+  updateContent();
+}
+void TextView::setFont(gfx::FontPtr font) {
+  if (!font) return;
+  font_ = std::move(font);
+  updateContent();
+}
+void TextView::setTextColor(const gfx::Color& color) {
+  textColor_ = color;
+  updateContent();
+}
+void TextView::setTextAlignment(gfx::TextAlignment alignment) {
+  alignment_ = alignment;
+  updateContent();
+}
+void TextView::setEditable(bool editable) {
+  editable_ = editable;
+  if (!editable && editing_) resignFirstResponder();
+}
+
+void TextView::updateContent() {
+  if (!content_) {
+    content_ = std::make_shared<TextContent>(*this);
+    insertSubview(content_, 0);
+  }
+  const double width = bounds().width();
+  const double h = content_->textSizeFor(std::max(0.0, width - 2 * kInset)).height + 2 * kInset;
+  content_->setFrame(gfx::Rect(0, 0, width, std::max(h, bounds().height())));
+  content_->setNeedsDisplay();
+  setContentSize({width, h});
+}
+
+void TextView::layoutSubviews() {
+  ScrollView::layoutSubviews();
+  updateContent();
+}
+
+void TextView::didTapContent(gfx::Point) {
+  if (editable_) becomeFirstResponder();
+}
+
+bool TextView::becomeFirstResponder() {
+  if (isFirstResponder()) return true;
+  if (!canBecomeFirstResponder()) return false;
+  auto self = sharedView();
+  if (auto d = textViewDelegate(); d && !d->textViewShouldBeginEditing(*this)) return false;
+  if (!ScrollView::becomeFirstResponder()) return false;
+  editing_ = true;
+  updateContent();
+  Keyboard::shared().inputBegan();
+  if (auto d = textViewDelegate()) d->textViewDidBeginEditing(*this);
+  return true;
+}
+
+bool TextView::resignFirstResponder() {
+  if (!editing_) return ScrollView::resignFirstResponder();
+  auto self = sharedView();
+  if (auto d = textViewDelegate(); d && window() && !d->textViewShouldEndEditing(*this)) return false;
+  ScrollView::resignFirstResponder();
+  editing_ = false;
+  marked_.clear();
+  updateContent();
+  Keyboard::shared().inputEnded();
+  if (auto d = textViewDelegate()) d->textViewDidEndEditing(*this);
+  return true;
+}
+
+bool TextView::replace(TextRange range, const std::string& replacement) {
+  if (range.location > text_.size()) return false;
+  range.length = std::min(range.length, text_.size() - range.location);
+  if (auto d = textViewDelegate(); d && !d->shouldChangeTextInRange(*this, range, replacement)) return false;
+  text_.replace(range.location, range.length, replacement);
+  textChanged();
+  return true;
+}
+
+void TextView::textChanged() {
+  auto self = sharedView();
+  updateContent();
+  // Keep the end, where typing happens, in view.
+  const double bottom = contentSize().height - bounds().height();
+  if (bottom > contentOffset().y) setContentOffset({0, bottom});
+  if (auto d = textViewDelegate()) d->textViewDidChange(*this);
+  core::NotificationCenter::defaultCenter().post(kTextViewTextDidChangeNotification);
+}
+
+void TextView::insertText(const std::string& text) {
+  if (!editing_) return;
+  marked_.clear();
+  replace({text_.size(), 0}, text == "\r" ? "\n" : text);
+}
+
+void TextView::setMarkedText(const std::string& text, int) {
+  if (!editing_) return;
+  marked_ = text;
+  updateContent();
+}
+
+void TextView::deleteBackward() {
+  if (!editing_ || text_.empty()) return;
+  const size_t n = lastCharacterLength(text_);
+  replace({text_.size() - n, n}, "");
+}
+
+void TextView::keyPressed(Key key) {
+  if (!editing_) {
+    ScrollView::keyPressed(key);
+    return;
+  }
+  switch (key) {
+    case Key::Return:
+      insertText("\n");
+      return;
+    case Key::Backspace:
+      deleteBackward();
+      return;
+    default:
+      ScrollView::keyPressed(key);
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,86 @@
+// Several lines of text, wrapped to the width and scrolling when they outgrow the view; editable by
+// default. Return inserts a line break (which the delegate may veto, for instance to end editing).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/graphics/font.h"
+#include "platform/graphics/text.h"
+#include "platform/ui/controls/scroll_view.h"
+#include "platform/ui/controls/text_editing.h"
+
+namespace ui {
+
+class TextView;
+
+inline const std::string kTextViewTextDidChangeNotification = "TextViewTextDidChangeNotification";
+
+// Every method is optional; the defaults allow everything. Also hears the scrolling.
+class TextViewDelegate : public ScrollViewDelegate {
+ public:
+  virtual bool textViewShouldBeginEditing(TextView& textView);
+  virtual void textViewDidBeginEditing(TextView& textView);
+  virtual bool textViewShouldEndEditing(TextView& textView);
+  virtual void textViewDidEndEditing(TextView& textView);
+  // The range is in bytes of the current text; the replacement is UTF-8 (empty when deleting).
+  virtual bool shouldChangeTextInRange(TextView& textView, TextRange range, const std::string& replacement);
+  virtual void textViewDidChange(TextView& textView);
+};
+
+class TextView : public ScrollView {
+ public:
+  explicit TextView(const gfx::Rect& frame = {});
+  ~TextView() override;
+
+  void setTextViewDelegate(const std::shared_ptr<TextViewDelegate>& delegate);
+  std::shared_ptr<TextViewDelegate> textViewDelegate() const { return textDelegate_.lock(); }
+
+  const std::string& text() const { return text_; }
+  void setText(const std::string& text);
+  const std::string& markedText() const { return marked_; }
+  const gfx::FontPtr& font() const { return font_; }
+  void setFont(gfx::FontPtr font);
+  const gfx::Color& textColor() const { return textColor_; }
+  void setTextColor(const gfx::Color& color);
+  gfx::TextAlignment textAlignment() const { return alignment_; }
+  void setTextAlignment(gfx::TextAlignment alignment);
+  bool isEditable() const { return editable_; }
+  void setEditable(bool editable);
+  ReturnKeyType returnKeyType() const { return returnKeyType_; }
+  void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+  KeyboardType keyboardType() const { return keyboardType_; }
+  void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+
+  bool isEditing() const { return editing_; }
+
+  bool canBecomeFirstResponder() const override { return editable_; }
+  bool becomeFirstResponder() override;
+  bool resignFirstResponder() override;
+  void insertText(const std::string& text) override;
+  void setMarkedText(const std::string& text, int cursor) override;
+  void deleteBackward() override;
+  void keyPressed(Key key) override;
+  void layoutSubviews() override;
+
+ protected:
+  void didTapContent(gfx::Point point) override;
+
+ private:
+  class TextContent;
+  bool replace(TextRange range, const std::string& replacement);
+  void textChanged();
+  void updateContent();
+
+  std::weak_ptr<TextViewDelegate> textDelegate_;
+  std::shared_ptr<TextContent> content_;
+  std::string text_, marked_;
+  gfx::FontPtr font_;
+  gfx::Color textColor_ = gfx::Color::black();
+  gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
+  bool editable_ = true, editing_ = false;
+  ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+  KeyboardType keyboardType_ = KeyboardType::Default;
+};
+
+}  // namespace ui

@@ -1,0 +1,203 @@
+// Text fields and text views: taking typed text, the delegate's vetoes, return, the clear button, input
+// method composition, and the keyboard notifications that let screens move out of the keyboard's way.
+#include <gtest/gtest.h>
+
+#include "platform/core/notification_center.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls/keyboard.h"
+#include "platform/ui/controls/text_field.h"
+#include "platform/ui/controls/text_view.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace {
+
+using ui_test::Log;
+
+class FieldDelegate : public ui::TextFieldDelegate {
+ public:
+  explicit FieldDelegate(std::shared_ptr<Log> log) : log_(std::move(log)) {}
+  bool textFieldShouldBeginEditing(ui::TextField&) override { return allowBegin; }
+  void textFieldDidBeginEditing(ui::TextField&) override { log_->push_back("didBegin"); }
+  bool textFieldShouldEndEditing(ui::TextField&) override { return allowEnd; }
+  void textFieldDidEndEditing(ui::TextField& f) override { log_->push_back("didEnd " + f.text()); }
+  bool shouldChangeCharactersInRange(ui::TextField& f, ui::TextRange range,
+                                     const std::string& text) override {
+    log_->push_back("change " + std::to_string(range.location) + "+" + std::to_string(range.length) + " '" +
+                    text + "'");
+    return f.text().size() - range.length + text.size() <= maxLength;
+  }
+  bool textFieldShouldReturn(ui::TextField& f) override {
+    log_->push_back("return " + f.text());
+    if (resignOnReturn) f.resignFirstResponder();
+    return true;
+  }
+  bool allowBegin = true, allowEnd = true, resignOnReturn = true;
+  size_t maxLength = 100;
+
+ private:
+  std::shared_ptr<Log> log_;
+};
+
+class TextFieldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = ui_test::makeKeyWindow();
+    field = std::make_shared<ui::TextField>(gfx::Rect(20, 100, 280, 31));
+    field->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    field->setPlaceholder("Title");
+    delegate = std::make_shared<FieldDelegate>(log);
+    field->setDelegate(delegate);
+    window->addSubview(field);
+    for (const auto& name : {ui::kKeyboardWillShowNotification, ui::kKeyboardDidShowNotification,
+                             ui::kKeyboardWillHideNotification, ui::kKeyboardDidHideNotification}) {
+      observers.push_back(core::NotificationCenter::defaultCenter().addObserver(
+          name, [this, name](const core::Notification& n) {
+            auto frame = ui::keyboardFrame(n.userInfo, ui::kKeyboardFrameEndKey);
+            keyboardLog.push_back(name + " " + (frame ? ui_test::pointText(frame->origin) : "none"));
+          }));
+    }
+  }
+  host::HeadlessHost host;
+  std::shared_ptr<ui::Window> window;
+  std::shared_ptr<ui::TextField> field;
+  std::shared_ptr<Log> log = std::make_shared<Log>();
+  std::shared_ptr<FieldDelegate> delegate;
+  std::vector<core::ObserverToken> observers;
+  Log keyboardLog;
+};
+
+TEST_F(TextFieldTest, TapThenTypeThenReturn) {
+  host.tap({100, 115});
+  EXPECT_TRUE(field->isEditing());
+  EXPECT_TRUE(field->isFirstResponder());
+  host.typeText("Hé");
+  host.typeText("llo");
+  host.pressKey(ui::Key::Backspace);
+  EXPECT_EQ(field->text(), "Héll");
+  host.pressKey(ui::Key::Return);
+  EXPECT_FALSE(field->isEditing());
+  EXPECT_EQ(*log, (Log{"didBegin", "change 0+0 'Hé'", "change 3+0 'llo'", "change 5+1 ''", "return Héll",
+                       "didEnd Héll"}));
+}
+
+TEST_F(TextFieldTest, DelegateVetoesChangesBeginningAndEnding) {
+  delegate->allowBegin = false;
+  host.tap({100, 115});
+  EXPECT_FALSE(field->isEditing());
+  host.typeText("x");
+  EXPECT_EQ(field->text(), "");
+  delegate->allowBegin = true;
+  delegate->maxLength = 3;
+  host.tap({100, 115});
+  host.typeText("ab");
+  host.typeText("cd");  // would make 4
+  host.typeText("c");
+  EXPECT_EQ(field->text(), "abc");
+  delegate->allowEnd = false;
+  delegate->resignOnReturn = true;
+  host.pressKey(ui::Key::Return);
+  EXPECT_TRUE(field->isEditing());
+}
+
+TEST_F(TextFieldTest, InputMethodCompositionShowsUntilCommitted) {
+  host.tap({100, 115});
+  host.setMarkedText("にほ", 6);
+  EXPECT_EQ(field->markedText(), "にほ");
+  EXPECT_EQ(field->text(), "");
+  host.typeText("日本");
+  EXPECT_EQ(field->markedText(), "");
+  EXPECT_EQ(field->text(), "日本");
+}
+
+TEST_F(TextFieldTest, ClearButtonAndEditingEvents) {
+  field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+  Log events;
+  field->addAction(ui::ControlEventAllEditingEvents, [&](ui::Control& c, const ui::Event*) {
+    events.push_back(std::to_string(c.isFirstResponder()));
+  });
+  field->setText("old");
+  EXPECT_TRUE(field->clearButtonRect().isEmpty());  // only while editing
+  host.tap({100, 115});
+  const gfx::Rect cb = field->clearButtonRect();
+  ASSERT_FALSE(cb.isEmpty());
+  host.tap(field->convertPointToView(cb.center(), nullptr));
+  EXPECT_EQ(field->text(), "");
+  EXPECT_TRUE(field->isEditing());
+  EXPECT_EQ(events.size(), 2u);  // did begin, changed
+}
+
+TEST_F(TextFieldTest, KeyboardShowsOnceAcrossFieldsAndHidesAtTheEnd) {
+  auto second = std::make_shared<ui::TextField>(gfx::Rect(20, 150, 280, 31));
+  window->addSubview(second);
+  host.tap({100, 115});
+  EXPECT_TRUE(ui::Keyboard::shared().isVisible());
+  host.advance(0.3);
+  host.tap({100, 165});
+  host.advance(0.3);
+  EXPECT_TRUE(second->isEditing());
+  EXPECT_FALSE(field->isEditing());
+  second->resignFirstResponder();
+  host.advance(0.3);
+  EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+  EXPECT_EQ(keyboardLog,
+            (Log{"KeyboardWillShowNotification 0.0,264.0", "KeyboardDidShowNotification 0.0,264.0",
+                 "KeyboardWillHideNotification 0.0,480.0", "KeyboardDidHideNotification 0.0,480.0"}));
+}
+
+TEST(KeyboardFrameTest, MalformedUserInfoGivesNoFrame) {
+  using core::Array;
+  using core::Value;
+  const core::Dictionary cases[] = {
+      {},
+      {{ui::kKeyboardFrameEndKey, Value("0 0 320 216")}},
+      {{ui::kKeyboardFrameEndKey, Value(Array{Value(0.0), Value(1.0)})}},
+      {{ui::kKeyboardFrameEndKey, Value(Array{Value(0.0), Value(1.0), Value("x"), Value(2.0)})}},
+  };
+  for (const auto& info : cases) EXPECT_FALSE(ui::keyboardFrame(info, ui::kKeyboardFrameEndKey));
+  const core::Dictionary good{
+      {ui::kKeyboardFrameEndKey, Value(Array{Value(0), Value(264), Value(320), Value(216)})}};
+  EXPECT_EQ(ui::keyboardFrame(good, ui::kKeyboardFrameEndKey), gfx::Rect(0, 264, 320, 216));
+}
+
+class ViewDelegate : public ui::TextViewDelegate {
+ public:
+  bool shouldChangeTextInRange(ui::TextView& v, ui::TextRange, const std::string& text) override {
+    if (text == "\n" && endOnReturn) {
+      v.resignFirstResponder();
+      return false;
+    }
+    return true;
+  }
+  void textViewDidChange(ui::TextView&) override { ++changes; }
+  bool endOnReturn = false;
+  int changes = 0;
+};
+
+TEST(TextViewTest, TypesSeveralLinesAndGrowsItsContent) {
+  host::HeadlessHost host;
+  auto window = ui_test::makeKeyWindow();
+  auto view = std::make_shared<ui::TextView>(gfx::Rect(10, 10, 300, 100));
+  auto delegate = std::make_shared<ViewDelegate>();
+  view->setTextViewDelegate(delegate);
+  window->addSubview(view);
+  host.tap({100, 50});
+  ASSERT_TRUE(view->isEditing());
+  host.typeText("first line");
+  host.pressKey(ui::Key::Return);
+  for (int i = 0; i < 8; ++i) {
+    host.typeText("more");
+    host.pressKey(ui::Key::Return);
+  }
+  EXPECT_EQ(view->text().substr(0, 16), "first line\nmore\n");
+  EXPECT_GT(view->contentSize().height, 150);
+  EXPECT_GT(view->contentOffset().y, 0);  // follows the typing
+  EXPECT_EQ(delegate->changes, 18);
+  delegate->endOnReturn = true;
+  host.pressKey(ui::Key::Return);
+  EXPECT_FALSE(view->isEditing());
+  view->setEditable(false);
+  host.tap({100, 50});
+  EXPECT_FALSE(view->isEditing());
+}
+
+}  // namespace
