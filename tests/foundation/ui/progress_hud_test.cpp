@@ -314,7 +314,6 @@ TEST_F(ProgressOverlay, AWorkerMeetsTheOverlayOnAConditionLockAndSetsTheResult) 
   upload->setDelegate(listener);
   auto mark = std::make_shared<CheckMark>();
   std::vector<std::string> order;  // main thread only
-  std::atomic<bool> overlayWasOnScreen{false};
 
   upload->showWhileExecuting(
       [&, upload] {
@@ -329,17 +328,16 @@ TEST_F(ProgressOverlay, AWorkerMeetsTheOverlayOnAConditionLockAndSetsTheResult) 
         });
         // ... the request goes out here ...
         lock.lockWhenCondition(1);
-        overlayWasOnScreen = upload->superview() != nullptr;
         lock.unlock();
         upload->setCustomView(mark);
         upload->setMode(MBProgressHUD::CustomView);
         upload->setLabelText("UPLOAD_COMPLETE");
-        core::RunLoop::main().post([&] { order.push_back("result set"); });
+        core::RunLoop::main().post(
+            [&] { order.push_back(upload->superview() ? "result set on screen" : "result set off screen"); });
       },
       true);
   waitForTask(upload);
-  EXPECT_TRUE(overlayWasOnScreen);
-  EXPECT_EQ(order, (std::vector<std::string>{"added", "result set"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"added", "result set on screen"}));
   EXPECT_EQ(upload->indicator(), mark);
   EXPECT_EQ(upload->labelText(), std::optional<std::string>("UPLOAD_COMPLETE"));
   const double end = now();

@@ -1,0 +1,180 @@
+#include "foundation/ui/control_factories.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "foundation/ui/image_helpers.h"
+
+namespace quilt {
+
+namespace {
+
+constexpr unsigned kFourStates[4] = {ui::ControlStateNormal, ui::ControlStateHighlighted,
+                                     ui::ControlStateSelected, ui::ControlStateDisabled};
+
+// Which touch-up-inside actions each target put on a control, so that a target can replace its own.
+struct TargetAction {
+  const void* target;
+  ui::ActionId id;
+};
+using ActionTable = std::map<std::weak_ptr<ui::Responder>, std::vector<TargetAction>,
+                             std::owner_less<std::weak_ptr<ui::Responder>>>;
+
+ActionTable& tapActions() {
+  static ActionTable table;  // main thread only, like the controls
+  return table;
+}
+
+void forgetGoneControls(ActionTable& table) {
+  std::erase_if(table, [](const auto& entry) { return entry.first.expired(); });
+}
+
+ButtonPtr makeButton(const gfx::Rect& frame) {
+  return ui::Button::create(ui::ButtonType::Custom, frame);
+}
+
+}  // namespace
+
+ButtonPtr buttonWithTag(int tag) {
+  auto button = makeButton({});
+  button->setTag(tag);
+  return button;
+}
+
+ButtonPtr buttonWithFrame(const gfx::Rect& frame) {
+  return makeButton(frame);
+}
+
+ButtonPtr buttonWithTagFrame(int tag, const gfx::Rect& frame) {
+  auto button = makeButton(frame);
+  button->setTag(tag);
+  return button;
+}
+
+void setButtonTitle(ui::Button& button, const std::string& title, const OptionalName& fontName,
+                    double fontSize) {
+  button.setTitle(title);
+  if (fontName) button.setFont(gfx::Font::named(*fontName, fontSize));
+}
+
+void setButtonAction(ui::Control& control, const void* target, ui::ControlAction action) {
+  ActionTable& table = tapActions();
+  forgetGoneControls(table);
+  std::vector<TargetAction>& actions = table[control.weak_from_this()];
+  std::erase_if(actions, [&](const TargetAction& a) {
+    if (a.target != target) return false;
+    control.removeAction(a.id);
+    return true;
+  });
+  actions.push_back({target, control.addAction(ui::ControlEventTouchUpInside, std::move(action))});
+}
+
+void setButtonTitleColor(ui::Button& button, const gfx::Color& color) {
+  button.setTitleColor(color);
+}
+void setButtonImage(ui::Button& button, gfx::ImagePtr image) {
+  button.setImage(std::move(image));
+}
+void setButtonBackgroundImage(ui::Button& button, gfx::ImagePtr image) {
+  button.setBackgroundImage(std::move(image));
+}
+void setButtonImageNamed(ui::Button& button, const std::string& imageName) {
+  button.setImage(loadImage(imageName));
+}
+void setButtonBackgroundImageNamed(ui::Button& button, const std::string& imageName) {
+  button.setBackgroundImage(loadImage(imageName));
+}
+
+ui::EdgeInsets stretchCaps(gfx::Size imageSize, int leftCapWidth, int topCapHeight) {
+  ui::EdgeInsets caps;
+  if (leftCapWidth > 0) {
+    caps.left = leftCapWidth;
+    caps.right = std::max(0.0, imageSize.width - leftCapWidth - 1);
+  }
+  if (topCapHeight > 0) {
+    caps.top = topCapHeight;
+    caps.bottom = std::max(0.0, imageSize.height - topCapHeight - 1);
+  }
+  return caps;
+}
+
+void setButtonStretchBackgroundNamed(ui::Button& button, const std::string& imageName, int leftCapWidth,
+                                     int topCapHeight) {
+  gfx::ImagePtr image = loadImage(imageName);
+  const ui::EdgeInsets caps =
+      image ? stretchCaps(image->size(), leftCapWidth, topCapHeight) : ui::EdgeInsets{};
+  button.setBackgroundImage(std::move(image), ui::ControlStateNormal, caps);
+}
+
+void clearButtonImages(ui::Button& button) {
+  for (unsigned state : kFourStates) button.setImage(nullptr, state);
+}
+
+void setButtonStateImagesNamed(ui::Button& button, const OptionalName& normal,
+                               const OptionalName& highlighted, const OptionalName& selected,
+                               const OptionalName& disabled) {
+  const OptionalName* names[4] = {&normal, &highlighted, &selected, &disabled};
+  for (int i = 0; i < 4; ++i) button.setImage(*names[i] ? loadImage(**names[i]) : nullptr, kFourStates[i]);
+}
+
+void setButtonStateTitleColors(ui::Button& button, const gfx::Color& normal, const gfx::Color& highlighted,
+                               const gfx::Color& selected, const gfx::Color& disabled) {
+  const gfx::Color* colors[4] = {&normal, &highlighted, &selected, &disabled};
+  for (int i = 0; i < 4; ++i) button.setTitleColor(*colors[i], kFourStates[i]);
+}
+
+void setButtonTitleShadow(ui::Button& button, const gfx::Color& color, double offsetWidth,
+                          double offsetHeight) {
+  button.setTitleShadowOffset({offsetWidth, offsetHeight});
+  for (unsigned state : kFourStates) button.setTitleShadowColor(color, state);
+}
+
+void setButtonTitleInsets(ui::Button& button, int top, int left, int bottom, int right) {
+  button.setTitleEdgeInsets({double(top), double(left), double(bottom), double(right)});
+}
+
+void setButtonImageInsets(ui::Button& button, int top, int left, int bottom, int right) {
+  button.setImageEdgeInsets({double(top), double(left), double(bottom), double(right)});
+}
+
+std::shared_ptr<ui::Label> makeLabel(const gfx::Rect& frame, const std::string& text, gfx::FontPtr font,
+                                     gfx::TextAlignment alignment, const std::optional<gfx::Color>& textColor,
+                                     const std::optional<gfx::Color>& backgroundColor) {
+  auto label = std::make_shared<ui::Label>(frame);
+  label->setNumberOfLines(0);
+  label->setText(text);
+  label->setTextAlignment(alignment);
+  if (font) label->setFont(std::move(font));
+  if (textColor) label->setTextColor(*textColor);
+  label->setBackgroundColor(backgroundColor.value_or(gfx::Color::clear()));
+  return label;
+}
+
+void configureLabel(ui::Label& label, const std::string& text, const OptionalName& fontName, double fontSize,
+                    gfx::TextAlignment alignment, const std::optional<gfx::Color>& textColor) {
+  label.setText(text);
+  label.setTextAlignment(alignment);
+  if (fontName) label.setFont(gfx::Font::named(*fontName, fontSize));
+  if (textColor) label.setTextColor(*textColor);
+}
+
+std::shared_ptr<ui::ImageView> imageViewNamed(const std::string& imageName) {
+  return std::make_shared<ui::ImageView>(loadImage(imageName));
+}
+
+std::shared_ptr<ui::ImageView> imageViewNamedInFrame(const std::string& imageName, const gfx::Rect& frame) {
+  auto view = imageViewNamed(imageName);
+  view->setFrame(frame);
+  return view;
+}
+
+void setLayerShadow(ui::View& view, const gfx::Color& color, double offsetWidth, double offsetHeight,
+                    double opacity, double radius) {
+  view.setShadowColor(color);
+  view.setShadowOffset({offsetWidth, offsetHeight});
+  view.setShadowOpacity(opacity);
+  view.setShadowRadius(radius);
+}
+
+}  // namespace quilt
