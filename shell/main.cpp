@@ -1,26 +1,31 @@
-// The executable: sets up the main run loop, logs the start-up memory figures and runs until asked to stop.
+// The executable: sets up the main run loop, logs the start-up memory figures and runs the application in
+// its window until it terminates (window closed, SIGTERM or SIGINT), answering the exit status.
 #include <csignal>
+#include <memory>
 
 #include <glib-unix.h>
 
 #include "platform/core/memory_stats.h"
 #include "platform/core/run_loop.h"
+#include "platform/host/sdl/placeholder_root.h"
+#include "platform/host/sdl/sdl_host.h"
+#include "platform/ui/application.h"
 
 namespace {
 
-// Runs on the main loop (GLib turns the signal into an ordinary source), so stopping here is safe.
+// Runs on the main loop (GLib turns the signal into an ordinary source), so terminating here is safe and
+// goes through the same path as closing the window: the delegate hears will-terminate, then the loop ends.
 gboolean onTerminateRequest(gpointer) {
-  core::RunLoop::main().quit();
+  ui::Application::shared()->terminate();
   return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
 
 int main() {
-  core::RunLoop& loop = core::RunLoop::main();
+  core::RunLoop::main();
   g_unix_signal_add(SIGTERM, onTerminateRequest, nullptr);
   g_unix_signal_add(SIGINT, onTerminateRequest, nullptr);
   core::logMemoryUsage("app start");
-  loop.run();
-  return 0;
+  return host::runApplication(std::make_shared<host::PlaceholderApplicationDelegate>());
 }
