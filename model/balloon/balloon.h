@@ -19,6 +19,10 @@
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/path.h"
 
+namespace gfx {
+class Context;
+}
+
 namespace quilt {
 
 class Balloon : public core::Archivable, public std::enable_shared_from_this<Balloon> {
@@ -73,6 +77,15 @@ class Balloon : public core::Archivable, public std::enable_shared_from_this<Bal
   // Lays the text out again in the type's text area. Text layout belongs to item drawing, which is not
   // part of this library yet: until it is, this keeps fontSize and textRect as they are.
   void updateText();
+
+  // ---- Drawing ----
+
+  // Draws the whole item (body, tail, edge, shadows, then its text) into `rect`, the body rectangle in
+  // the context's coordinates. `withRotate` turns the item by its angle about the rect's centre (the
+  // page drawing asks for it; the item view is turned itself). `forExport` scales shadows with the
+  // context's transform and leaves out the empty-text hint.
+  void drawInRectContextWithRotateForExport(const gfx::Rect& rect, gfx::Context& context, bool withRotate,
+                                            bool forExport) const;
 
   // ---- The item view ----
 
