@@ -388,8 +388,10 @@ void ScrollView::endDrag() {
     if (d) d->scrollViewWillBeginDecelerating(*this);
     const double speed = std::hypot(velocity.x, velocity.y);
     const double span = distance(target, offset);
-    double duration =
-        pagingEnabled_ ? kPageDuration : std::clamp(span / std::max(speed, 1.0) * 2.5, 0.2, 1.0);
+    // A flick coasts for a time that fits its speed; a slow release just slides into place.
+    const double duration = pagingEnabled_         ? kPageDuration
+                            : speed >= kFlickSpeed ? std::clamp(span / speed * 2.5, 0.25, 0.8)
+                                                   : kBounceBackDuration;
     animateOffsetTo(target, duration, EndReport::Decelerating);
     return;
   }
