@@ -178,3 +178,24 @@ void setLayerShadow(ui::View& view, const gfx::Color& color, double offsetWidth,
 }
 
 }  // namespace quilt
+
+namespace quilt {
+
+std::shared_ptr<ui::ActivityIndicatorView> makeActivityIndicator(const gfx::Rect& container,
+                                                                 ui::ActivityIndicatorViewStyle style,
+                                                                 double scale) {
+  auto indicator = std::make_shared<ui::ActivityIndicatorView>(style);
+  indicator->setHidesWhenStopped(true);
+  gfx::Size size = indicator->frame().size;
+  if (scale != 1) size = {size.width * scale, size.height * scale};
+  // Each difference truncated to a whole number before the whole-number halving.
+  const long long dx = static_cast<long long>(container.size.width - size.width);
+  const long long dy = static_cast<long long>(container.size.height - size.height);
+  indicator->setFrame(
+      gfx::Rect(static_cast<double>(dx / 2), static_cast<double>(dy / 2), size.width, size.height));
+  indicator->setAutoresizingMask(ui::FlexibleLeftMargin | ui::FlexibleRightMargin | ui::FlexibleTopMargin |
+                                 ui::FlexibleBottomMargin);
+  return indicator;
+}
+
+}  // namespace quilt

@@ -67,3 +67,15 @@ void setLayerShadow(ui::View& view, const gfx::Color& color, double offsetWidth,
                     double opacity, double radius);
 
 }  // namespace quilt
+
+#include "platform/ui/controls/activity_indicator_view.h"
+
+namespace quilt {
+
+// An indicator of the style, hidden when stopped, its size times the scale (unless exactly 1), centred in
+// the container's size (the container's origin is not used) with flexible margins.
+std::shared_ptr<ui::ActivityIndicatorView> makeActivityIndicator(const gfx::Rect& container,
+                                                                 ui::ActivityIndicatorViewStyle style,
+                                                                 double scale);
+
+}  // namespace quilt

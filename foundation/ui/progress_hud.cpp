@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "foundation/ui/drawing_helpers.h"
-#include "foundation/ui/progress_spinner.h"
 #include "platform/core/thread.h"
 #include "platform/ui/animations.h"
+#include "platform/ui/controls/activity_indicator_view.h"
 
 namespace quilt {
 
@@ -188,7 +188,9 @@ void MBProgressHUD::updateIndicators() {
     round->setProgress(progress_);
     indicator_ = round;
   } else {
-    indicator_ = makeLargeWhiteSpinner();
+    auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge);
+    spinner->startAnimating();
+    indicator_ = spinner;
   }
   addSubview(indicator_);
 }

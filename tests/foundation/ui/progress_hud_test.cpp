@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "foundation/ui/progress_spinner.h"
 #include "platform/core/condition_lock.h"
 #include "platform/core/thread.h"
 #include "platform/ui/animations.h"
