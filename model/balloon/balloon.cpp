@@ -173,10 +173,6 @@ void Balloon::updateTail() {
   }
 }
 
-void Balloon::updateText() {
-  // Text layout comes with item drawing; until then the stored font size and text rectangle stand.
-}
-
 void Balloon::makeItemViewInCanvas(ItemCanvas& canvas, const gfx::Rect& pageRect) {
   removeItemView();
   itemView_ = canvas.addItemView(bodyRect_, canRotate(), tailType_ != kTailNone, pageRect, weak_from_this());

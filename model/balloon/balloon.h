@@ -17,11 +17,9 @@
 #include "platform/graphics/color.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/geometry.h"
+#include "platform/graphics/image.h"
 #include "platform/graphics/path.h"
-
-namespace gfx {
-class Context;
-}
+#include "platform/graphics/text.h"
 
 namespace quilt {
 
@@ -74,18 +72,45 @@ class Balloon : public core::Archivable, public std::enable_shared_from_this<Bal
   void updatePath();
   // Rebuilds the tail from the body's centre to the tail end for the tail type (none for "None").
   void updateTail();
-  // Lays the text out again in the type's text area. Text layout belongs to item drawing, which is not
-  // part of this library yet: until it is, this keeps fontSize and textRect as they are.
+  // Lays the text out again: finds the largest font size at which the text fits the share
+  // (textSizeRatio) of the type's text area, then centres the text vertically in the whole area. Without
+  // a text or without a body rectangle, the text and the font are cleared.
   void updateText();
 
   // ---- Drawing ----
 
-  // Draws the whole item (body, tail, edge, shadows, then its text) into `rect`, the body rectangle in
-  // the context's coordinates. `withRotate` turns the item by its angle about the rect's centre (the
-  // page drawing asks for it; the item view is turned itself). `forExport` scales shadows with the
-  // context's transform and leaves out the empty-text hint.
+  // Draws the whole item into `rect`, the body rectangle in the context's coordinates: body, tail, edge
+  // and body shadow composited as one layer at the item's alpha, then the text. `withRotate` turns the
+  // item by its angle about the rect's centre (the page drawing asks for it; the item view is turned
+  // itself). `forExport` scales shadows by the context's horizontal scale (shadows are measured in the
+  // context's base space) and leaves out the empty-text hint.
   void drawInRectContextWithRotateForExport(const gfx::Rect& rect, gfx::Context& context, bool withRotate,
                                             bool forExport) const;
+  // Only the text, or the hint that asks for one on a balloon without text (not in an export).
+  void drawTextInRectContextWithRotateForExport(const gfx::Rect& rect, gfx::Context& context, bool withRotate,
+                                                bool forExport) const;
+  // Sets the context's shadow for the body, with offsets and blur multiplied by `scale`.
+  void addBodyShadowWithScale(gfx::Context& context, double scale) const;
+  // Sets the context's shadow for the text and answers how the glyphs are drawn: the "Outline" text
+  // shadow strokes them instead of casting a shadow.
+  gfx::TextDrawingMode addTextShadowWithScale(gfx::Context& context, double scale) const;
+  // The type's text area scaled to the body rectangle, relative to its origin; with `scale`, shrunk
+  // about its centre to textSizeRatio of its width and height.
+  gfx::Rect calcRectForTextWithScale(bool scale) const;
+  // The largest font size (found to within 0.1 point, starting from `startSize`) at which the text,
+  // wrapped to the rect's width, is no taller than the rect. When no size of at least
+  // kMinimumFontSize fits, the answer is kMinimumFontSize.
+  static constexpr double kMinimumFontSize = 1;
+  static double fitFontSizeToRect(const std::string& text, const gfx::Rect& rect, const std::string& fontName,
+                                  double startSize, gfx::LineBreakMode lineBreakMode);
+  // The palette icon of an item type: the type's shape in white on a grey rounded square of `size`
+  // (pixels doubled when `retina`), stroked when `outlined`. Draws only into its own bitmap, so any
+  // thread may call it. Null for a type outside 0-105.
+  static gfx::ImagePtr imageOfTypeSizeRetinaOutlined(int type, gfx::Size size, bool retina, bool outlined);
+
+  // Scales the item for a page that moved to a canvas of another size: body rectangle, tail end, text
+  // rectangle and font size follow the factors (the font by the smaller one), and the tail is rebuilt.
+  void rescaleBy(double sx, double sy);
 
   // ---- The item view ----
 
@@ -171,6 +196,9 @@ class Balloon : public core::Archivable, public std::enable_shared_from_this<Bal
 
  private:
   struct EmptyTag {};
+  // Width of the body and tail outline: 2, or for an outlined sticker a width that follows the drawn
+  // area (4 at 150 x 150), kept between 1 and 6.
+  double outlineLineWidthForRect(const gfx::Rect& rect) const;
   explicit Balloon(EmptyTag) {}
   void copyFieldsFrom(const Balloon& other);
 

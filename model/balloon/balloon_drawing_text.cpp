@@ -1,0 +1,135 @@
+// Text layout of an item: the text area, the font size search and the vertical centring; and the
+// palette icon of an item type.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/geometry_utilities.h"
+#include "foundation/svg_path.h"
+#include "model/balloon/balloon.h"
+#include "model/balloon/item_types.h"
+#include "platform/graphics/context.h"
+
+namespace quilt {
+
+namespace {
+
+constexpr double kTextHeightLimit = 99999;
+
+double textHeight(const std::string& text, const gfx::Font& font, double width, gfx::LineBreakMode mode) {
+  return gfx::textSize(text, font, {width, kTextHeightLimit}, mode).height;
+}
+
+}  // namespace
+
+gfx::Rect Balloon::calcRectForTextWithScale(bool scale) const {
+  const gfx::Size viewBox = itemViewBox(bodyType_);
+  const double sx = bodyRect_.size.width / viewBox.width, sy = bodyRect_.size.height / viewBox.height;
+  const gfx::Rect area = itemTextArea(bodyType_);
+  gfx::Rect rect(area.origin.x * sx, area.origin.y * sy, area.size.width * sx, area.size.height * sy);
+  if (scale) {
+    const gfx::Point center = rect.center();
+    rect.size.width *= textSizeRatio_;
+    rect.size.height *= textSizeRatio_;
+    rect.origin = {center.x - rect.size.width / 2, center.y - rect.size.height / 2};
+  }
+  return rect;
+}
+
+double Balloon::fitFontSizeToRect(const std::string& text, const gfx::Rect& rect, const std::string& fontName,
+                                  double startSize, gfx::LineBreakMode lineBreakMode) {
+  // The search starts from the previous size, so small edits converge in a few steps. It grows by a
+  // step while the text fits and shrinks while it does not, taking a smaller step at each turn, and
+  // stops once a fitting size is found with a step of 0.1 or less. The size never goes below
+  // kMinimumFontSize: a text that does not fit there (a rect without height, a text too long) gets it.
+  double step = 10;
+  bool growing = true;
+  double size = std::isfinite(startSize) ? std::max(startSize, kMinimumFontSize) : kMinimumFontSize;
+  const double limit = rect.height();
+  for (;;) {
+    const double height = textHeight(text, *gfx::Font::named(fontName, size), rect.width(), lineBreakMode);
+    if (height < limit) {
+      if (step <= 0.1) return size;
+      if (!growing) {
+        step *= 0.6;
+        growing = true;
+      }
+      size += step;
+    } else if (height > limit) {
+      if (size <= kMinimumFontSize) return kMinimumFontSize;
+      if (growing) {
+        step *= 0.6;
+        growing = false;
+      }
+      size = std::max(size - step, kMinimumFontSize);
+    } else {
+      return size;
+    }
+  }
+}
+
+void Balloon::updateText() {
+  if (!text_ || text_->empty() || bodyRect_.isNull() || bodyRect_.isEmpty()) {
+    text_.reset();
+    font_.reset();
+    return;
+  }
+  const gfx::Rect fitRect = calcRectForTextWithScale(true);
+  fontSize_ = fitFontSizeToRect(*text_, fitRect, fontName_, fontSize_, gfx::LineBreakMode::WordWrap);
+  font_ = gfx::Font::named(fontName_, fontSize_);
+  // Sized for the reduced area, centred in the whole one.
+  textRect_ = calcRectForTextWithScale(false);
+  const double height = textHeight(*text_, *font_, textRect_.size.width, gfx::LineBreakMode::WordWrap);
+  textRect_.origin.y += (textRect_.size.height - height) / 2;
+}
+
+void Balloon::rescaleBy(double sx, double sy) {
+  bodyRect_ = gfx::Rect(bodyRect_.origin.x * sx, bodyRect_.origin.y * sy, bodyRect_.size.width * sx,
+                        bodyRect_.size.height * sy);
+  tailOffset_ = {tailOffset_.x * sx, tailOffset_.y * sy};
+  textRect_ = gfx::Rect(textRect_.origin.x * sx, textRect_.origin.y * sy, textRect_.size.width * sx,
+                        textRect_.size.height * sy);
+  const double fontScale = std::min(sx, sy);
+  if (fontScale > 0 && std::isfinite(fontScale)) {
+    fontSize_ *= fontScale;
+    if (font_) font_ = gfx::Font::named(fontName_, fontSize_);
+  }
+  updateTail();
+  if (itemView_) {
+    itemView_->moveWithTail(bodyRect_, tailOffset_);
+    itemView_->redraw();
+  }
+}
+
+gfx::ImagePtr Balloon::imageOfTypeSizeRetinaOutlined(int type, gfx::Size size, bool retina, bool outlined) {
+  if (!isValidItemType(type)) return nullptr;
+  const gfx::Size canvas = retina ? gfx::Size{size.width * 2, size.height * 2} : size;
+  const double margin = retina ? 16 : 8;
+  gfx::ImageContext image(canvas, 1);
+  gfx::Context& context = image.context();
+  gfx::Path background;
+  background.addRoundedRect(gfx::Rect({0, 0}, canvas), 8, 8);
+  context.setFillColor(gfx::Color{0.4, 0.4, 0.4, 1});
+  context.fillPath(background);
+  context.setInterpolationQuality(gfx::InterpolationQuality::High);
+  context.setShouldAntialias(true);
+
+  const gfx::Size viewBox = itemViewBox(type);
+  gfx::Rect shapeRect({0, 0}, viewBox);
+  gfx::Rect bounds({0, 0}, canvas);
+  outsetRect(bounds, -margin);
+  fitSizeIntoRect(shapeRect, bounds);
+  context.beginPath();
+  drawSvgPathInContext(context, shapeRect, itemOutline(type), viewBox);
+  const gfx::Color white = gfx::Color::fromRGB255(255, 255, 255);
+  if (outlined) {
+    context.setStrokeColor(white);
+    context.setLineWidth(margin / 4);
+    context.strokePath();
+  } else {
+    context.setFillColor(white);
+    context.fillPath();
+  }
+  return image.makeImage();
+}
+
+}  // namespace quilt
