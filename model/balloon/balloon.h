@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "model/balloon/balloon_item_view.h"
+#include "model/balloon/item_view.h"
 #include "platform/core/keyed_archive.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/font.h"
@@ -23,7 +23,9 @@
 
 namespace quilt {
 
-class Balloon : public core::Archivable, public std::enable_shared_from_this<Balloon> {
+class Balloon : public core::Archivable,
+                public ItemViewDelegate,
+                public std::enable_shared_from_this<Balloon> {
  public:
   // The reference area (150 x 150) that outline widths are measured against.
   static constexpr double kArea = 22500;
@@ -113,6 +115,9 @@ class Balloon : public core::Archivable, public std::enable_shared_from_this<Bal
   void rescaleBy(double sx, double sy);
 
   // ---- The item view ----
+
+  // The item view draws the item unturned: the view carries the rotation.
+  void requestDrawInRectContext(const gfx::Rect& rect, gfx::Context& context) override;
 
   // Replaces any previous view with a new one from the canvas, placed at the body frame, tail and angle.
   void makeItemViewInCanvas(ItemCanvas& canvas, const gfx::Rect& pageRect);

@@ -189,6 +189,10 @@ void Balloon::drawInRectContextWithRotateForExport(const gfx::Rect& rect, gfx::C
   drawTextInRectContextWithRotateForExport(rect, context, withRotate, forExport);
 }
 
+void Balloon::requestDrawInRectContext(const gfx::Rect& rect, gfx::Context& context) {
+  drawInRectContextWithRotateForExport(rect, context, false, false);
+}
+
 void Balloon::drawTextInRectContextWithRotateForExport(const gfx::Rect& rect, gfx::Context& context,
                                                        bool withRotate, bool forExport) const {
   const bool turned = withRotate && canRotate() && angle_ != 0;

@@ -1,32 +1,24 @@
-// How an item reaches the editor's canvas: the canvas makes one view per item and the item keeps it,
-// forwarding its moves, turns and selection states. The canvas (editor) implements both interfaces; the
-// model only calls them.
+// How an item reaches the editor's canvas: the canvas makes one view per item (an ItemView, see
+// item_view.h) and the item keeps it, forwarding its moves, turns and selection states; the view asks
+// the item, its delegate, to draw.
 #pragma once
 
 #include <memory>
 
+#include "platform/graphics/context.h"
 #include "platform/graphics/geometry.h"
 
 namespace quilt {
 
 class Balloon;
+class ItemView;
 
-// The on-canvas view of one item.
-class ItemView {
+// What an item view asks of the item it shows.
+class ItemViewDelegate {
  public:
-  virtual ~ItemView() = default;
-  // New body frame and tail end (relative to the body's centre), in page coordinates.
-  virtual void moveWithTail(const gfx::Rect& bodyRect, gfx::Point tailOffset) = 0;
-  // New rotation in radians about the body's centre.
-  virtual void rotate(double angle) = 0;
-  // Draws the item's content again.
-  virtual void redraw() = 0;
-  virtual void select() = 0;
-  virtual void unselect() = 0;
-  virtual void defocus() = 0;
-  virtual void setNeedsDisplay() = 0;
-  // Takes the view off the canvas; the item calls it before it lets go of the view.
-  virtual void removeFromSuperview() = 0;
+  virtual ~ItemViewDelegate() = default;
+  // Draws the item into rect (the body's place in the view) of the context.
+  virtual void requestDrawInRectContext(const gfx::Rect& rect, gfx::Context& context) = 0;
 };
 
 // The canvas items are laid on.
