@@ -17,7 +17,9 @@
 #include "model/section.h"
 #include "model/template/qm_template.h"
 #include "platform/core/keyed_archive.h"
+#include "platform/gl/surface.h"
 #include "platform/graphics/color.h"
+#include "platform/graphics/context.h"
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/image.h"
 #include "platform/graphics/path.h"
@@ -35,6 +37,22 @@ using PagePatternPtr = std::shared_ptr<const PagePattern>;
 // Insets of a box: top, left, bottom, right.
 struct EdgeInsets {
   double top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// Photo files of the photo tray, indexed by a cell's imageIndex; an empty path names no file.
+using PhotoPaths = std::vector<std::string>;
+
+// Where a touch hit an item.
+inline constexpr int kItemHitBody = 0;
+inline constexpr int kItemHitTail = 1;
+inline constexpr int kItemHitTopLeft = 2;   // the close handle
+inline constexpr int kItemHitTopRight = 3;  // the rotate handle of items that rotate
+inline constexpr int kItemHitBottomRight = 4;
+inline constexpr int kItemHitBottomLeft = 5;
+struct ItemHit {
+  int index = -1;  // in the page's item list
+  int type = -1;   // kItemHit...
+  friend bool operator==(const ItemHit&, const ItemHit&) = default;
 };
 
 // The on-screen canvas page geometry refers to: 320 x 481 points on the tall phone, else 320 x 393.
@@ -101,6 +119,101 @@ class Page : public core::Archivable {
   // rectangle at the box's origin when the box or the page has no area.
   gfx::Rect calcPageRectWithInset(const gfx::Rect& bounds, const EdgeInsets& insets) const;
 
+  // ---- Geometry (page coordinates: origin at the page's top-left, points of the on-screen page) ----
+  // Renderings scale the context, not the geometry. Every call keeps its working storage to itself, so
+  // two pages may be laid out and drawn on two threads at once (one thread per page).
+
+  // The rectangle less the pinking margin (plus 3 points); unchanged without pinking.
+  gfx::Rect calcFrameRect(const gfx::Rect& pageRect) const;
+  gfx::Size calcFrameSize(gfx::Size pageSize) const;
+  // The cell area: the frame rectangle less the outer frame on every side and the bottom frame below.
+  // The template's unit square is mapped onto it.
+  gfx::Rect calcImageRect(const gfx::Rect& pageRect) const;
+  gfx::Size calcImageSize(gfx::Size pageSize) const;
+  // The text area of an Instant page: from template vertex 5 (moved down by 8) to vertex 2. Empty when the
+  // template has fewer vertices.
+  gfx::Rect getInstantTextRect(gfx::Size pageSize) const;
+  // A cell's outline as drawn: its polygon inset by the inner frame along inner edges, corners shaped by
+  // the corner style. Empty for an index that names no cell.
+  gfx::Path makePathOfSectionPageSize(int section, gfx::Size pageSize) const;
+  // A cell's whole polygon (no gaps), the photo's clip. Also stores the bounding box of the inset polygon
+  // as the cell's clip rectangle.
+  gfx::Path makeClipPathOfSectionPageSize(int section, gfx::Size pageSize);
+  // The frame's holes: every cell outline except hidden-from-frame cells (hide mode 2) and, on a PIP page,
+  // the inset cells. Stores every cell's outline, clip path and clip rectangle on the way.
+  gfx::Path makeFramePathForPageSize(gfx::Size pageSize);
+  // The page outline: the page rectangle, or its pinking edge with motifs at the tile scale.
+  gfx::Path makePinkingPathByScalePageSize(double scale, gfx::Size pageSize) const;
+  // Build the caches only when they are absent.
+  void updateFramePathForPageSize(gfx::Size pageSize);
+  void updatePinkingPathByScalePageSize(double scale, gfx::Size pageSize);
+  void updatePattern();
+
+  // ---- Drawing (page coordinates, onto a context placed at the page's origin) ----
+
+  // The photos with the in-memory images: each cell clipped to its polygon, filled with its colour, the
+  // photo covering its clip rectangle under the cell's transform, the vignette over it. Later cells lie
+  // over earlier ones.
+  void drawImagePageSize(gfx::Context& context, gfx::Size pageSize);
+  // One cell of drawImagePageSize with the given photo (null: the cell colour alone).
+  void drawSectionPageSizeWithImage(gfx::Context& context, int section, const gfx::ImagePtr& image);
+  // The frame: the page outline less the cell holes, filled with the pattern or the frame colour, and the
+  // shadow of a PIP page's inset cells. On screen, and for export with pinking, the edge gets a faint
+  // white glow.
+  void drawFramePageSizeForExport(gfx::Context& context, gfx::Size pageSize, bool forExport);
+  // Sets the shadow of the frame shadow style at the scale, then the fill colour black.
+  void addShadowWithScale(gfx::Context& context, double scale) const;
+  // Every item in order, into its body rectangle, turned by its angle. The selection draws nothing.
+  void drawBalloonPageSizeSelectionForExport(gfx::Context& context, gfx::Size pageSize, int selection,
+                                             bool forExport);
+
+  // ---- Image renderings (of a copy of the page; the outline caches are dropped before and after) ----
+
+  // As drawImagePageSize, each photo reloaded from its file (photoPaths[imageIndex]) at the pixel size it
+  // covers under the context's transform, one photo at a time. A cell whose file is missing or unreadable
+  // is drawn from its in-memory photo.
+  void drawImagePageSizeWithImages(gfx::Context& context, gfx::Size pageSize, const PhotoPaths& photoPaths);
+  // The page at `edge` pixels along its longer side, photos from their files when photoPaths is given.
+  // With forPNG the background outside the page outline stays transparent, else it has the background
+  // colour. Null for an edge under 1 or a page without area.
+  gfx::ImagePtr makeImageWithEdgeSize(int edge, const PhotoPaths* photoPaths, bool forPNG);
+  // The page fitted and centred in an image of `size`, the rest in the background colour.
+  gfx::ImagePtr makeInstagramWithSize(gfx::Size size, const PhotoPaths* photoPaths);
+  // As makeInstagramWithSize, with the frame covering the whole card instead of a pinking edge.
+  gfx::ImagePtr makePoastcardWithSize(gfx::Size size, const PhotoPaths* photoPaths);
+  // The frame of a card: the context is in page coordinates for a page drawn into paperRect of the card;
+  // the frame fills all of cardRect (card coordinates) but the holes.
+  void drawFrameForPostCardPaperRectCardRectForExport(gfx::Context& context, const gfx::Rect& paperRect,
+                                                      const gfx::Rect& cardRect, bool forExport);
+
+  // ---- Canvas drawing and hit tests (page coordinates unless said otherwise) ----
+
+  // The photos with OpenGL ES 1.1 into the current context's framebuffer: background cleared to the
+  // background colour, each cell filled with its colour and masked through the depth buffer, its photo's
+  // texture and vignette drawn inside it. pageRect is the page on the canvas, in points. Textures are made
+  // on first use and kept by the cells. Answers the cells whose photo could not be drawn this way (no
+  // texture could be made): the caller draws them with drawSectionPageSizeWithImage.
+  std::vector<int> glDrawImageForPageRect(const gl::Renderer& renderer, const gfx::Rect& pageRect);
+  // The same picture with cairo, for a canvas without OpenGL: the context is in canvas points.
+  void drawImageForPageRect(gfx::Context& context, const gfx::Rect& pageRect);
+  // Outlines a cell in red (half transparent while moving); nothing for a negative index.
+  void drawSelectionPageSizeSectionMoving(gfx::Context& context, gfx::Size pageSize, int section,
+                                          bool moving);
+  // An item's selection handles: close image top-left, rotate image (or a red dot) top-right, red dots at
+  // the other corners and at the tail.
+  void drawSelectionPageSizeBalloonHitTypeMoving(gfx::Context& context, gfx::Size pageSize, int item,
+                                                 int hitType, bool moving);
+  // The template vertex (index into its vertex list) whose 26 x 26 handle box holds the point; -1 none.
+  int testHandlePageSize(gfx::Point point, gfx::Size pageSize) const;
+  // The topmost cell whose whole polygon (gaps included) holds the point; -1 none.
+  int testPointInSectionPageSize(gfx::Point point, gfx::Size pageSize) const;
+  // Where the point lies on the item: one of the kItemHit values, -1 outside. Handles only with detail.
+  static int testBalloonForPointPageSizeDetail(const Balloon& item, gfx::Point point, gfx::Size pageSize,
+                                               bool detail);
+  // The item under the point: a handle of the selected item first, then the items from the top down.
+  std::optional<ItemHit> testPointInBalloonPageSizeSelectionDetail(gfx::Point point, gfx::Size pageSize,
+                                                                   int selection, bool detail) const;
+
   // ---- Fields ----
 
   int photoType() const { return photoType_; }
@@ -162,6 +275,10 @@ class Page : public core::Archivable {
   Page() = default;
   void shuffleSections();
   void rescaleItems(gfx::Size archivedCanvas);
+  // Sets the fill to the frame pattern when there is one, else to the frame colour.
+  void fillWithFrame(gfx::Context& context) const;
+  // The shadow a PIP page's inset cells cast, for the frame shadow style.
+  void drawInsetShadow(gfx::Context& context, double scale);
 
   int photoType_ = 0;
   gfx::Size canvasSize_;
