@@ -61,7 +61,10 @@ void drawBarBackground(gfx::Context& context, const gfx::Rect& rect, const gfx::
                        bool outlineBelow) {
   context.save();
   context.clipToRect(rect);
-  context.drawLinearGradient(gfx::Gradient{{{0, shade(base, 0.15)}, {1, base}}}, {rect.minX(), rect.minY()},
+  // The standard bar runs from #3A3A3A to bar black; tinted bars lighten their tint by as much.
+  const gfx::Color top =
+      base == kBarBlack ? gfx::Color::fromRGB255(0x3A, 0x3A, 0x3A, 0.9) : shade(base, 0.13);
+  context.drawLinearGradient(gfx::Gradient{{{0, top}, {1, base}}}, {rect.minX(), rect.minY()},
                              {rect.minX(), rect.maxY()}, true, true);
   context.restore();
   context.setFillColor(gfx::Color::white(0.15));
