@@ -91,6 +91,9 @@ class Balloon : public core::Archivable,
   // Only the text, or the hint that asks for one on a balloon without text (not in an export).
   void drawTextInRectContextWithRotateForExport(const gfx::Rect& rect, gfx::Context& context, bool withRotate,
                                                 bool forExport) const;
+  // Width of the body and tail outline drawn into `rect`: 2, or for an outlined sticker a width that
+  // follows the drawn area (4 at 150 x 150), kept between 1 and 6.
+  double outlineLineWidthForRect(const gfx::Rect& rect) const;
   // Sets the context's shadow for the body, with offsets and blur multiplied by `scale`.
   void addBodyShadowWithScale(gfx::Context& context, double scale) const;
   // Sets the context's shadow for the text and answers how the glyphs are drawn: the "Outline" text
@@ -201,9 +204,6 @@ class Balloon : public core::Archivable,
 
  private:
   struct EmptyTag {};
-  // Width of the body and tail outline: 2, or for an outlined sticker a width that follows the drawn
-  // area (4 at 150 x 150), kept between 1 and 6.
-  double outlineLineWidthForRect(const gfx::Rect& rect) const;
   explicit Balloon(EmptyTag) {}
   void copyFieldsFrom(const Balloon& other);
 

@@ -1,0 +1,259 @@
+// Item drawing, compared with stored captures and checked by measuring what was painted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../../graphics/pixel_compare.h"
+#include "foundation/enum_names.h"
+#include "model/balloon/balloon.h"
+#include "model/balloon/item_types.h"
+#include "platform/graphics/context.h"
+
+namespace quilt {
+namespace {
+
+const char* const kLatin = "Hello there, friend!";
+const char* const kJapanese = "こんにちは、元気ですか？";
+
+std::shared_ptr<Balloon> makeItem(int type, const gfx::Rect& body, const char* text = nullptr,
+                                  bool outlined = false) {
+  auto item = Balloon::create(type, outlined);
+  item->setBodyColor(gfx::Color::white());
+  item->setEdgeColor(gfx::Color::black());
+  item->setTextColor(gfx::Color::black());
+  item->setAlpha(1);
+  item->setFontName("Helvetica-Bold");
+  item->setBodyRect(body);
+  if (text) item->setText(std::string(text));
+  item->updateText();
+  return item;
+}
+
+// A sheet of cells, one item per cell, on a mid-grey ground so that shadows and white show.
+class Sheet {
+ public:
+  Sheet(int columns, int rows, gfx::Size cell)
+      : columns_(columns), cell_(cell), image_({columns * cell.width, rows * cell.height}, 1) {
+    image_.context().setFillColor(gfx::Color{0.55, 0.6, 0.65, 1});
+    image_.context().fillRect({0, 0, columns * cell.width, rows * cell.height});
+  }
+  // The body rect of cell `index`, inset so tails and shadows stay inside the cell.
+  gfx::Rect bodyIn(int index, double inset = 25) const {
+    const double x = (index % columns_) * cell_.width, y = (index / columns_) * cell_.height;
+    const double width = cell_.width - 2 * inset;
+    return {x + inset, y + inset, width, cell_.height - 2 * inset - 30};
+  }
+  void draw(const Balloon& item, bool withRotate = true, bool forExport = true) {
+    item.drawInRectContextWithRotateForExport(item.bodyRect(), image_.context(), withRotate, forExport);
+  }
+  gfx::ImagePtr image() { return image_.makeImage(); }
+
+ private:
+  int columns_;
+  gfx::Size cell_;
+  gfx::ImageContext image_;
+};
+
+// Bounds of the pixels whose alpha is above zero.
+struct PaintedBounds {
+  int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+};
+PaintedBounds paintedBounds(const gfx::Image& image) {
+  cairo_surface_t* s = pixel_compare_detail::argbCopy(image.surface());
+  PaintedBounds b;
+  for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(s); ++x)
+      if ((pixel_compare_detail::pixelAt(s, x, y) >> 24) != 0) {
+        b.minX = std::min(b.minX, x);
+        b.maxX = std::max(b.maxX, x);
+        b.minY = std::min(b.minY, y);
+        b.maxY = std::max(b.maxY, y);
+      }
+  cairo_surface_destroy(s);
+  return b;
+}
+
+bool samePixels(const gfx::Image& a, const gfx::Image& b) {
+  cairo_surface_t* sa = pixel_compare_detail::argbCopy(a.surface());
+  cairo_surface_t* sb = pixel_compare_detail::argbCopy(b.surface());
+  bool same = cairo_image_surface_get_width(sa) == cairo_image_surface_get_width(sb) &&
+              cairo_image_surface_get_height(sa) == cairo_image_surface_get_height(sb);
+  for (int y = 0; same && y < cairo_image_surface_get_height(sa); ++y)
+    for (int x = 0; same && x < cairo_image_surface_get_width(sa); ++x)
+      same = pixel_compare_detail::pixelAt(sa, x, y) == pixel_compare_detail::pixelAt(sb, x, y);
+  cairo_surface_destroy(sa);
+  cairo_surface_destroy(sb);
+  return same;
+}
+
+// One item alone on a transparent canvas.
+gfx::ImagePtr drawAlone(const Balloon& item, gfx::Size canvas, double contextScale, bool forExport) {
+  gfx::ImageContext image({canvas.width * contextScale, canvas.height * contextScale}, 1);
+  image.context().scale(contextScale, contextScale);
+  item.drawInRectContextWithRotateForExport(item.bodyRect(), image.context(), true, forExport);
+  return image.makeImage();
+}
+
+TEST(BalloonDrawing, EveryBalloonTypeWithTextInTwoScripts) {
+  struct Case {
+    const char* fixture;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{"model/balloon/balloons_latin", kLatin}, Case{"model/balloon/balloons_japanese", kJapanese}}) {
+    Sheet sheet(5, 3, {180, 170});
+    for (int type = 0; type <= 13; ++type) {
+      auto item = makeItem(type, sheet.bodyIn(type), c.text);
+      item->setEdgeVisible(type % 2 == 0);
+      if (type == 0) item->setShadowType(kShadowNone);
+      sheet.draw(*item);
+    }
+    EXPECT_TRUE(matchesFixture(sheet.image(), c.fixture, 8, 0.01)) << c.fixture;
+  }
+}
+
+TEST(BalloonDrawing, EveryTextShadowInTwoScripts) {
+  Sheet sheet(5, 2, {180, 170});
+  const char* texts[] = {kLatin, kJapanese};
+  for (int row = 0; row < 2; ++row)
+    for (int style = kTextShadowNone; style <= kTextShadowOutline; ++style) {
+      const int index = row * 5 + style;
+      auto item = makeItem(1, sheet.bodyIn(index), texts[row]);
+      item->setShadowType(kShadowNone);
+      item->setTextShadowType(style);
+      item->setTextColor(gfx::Color::fromRGB255(255, 200, 0));
+      sheet.draw(*item);
+    }
+  EXPECT_TRUE(matchesFixture(sheet.image(), "model/balloon/text_shadows", 8, 0.01));
+}
+
+TEST(BalloonDrawing, EveryBodyShadowAndAnOutlinedSticker) {
+  // Top row: the seven body shadows on a balloon with its edge shown; bottom row: the same on a filled
+  // heart sticker, the last cells an outlined sticker with a Grow and a Side shadow in its edge colour.
+  Sheet sheet(7, 2, {160, 160});
+  for (int shadow = kShadowNone; shadow <= kShadowInnerCopy; ++shadow) {
+    auto balloon = makeItem(1, sheet.bodyIn(shadow), nullptr);
+    balloon->setEdgeVisible(true);
+    balloon->setShadowType(shadow);
+    balloon->setTailType(kTailNone);
+    balloon->updateTail();
+    sheet.draw(*balloon, true, true);
+    const bool outlinedCell = shadow >= 5;
+    auto sticker = makeItem(43, sheet.bodyIn(7 + shadow), nullptr, outlinedCell);
+    sticker->setBodyColor(gfx::Color::fromRGB255(230, 60, 90));
+    sticker->setEdgeColor(gfx::Color::fromRGB255(255, 240, 0));
+    sticker->setShadowType(outlinedCell ? (shadow == 5 ? kShadowGrow : kShadowSide) : shadow);
+    sheet.draw(*sticker, true, true);
+  }
+  EXPECT_TRUE(matchesFixture(sheet.image(), "model/balloon/body_shadows", 8, 0.01));
+}
+
+TEST(BalloonDrawing, TailsOfEveryTypeWithLineAndDashEdges) {
+  Sheet sheet(5, 2, {180, 200});
+  for (int row = 0; row < 2; ++row)
+    for (int tail = kTailNone; tail <= kTailCircle; ++tail) {
+      const int index = row * 5 + tail;
+      gfx::Rect body = sheet.bodyIn(index, 30);
+      body.size.height = 80;
+      auto item = makeItem(1, body, nullptr);
+      item->setTailType(tail);
+      item->setEdgeType(row == 0 ? kEdgeLine : kEdgeDash);
+      item->setEdgeVisible(true);
+      item->setShadowType(kShadowNone);
+      item->setTailOffset({-30, 75});
+      sheet.draw(*item, true, true);
+    }
+  EXPECT_TRUE(matchesFixture(sheet.image(), "model/balloon/tails", 8, 0.01));
+}
+
+TEST(BalloonDrawing, OutlinedStickerLineWidthFollowsItsArea) {
+  struct Case {
+    double side, width;
+  };
+  auto sticker = Balloon::create(45, true);
+  for (const Case& c : {Case{150, 4}, Case{75, 1}, Case{300, 6}, Case{30, 1}})
+    EXPECT_DOUBLE_EQ(sticker->outlineLineWidthForRect({0, 0, c.side, c.side}), c.width) << c.side;
+  EXPECT_DOUBLE_EQ(Balloon::create(45, false)->outlineLineWidthForRect({0, 0, 300, 300}), 2);
+  EXPECT_DOUBLE_EQ(Balloon::create(1, true)->outlineLineWidthForRect({0, 0, 300, 300}), 2);
+}
+
+TEST(BalloonDrawing, TheTextBoxDrawsNoInnerShadow) {
+  auto plain = makeItem(0, {20, 20, 120, 90}, kLatin);
+  auto inner = makeItem(0, {20, 20, 120, 90}, kLatin);
+  plain->setShadowType(kShadowNone);
+  inner->setShadowType(kShadowInnerGrow);
+  EXPECT_TRUE(samePixels(*drawAlone(*plain, {160, 130}, 1, true), *drawAlone(*inner, {160, 130}, 1, true)));
+  // The same shadow on a balloon does show.
+  auto balloon = makeItem(1, {20, 20, 120, 90});
+  auto shaded = makeItem(1, {20, 20, 120, 90});
+  balloon->setShadowType(kShadowNone);
+  shaded->setShadowType(kShadowInnerGrow);
+  EXPECT_FALSE(
+      samePixels(*drawAlone(*balloon, {160, 130}, 1, true), *drawAlone(*shaded, {160, 130}, 1, true)));
+}
+
+TEST(BalloonDrawing, ExportScalesShadowsWithTheContextAndTheScreenDoesNot) {
+  // A Copy shadow (offset 3, no blur) on a tail-less sticker, drawn into a context scaled by 2: on screen
+  // the shadow reaches 3 pixels past the body, in an export 6.
+  auto item = makeItem(45, {10, 10, 60, 60});
+  item->setShadowType(kShadowCopy);
+  auto bare = makeItem(45, {10, 10, 60, 60});
+  bare->setShadowType(kShadowNone);
+  const PaintedBounds body = paintedBounds(*drawAlone(*bare, {100, 100}, 2, true));
+  const PaintedBounds screen = paintedBounds(*drawAlone(*item, {100, 100}, 2, false));
+  const PaintedBounds exported = paintedBounds(*drawAlone(*item, {100, 100}, 2, true));
+  EXPECT_NEAR(screen.maxX - body.maxX, 3, 1);
+  EXPECT_NEAR(screen.maxY - body.maxY, 3, 1);
+  EXPECT_NEAR(exported.maxX - body.maxX, 6, 1);
+  EXPECT_NEAR(exported.maxY - body.maxY, 6, 1);
+}
+
+TEST(BalloonDrawing, TheEmptyTextHintShowsOnlyOnTheCanvasAndOnlyForBalloons) {
+  auto balloon = makeItem(1, {130, 30, 100, 80});
+  balloon->setShadowType(kShadowNone);
+  const PaintedBounds canvas = paintedBounds(*drawAlone(*balloon, {360, 140}, 1, false));
+  const PaintedBounds exported = paintedBounds(*drawAlone(*balloon, {360, 140}, 1, true));
+  // The hint is wider than the body; the export shows the body alone.
+  EXPECT_LT(canvas.minX, 125);
+  EXPECT_GE(exported.minX, 125);
+
+  auto sticker = makeItem(45, {130, 30, 80, 80});
+  sticker->setShadowType(kShadowNone);
+  EXPECT_TRUE(
+      samePixels(*drawAlone(*sticker, {360, 140}, 1, false), *drawAlone(*sticker, {360, 140}, 1, true)));
+}
+
+TEST(BalloonDrawing, MissingColoursDrawNothingForTheirPart) {
+  auto item = makeItem(1, {20, 20, 100, 80});
+  item->setShadowType(kShadowNone);
+  item->setBodyColor(std::nullopt);
+  item->setEdgeColor(std::nullopt);
+  item->setTailType(kTailNone);
+  item->updateTail();
+  item->setText(std::string("x"));
+  item->setTextColor(std::nullopt);
+  item->updateText();
+  EXPECT_EQ(paintedBounds(*drawAlone(*item, {140, 120}, 1, true)).maxX, -1);
+}
+
+TEST(BalloonDrawing, RotationTurnsStickersOnlyWhenAsked) {
+  auto sticker = makeItem(43, {40, 40, 80, 80});
+  sticker->setShadowType(kShadowNone);
+  sticker->rotate(M_PI / 2);
+  gfx::ImageContext turned({160, 160}, 1), upright({160, 160}, 1);
+  sticker->drawInRectContextWithRotateForExport(sticker->bodyRect(), turned.context(), true, true);
+  sticker->drawInRectContextWithRotateForExport(sticker->bodyRect(), upright.context(), false, true);
+  EXPECT_FALSE(samePixels(*turned.makeImage(), *upright.makeImage()));
+  // A balloon cannot turn: its angle is ignored.
+  auto balloon = makeItem(1, {40, 40, 80, 60});
+  balloon->setShadowType(kShadowNone);
+  auto straight = drawAlone(*balloon, {160, 160}, 1, true);
+  balloon->rotate(M_PI / 2);
+  EXPECT_TRUE(samePixels(*straight, *drawAlone(*balloon, {160, 160}, 1, true)));
+}
+
+}  // namespace
+}  // namespace quilt
