@@ -1,0 +1,150 @@
+// Drawing a page onto a context: photos, cell colours, vignettes, the frame with its pattern and shadow,
+// and the items.
+#include <cmath>
+
+#include "foundation/enum_names.h"
+#include "foundation/geometry_utilities.h"
+#include "model/page.h"
+#include "model/page_pattern.h"
+
+namespace quilt {
+
+namespace {
+
+// Vignette: clear inside this fraction of the cell's smaller side, full strength from the outer one on.
+constexpr double kVignetteInner = 0.35;
+constexpr double kVignetteOuter = 0.8;
+// The faint grey glow along the page edge.
+constexpr gfx::Color kEdgeGlow{0.3, 0.3, 0.3, 1};
+
+bool isOuterShadow(int style) {
+  return style >= kShadowGrow && style <= kShadowCopy;
+}
+
+}  // namespace
+
+void Page::updatePattern() {
+  if (!patternImage_ || patternRef_) return;
+  patternRef_ = std::make_shared<TiledPattern>(patternImage_);
+}
+
+void Page::drawSectionPageSizeWithImage(gfx::Context& context, int index, const gfx::ImagePtr& image) {
+  if (index < 0 || static_cast<size_t>(index) >= sections_.size()) return;
+  Section& section = *sections_[static_cast<size_t>(index)];
+  const gfx::Rect clip = section.clipRect();
+  context.save();
+  context.beginPath();
+  context.addPath(section.clipRef());
+  context.clip();
+  context.setFillColor(section.cellColor().value_or(gfx::Color::clear()));
+  context.fillRect(clip);
+  if (section.hideType() == 0 && image) {
+    context.save();
+    gfx::Rect photo({0, 0}, image->size());
+    coverRectWithSize(photo, clip);
+    const gfx::Point centre = rectCenter(photo);
+    context.translate(centre.x, centre.y);
+    context.concat(section.transform());
+    context.translate(-centre.x, -centre.y);
+    context.drawImage(image, photo);
+    context.restore();
+    if (section.overlayType() != 0) {
+      const gfx::Color colour = section.overlayColor().value_or(gfx::Color::black());
+      gfx::Gradient gradient{{{0, colour.withAlpha(0)}, {1, colour.withAlpha(section.overlayStrength())}}};
+      const double side = std::min(clip.size.width, clip.size.height);
+      const gfx::Point centre = rectCenter(clip);
+      context.drawRadialGradient(gradient, centre, kVignetteInner * side, centre, kVignetteOuter * side, true,
+                                 true);
+    }
+  }
+  context.restore();
+}
+
+void Page::drawImagePageSize(gfx::Context& context, gfx::Size pageSize) {
+  updateFramePathForPageSize(pageSize);
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    Section& section = *sections_[i];
+    const gfx::ImagePtr image = section.hideType() == 0 ? section.drawingImage() : nullptr;
+    drawSectionPageSizeWithImage(context, static_cast<int>(i), image);
+  }
+}
+
+void Page::addShadowWithScale(gfx::Context& context, double scale) const {
+  switch (frameShadow_) {
+    case kShadowGrow:
+    case kShadowInnerGrow:
+      context.setShadow({0, 0}, 8 * scale, gfx::Color::black(1.0));
+      break;
+    case kShadowSide:
+    case kShadowInnerSide:
+      context.setShadow({5 * scale, 5 * scale}, 8 * scale, gfx::Color::black(0.7));
+      break;
+    case kShadowCopy:
+    case kShadowInnerCopy:
+      context.setShadow({5 * scale, 5 * scale}, 0, gfx::Color::black(0.5));
+      break;
+    default:
+      break;
+  }
+  context.setFillColor(gfx::Color::black());
+}
+
+void Page::drawFramePageSizeForExport(gfx::Context& context, gfx::Size pageSize, bool forExport) {
+  const double scale = forExport ? std::fabs(context.ctm().a) : 1.0;
+  updatePinkingPathByScalePageSize(1.0, pageSize);
+  updateFramePathForPageSize(pageSize);
+  updatePattern();
+  drawInsetShadow(context, scale);
+
+  context.save();
+  fillWithFrame(context);
+  if (!forExport || framePinking_ != kPinkingNone) context.setShadow({0, 0}, 2, kEdgeGlow);
+  context.beginPath();
+  context.addPath(*pinkingRef_);
+  context.addPath(*frameRef_);
+  context.fillPath(gfx::FillRule::EvenOdd);
+  context.restore();
+}
+
+void Page::drawInsetShadow(gfx::Context& context, double scale) {
+  if (photoType_ != kPhotoTypePIP || frameShadow_ <= kShadowNone || !pinkingRef_) return;
+  // The inset photos (every cell after the first) cast the shadow, outside or inside themselves.
+  auto addInsetCells = [&] {
+    for (size_t i = 1; i < sections_.size(); ++i) context.addPath(sections_[i]->clipRef());
+  };
+  context.save();
+  if (isOuterShadow(frameShadow_)) {
+    context.beginPath();
+    context.addPath(*pinkingRef_);
+    addInsetCells();
+    context.clip(gfx::FillRule::EvenOdd);
+    addShadowWithScale(context, scale);
+    context.beginPath();
+    addInsetCells();
+    context.fillPath();
+  } else {
+    context.beginPath();
+    addInsetCells();
+    context.clip();
+    addShadowWithScale(context, scale);
+    context.beginPath();
+    context.addPath(*pinkingRef_);
+    addInsetCells();
+    context.fillPath(gfx::FillRule::EvenOdd);
+  }
+  context.restore();
+}
+
+void Page::fillWithFrame(gfx::Context& context) const {
+  if (auto tiled = std::dynamic_pointer_cast<const TiledPattern>(patternRef_))
+    context.setFillPattern(tiled->tile(), {0, 0});
+  else
+    context.setFillColor(frameColor_.value_or(gfx::Color::white()));
+}
+
+void Page::drawBalloonPageSizeSelectionForExport(gfx::Context& context, gfx::Size, int, bool forExport) {
+  for (const auto& item : items_)
+    item->drawInRectContextWithRotateForExport(item->bodyRect(), context, true, forExport);
+}
+
+}  // namespace quilt

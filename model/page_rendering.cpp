@@ -1,0 +1,236 @@
+// The finished collage as one image: the page drawn into a bitmap of the output size, photos reloaded
+// from their files at the resolution they cover.
+#include <cmath>
+#include <filesystem>
+
+#include "foundation/device_checks.h"
+#include "foundation/enum_names.h"
+#include "foundation/geometry_utilities.h"
+#include "foundation/ui/image_helpers.h"
+#include "foundation/ui/rect_arithmetic.h"
+#include "model/page.h"
+#include "platform/core/log.h"
+
+namespace quilt {
+
+namespace {
+
+// Renderings lay the page out as the canvas does, with this inset on every side.
+constexpr double kRenderInset = 10;
+// The rim of an Instant print.
+constexpr gfx::Color kInstantRim{0, 0, 0, 64.0 / 255.0};
+
+// Pinking tiles of a rendering come out halfway between their screen size and the full scale-up.
+double pinkingScaleFor(double outputWidth, double pageWidth) {
+  return 1 - 0.5 * (outputWidth - pageWidth) / outputWidth;
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+void prepareRenderingContext(gfx::Context& context) {
+  context.setInterpolationQuality(gfx::InterpolationQuality::High);
+  context.setShouldAntialias(true);
+}
+
+}  // namespace
+
+void Page::drawImagePageSizeWithImages(gfx::Context& context, gfx::Size pageSize,
+                                       const PhotoPaths& photoPaths) {
+  updateFramePathForPageSize(pageSize);
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    Section& section = *sections_[i];
+    logMemoryUsage(std::string("draw image"));
+    gfx::ImagePtr photo;  // released at the end of the cell: one reloaded photo at a time
+    if (section.hideType() == 0 && section.image()) {
+      const int index = section.imageIndex();
+      const std::string path = index >= 0 && static_cast<size_t>(index) < photoPaths.size()
+                                   ? photoPaths[static_cast<size_t>(index)]
+                                   : "";
+      if (fileExists(path)) {
+        const gfx::Size sides =
+            transformedRectSides(section.clipRect(), section.transform().concat(context.ctm()));
+        const double width = std::floor(sides.width), height = std::floor(sides.height);
+        core::log("clip size (%.4f,%.4f)", width, height);
+        if (section.effect() != 0 || section.enhance() != 0) {
+          gfx::ImagePtr loaded = stairResizeImageFile(path, width, height, 1);
+          if (loaded) {
+            auto filtered = section.applyEffectToImage(loaded);
+            if (filtered) photo = std::move(*filtered);
+          }
+        } else {
+          photo = loadResizedImageFile(path, width, height, 1);
+        }
+      }
+      if (!photo) {
+        core::log("rendering with edit image");
+        photo = section.drawingImage();
+      }
+    }
+    drawSectionPageSizeWithImage(context, static_cast<int>(i), photo);
+  }
+}
+
+gfx::ImagePtr Page::makeImageWithEdgeSize(int edge, const PhotoPaths* photoPaths, bool forPNG) {
+  if (edge < 1 || !tmpl_) return nullptr;
+  setDirtyPath();
+  const gfx::Rect page = calcPageRectWithInset(gfx::Rect({0, 0}, canvasSize_),
+                                               {kRenderInset, kRenderInset, kRenderInset, kRenderInset});
+  const double ratio = tmpl_->paperRatio();
+  gfx::Size output = ratio > 1 ? gfx::Size{std::floor(edge / ratio), static_cast<double>(edge)}
+                               : gfx::Size{static_cast<double>(edge), std::floor(ratio * edge)};
+  if (page.size.width <= 0 || page.size.height <= 0 || output.width < 1 || output.height < 1) return nullptr;
+  const double pinkingScale = pinkingScaleFor(output.width, page.size.width);
+  core::log("make image size: (%.4f,%.4f) pinking scale: %.4f", output.width, output.height, pinkingScale);
+
+  gfx::ImageContext bitmap(output, 1);
+  gfx::Context& context = bitmap.context();
+  prepareRenderingContext(context);
+  const gfx::Size scale{output.width / page.size.width, output.height / page.size.height};
+  context.save();
+  context.scale(scale.width, scale.height);
+  if (!forPNG) {
+    context.setFillColor(bgColor_.value_or(gfx::Color::white()));
+    context.fillRect(gfx::Rect({0, 0}, page.size));
+  }
+  updatePinkingPathByScalePageSize(pinkingScale, page.size);
+  updateFramePathForPageSize(page.size);
+  if (photoPaths)
+    drawImagePageSizeWithImages(context, page.size, *photoPaths);
+  else
+    drawImagePageSize(context, page.size);
+  drawFramePageSizeForExport(context, page.size, true);
+  if (photoType_ == kPhotoTypeInstant) {
+    context.restore();
+    context.setStrokeColor(kInstantRim);
+    context.setLineWidth(1);
+    context.strokeRect(gfx::Rect({0, 0}, output));
+    context.save();
+    context.scale(scale.width, scale.height);
+  }
+  drawBalloonPageSizeSelectionForExport(context, page.size, -1, true);
+  context.restore();
+  gfx::ImagePtr image = bitmap.makeImage();
+  setDirtyPath();
+  return image;
+}
+
+namespace {
+
+struct FittedPage {
+  gfx::Rect page;    // the page rectangle at canvas size
+  gfx::Rect fitted;  // where it lies in the output
+};
+
+}  // namespace
+
+gfx::ImagePtr Page::makeInstagramWithSize(gfx::Size size, const PhotoPaths* photoPaths) {
+  if (!tmpl_ || !(size.width >= 1 && size.height >= 1)) return nullptr;
+  setDirtyPath();
+  const gfx::Rect page = calcPageRectWithInset(gfx::Rect({0, 0}, canvasSize_),
+                                               {kRenderInset, kRenderInset, kRenderInset, kRenderInset});
+  if (page.size.width <= 0 || page.size.height <= 0) return nullptr;
+  gfx::Rect fitted({0, 0}, page.size);
+  aspectFitRect(fitted, gfx::Rect({0, 0}, size));
+  core::log("make image size: (%.4f,%.4f) pinking scale: %.4f", size.width, size.height,
+            pinkingScaleFor(fitted.size.width, page.size.width));
+
+  gfx::ImageContext bitmap(size, 1);
+  gfx::Context& context = bitmap.context();
+  prepareRenderingContext(context);
+  context.setFillColor(bgColor_.value_or(gfx::Color::white()));
+  context.fillRect(gfx::Rect({0, 0}, size));
+  auto placePage = [&] {
+    context.save();
+    context.translate(fitted.origin.x, fitted.origin.y);
+    context.scale(fitted.size.width / page.size.width, fitted.size.height / page.size.height);
+  };
+  placePage();
+  if (photoPaths)
+    drawImagePageSizeWithImages(context, page.size, *photoPaths);
+  else
+    drawImagePageSize(context, page.size);
+  drawFramePageSizeForExport(context, page.size, true);
+  if (photoType_ == kPhotoTypeInstant) {
+    context.restore();
+    context.setStrokeColor(kInstantRim);
+    context.setLineWidth(1);
+    context.strokeRect(fitted);
+    placePage();
+  }
+  drawBalloonPageSizeSelectionForExport(context, page.size, -1, true);
+  context.restore();
+  gfx::ImagePtr image = bitmap.makeImage();
+  setDirtyPath();
+  return image;
+}
+
+gfx::ImagePtr Page::makePoastcardWithSize(gfx::Size size, const PhotoPaths* photoPaths) {
+  if (!tmpl_ || !(size.width >= 1 && size.height >= 1)) return nullptr;
+  setDirtyPath();
+  const gfx::Rect page = calcPageRectWithInset(gfx::Rect({0, 0}, canvasSize_),
+                                               {kRenderInset, kRenderInset, kRenderInset, kRenderInset});
+  if (page.size.width <= 0 || page.size.height <= 0) return nullptr;
+  gfx::Rect fitted({0, 0}, page.size);
+  aspectFitRect(fitted, gfx::Rect({0, 0}, size));
+  const gfx::Rect card({0, 0}, size);
+
+  gfx::ImageContext bitmap(size, 1);
+  gfx::Context& context = bitmap.context();
+  prepareRenderingContext(context);
+  context.setFillColor(bgColor_.value_or(gfx::Color::white()));
+  context.fillRect(card);
+  auto placePage = [&] {
+    context.save();
+    context.translate(fitted.origin.x, fitted.origin.y);
+    context.scale(fitted.size.width / page.size.width, fitted.size.height / page.size.height);
+  };
+  placePage();
+  if (photoPaths)
+    drawImagePageSizeWithImages(context, page.size, *photoPaths);
+  else
+    drawImagePageSize(context, page.size);
+  drawFrameForPostCardPaperRectCardRectForExport(context, fitted, card, true);
+  if (photoType_ == kPhotoTypeInstant) {
+    context.restore();
+    context.setStrokeColor(kInstantRim);
+    context.setLineWidth(1);
+    context.strokeRect(fitted);
+    placePage();
+  }
+  drawBalloonPageSizeSelectionForExport(context, page.size, -1, true);
+  context.restore();
+  gfx::ImagePtr image = bitmap.makeImage();
+  setDirtyPath();
+  return image;
+}
+
+void Page::drawFrameForPostCardPaperRectCardRectForExport(gfx::Context& context, const gfx::Rect& paperRect,
+                                                          const gfx::Rect& cardRect, bool) {
+  const gfx::Rect page = calcPageRectWithInset(gfx::Rect({0, 0}, canvasSize_),
+                                               {kRenderInset, kRenderInset, kRenderInset, kRenderInset});
+  if (page.size.width <= 0 || paperRect.size.width <= 0 || paperRect.size.height <= 0) return;
+  const double scale = std::fabs(context.ctm().a);
+  updatePinkingPathByScalePageSize(1.0, page.size);
+  updateFramePathForPageSize(page.size);
+  updatePattern();
+  drawInsetShadow(context, scale);
+  // The card rectangle in page coordinates: the page lies in paperRect at the page's own proportions.
+  const double sx = page.size.width / paperRect.size.width, sy = page.size.height / paperRect.size.height;
+  const gfx::Rect cardInPage((cardRect.origin.x - paperRect.origin.x) * sx,
+                             (cardRect.origin.y - paperRect.origin.y) * sy, cardRect.size.width * sx,
+                             cardRect.size.height * sy);
+  context.save();
+  fillWithFrame(context);
+  gfx::Path card;
+  card.addRect(cardInPage);
+  context.beginPath();
+  context.addPath(card);
+  context.addPath(*frameRef_);
+  context.fillPath(gfx::FillRule::EvenOdd);
+  context.restore();
+}
+
+}  // namespace quilt
