@@ -12,7 +12,7 @@ namespace quilt {
 
 // --- round progress view ---
 
-std::shared_ptr<MBRoundProgressView> MBRoundProgressView::initWithDefaultSize() {
+std::shared_ptr<MBRoundProgressView> MBRoundProgressView::createWithDefaultSize() {
   return std::make_shared<MBRoundProgressView>(gfx::Rect(0, 0, kDefaultSize, kDefaultSize));
 }
 
@@ -184,7 +184,7 @@ void MBProgressHUD::updateIndicators() {
   if (mode_ == CustomView && custom) {
     indicator_ = custom;
   } else if (mode_ == Determinate) {
-    auto round = MBRoundProgressView::initWithDefaultSize();
+    auto round = MBRoundProgressView::createWithDefaultSize();
     round->setProgress(progress_);
     indicator_ = round;
   } else {

@@ -39,7 +39,7 @@ class MBRoundProgressView : public ui::View {
  public:
   static constexpr double kDefaultSize = 37;
   explicit MBRoundProgressView(const gfx::Rect& frame) : ui::View(frame) {}
-  static std::shared_ptr<MBRoundProgressView> initWithDefaultSize();
+  static std::shared_ptr<MBRoundProgressView> createWithDefaultSize();
 
   double progress() const { return progress_; }
   void setProgress(double progress);  // brought into 0..1

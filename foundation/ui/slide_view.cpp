@@ -7,8 +7,8 @@
 
 namespace quilt {
 
-std::shared_ptr<UTSlideView> UTSlideView::initWithFrameViews(const gfx::Rect& frame,
-                                                             std::vector<std::shared_ptr<ui::View>> views) {
+std::shared_ptr<UTSlideView> UTSlideView::createWithFrameViews(const gfx::Rect& frame,
+                                                               std::vector<std::shared_ptr<ui::View>> views) {
   auto slide = std::make_shared<UTSlideView>(frame, std::move(views));
   slide->addSubview(slide->scrollView_);
   return slide;
@@ -122,7 +122,7 @@ bool UTSlideView::doPendingAnimation() {
   return true;
 }
 
-void UTSlideView::setShadow(const gfx::ImagePtr& image, int side) {
+void UTSlideView::setShadowSide(const gfx::ImagePtr& image, int side) {
   addShadowStrip(*this, image, side);
 }
 

@@ -14,10 +14,10 @@ class UTSlideView : public ui::View {
  public:
   static constexpr double kSlideDuration = 0.4;
 
-  static std::shared_ptr<UTSlideView> initWithFrameViews(const gfx::Rect& frame,
-                                                         std::vector<std::shared_ptr<ui::View>> views);
+  static std::shared_ptr<UTSlideView> createWithFrameViews(const gfx::Rect& frame,
+                                                           std::vector<std::shared_ptr<ui::View>> views);
   UTSlideView(const gfx::Rect& frame,
-              std::vector<std::shared_ptr<ui::View>> views);  // use initWithFrameViews
+              std::vector<std::shared_ptr<ui::View>> views);  // use createWithFrameViews
 
   const std::vector<std::shared_ptr<ui::View>>& views() const { return views_; }
   void set_views(std::vector<std::shared_ptr<ui::View>> views) { views_ = std::move(views); }
@@ -30,7 +30,7 @@ class UTSlideView : public ui::View {
   void showViewWithAnimation(const std::shared_ptr<ui::View>& view, bool animated);
   // An index outside `views` shows nothing and is logged.
   void showViewByIndexWithAnimation(int index, bool animated);
-  void setShadow(const gfx::ImagePtr& image, int side);
+  void setShadowSide(const gfx::ImagePtr& image, int side);
 
  private:
   void showViewNow(const std::shared_ptr<ui::View>& view, bool animated);

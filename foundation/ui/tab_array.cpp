@@ -4,15 +4,15 @@
 
 namespace quilt {
 
-std::shared_ptr<UTTabArray> UTTabArray::initWithArray(std::vector<ButtonPtr> buttons) {
+std::shared_ptr<UTTabArray> UTTabArray::createWithArray(std::vector<ButtonPtr> buttons) {
   std::erase(buttons, nullptr);
   std::shared_ptr<UTTabArray> group(new UTTabArray(std::move(buttons)));
   group->listen();
   return group;
 }
 
-std::shared_ptr<UTTabArray> UTTabArray::initWithButtons(std::initializer_list<ButtonPtr> buttons) {
-  return initWithArray(std::vector<ButtonPtr>(buttons));
+std::shared_ptr<UTTabArray> UTTabArray::createWithButtons(std::initializer_list<ButtonPtr> buttons) {
+  return createWithArray(std::vector<ButtonPtr>(buttons));
 }
 
 void UTTabArray::listen() {

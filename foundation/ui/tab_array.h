@@ -19,8 +19,8 @@ using Tool = std::shared_ptr<ui::View>;
 
 class UTTabArray : public std::enable_shared_from_this<UTTabArray> {
  public:
-  static std::shared_ptr<UTTabArray> initWithArray(std::vector<ButtonPtr> buttons);
-  static std::shared_ptr<UTTabArray> initWithButtons(std::initializer_list<ButtonPtr> buttons);
+  static std::shared_ptr<UTTabArray> createWithArray(std::vector<ButtonPtr> buttons);
+  static std::shared_ptr<UTTabArray> createWithButtons(std::initializer_list<ButtonPtr> buttons);
 
   const std::vector<ButtonPtr>& buttons() const { return buttons_; }
   const std::vector<Tool>& tools() const { return tools_; }
@@ -28,7 +28,9 @@ class UTTabArray : public std::enable_shared_from_this<UTTabArray> {
   // The tool of the button's position; null for a button outside the group or beyond the tools.
   Tool toolOfButton(const ui::Button* button) const;
   // Who is told of a press, with the pressed button (hold the receiver weakly in the function).
-  void setClickTarget(std::function<void(const ButtonPtr&)> action) { clickAction_ = std::move(action); }
+  void setClickTargetAction(std::function<void(const ButtonPtr&)> action) {
+    clickAction_ = std::move(action);
+  }
 
   bool tabAsButton() const { return tabAsButton_; }
   void setTabAsButton(bool on) { tabAsButton_ = on; }

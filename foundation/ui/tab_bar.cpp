@@ -8,7 +8,7 @@
 
 namespace quilt {
 
-std::shared_ptr<UTTabBar> UTTabBar::initWithFrame(const gfx::Rect& frame) {
+std::shared_ptr<UTTabBar> UTTabBar::createWithFrame(const gfx::Rect& frame) {
   auto bar = std::make_shared<UTTabBar>(frame);
   bar->addSubview(bar->scrollView_);
   return bar;
@@ -29,7 +29,7 @@ void UTTabBar::setTabArray(std::shared_ptr<UTTabArray> tabArray) {
   tabArray_ = std::move(tabArray);
   if (!tabArray_) return;
   std::weak_ptr<UTTabBar> weak = std::static_pointer_cast<UTTabBar>(sharedView());
-  tabArray_->setClickTarget([weak](const ButtonPtr& button) {
+  tabArray_->setClickTargetAction([weak](const ButtonPtr& button) {
     if (auto bar = weak.lock()) bar->tabClicked(button);
   });
   for (const ButtonPtr& button : tabArray_->buttons()) scrollView_->addSubview(button);
@@ -77,7 +77,7 @@ void UTTabBar::stretchableLayoutByDisplayCount(int displayCount) {
   layoutWidths(widths);
 }
 
-void UTTabBar::layoutByMargin(int margin, int gap, bool alignCenter) {
+void UTTabBar::layoutByMarginGapAlignCenter(int margin, int gap, bool alignCenter) {
   const auto& buttons = tabArray_ ? tabArray_->buttons() : std::vector<ButtonPtr>{};
   const int n = static_cast<int>(buttons.size());
   int sum = 0;
@@ -101,7 +101,7 @@ void UTTabBar::layoutByMargin(int margin, int gap, bool alignCenter) {
   scrollView_->setContentSize({total, 0});
 }
 
-void UTTabBar::setShadow(const gfx::ImagePtr& image, int side) {
+void UTTabBar::setShadowSide(const gfx::ImagePtr& image, int side) {
   addShadowStrip(*this, image, side);
 }
 

@@ -23,8 +23,8 @@ class UTTabBarDelegate {
 
 class UTTabBar : public ui::View {
  public:
-  static std::shared_ptr<UTTabBar> initWithFrame(const gfx::Rect& frame);
-  explicit UTTabBar(const gfx::Rect& frame);  // use initWithFrame
+  static std::shared_ptr<UTTabBar> createWithFrame(const gfx::Rect& frame);
+  explicit UTTabBar(const gfx::Rect& frame);  // use createWithFrame
 
   const std::shared_ptr<UTTabArray>& tabArray() const { return tabArray_; }
   void set_tabArray(std::shared_ptr<UTTabArray> tabArray) { tabArray_ = std::move(tabArray); }
@@ -35,7 +35,9 @@ class UTTabBar : public ui::View {
   std::shared_ptr<UTTabBarDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<UTTabBarDelegate>& delegate) { delegate_ = delegate; }
   // A second receiver of presses (hold it weakly in the function).
-  void setClickTarget(std::function<void(const ButtonPtr&)> action) { clickAction_ = std::move(action); }
+  void setClickTargetAction(std::function<void(const ButtonPtr&)> action) {
+    clickAction_ = std::move(action);
+  }
 
   // Every button as wide as the bar divided among them, the last taking the remainder.
   void stretchableLayout();
@@ -43,9 +45,9 @@ class UTTabBar : public ui::View {
   void stretchableLayoutByDisplayCount(int displayCount);
   // Buttons keep their widths; spaced by the gap after the margin, centred or spread evenly when the
   // row is narrower than the bar.
-  void layoutByMargin(int margin, int gap, bool alignCenter);
+  void layoutByMarginGapAlignCenter(int margin, int gap, bool alignCenter);
   // An image strip below the bar (non-zero side) or above it (side 0).
-  void setShadow(const gfx::ImagePtr& image, int side);
+  void setShadowSide(const gfx::ImagePtr& image, int side);
 
   void tabClicked(const ButtonPtr& button);
 

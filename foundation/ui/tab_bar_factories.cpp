@@ -5,7 +5,7 @@
 namespace quilt {
 
 std::shared_ptr<UTTabBar> makeTabBar(int tag) {
-  auto bar = UTTabBar::initWithFrame({});
+  auto bar = UTTabBar::createWithFrame({});
   bar->setTag(tag);
   return bar;
 }
@@ -14,11 +14,11 @@ std::shared_ptr<UTTabBar> makeTabBarWithButtons(const TabBarDelegatePtr& delegat
                                                 const gfx::Rect& frame, std::vector<ButtonPtr> buttons,
                                                 bool tabAsButton, bool toggle, bool bounce,
                                                 std::optional<std::vector<Tool>> toolArray) {
-  auto group = UTTabArray::initWithArray(std::move(buttons));
+  auto group = UTTabArray::createWithArray(std::move(buttons));
   group->setTabAsButton(tabAsButton);
   group->setToggle(toggle);
   if (toolArray) group->setToolArray(std::move(*toolArray));
-  auto bar = UTTabBar::initWithFrame(frame);
+  auto bar = UTTabBar::createWithFrame(frame);
   bar->setTag(tag);
   bar->setDelegate(delegate);
   bar->scrollView()->setAlwaysBounceHorizontal(bounce);
@@ -46,7 +46,7 @@ std::shared_ptr<UTTabBar> makeMarginTabBar(const TabBarDelegatePtr& delegate, in
     if (button) needed += button->frame().size.width;
   auto bar = makeTabBarWithButtons(delegate, tag, gfx::Rect(x, y, std::max(width, needed), height),
                                    std::move(buttons), tabAsButton, toggle, bounce, std::move(toolArray));
-  bar->layoutByMargin(margin, gap, alignCenter);
+  bar->layoutByMarginGapAlignCenter(margin, gap, alignCenter);
   return bar;
 }
 

@@ -346,7 +346,7 @@ TEST_F(ProgressOverlay, AWorkerMeetsTheOverlayOnAConditionLockAndSetsTheResult) 
 }
 
 TEST(RoundProgressView, AQuarterFillsTwelveToThreeOClock) {
-  auto round = quilt::MBRoundProgressView::initWithDefaultSize();
+  auto round = quilt::MBRoundProgressView::createWithDefaultSize();
   EXPECT_EQ(round->frame(), Rect(0, 0, 37, 37));
   round->setProgress(0.25);
   gfx::ImageContext bitmap({37, 37}, 1);

@@ -16,7 +16,7 @@ struct SlideViews : quilt_test::HeadlessScreen {
   std::shared_ptr<UTSlideView> slide;
   void SetUp() override {
     for (int i = 0; i < 4; ++i) pages.push_back(std::make_shared<ui::View>(Rect(10, 10, 320, 44)));
-    slide = UTSlideView::initWithFrameViews(Rect(0, 400, 320, 44), pages);
+    slide = UTSlideView::createWithFrameViews(Rect(0, 400, 320, 44), pages);
     window->addSubview(slide);
   }
   int shownIndex() const {

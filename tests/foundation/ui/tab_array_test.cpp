@@ -62,11 +62,11 @@ TEST(TabArray, SelectionFollowsTheGroupsBehaviour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto buttons = makeButtons(3);
-    auto group = UTTabArray::initWithArray(buttons);
+    auto group = UTTabArray::createWithArray(buttons);
     group->setTabAsButton(c.tabAsButton);
     group->setToggle(c.toggle);
     std::vector<int> reported;
-    group->setClickTarget([&](const ButtonPtr& b) {
+    group->setClickTargetAction([&](const ButtonPtr& b) {
       reported.push_back(static_cast<int>(std::find(buttons.begin(), buttons.end(), b) - buttons.begin()));
     });
     for (const Step& s : c.steps) {
@@ -85,7 +85,7 @@ TEST(TabArray, SelectionFollowsTheGroupsBehaviour) {
 
 TEST(TabArray, ToolsMatchButtonsByPosition) {
   auto buttons = makeButtons(3);
-  auto group = UTTabArray::initWithArray(buttons);
+  auto group = UTTabArray::createWithArray(buttons);
   EXPECT_EQ(group->toolOfButton(buttons[0].get()), nullptr);
   auto bar = std::make_shared<ui::View>();
   auto palette = std::make_shared<ui::View>();
@@ -123,9 +123,9 @@ struct TabArrayTouches : quilt_test::HeadlessScreen {};
 TEST_F(TabArrayTouches, PressesCountAtTouchDownAndTheGroupIsNotKeptByItsButtons) {
   auto buttons = makeButtons(2);
   for (const auto& b : buttons) window->addSubview(b);
-  auto group = UTTabArray::initWithArray(buttons);
+  auto group = UTTabArray::createWithArray(buttons);
   int reported = 0;
-  group->setClickTarget([&](const ButtonPtr&) { ++reported; });
+  group->setClickTargetAction([&](const ButtonPtr&) { ++reported; });
   host.touchDown({75, 20});
   EXPECT_EQ(group->currentButtonIndex(), 1);
   EXPECT_EQ(reported, 1);

@@ -106,7 +106,7 @@ TEST(TabBarLayout, MarginLayouts) {
   // Given directly a row wider than the bar, the margin and gap stay as given.
   auto bar = quilt::makeTabBarWithButtons(nullptr, 0, Rect(0, 0, 100, 44), buttonsOfWidth(3, 50), false,
                                           false, true, std::nullopt);
-  bar->layoutByMargin(10, 5, true);
+  bar->layoutByMarginGapAlignCenter(10, 5, true);
   EXPECT_EQ(xs(*bar), (std::vector<double>{10, 65, 120}));
   EXPECT_EQ(bar->scrollView()->contentSize().width, 180);
 }
@@ -137,10 +137,10 @@ TEST_F(TabBarPresses, APressIsReportedWithItsToolAndScrollsTheButtonToTheMiddle)
   // Ten 64-point buttons on a 320-point bar: content 640, offsets 0 to 320.
   auto bar = quilt::makeTabBarWithButtons(delegate, 1, Rect(0, 100, 320, 44), buttonsOfWidth(10, 64, 44),
                                           false, false, true, tools);
-  bar->layoutByMargin(0, 0, true);
+  bar->layoutByMarginGapAlignCenter(0, 0, true);
   window->addSubview(bar);
   std::vector<ButtonPtr> second;
-  bar->setClickTarget([&](const ButtonPtr& b) { second.push_back(b); });
+  bar->setClickTargetAction([&](const ButtonPtr& b) { second.push_back(b); });
   const auto& buttons = bar->tabArray()->buttons();
 
   struct Case {
@@ -180,8 +180,8 @@ TEST_F(TabBarPresses, ShadowStripsLieOutsideTheBar) {
   auto bar = quilt::makeTabBar(1);
   bar->setFrame(Rect(0, 100, 320, 44));
   auto strip = quilt::roundedRectImage(8, 6, false, gfx::Color::black(0.3), 0);
-  bar->setShadow(strip, 1);
-  bar->setShadow(strip, 0);
+  bar->setShadowSide(strip, 1);
+  bar->setShadowSide(strip, 0);
   ASSERT_EQ(bar->subviews().size(), 3u);
   EXPECT_EQ(bar->subviews()[1]->frame(), Rect(0, 44, 320, 6));
   EXPECT_EQ(bar->subviews()[2]->frame(), Rect(0, -6, 320, 6));
@@ -201,7 +201,7 @@ TEST_F(TabBarPresses, LooksOfATabBar) {
   auto bar = quilt::makeStretchTabBar(nullptr, 1, Rect(0, 200, 320, 44), buttons, 0, false, false, true,
                                       std::nullopt);
   bar->setBackgroundColor(gfx::Color::fromRGB255(0x1C, 0x1C, 0x1C, 0.9));
-  bar->setShadow(quilt::roundedRectImage(320, 4, true, gfx::Color::black(0.3), 0), 1);
+  bar->setShadowSide(quilt::roundedRectImage(320, 4, true, gfx::Color::black(0.3), 0), 1);
   window->setBackgroundColor(gfx::Color::fromRGB255(0xB8, 0x8A, 0x5A));
   window->addSubview(bar);
   bar->tabArray()->selectByIndex(2);
