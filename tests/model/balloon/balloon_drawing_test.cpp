@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../graphics/pixel_compare.h"
+#include "drawing_test_support.h"
 #include "foundation/enum_names.h"
 #include "model/balloon/balloon.h"
 #include "model/balloon/item_types.h"
@@ -74,19 +75,6 @@ PaintedBounds paintedBounds(const gfx::Image& image) {
       }
   cairo_surface_destroy(s);
   return b;
-}
-
-bool samePixels(const gfx::Image& a, const gfx::Image& b) {
-  cairo_surface_t* sa = pixel_compare_detail::argbCopy(a.surface());
-  cairo_surface_t* sb = pixel_compare_detail::argbCopy(b.surface());
-  bool same = cairo_image_surface_get_width(sa) == cairo_image_surface_get_width(sb) &&
-              cairo_image_surface_get_height(sa) == cairo_image_surface_get_height(sb);
-  for (int y = 0; same && y < cairo_image_surface_get_height(sa); ++y)
-    for (int x = 0; same && x < cairo_image_surface_get_width(sa); ++x)
-      same = pixel_compare_detail::pixelAt(sa, x, y) == pixel_compare_detail::pixelAt(sb, x, y);
-  cairo_surface_destroy(sa);
-  cairo_surface_destroy(sb);
-  return same;
 }
 
 // One item alone on a transparent canvas.

@@ -1,0 +1,174 @@
+// Text layout of items: the text area, the font size search, vertical centring and rescaling; and the
+// palette icons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "../../graphics/pixel_compare.h"
+#include "drawing_test_support.h"
+#include "foundation/enum_names.h"
+#include "model/balloon/balloon.h"
+#include "model/balloon/item_types.h"
+
+namespace quilt {
+namespace {
+
+constexpr double kLimit = 99999;
+
+double heightAt(const std::string& text, const std::string& font, double size, double width) {
+  return gfx::textSize(text, *gfx::Font::named(font, size), {width, kLimit}, gfx::LineBreakMode::WordWrap)
+      .height;
+}
+
+TEST(BalloonTextLayout, FontSearchFindsTheLargestSizeThatFits) {
+  struct Case {
+    const char* text;
+    gfx::Rect rect;
+    double start;
+  };
+  const Case cases[] = {
+      {"Hi", {0, 0, 400, 40}, 12},                        // one line, grows from below
+      {"Hi", {0, 0, 400, 40}, 90},                        // one line, shrinks from above
+      {"A few words that wrap", {0, 0, 120, 90}, 12},     // several lines
+      {"こんにちは、元気ですか？", {0, 0, 100, 60}, 30},  // Japanese breaks between characters
+      {"x", {0, 0, 1000, 600}, 12},                       // a long way up
+  };
+  for (const Case& c : cases) {
+    const double size =
+        Balloon::fitFontSizeToRect(c.text, c.rect, "Helvetica", c.start, gfx::LineBreakMode::WordWrap);
+    EXPECT_LE(heightAt(c.text, "Helvetica", size, c.rect.width()), c.rect.height())
+        << c.text << " " << c.start;
+    // Within the search's 0.1-point precision of a size that no longer fits.
+    EXPECT_GT(heightAt(c.text, "Helvetica", size + 0.3, c.rect.width()), c.rect.height())
+        << c.text << " " << c.start << " gave " << size;
+  }
+}
+
+TEST(BalloonTextLayout, FontSearchEndsWhenNothingFits) {
+  struct Case {
+    std::string text;
+    gfx::Rect rect;
+  };
+  const Case cases[] = {
+      {"Hello", {0, 0, 100, 0}},                       // no height at all
+      {std::string(3000, 'w') + " w", {0, 0, 20, 3}},  // far too long for any size
+      {"Hello", {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Balloon::fitFontSizeToRect(c.text, c.rect, "Helvetica", 12, gfx::LineBreakMode::WordWrap),
+              Balloon::kMinimumFontSize)
+        << c.text.size();
+}
+
+TEST(BalloonTextLayout, FontSearchKeepsAStartSizeThatFillsTheRectExactly) {
+  const double height = heightAt("Exactly", "Helvetica", 20, 300);
+  EXPECT_EQ(Balloon::fitFontSizeToRect("Exactly", {0, 0, 300, height}, "Helvetica", 20,
+                                       gfx::LineBreakMode::WordWrap),
+            20);
+}
+
+std::shared_ptr<Balloon> textItem(int type, const gfx::Rect& body, const std::string& text) {
+  auto item = Balloon::create(type, false);
+  item->setFontName("Helvetica");
+  item->setBodyRect(body);
+  item->setText(text);
+  return item;
+}
+
+TEST(BalloonTextLayout, TextAreaFollowsTheBodyAndTheRatio) {
+  auto item = textItem(1, {10, 20, 314, 234}, "x");  // twice the view box of 157 x 117
+  EXPECT_EQ(item->calcRectForTextWithScale(false), gfx::Rect(36, 46, 242, 142));
+  item->setTextSizeRatio(0.5);
+  EXPECT_EQ(item->calcRectForTextWithScale(true), gfx::Rect(36 + 60.5, 46 + 35.5, 121, 71));
+  EXPECT_EQ(item->calcRectForTextWithScale(false), gfx::Rect(36, 46, 242, 142));
+}
+
+TEST(BalloonTextLayout, HalfRatioFitsHalfTheAreaAndCentresInTheWholeOne) {
+  auto item = textItem(1, {0, 0, 314, 234}, "Half the room");
+  item->setTextSizeRatio(0.5);
+  item->updateText();
+  const gfx::Rect half = item->calcRectForTextWithScale(true);
+  EXPECT_DOUBLE_EQ(item->fontSize(), Balloon::fitFontSizeToRect("Half the room", half, "Helvetica", 12,
+                                                                gfx::LineBreakMode::WordWrap));
+  ASSERT_TRUE(item->font());
+  EXPECT_EQ(item->font()->size(), item->fontSize());
+  const gfx::Rect whole = item->calcRectForTextWithScale(false);
+  const double height = heightAt("Half the room", "Helvetica", item->fontSize(), whole.width());
+  EXPECT_DOUBLE_EQ(item->textRect().origin.x, whole.origin.x);
+  EXPECT_DOUBLE_EQ(item->textRect().size.width, whole.size.width);
+  EXPECT_NEAR(item->textRect().origin.y + height / 2, whole.midY(), 1e-9);
+}
+
+TEST(BalloonTextLayout, NoTextOrNoBodyClearsTextAndFont) {
+  auto empty = textItem(1, {0, 0, 150, 110}, "");
+  empty->setFont(gfx::Font::named("Helvetica", 12));
+  empty->updateText();
+  EXPECT_FALSE(empty->text());
+  EXPECT_FALSE(empty->font());
+
+  auto bodiless = textItem(1, {0, 0, 0, 0}, "words");
+  bodiless->updateText();
+  EXPECT_FALSE(bodiless->text());
+  EXPECT_FALSE(bodiless->font());
+}
+
+TEST(BalloonTextLayout, ChangingTypeLaysTheTextOutAgain) {
+  auto item = textItem(1, {0, 0, 157, 117}, "Type change");
+  item->updateText();
+  const double before = item->fontSize();
+  ASSERT_TRUE(item->changeTypeOutlined(11, false));  // the smaller text area of "Upset"
+  EXPECT_LT(item->fontSize(), before);
+  EXPECT_EQ(item->font()->size(), item->fontSize());
+}
+
+TEST(BalloonTextLayout, RescalingMovesTailTextAndFontWithTheBody) {
+  auto item = textItem(1, {100, 200, 157, 117}, "Scaled");
+  item->setTailOffset({-40, 60});
+  item->updateText();
+  const gfx::Rect text = item->textRect();
+  const double font = item->fontSize();
+  const gfx::Path oldTail = item->tailRef();
+  item->rescaleBy(2, 1.5);
+  EXPECT_EQ(item->bodyRect(), gfx::Rect(200, 300, 314, 175.5));
+  EXPECT_EQ(item->tailOffset(), gfx::Point(-80, 90));
+  EXPECT_EQ(item->textRect(),
+            gfx::Rect(text.origin.x * 2, text.origin.y * 1.5, text.size.width * 2, text.size.height * 1.5));
+  EXPECT_DOUBLE_EQ(item->fontSize(), font * 1.5);
+  EXPECT_DOUBLE_EQ(item->font()->size(), font * 1.5);
+  EXPECT_FALSE(item->tailRef().boundingBox() == oldTail.boundingBox())
+      << "the tail is rebuilt to the new end";
+}
+
+TEST(BalloonIcons, IconsMadeOnAWorkerEqualThoseMadeOnTheMainThread) {
+  struct Case {
+    int type;
+    bool retina, outlined;
+  };
+  const Case cases[] = {
+      {1, false, false}, {43, true, false}, {45, true, true}, {68, false, true}, {0, false, false}};
+  for (const Case& c : cases) {
+    gfx::ImagePtr fromWorker;
+    std::thread worker([&] {
+      fromWorker = Balloon::imageOfTypeSizeRetinaOutlined(c.type, {60, 60}, c.retina, c.outlined);
+    });
+    worker.join();
+    const gfx::ImagePtr fromMain =
+        Balloon::imageOfTypeSizeRetinaOutlined(c.type, {60, 60}, c.retina, c.outlined);
+    ASSERT_TRUE(fromWorker && fromMain) << c.type;
+    EXPECT_TRUE(matchesFixture(fromMain, "model/balloon/icon_" + std::to_string(c.type) +
+                                             (c.retina ? "_retina" : "") + (c.outlined ? "_outlined" : "")))
+        << c.type;
+    EXPECT_TRUE(samePixels(*fromWorker, *fromMain)) << "worker and main thread differ for type " << c.type;
+  }
+}
+
+TEST(BalloonIcons, SizeDoublesForRetinaAndOutOfRangeTypesGiveNothing) {
+  EXPECT_EQ(Balloon::imageOfTypeSizeRetinaOutlined(20, {50, 40}, false, false)->size(), gfx::Size(50, 40));
+  EXPECT_EQ(Balloon::imageOfTypeSizeRetinaOutlined(20, {50, 40}, true, false)->size(), gfx::Size(100, 80));
+  EXPECT_FALSE(Balloon::imageOfTypeSizeRetinaOutlined(-1, {50, 50}, false, false));
+  EXPECT_FALSE(Balloon::imageOfTypeSizeRetinaOutlined(106, {50, 50}, false, false));
+}
+
+}  // namespace
+}  // namespace quilt
