@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -152,6 +153,25 @@ TEST(SliderWithStep, SnapsToTheNearestStep) {
   }
   quilt::UTSliderWithStep zero;
   EXPECT_EQ(zero.step(), 1);  // a step of 0 snaps to whole numbers instead of dividing by zero
+}
+
+struct SliderDrags : quilt_test::HeadlessScreen {};
+
+TEST_F(SliderDrags, ADraggedSliderRestsOnSteps) {
+  auto slider = std::make_shared<quilt::UTSliderWithStep>(Rect(10, 100, 300, 23));
+  slider->setMaximumValue(100);
+  slider->setStep(10);
+  window->addSubview(slider);
+  std::vector<double> values;
+  slider->addAction(ui::ControlEventValueChanged,
+                    [&](ui::Control&, const ui::Event*) { values.push_back(slider->value()); });
+  const gfx::Point thumb = slider->convertPointToView(slider->thumbRect().center(), nullptr);
+  host.drag(thumb, {thumb.x + 127, thumb.y}, 6, 0.3);
+  // The slider reports its raw value as it moves, then the snapped one after every move and at the end.
+  ASSERT_FALSE(values.empty());
+  EXPECT_EQ(values.back(), slider->value());
+  EXPECT_EQ(std::fmod(slider->value(), 10), 0);
+  EXPECT_GE(slider->value(), 30);
 }
 
 TEST(SegmentedControl, SettingFromCodeFiresOnceEvenForTheSameIndex) {

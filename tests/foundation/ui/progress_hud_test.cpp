@@ -345,6 +345,35 @@ TEST_F(ProgressOverlay, AWorkerMeetsTheOverlayOnAConditionLockAndSetsTheResult) 
   EXPECT_NEAR(listener->times[0] - end, 2.4, 1e-9);
 }
 
+TEST_F(ProgressOverlay, AWorkerShowsAndChangesTheOverlayThroughTheMainLoopInOrder) {
+  // The editor shows the overlay from a worker while it renders; a service changes the message and the
+  // mode from its upload thread. None of it touches the view off the main thread.
+  std::vector<std::string> seen;  // main thread only
+  core::Thread worker("renderer", [&] {
+    hud->show(false);
+    for (const char* text : {"one", "two", "three"}) {
+      hud->setLabelText(std::string(text));
+      core::RunLoop::main().post([&] { seen.push_back(hud->labelText().value_or("-")); });
+    }
+    hud->setMode(MBProgressHUD::Determinate);
+    hud->setProgress(0.5);
+  });
+  worker.join();
+  EXPECT_EQ(hud->alpha(), 0);  // nothing happened yet: it all waits for the main loop
+  host.runPending();
+  EXPECT_EQ(hud->alpha(), 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"one", "two", "three"}));
+  auto round = std::dynamic_pointer_cast<quilt::MBRoundProgressView>(hud->indicator());
+  ASSERT_TRUE(round);
+  EXPECT_EQ(round->progress(), 0.5);
+
+  core::Thread finisher("renderer", [&] { hud->hideWithNoDelay(false); });
+  finisher.join();
+  host.runPending();
+  EXPECT_EQ(hud->alpha(), 0);
+  EXPECT_EQ(listener->times.size(), 1u);
+}
+
 TEST(RoundProgressView, AQuarterFillsTwelveToThreeOClock) {
   auto round = quilt::MBRoundProgressView::createWithDefaultSize();
   EXPECT_EQ(round->frame(), Rect(0, 0, 37, 37));
