@@ -5,7 +5,6 @@
 #include "platform/core/log.h"
 #include "platform/ui/animations.h"
 #include "platform/ui/application.h"
-#include "platform/ui/placeholder_bar.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/view.h"
 
@@ -26,28 +25,50 @@ void NavigationController::loadView() {
   auto root = std::make_shared<View>(b);
   root->setBackgroundColor(gfx::Color::white());
   setView(root);
-  navigationBar_ = std::make_shared<PlaceholderBar>(gfx::Rect(0, 0, b.width(), PlaceholderBar::kHeight),
-                                                    PlaceholderBar::Position::Top);
-  toolbar_ = std::make_shared<PlaceholderBar>(
-      gfx::Rect(0, b.height() - PlaceholderBar::kHeight, b.width(), PlaceholderBar::kHeight),
-      PlaceholderBar::Position::Bottom);
+  navigationBar_ = std::make_shared<NavigationBar>(gfx::Rect(0, 0, b.width(), NavigationBar::kHeight));
+  navigationBar_->setDelegate(std::static_pointer_cast<NavigationController>(sharedController()));
+  toolbar_ =
+      std::make_shared<Toolbar>(gfx::Rect(0, b.height() - Toolbar::kHeight, b.width(), Toolbar::kHeight));
   navigationBar_->setHidden(navigationBarHidden_);
   toolbar_->setHidden(toolbarHidden_);
   root->addSubview(navigationBar_);
   root->addSubview(toolbar_);
   if (auto top = topViewController()) showChildView(top);
+  updateBars(false, true);
+}
+
+void NavigationController::updateBars(bool animated, bool forward) {
+  if (!isViewLoaded()) return;
+  std::vector<std::shared_ptr<NavigationItem>> items;
+  for (const auto& c : stack_) items.push_back(c->navigationItem());
+  navigationBar_->setItems(std::move(items));
+  if (animated && navigationBar_->window())
+    navigationBar_->addTransition({TransitionKind::Push, forward ? Edge::Right : Edge::Left, kPushDuration});
+  if (auto top = topViewController()) showToolbarItems(top->toolbarItems(), animated);
+}
+
+void NavigationController::showToolbarItems(const std::vector<std::shared_ptr<BarButtonItem>>& items,
+                                            bool animated) {
+  if (isViewLoaded()) toolbar_->setItems(items, animated);
+}
+
+bool NavigationController::shouldPopItem(NavigationBar&, NavigationItem& item) {
+  // The back button pops the top controller; the bar follows the stack.
+  auto top = topViewController();
+  if (top && top->navigationItem().get() == &item) popViewController(true);
+  return false;
 }
 
 std::shared_ptr<ViewController> NavigationController::topViewController() const {
   return stack_.empty() ? nullptr : stack_.back();
 }
 
-std::shared_ptr<View> NavigationController::navigationBar() {
+std::shared_ptr<NavigationBar> NavigationController::navigationBar() {
   view();
   return navigationBar_;
 }
 
-std::shared_ptr<View> NavigationController::toolbar() {
+std::shared_ptr<Toolbar> NavigationController::toolbar() {
   view();
   return toolbar_;
 }
@@ -68,8 +89,8 @@ void NavigationController::setToolbarHidden(bool hidden) {
 
 gfx::Rect NavigationController::contentFrame() {
   const gfx::Rect b = view()->bounds();
-  const double top = navigationBarHidden_ ? 0 : PlaceholderBar::kHeight;
-  const double bottom = toolbarHidden_ ? 0 : PlaceholderBar::kHeight;
+  const double top = navigationBarHidden_ ? 0 : NavigationBar::kHeight;
+  const double bottom = toolbarHidden_ ? 0 : Toolbar::kHeight;
   return gfx::Rect(0, top, b.width(), b.height() - top - bottom);
 }
 
@@ -101,6 +122,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
   stack_.push_back(controller);
   if (!isViewLoaded()) return;
   slide(from, controller, true, animated);
+  updateBars(animated && isShowing(), true);
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
@@ -108,7 +130,10 @@ std::shared_ptr<ViewController> NavigationController::popViewController(bool ani
   auto from = stack_.back();
   stack_.pop_back();
   from->setParent(nullptr);
-  if (isViewLoaded()) slide(from, topViewController(), false, animated);
+  if (isViewLoaded()) {
+    slide(from, topViewController(), false, animated);
+    updateBars(animated && isShowing(), false);
+  }
   return from;
 }
 
@@ -122,7 +147,10 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootView
     c->setParent(nullptr);
     if (c != from && c->isViewLoaded()) c->view()->removeFromSuperview();
   }
-  if (isViewLoaded()) slide(from, topViewController(), false, animated);
+  if (isViewLoaded()) {
+    slide(from, topViewController(), false, animated);
+    updateBars(animated && isShowing(), false);
+  }
   return popped;
 }
 

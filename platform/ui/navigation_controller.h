@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/controls/navigation_bar.h"
+#include "platform/ui/controls/toolbar.h"
 #include "platform/ui/view_controller.h"
 
 namespace ui {
 
-class PlaceholderBar;
-
-class NavigationController : public ViewController {
+class NavigationController : public ViewController, public NavigationBarDelegate {
  public:
   static std::shared_ptr<NavigationController> create(const std::shared_ptr<ViewController>& root);
 
@@ -23,14 +23,19 @@ class NavigationController : public ViewController {
   std::shared_ptr<ViewController> topViewController() const;
   const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return stack_; }
 
-  std::shared_ptr<View> navigationBar();
-  std::shared_ptr<View> toolbar();
+  // The bar shows the navigation items of the stack; its back button pops.
+  std::shared_ptr<NavigationBar> navigationBar();
+  std::shared_ptr<Toolbar> toolbar();
   bool isNavigationBarHidden() const { return navigationBarHidden_; }
   void setNavigationBarHidden(bool hidden);
   bool isToolbarHidden() const { return toolbarHidden_; }
   void setToolbarHidden(bool hidden);
 
   void loadView() override;
+
+  // The toolbar's items, from the top controller.
+  void showToolbarItems(const std::vector<std::shared_ptr<BarButtonItem>>& items, bool animated);
+  bool shouldPopItem(NavigationBar& bar, NavigationItem& item) override;
 
   static constexpr double kPushDuration = 0.35;
 
@@ -45,10 +50,12 @@ class NavigationController : public ViewController {
   void slide(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to,
              bool forward, bool animated);
   bool isShowing() const;
+  // Shows the stack's items on the bar, sliding them in the push or pop direction when animated.
+  void updateBars(bool animated, bool forward);
 
   std::vector<std::shared_ptr<ViewController>> stack_;
-  std::shared_ptr<PlaceholderBar> navigationBar_;
-  std::shared_ptr<PlaceholderBar> toolbar_;
+  std::shared_ptr<NavigationBar> navigationBar_;
+  std::shared_ptr<Toolbar> toolbar_;
   bool navigationBarHidden_ = false;
   bool toolbarHidden_ = true;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/animations.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controls/navigation_item.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/view.h"
@@ -236,6 +237,22 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
       topView->removeFromSuperview();
       break;
   }
+}
+
+void ViewController::setTitle(const std::string& title) {
+  title_ = title;
+  if (navigationItem_) navigationItem_->setTitle(title);
+}
+
+const std::shared_ptr<NavigationItem>& ViewController::navigationItem() {
+  if (!navigationItem_) navigationItem_ = std::make_shared<NavigationItem>(title_);
+  return navigationItem_;
+}
+
+void ViewController::setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool animated) {
+  toolbarItems_ = std::move(items);
+  if (auto nav = navigationController(); nav && nav->topViewController().get() == this)
+    nav->showToolbarItems(toolbarItems_, animated);
 }
 
 }  // namespace ui

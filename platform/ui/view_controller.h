@@ -20,6 +20,8 @@ namespace ui {
 
 class View;
 class NavigationController;
+class NavigationItem;
+class BarButtonItem;
 
 enum class ModalTransitionStyle { CoverVertical, FlipHorizontal, CrossDissolve };
 
@@ -34,7 +36,14 @@ class ViewController : public Responder {
   void setView(std::shared_ptr<View> view);
 
   const std::string& title() const { return title_; }
-  void setTitle(const std::string& title) { title_ = title; }
+  // Also the title of the navigation item.
+  void setTitle(const std::string& title);
+
+  // What a navigation bar shows for this screen (made on first use, with the controller's title).
+  const std::shared_ptr<NavigationItem>& navigationItem();
+  // What a navigation controller's toolbar shows while this screen is on top.
+  const std::vector<std::shared_ptr<BarButtonItem>>& toolbarItems() const { return toolbarItems_; }
+  void setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool animated = false);
 
   // --- overridable steps ---
   // Makes the root view; the default is a plain view the size of the screen.
@@ -87,6 +96,8 @@ class ViewController : public Responder {
 
   std::shared_ptr<View> view_;
   std::string title_;
+  std::shared_ptr<NavigationItem> navigationItem_;
+  std::vector<std::shared_ptr<BarButtonItem>> toolbarItems_;
   ModalTransitionStyle modalTransitionStyle_ = ModalTransitionStyle::CoverVertical;
   std::shared_ptr<ViewController> presented_;
   std::weak_ptr<ViewController> presenting_;

@@ -7,6 +7,7 @@
 #include "platform/ui/controls/search_bar.h"
 #include "platform/ui/controls/text_field.h"
 #include "platform/ui/controls/toolbar.h"
+#include "platform/ui/navigation_controller.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace {
@@ -144,6 +145,38 @@ TEST_F(BarsTest, SearchBarReportsTypingSearchAndCancel) {
   EXPECT_EQ(delegate->log, (Log{"begin", "text ab", "search ab", "cancel"}));
   bar->setShowsCancelButton(false);
   EXPECT_FALSE(bar->cancelButton());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BarsTest, NavigationControllerShowsTitlesAndItsBackButtonPops) {
+  auto first = std::make_shared<ui::ViewController>();
+  first->setTitle("Albums");
+  auto nav = ui::NavigationController::create(first);
+  window->setRootViewController(nav);
+  host.advance(0.1);
+  auto bar = nav->navigationBar();
+  EXPECT_EQ(std::static_pointer_cast<ui::Label>(bar->titleView())->text(), "Albums");
+  auto second = std::make_shared<ui::ViewController>();
+  second->setTitle("Summer");
+  second->setToolbarItems({ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::Trash)});
+  nav->setToolbarHidden(false);
+  nav->pushViewController(second, true);
+  host.advance(0.6);
+  bar->layoutIfNeeded();
+  EXPECT_EQ(std::static_pointer_cast<ui::Label>(bar->titleView())->text(), "Summer");
+  EXPECT_EQ(nav->toolbar()->items().size(), 1u);
+  second->setTitle("Winter");
+  EXPECT_EQ(std::static_pointer_cast<ui::Label>(bar->titleView())->text(), "Winter");
+  ASSERT_TRUE(bar->backButton());
+  host.tap(centre(bar->backButton()));
+  host.advance(0.6);
+  EXPECT_EQ(nav->topViewController(), first);
+  EXPECT_EQ(bar->items().size(), 1u);
+  EXPECT_FALSE(bar->backButton());
+  EXPECT_TRUE(nav->toolbar()->items().empty());
 }
 
 }  // namespace
