@@ -1,0 +1,309 @@
+// The editor canvas's drawing of a page: photos through OpenGL ES 1.1 (or cairo without it), the
+// selection outlines and handles, and the hit tests of touches.
+#include <vector>
+
+#include "foundation/app_values.h"
+#include "foundation/geometry_utilities.h"
+#include "foundation/ui/image_helpers.h"
+#include "model/page.h"
+#include "model/texture/cell_texture_cache.h"
+#include "platform/gl/gles.h"
+
+namespace quilt {
+
+namespace {
+
+constexpr double kHandleBox = 26;
+constexpr double kItemHandleBox = 30;
+// Item handles sit this far outside the body's corners.
+constexpr double kItemHandleOffset = 6;
+constexpr double kSelectionLineWidth = 4;
+constexpr double kVignetteInner = 0.35;
+constexpr double kVignetteOuter = 0.8;
+
+// Draws a texture into rect of the page's y-down coordinates: textures draw y-up, so the drawing is
+// turned upside down about the rect's centre first.
+void drawTextureUpright(const CCTexture2D& texture, const gfx::Rect& rect) {
+  const gfx::Point centre = rectCenter(rect);
+  glPushMatrix();
+  glTranslatef(static_cast<float>(centre.x), static_cast<float>(centre.y), 0);
+  glScalef(1, -1, 1);
+  glTranslatef(static_cast<float>(-centre.x), static_cast<float>(-centre.y), 0);
+  texture.drawInRect(rect);
+  glPopMatrix();
+}
+
+void fillTriangles(const std::vector<gfx::Point>& points, int mode, const gfx::Color& colour) {
+  std::vector<GLfloat> vertices;
+  vertices.reserve(points.size() * 2);
+  for (const gfx::Point& p : points) {
+    vertices.push_back(static_cast<GLfloat>(p.x));
+    vertices.push_back(static_cast<GLfloat>(p.y));
+  }
+  glColor4f(static_cast<GLfloat>(colour.r), static_cast<GLfloat>(colour.g), static_cast<GLfloat>(colour.b),
+            1);
+  // No texture coordinates go with these vertices: the array must not be read.
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(2, GL_FLOAT, 0, vertices.data());
+  glDrawArrays(static_cast<GLenum>(mode), 0, static_cast<GLsizei>(points.size()));
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void multiplyAffine(const gfx::AffineTransform& t) {
+  const GLfloat matrix[16] = {static_cast<GLfloat>(t.a),
+                              static_cast<GLfloat>(t.b),
+                              0,
+                              0,
+                              static_cast<GLfloat>(t.c),
+                              static_cast<GLfloat>(t.d),
+                              0,
+                              0,
+                              0,
+                              0,
+                              1,
+                              0,
+                              static_cast<GLfloat>(t.tx),
+                              static_cast<GLfloat>(t.ty),
+                              0,
+                              1};
+  glMultMatrixf(matrix);
+}
+
+gfx::ImagePtr vignetteImage(const Section& section) {
+  const gfx::Color colour = *section.overlayColor();
+  gfx::Gradient gradient{{{0, colour.withAlpha(0)}, {1, colour.withAlpha(section.overlayStrength())}}};
+  return radialGradientImage(section.clipRect().size, gradient, kVignetteInner, kVignetteOuter);
+}
+
+}  // namespace
+
+std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, const gfx::Rect& pageRect) {
+  std::vector<int> undrawn;
+  updateFramePathForPageSize(pageRect.size);
+  const gfx::Rect area = calcImageRect(gfx::Rect({0, 0}, pageRect.size));
+
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrthof(0, static_cast<GLfloat>(renderer.bufferWidth), 0, static_cast<GLfloat>(renderer.bufferHeight), -1,
+           1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glViewport(0, 0, renderer.bufferWidth, renderer.bufferHeight);
+  const gfx::Color background = bgColor_.value_or(gfx::Color::white());
+  glClearColor(static_cast<GLfloat>(background.r), static_cast<GLfloat>(background.g),
+               static_cast<GLfloat>(background.b), 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  double height = renderer.bufferHeight;
+  if (renderer.retina) {
+    glScalef(2, 2, 1);
+    height /= 2;
+  }
+  glPushMatrix();
+  glTranslatef(0, static_cast<GLfloat>(height), 0);
+  glScalef(1, -1, 1);
+  glTranslatef(static_cast<GLfloat>(pageRect.origin.x), static_cast<GLfloat>(pageRect.origin.y), 0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+
+  const int cells = tmpl_ ? static_cast<int>(std::min(tmpl_->sections().size(), sections_.size())) : 0;
+  std::vector<gfx::Point> triangles;
+  for (int i = 0; i < cells; ++i) {
+    Section& section = *sections_[static_cast<size_t>(i)];
+    triangles.clear();
+    const int mode = tmpl_->triangleTypeAndPointsAtSection(triangles, i);
+    mapUnitPointsToRect(triangles, area);
+
+    // The cell's colour writes depth inside the cell only; what follows passes on equal depth alone.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDepthFunc(GL_ALWAYS);
+    fillTriangles(triangles, mode, section.cellColor().value_or(gfx::Color::clear()));
+    glEnable(GL_TEXTURE_2D);
+    glDepthFunc(GL_EQUAL);
+
+    if (section.hideType() != 0 || !section.image()) continue;
+    const gfx::ImagePtr image = section.drawingImage();
+    if (!section.tex2D()) {
+      section.setTex2D(makeCellTexture(image, renderer.maxTextureSize));
+      if (auto made = textureInCache(section.tex2D())) made->generateMipmap();
+    }
+    const auto texture = textureInCache(section.tex2D());
+    if (!texture || !image) {
+      undrawn.push_back(i);
+      continue;
+    }
+    gfx::Rect photo({0, 0}, image->size());
+    coverRectWithSize(photo, section.clipRect());
+    const gfx::Point centre = rectCenter(photo);
+    glPushMatrix();
+    glTranslatef(static_cast<GLfloat>(centre.x), static_cast<GLfloat>(centre.y), 0);
+    multiplyAffine(section.transform());
+    glTranslatef(static_cast<GLfloat>(-centre.x), static_cast<GLfloat>(-centre.y), 0);
+    glColor4f(1, 1, 1, 1);
+    texture->setAntiAliasMipmapTexParameters();
+    drawTextureUpright(*texture, photo);
+    glPopMatrix();
+
+    if (section.overlayType() == 0 || !section.overlayColor()) continue;
+    if (!section.overlay())
+      section.setOverlay(makeCellTexture(vignetteImage(section), renderer.maxTextureSize));
+    const auto vignette = textureInCache(section.overlay());
+    if (!vignette) {
+      undrawn.push_back(i);
+      continue;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    vignette->setAntiAliasTexParameters();
+    drawTextureUpright(*vignette, section.clipRect());
+    glDisable(GL_BLEND);
+  }
+  glPopMatrix();
+  glDepthFunc(GL_LEQUAL);
+  return undrawn;
+}
+
+void Page::drawImageForPageRect(gfx::Context& context, const gfx::Rect& pageRect) {
+  context.save();
+  context.setFillColor(bgColor_.value_or(gfx::Color::white()).withAlpha(1));
+  context.fillRect(context.clipBoundingBox());
+  context.translate(pageRect.origin.x, pageRect.origin.y);
+  drawImagePageSize(context, pageRect.size);
+  context.restore();
+}
+
+void Page::drawSelectionPageSizeSectionMoving(gfx::Context& context, gfx::Size pageSize, int index,
+                                              bool moving) {
+  if (index < 0 || static_cast<size_t>(index) >= sections_.size()) return;
+  updateFramePathForPageSize(pageSize);
+  context.save();
+  context.setStrokeColor(gfx::Color{1, 0, 0, moving ? 0.5 : 1.0});
+  context.setLineWidth(kSelectionLineWidth);
+  context.strokePath(sections_[static_cast<size_t>(index)]->pathRef());
+  context.restore();
+}
+
+void Page::drawSelectionPageSizeBalloonHitTypeMoving(gfx::Context& context, gfx::Size, int index, int, bool) {
+  if (index < 0 || static_cast<size_t>(index) >= items_.size()) return;
+  const Balloon& item = *items_[static_cast<size_t>(index)];
+  const gfx::Rect body = item.bodyRect();
+  const gfx::Point centre = rectCenter(body);
+  context.save();
+  if (item.canRotate() && item.angle() != 0) {
+    context.translate(centre.x, centre.y);
+    context.rotate(item.angle());
+    context.translate(-centre.x, -centre.y);
+  }
+  context.setLineWidth(3);
+  auto dot = [&](gfx::Point at) {
+    gfx::Path circle;
+    circle.addEllipseInRect(rectCenteredAtPoint(at, {13, 13}));
+    context.setFillColor(gfx::Color{1, 0, 0, 1});
+    context.setStrokeColor(gfx::Color::black());
+    context.beginPath();
+    context.addPath(circle);
+    context.drawPath(gfx::DrawMode::FillStroke);
+  };
+  auto handleImage = [&](int which, gfx::Point at) {
+    const gfx::ImagePtr image = handleImageAtIndex(which);
+    if (image)
+      context.drawImage(image, rectCenteredAtPoint(at, image->size()));
+    else
+      dot(at);
+  };
+  const double minX = body.origin.x, minY = body.origin.y;
+  const double maxX = minX + body.size.width, maxY = minY + body.size.height;
+  const double o = kItemHandleOffset;
+  handleImage(0, {minX - o, minY - o});
+  if (item.canRotate())
+    handleImage(1, {maxX + o, minY - o});
+  else
+    dot({maxX + o, minY - o});
+  dot({maxX + o, maxY + o});
+  dot({minX - o, maxY + o});
+  if (item.tailType() != 0) dot({centre.x + item.tailOffset().x, centre.y + item.tailOffset().y});
+  context.restore();
+}
+
+int Page::testHandlePageSize(gfx::Point point, gfx::Size pageSize) const {
+  if (!tmpl_) return -1;
+  const gfx::Rect area = calcImageRect(gfx::Rect({0, 0}, pageSize));
+  const std::vector<QMVertex> handles = tmpl_->handles();
+  const std::vector<int> indexes = tmpl_->handleIndexes();
+  for (size_t k = 0; k < handles.size() && k < indexes.size(); ++k) {
+    gfx::Point at[1] = {handles[k].position()};
+    mapUnitPointsToRect(at, area);
+    if (pointInRectInclusive(point, rectCenteredAtPoint(at[0], {kHandleBox, kHandleBox}))) return indexes[k];
+  }
+  return -1;
+}
+
+int Page::testPointInSectionPageSize(gfx::Point point, gfx::Size pageSize) const {
+  if (!tmpl_) return -1;
+  const gfx::Rect area = calcImageRect(gfx::Rect({0, 0}, pageSize));
+  std::vector<gfx::Point> polygon;
+  for (int i = static_cast<int>(tmpl_->sections().size()) - 1; i >= 0; --i) {
+    polygon.clear();
+    tmpl_->countAndPointsAtSection(polygon, i);
+    mapUnitPointsToRect(polygon, area);
+    if (pointInPolygon(point, polygon)) return i;
+  }
+  return -1;
+}
+
+namespace {
+
+bool boxHolds(const gfx::Rect& box, gfx::Point p) {
+  return p.x >= box.origin.x && p.x < box.origin.x + box.size.width && p.y >= box.origin.y &&
+         p.y < box.origin.y + box.size.height;
+}
+
+}  // namespace
+
+int Page::testBalloonForPointPageSizeDetail(const Balloon& item, gfx::Point point, gfx::Size, bool detail) {
+  const gfx::Rect body = item.bodyRect();
+  const gfx::Point centre = rectCenter(body);
+  if (item.canRotate() && item.angle() != 0) {
+    // Test in the item's unrotated frame.
+    const gfx::AffineTransform unturn = gfx::AffineTransform::translation(-centre.x, -centre.y)
+                                            .concat(gfx::AffineTransform::rotation(-item.angle()))
+                                            .concat(gfx::AffineTransform::translation(centre.x, centre.y));
+    point = unturn.apply(point);
+  }
+  if (detail) {
+    const double minX = body.origin.x, minY = body.origin.y;
+    const double maxX = minX + body.size.width, maxY = minY + body.size.height;
+    const double o = kItemHandleOffset;
+    const gfx::Size box{kItemHandleBox, kItemHandleBox};
+    if (item.tailType() != 0 &&
+        boxHolds(rectCenteredAtPoint({centre.x + item.tailOffset().x, centre.y + item.tailOffset().y}, box),
+                 point))
+      return kItemHitTail;
+    const gfx::Rect topRight = item.canRotate() ? gfx::Rect(maxX - 15, minY - 25, 40, 40)
+                                                : rectCenteredAtPoint({maxX + o, minY - o}, box);
+    if (boxHolds(topRight, point)) return kItemHitTopRight;
+    if (boxHolds(rectCenteredAtPoint({maxX + o, maxY + o}, box), point)) return kItemHitBottomRight;
+    if (boxHolds(rectCenteredAtPoint({minX - o, maxY + o}, box), point)) return kItemHitBottomLeft;
+    if (boxHolds(rectCenteredAtPoint({minX - o, minY - o}, box), point)) return kItemHitTopLeft;
+  }
+  return boxHolds(body, point) ? kItemHitBody : -1;
+}
+
+std::optional<ItemHit> Page::testPointInBalloonPageSizeSelectionDetail(gfx::Point point, gfx::Size pageSize,
+                                                                       int selection, bool detail) const {
+  if (selection >= 0 && static_cast<size_t>(selection) < items_.size()) {
+    const int type =
+        testBalloonForPointPageSizeDetail(*items_[static_cast<size_t>(selection)], point, pageSize, detail);
+    if (type > kItemHitBody) return ItemHit{selection, type};
+  }
+  for (int i = static_cast<int>(items_.size()) - 1; i >= 0; --i) {
+    const int type =
+        testBalloonForPointPageSizeDetail(*items_[static_cast<size_t>(i)], point, pageSize, detail);
+    if (type >= 0) return ItemHit{i, type};
+  }
+  return std::nullopt;
+}
+
+}  // namespace quilt

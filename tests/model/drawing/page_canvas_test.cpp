@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/enum_names.h"
+#include "model/page.h"
+#include "model/template/template_factory.h"
+#include "model/texture/cell_texture_cache.h"
+#include "platform/gl/gles.h"
+#include "platform/graphics/pixel_formats.h"
+#include "tests/model/drawing/drawing_test_support.h"
+
+namespace quilt {
+namespace {
+
+using testing::fillWithPhotos;
+using testing::halvesTemplate;
+using testing::insetTemplate;
+using testing::pageOf;
+
+constexpr gfx::Size kPageSize{300, 300};
+
+TEST(PageHitTests, CellsAreTestedFromTheTopDownWithoutGaps) {
+  auto pip = pageOf(insetTemplate(), kPhotoTypePIP);
+  auto halves = pageOf(halvesTemplate());
+  halves->setInFrameThickness(5);
+  struct Case {
+    Page* page;
+    gfx::Point point;
+    int expected;
+  } cases[] = {
+      {pip.get(), {75, 75}, 1},         // inset cells lie above the background cell
+      {pip.get(), {200, 200}, 2},       //
+      {pip.get(), {150, 40}, 0},        // the background cell around them
+      {pip.get(), {-5, 10}, -1},        // off the page
+      {pip.get(), {150, 298}, -1},      // in the outer frame
+      {halves.get(), {149.5, 150}, 0},  // in the gap, left of the split
+      {halves.get(), {150.5, 150}, 1},  // in the gap, right of the split
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.page->testPointInSectionPageSize(c.point, kPageSize), c.expected)
+        << "(" << c.point.x << ", " << c.point.y << ")";
+}
+
+// A template with handles from the template factory.
+std::shared_ptr<QMTemplate> draggableTemplate() {
+  for (int number = 61; number < 196; ++number) {
+    auto tmpl = makeTemplateWithNumber(number, kPaperSquare);
+    if (tmpl && !(*tmpl)->handles().empty()) {
+      (*tmpl)->setNumPhoto(static_cast<int>((*tmpl)->sections().size()));
+      (*tmpl)->setPaperRatio(1);
+      return *tmpl;
+    }
+  }
+  return nullptr;
+}
+
+TEST(PageHitTests, HandlesAreHitInsideTheirBoxes) {
+  auto tmpl = draggableTemplate();
+  ASSERT_TRUE(tmpl);
+  auto page = pageOf(tmpl);
+  const gfx::Rect area = page->calcImageRect(gfx::Rect({0, 0}, kPageSize));
+  const int index = tmpl->handleIndexes().front();
+  const gfx::Point unit = tmpl->vertexs()[static_cast<size_t>(index)].position();
+  const gfx::Point at{area.origin.x + unit.x * area.size.width, area.origin.y + unit.y * area.size.height};
+  struct Case {
+    gfx::Point offset;
+    bool hit;
+  } cases[] = {
+      {{0, 0}, true}, {{-13, -13}, true}, {{11.9, 11.9}, true}, {{12.5, 0}, false}, {{0, -13.5}, false}};
+  for (const Case& c : cases) {
+    const int got = page->testHandlePageSize({at.x + c.offset.x, at.y + c.offset.y}, kPageSize);
+    if (c.hit)
+      EXPECT_EQ(got, index) << c.offset.x << ", " << c.offset.y;
+    else
+      EXPECT_NE(got, index) << c.offset.x << ", " << c.offset.y;
+  }
+  EXPECT_EQ(pageOf(halvesTemplate())->testHandlePageSize(at, kPageSize), -1) << "a template without handles";
+}
+
+std::shared_ptr<Balloon> itemAt(int type, const gfx::Rect& body) {
+  auto item = Balloon::create(type, false);
+  item->setBodyRect(body);
+  return item;
+}
+
+TEST(PageHitTests, ItemBodiesHandlesAndTails) {
+  auto balloon = itemAt(1, {100, 100, 80, 60});  // a speech balloon: no rotation
+  balloon->setTailOffset({-40, 60});
+  auto sticker = itemAt(20, {100, 100, 80, 60});  // stickers rotate
+  ASSERT_NE(balloon->tailType(), 0);
+  ASSERT_FALSE(balloon->canRotate());
+  ASSERT_TRUE(sticker->canRotate());
+  struct Case {
+    const Balloon* item;
+    gfx::Point point;
+    bool detail;
+    int expected;
+  } cases[] = {
+      {balloon.get(), {140, 130}, true, kItemHitBody},
+      {balloon.get(), {100, 190}, true, kItemHitTail},  // the body centre plus the tail offset
+      {balloon.get(), {186, 94}, true, kItemHitTopRight},
+      {balloon.get(), {186, 166}, true, kItemHitBottomRight},
+      {balloon.get(), {94, 166}, true, kItemHitBottomLeft},
+      {balloon.get(), {94, 94}, true, kItemHitTopLeft},
+      {balloon.get(), {186, 94}, false, -1},  // handles only with detail
+      {balloon.get(), {100, 190}, false, -1},
+      {balloon.get(), {300, 300}, true, -1},
+      {sticker.get(), {200, 100}, true, kItemHitTopRight},  // the larger rotate box
+      {sticker.get(), {168, 78}, true, kItemHitTopRight},
+      {sticker.get(), {100, 190}, true, -1},  // no tail
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Page::testBalloonForPointPageSizeDetail(*c.item, c.point, kPageSize, c.detail), c.expected)
+        << "type " << c.item->bodyType() << " at (" << c.point.x << ", " << c.point.y << ")";
+}
+
+TEST(PageHitTests, TurnedItemsAreTestedInTheirOwnFrame) {
+  auto sticker = itemAt(20, {100, 100, 80, 60});
+  sticker->rotate(M_PI / 2);
+  const gfx::Point centre{140, 130};
+  auto turned = [&](gfx::Point p) {
+    const gfx::Point r =
+        gfx::AffineTransform::rotation(M_PI / 2).apply(gfx::Point{p.x - centre.x, p.y - centre.y});
+    return gfx::Point{r.x + centre.x, r.y + centre.y};
+  };
+  EXPECT_EQ(Page::testBalloonForPointPageSizeDetail(*sticker, turned({186, 166}), kPageSize, true),
+            kItemHitBottomRight);
+  EXPECT_EQ(Page::testBalloonForPointPageSizeDetail(*sticker, turned({140, 105}), kPageSize, false),
+            kItemHitBody);
+  // (105, 130) lies inside the body as it would be unturned, but outside the turned body.
+  EXPECT_EQ(Page::testBalloonForPointPageSizeDetail(*sticker, {105, 130}, kPageSize, false), -1);
+}
+
+TEST(PageHitTests, TheSelectedItemsHandlesComeBeforeItemsAbove) {
+  auto page = pageOf(halvesTemplate());
+  page->items().push_back(itemAt(1, {100, 100, 80, 60}));
+  page->items().push_back(itemAt(1, {170, 80, 60, 60}));  // above, covering the first one's top-right handle
+  const gfx::Point handle{186, 94};
+  EXPECT_EQ(page->testPointInBalloonPageSizeSelectionDetail(handle, kPageSize, 0, true),
+            (ItemHit{0, kItemHitTopRight}));
+  EXPECT_EQ(page->testPointInBalloonPageSizeSelectionDetail(handle, kPageSize, -1, true),
+            (ItemHit{1, kItemHitBody}));
+  EXPECT_EQ(page->testPointInBalloonPageSizeSelectionDetail({140, 130}, kPageSize, 1, true),
+            (ItemHit{0, kItemHitBody}));
+  EXPECT_FALSE(page->testPointInBalloonPageSizeSelectionDetail({10, 10}, kPageSize, 0, true));
+  EXPECT_FALSE(page->testPointInBalloonPageSizeSelectionDetail({10, 10}, kPageSize, 7, true));
+}
+
+// ---- OpenGL drawing ----
+
+class PageGLDrawing : public ::testing::Test {
+ protected:
+  void makeSurface(int width, int height, bool retina) {
+    auto made = gl::Surface::create(gl::SurfaceOptions{width, height, retina, std::nullopt});
+    ASSERT_TRUE(made.has_value()) << made.error().message;
+    surface_ = std::move(*made);
+  }
+  gfx::ImagePtr glCapture() {
+    auto image = surface_->makeImage();
+    EXPECT_TRUE(image.has_value());
+    return image.value_or(nullptr);
+  }
+  std::unique_ptr<gl::Surface> surface_;
+};
+
+// The share of pixels whose channels differ by more than tolerance.
+double differingShare(const gfx::ImagePtr& a, const gfx::ImagePtr& b, int tolerance) {
+  const gfx::PixelBuffer pa = gfx::readPixels(*a, gfx::PixelFormat::PremultipliedRGBA);
+  const gfx::PixelBuffer pb = gfx::readPixels(*b, gfx::PixelFormat::PremultipliedRGBA);
+  if (pa.width != pb.width || pa.height != pb.height) return 1;
+  long differing = 0;
+  for (size_t i = 0; i < pa.bytes.size(); i += 4) {
+    int most = 0;
+    for (size_t c = 0; c < 4; ++c) most = std::max(most, std::abs(pa.bytes[i + c] - pb.bytes[i + c]));
+    if (most > tolerance) ++differing;
+  }
+  return static_cast<double>(differing) / static_cast<double>(pa.width * pa.height);
+}
+
+std::shared_ptr<Page> canvasPage() {
+  auto page = pageOf(insetTemplate(), kPhotoTypePIP);
+  fillWithPhotos(*page, 120, 90);
+  page->sections()[0]->setOverlayTypeWithColor(1, gfx::Color{0.1, 0, 0.3, 1});
+  page->sections()[1]->setTransform(gfx::AffineTransform::rotation(0.3).scaled(1.4, 1.4));
+  page->sections()[2]->setCellColor(gfx::Color{0.9, 0.2, 0.2, 1});
+  page->sections()[2]->setHideType(1);
+  return page;
+}
+
+TEST_F(PageGLDrawing, GLAndCairoDrawTheSamePicture) {
+  for (bool retina : {false, true}) {
+    const int scale = retina ? 2 : 1;
+    makeSurface(180 * scale, 200 * scale, retina);
+    auto page = canvasPage();
+    const gfx::Rect pageRect(10, 15, 160, 160);
+    EXPECT_TRUE(page->glDrawImageForPageRect(surface_->renderer(), pageRect).empty());
+    const gfx::ImagePtr gl = glCapture();
+
+    gfx::ImageContext cairo({180, 200}, scale, true);
+    page->drawImageForPageRect(cairo.context(), pageRect);
+    // Edges differ by anti-aliasing (GL draws the cells without it) and sampling; the rest agrees.
+    EXPECT_LT(differingShare(gl, cairo.makeImage(), 24), 0.03) << "retina " << retina;
+  }
+}
+
+TEST_F(PageGLDrawing, TexturesAreMadeOnceAndFailuresAreNotRetried) {
+  makeSurface(200, 200, false);
+  auto page = canvasPage();
+  const gfx::Rect pageRect(0, 0, 200, 200);
+  page->glDrawImageForPageRect(surface_->renderer(), pageRect);
+  const CellTexturePtr first = page->sections()[0]->tex2D();
+  const CellTexturePtr vignette = page->sections()[0]->overlay();
+  ASSERT_TRUE(textureInCache(first));
+  ASSERT_TRUE(textureInCache(vignette));
+  page->glDrawImageForPageRect(surface_->renderer(), pageRect);
+  EXPECT_EQ(page->sections()[0]->tex2D(), first);
+  EXPECT_EQ(page->sections()[0]->overlay(), vignette);
+
+  // A texture that could not be made stays remembered: the cell is handed back for cairo every frame.
+  const CellTexturePtr failed = std::make_shared<FailedTexture>("refused");
+  page->sections()[1]->setTex2D(failed);
+  for (int frame = 0; frame < 2; ++frame) {
+    EXPECT_EQ(page->glDrawImageForPageRect(surface_->renderer(), pageRect), std::vector<int>{1});
+    EXPECT_EQ(page->sections()[1]->tex2D(), failed);
+  }
+  page->sections()[1]->changeImage(testing::syntheticPhoto(50, 50));
+  EXPECT_TRUE(page->glDrawImageForPageRect(surface_->renderer(), pageRect).empty());
+}
+
+TEST_F(PageGLDrawing, PhotosStayInsideTheirCells) {
+  makeSurface(200, 200, false);
+  auto page = pageOf(halvesTemplate());
+  page->setBgColor(gfx::Color{0, 0, 0, 1});
+  page->setInFrameThickness(0);
+  page->setOutFrameThickness(0);
+  page->sections()[0]->changeImage(testing::syntheticPhoto(100, 100));
+  page->sections()[0]->setTransform(gfx::AffineTransform::scaling(3, 3));  // far larger than its cell
+  page->sections()[1]->setCellColor(gfx::Color{0, 1, 0, 1});
+  page->glDrawImageForPageRect(surface_->renderer(), {0, 0, 200, 200});
+  const gfx::PixelBuffer pixels = gfx::readPixels(*glCapture(), gfx::PixelFormat::PremultipliedRGBA);
+  for (int y = 0; y < 200; y += 7)
+    for (int x = 101; x < 200; x += 7) {
+      const uint8_t* p = pixels.bytes.data() + pixels.rowBytes() * y + 4 * x;
+      ASSERT_EQ(p[0], 0) << x << ", " << y;
+      ASSERT_EQ(p[1], 255) << x << ", " << y;
+    }
+}
+
+}  // namespace
+}  // namespace quilt
