@@ -1,0 +1,46 @@
+#include "editor/gl_view.h"
+
+#include "platform/core/log.h"
+#include "platform/gl/gles.h"
+
+namespace quilt {
+
+std::shared_ptr<GLView> GLView::initWithFrameRetina(const gfx::Rect& frame, bool retina,
+                                                    std::optional<gl::SetupStep> simulatedFailure) {
+  auto surface = makeSurface(frame, retina, simulatedFailure);
+  if (!surface) {
+    core::log("GLView: no OpenGL ES surface (%s): %s", gl::setupStepName(surface.error().step),
+              surface.error().message.c_str());
+    return nullptr;
+  }
+  return std::shared_ptr<GLView>(new GLView(frame, std::move(*surface)));
+}
+
+std::shared_ptr<GLView> GLView::initWithFrame(const gfx::Rect& frame) {
+  auto view = initWithFrameRetina(frame, false);
+  if (!view) return nullptr;
+  gl::CurrentContext current(*view->context());
+  if (!current.ok()) return view;
+  const gl::Renderer& renderer = view->renderer();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrthof(0, static_cast<GLfloat>(renderer.bufferWidth), 0, static_cast<GLfloat>(renderer.bufferHeight), -1,
+           1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glViewport(0, 0, renderer.bufferWidth, renderer.bufferHeight);
+  return view;
+}
+
+bool GLView::drawInRect(const gfx::Rect& rect) {
+  gl::CurrentContext current(*context());
+  if (!current.ok()) {
+    core::log("GLView: the context could not be made current");
+    return false;
+  }
+  if (auto delegate = delegate_.lock())
+    delegate->eaglViewRequestDrawInRectWithRenderer(*this, rect, renderer());
+  return presentRenderbuffer();
+}
+
+}  // namespace quilt

@@ -1,0 +1,42 @@
+// The canvas's photo surface: an EAGLView that asks its delegate to draw with GL and then shows the
+// result. It draws nothing itself. Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "editor/eagl_view.h"
+
+namespace quilt {
+
+
+class GLViewDelegate {
+ public:
+  virtual ~GLViewDelegate() = default;
+  // Draw with GL into the view's framebuffer (its context is current) for the rect, with the surface's
+  // renderer record.
+  virtual void eaglViewRequestDrawInRectWithRenderer(EAGLView& view, const gfx::Rect& rect,
+                                                     const gl::Renderer& renderer) = 0;
+};
+
+class GLView : public EAGLView {
+ public:
+  static std::shared_ptr<GLView> initWithFrameRetina(const gfx::Rect& frame, bool retina,
+                                                     std::optional<gl::SetupStep> simulatedFailure = {});
+  // A non-retina view set up for 2D drawing in pixels: an orthographic projection over the buffer with
+  // the origin at the lower left, identity model-view, viewport over the whole buffer.
+  static std::shared_ptr<GLView> initWithFrame(const gfx::Rect& frame);
+
+  // The delegate is not retained.
+  void setDelegate(const std::shared_ptr<GLViewDelegate>& delegate) { delegate_ = delegate; }
+  std::shared_ptr<GLViewDelegate> delegate() const { return delegate_.lock(); }
+
+  // Makes the context current, lets the delegate draw and shows the result. False when the context
+  // cannot be made current or the drawing cannot be read back; nothing changes on screen then.
+  bool drawInRect(const gfx::Rect& rect);
+
+ private:
+  using EAGLView::EAGLView;
+  std::weak_ptr<GLViewDelegate> delegate_;
+};
+
+}  // namespace quilt
