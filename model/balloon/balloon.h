@@ -103,9 +103,10 @@ class Balloon : public core::Archivable,
   // about its centre to textSizeRatio of its width and height.
   gfx::Rect calcRectForTextWithScale(bool scale) const;
   // The largest font size (found to within 0.1 point, starting from `startSize`) at which the text,
-  // wrapped to the rect's width, is no taller than the rect. When no size of at least
-  // kMinimumFontSize fits, the answer is kMinimumFontSize.
+  // wrapped to the rect's width, is no taller than the rect. The answer stays between
+  // kMinimumFontSize (when even that does not fit) and kMaximumFontSize.
   static constexpr double kMinimumFontSize = 1;
+  static constexpr double kMaximumFontSize = 500;
   static double fitFontSizeToRect(const std::string& text, const gfx::Rect& rect, const std::string& fontName,
                                   double startSize, gfx::LineBreakMode lineBreakMode);
   // The palette icon of an item type: the type's shape in white on a grey rounded square of `size`

@@ -39,21 +39,24 @@ double Balloon::fitFontSizeToRect(const std::string& text, const gfx::Rect& rect
                                   double startSize, gfx::LineBreakMode lineBreakMode) {
   // The search starts from the previous size, so small edits converge in a few steps. It grows by a
   // step while the text fits and shrinks while it does not, taking a smaller step at each turn, and
-  // stops once a fitting size is found with a step of 0.1 or less. The size never goes below
-  // kMinimumFontSize: a text that does not fit there (a rect without height, a text too long) gets it.
+  // stops once a fitting size is found with a step of 0.1 or less. The size stays between
+  // kMinimumFontSize and kMaximumFontSize, so the search ends for a text that fits nowhere (a rect
+  // without height, a text too long), for a rect taller than any text, and for an archived start size
+  // far out of range.
   double step = 10;
   bool growing = true;
-  double size = std::isfinite(startSize) ? std::max(startSize, kMinimumFontSize) : kMinimumFontSize;
+  double size =
+      std::isfinite(startSize) ? std::clamp(startSize, kMinimumFontSize, kMaximumFontSize) : kMinimumFontSize;
   const double limit = rect.height();
   for (;;) {
     const double height = textHeight(text, *gfx::Font::named(fontName, size), rect.width(), lineBreakMode);
     if (height < limit) {
-      if (step <= 0.1) return size;
+      if (step <= 0.1 || size >= kMaximumFontSize) return size;
       if (!growing) {
         step *= 0.6;
         growing = true;
       }
-      size += step;
+      size = std::min(size + step, kMaximumFontSize);
     } else if (height > limit) {
       if (size <= kMinimumFontSize) return kMinimumFontSize;
       if (growing) {

@@ -2,6 +2,7 @@
 // palette icons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -32,7 +33,7 @@ TEST(BalloonTextLayout, FontSearchFindsTheLargestSizeThatFits) {
       {"Hi", {0, 0, 400, 40}, 90},                        // one line, shrinks from above
       {"A few words that wrap", {0, 0, 120, 90}, 12},     // several lines
       {"こんにちは、元気ですか？", {0, 0, 100, 60}, 30},  // Japanese breaks between characters
-      {"x", {0, 0, 1000, 600}, 12},                       // a long way up
+      {"x", {0, 0, 1000, 400}, 12},                       // a long way up
   };
   for (const Case& c : cases) {
     const double size =
@@ -59,6 +60,29 @@ TEST(BalloonTextLayout, FontSearchEndsWhenNothingFits) {
     EXPECT_EQ(Balloon::fitFontSizeToRect(c.text, c.rect, "Helvetica", 12, gfx::LineBreakMode::WordWrap),
               Balloon::kMinimumFontSize)
         << c.text.size();
+}
+
+TEST(BalloonTextLayout, FontSearchStaysWithinItsBounds) {
+  struct Case {
+    const char* name;
+    gfx::Rect rect;
+    double start;
+    double expected;
+  };
+  const Case cases[] = {
+      {"taller than any text", {0, 0, 100, 1e6}, 12, Balloon::kMaximumFontSize},
+      {"start far too large", {0, 0, 100, 1e6}, 1e30, Balloon::kMaximumFontSize},
+      {"start not a number", {0, 0, 100, 0}, std::nan(""), Balloon::kMinimumFontSize},
+      {"negative start", {0, 0, 100, 0}, -50, Balloon::kMinimumFontSize},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Balloon::fitFontSizeToRect("Hello", c.rect, "Helvetica", c.start, gfx::LineBreakMode::WordWrap),
+              c.expected)
+        << c.name;
+  // A huge start size still finds the ordinary answer.
+  const gfx::Rect rect(0, 0, 200, 40);
+  EXPECT_NEAR(Balloon::fitFontSizeToRect("Hello", rect, "Helvetica", 1e30, gfx::LineBreakMode::WordWrap),
+              Balloon::fitFontSizeToRect("Hello", rect, "Helvetica", 12, gfx::LineBreakMode::WordWrap), 0.3);
 }
 
 TEST(BalloonTextLayout, FontSearchKeepsAStartSizeThatFillsTheRectExactly) {
