@@ -115,8 +115,8 @@ class MBProgressHUD : public ui::View {
   // Hides after the result has stayed kLinger seconds (animated), or at once (not animated).
   void hide(bool animated);
   void hideWithNoDelay(bool animated);
-  // Shows the overlay and runs the task on a new thread; the overlay hides when the task has returned.
-  // What the task holds (its target and object) is released on the main thread after it has ended.
+  // Main thread: shows the overlay and runs the task on a new thread; the overlay hides when the task has
+  // returned. What the task holds (its target and object) is released on the main thread after it ended.
   void showWhileExecuting(std::function<void()> task, bool animated);
   // The same for a method of a target with one object.
   template <typename Target, typename Object>
