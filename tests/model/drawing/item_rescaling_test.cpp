@@ -1,0 +1,44 @@
+#include "model/drawing/item_rescaling.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace quilt {
+namespace {
+
+std::shared_ptr<Balloon> sampleItem() {
+  auto item = Balloon::create(1, false);
+  item->setBodyRect({40, 60, 100, 80});
+  item->setTailOffset({-40, 60});
+  item->setTextRect({10, 12, 80, 50});
+  item->setFontName("Sans");
+  item->setFontSize(20);
+  return item;
+}
+
+TEST(ItemRescaling, TailTextAndFontFollowTheBody) {
+  auto item = sampleItem();
+  const gfx::Path tailBefore = item->tailRef();
+  ASSERT_TRUE(rescaleItemByScale(*item, 0.5, 0.75));
+  EXPECT_EQ(item->bodyRect(), gfx::Rect(20, 45, 50, 60));
+  EXPECT_EQ(item->tailOffset(), (gfx::Point{-20, 45}));
+  EXPECT_EQ(item->textRect(), gfx::Rect(5, 9, 40, 37.5));
+  EXPECT_DOUBLE_EQ(item->fontSize(), 10);
+  ASSERT_TRUE(item->font());
+  EXPECT_NE(item->tailRef(), tailBefore) << "the tail is rebuilt to its new end";
+}
+
+TEST(ItemRescaling, RefusesScalesThatAreNotPositiveNumbers) {
+  for (double bad :
+       {0.0, -1.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    auto item = sampleItem();
+    EXPECT_FALSE(rescaleItemByScale(*item, bad, 1)) << bad;
+    EXPECT_FALSE(rescaleItemByScale(*item, 1, bad)) << bad;
+    EXPECT_EQ(item->bodyRect(), gfx::Rect(40, 60, 100, 80));
+    EXPECT_DOUBLE_EQ(item->fontSize(), 20);
+  }
+}
+
+}  // namespace
+}  // namespace quilt
