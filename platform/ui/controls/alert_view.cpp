@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 
+#include "platform/graphics/path.h"
 #include "platform/graphics/text.h"
 #include "platform/ui/animations.h"
 #include "platform/ui/controls/button.h"
@@ -143,6 +144,14 @@ void AlertView::build() {
   const gfx::Point c = center();
   setBounds(gfx::Rect(0, 0, kWidth, std::ceil(height)));
   setCenter(c);
+  // A soft shadow falling straight down from the box's shape.
+  gfx::Path shape;
+  shape.addRoundedRect(bounds().insetBy(1, 1), 12, 12);
+  setShadowPath(shape);
+  setShadowColor(gfx::Color::black());
+  setShadowOpacity(0.5);
+  setShadowRadius(6);
+  setShadowOffset({0, 4});
   setNeedsLayout();
   setNeedsDisplay();
 }
@@ -170,11 +179,7 @@ void AlertView::layoutSubviews() {
 
 void AlertView::draw(gfx::Context& context, const gfx::Rect&) {
   const gfx::Rect b = bounds().insetBy(1, 1);
-  context.save();
-  context.setShadow({0, 4}, 10, gfx::Color::black(0.5));
-  art::fillRoundedRect(context, b, 12, art::kBarBlack);
-  context.restore();
-  art::drawGlossyRoundedRect(context, b, 12, art::kBarBlack.withAlpha(0.94));
+  art::drawGlossyRoundedRect(context, b, 12, art::kBarBlack.withAlpha(1));
   art::strokeRoundedRect(context, b.insetBy(1, 1), 11, gfx::Color::white(0.5), 1.5);
   const double width = kWidth - 2 * kMargin;
   double y = kMargin * 2;

@@ -373,12 +373,26 @@ void TableViewCell::draw(gfx::Context& context, const gfx::Rect&) {
     context.setFillColor(gfx::Color::white());
     context.fillPath(shape);
   }
+  // The outline runs round the whole group: a cell strokes its sides, and its top or bottom only where
+  // the group begins or ends (the edge shared with the next cell is left to the separator).
+  const bool openTop = groupPosition_ == GroupPosition::Middle || groupPosition_ == GroupPosition::Bottom;
+  const bool openBottom = groupPosition_ == GroupPosition::Top || groupPosition_ == GroupPosition::Middle;
+  gfx::Rect outlineRect = r.insetBy(0.5, 0);
+  if (openTop)
+    outlineRect =
+        gfx::Rect(outlineRect.minX(), outlineRect.minY() - 2, outlineRect.width(), outlineRect.height() + 2);
+  if (openBottom)
+    outlineRect =
+        gfx::Rect(outlineRect.minX(), outlineRect.minY(), outlineRect.width(), outlineRect.height() + 2);
+  context.save();
+  context.clipToRect(b);
   context.setStrokeColor(art::kOutline);
   context.setLineWidth(1);
-  context.strokePath(shape);
-  if (separator_ && (groupPosition_ == GroupPosition::Top || groupPosition_ == GroupPosition::Middle)) {
+  context.strokePath(segmentPath(outlineRect.insetBy(0, openTop || openBottom ? 0 : 0.5), groupPosition_));
+  context.restore();
+  if (separator_ && openBottom) {
     context.setFillColor(separatorColor_);
-    context.fillRect(gfx::Rect(r.minX(), b.maxY() - 1, r.width(), 1));
+    context.fillRect(gfx::Rect(r.minX() + 1, b.maxY() - 1, r.width() - 2, 1));
   }
 }
 
