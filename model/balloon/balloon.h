@@ -5,7 +5,9 @@
 // tail, colours, text and font, and its rotation. It keeps its body outline (in the unit square) and its
 // tail (in points about the body's centre) as paths, rebuilt when the type or the tail changes. While the
 // page is shown in the editor the item holds its on-canvas view and forwards moves, turns and selection
-// states to it. Items belong to their page's item list and are archived with it. Main thread only.
+// states to it, and draws itself into that view or straight into a page drawing. Items belong to their
+// page's item list and are archived with it. Main thread only, except the palette icons
+// (imageOfTypeSizeRetinaOutlined), which any thread may make.
 #pragma once
 
 #include <memory>
