@@ -39,4 +39,11 @@ void setAppInteraction(bool enabled) {
   if (auto root = window->rootViewController()) root->view()->setUserInteractionEnabled(enabled);
 }
 
+void dismissModal(const std::shared_ptr<ui::ViewController>& controller, bool animated) {
+  if (!controller) return;
+  std::shared_ptr<ui::ViewController> owner = controller->presentingViewController();
+  if (!owner) owner = controller->parentViewController();
+  if (owner) owner->dismissViewController(animated);
+}
+
 }  // namespace quilt

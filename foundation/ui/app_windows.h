@@ -22,5 +22,9 @@ std::shared_ptr<ui::ViewController> appTopViewController();
 void addToTopView(const std::shared_ptr<ui::View>& view);
 // Switches touches of the key window, of the topmost controller's view and of the root controller's view.
 void setAppInteraction(bool enabled);
+// Closes the modal screen `controller` shows as: asks its presenting controller (or, when it was not
+// presented itself, its parent) to dismiss what it presents. Nothing happens for a controller that is
+// neither presented nor contained.
+void dismissModal(const std::shared_ptr<ui::ViewController>& controller, bool animated);
 
 }  // namespace quilt

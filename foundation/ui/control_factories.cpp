@@ -52,6 +52,10 @@ ButtonPtr buttonWithTagFrame(int tag, const gfx::Rect& frame) {
   return button;
 }
 
+ButtonPtr buttonImageNameHook(ButtonPtr button, const std::string& /*imageName*/) {
+  return button;
+}
+
 void setButtonTitle(ui::Button& button, const std::string& title, const OptionalName& fontName,
                     double fontSize) {
   button.setTitle(title);

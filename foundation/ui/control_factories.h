@@ -21,6 +21,9 @@ using OptionalName = std::optional<std::string>;
 ButtonPtr buttonWithTag(int tag);
 ButtonPtr buttonWithFrame(const gfx::Rect& frame);
 ButtonPtr buttonWithTagFrame(int tag, const gfx::Rect& frame);
+// Called right after a button is built from a bundle image name, so one place can adjust such buttons by
+// their image; it answers the button as it is.
+ButtonPtr buttonImageNameHook(ButtonPtr button, const std::string& imageName);
 
 // The normal title; with a font name the title font becomes that font at that size.
 void setButtonTitle(ui::Button& button, const std::string& title, const OptionalName& fontName,

@@ -79,3 +79,22 @@ TEST(ViewPlacement, EdgesMoveAndSizesStay) {
 }
 
 }  // namespace
+
+TEST_F(TopController, DismissModalClosesWhatTheControllerWasPresentedAs) {
+  auto root = std::make_shared<ui::ViewController>();
+  window->setRootViewController(root);
+  auto sheet = std::make_shared<ui::ViewController>();
+  root->presentViewController(sheet, false);
+  host.advance(0.1);
+  ASSERT_EQ(root->presentedViewController(), sheet);
+
+  quilt::dismissModal(sheet, false);
+  host.advance(0.1);
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  EXPECT_EQ(quilt::appTopViewController(), root);
+
+  // A controller that is neither presented nor contained, and no controller at all: nothing happens.
+  quilt::dismissModal(std::make_shared<ui::ViewController>(), true);
+  quilt::dismissModal(nullptr, true);
+  EXPECT_EQ(quilt::appTopViewController(), root);
+}
