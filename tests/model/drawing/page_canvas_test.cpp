@@ -247,5 +247,25 @@ TEST_F(PageGLDrawing, PhotosStayInsideTheirCells) {
     }
 }
 
+TEST(PageSelectionHandles, DotsAtTheCornersAndTheTailOfTheItem) {
+  auto page = pageOf(halvesTemplate());
+  auto item = Balloon::create(1, false);
+  item->setBodyRect({100, 100, 80, 60});
+  item->setTailOffset({-40, 60});
+  page->items().push_back(item);
+  gfx::ImageContext bitmap({300, 300}, 1);
+  page->drawSelectionPageSizeBalloonHitTypeMoving(bitmap.context(), kPageSize, 0, 0, false);
+  page->drawSelectionPageSizeBalloonHitTypeMoving(bitmap.context(), kPageSize, 5, 0, false);  // no such item
+  const gfx::PixelBuffer pixels = gfx::readPixels(*bitmap.makeImage(), gfx::PixelFormat::PremultipliedRGBA);
+  auto at = [&](int x, int y) {
+    const uint8_t* p = pixels.bytes.data() + pixels.rowBytes() * y + 4 * x;
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  for (gfx::Point dot : {gfx::Point{186, 166}, {94, 166}, {186, 94}, {100, 190}})
+    EXPECT_EQ(at(static_cast<int>(dot.x), static_cast<int>(dot.y)), (std::array<int, 4>{255, 0, 0, 255}))
+        << dot.x << ", " << dot.y;
+  EXPECT_EQ(at(140, 130)[3], 0) << "the body itself is left alone";
+}
+
 }  // namespace
 }  // namespace quilt
