@@ -177,6 +177,7 @@ void Balloon::makeItemViewInCanvas(ItemCanvas& canvas, const gfx::Rect& pageRect
   removeItemView();
   itemView_ = canvas.addItemView(bodyRect_, canRotate(), tailType_ != kTailNone, pageRect, weak_from_this());
   if (!itemView_) return;
+  itemView_->setDelegate(weak_from_this());
   itemView_->moveWithTail(bodyRect_, tailOffset_);
   itemView_->rotate(angle_);
 }

@@ -182,6 +182,7 @@ TEST(Balloon, ViewFollowsTheItem) {
   EXPECT_TRUE(canvas.lastCanRotate);
   EXPECT_FALSE(canvas.lastHasTail);
   EXPECT_EQ(canvas.lastItem.lock(), item);
+  EXPECT_EQ(view.delegate(), item) << "the item draws into its view";
   EXPECT_EQ(view.calls, (std::vector<std::string>{"move", "rotate"}));
   EXPECT_EQ(view.lastAngle, 0.5);
 
