@@ -1,5 +1,7 @@
 #include "platform/ui/controls/image_view.h"
 
+#include "platform/ui/controls/control_art.h"
+
 namespace ui {
 
 ImageView::ImageView(gfx::ImagePtr image)
@@ -26,7 +28,27 @@ void ImageView::setHighlighted(bool highlighted) {
 }
 
 void ImageView::show() {
-  setContents(highlighted_ && highlightedImage_ ? highlightedImage_ : image_);
+  const gfx::ImagePtr& shown = highlighted_ && highlightedImage_ ? highlightedImage_ : image_;
+  const gfx::Size size = bounds().size;
+  if (caps_ == EdgeInsets{} || !shown || size.width <= 0 || size.height <= 0) {
+    setContents(shown);
+    return;
+  }
+  // Stretched between caps: made once for the view's size and shown as its contents.
+  gfx::ImageContext stretched(size, shown->scale());
+  art::drawStretchableImage(stretched.context(), shown, caps_, gfx::Rect({0, 0}, size));
+  stretchedSize_ = size;
+  setContents(stretched.makeImage());
+}
+
+void ImageView::setCapInsets(const EdgeInsets& caps) {
+  caps_ = caps;
+  show();
+}
+
+void ImageView::layoutSubviews() {
+  View::layoutSubviews();
+  if (!(caps_ == EdgeInsets{}) && !(stretchedSize_ == bounds().size)) show();
 }
 
 void ImageView::sizeToFit() {

@@ -2,6 +2,7 @@
 // views do not take touches unless told to.
 #pragma once
 
+#include "platform/ui/controls/edge_insets.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -18,13 +19,21 @@ class ImageView : public View {
   bool isHighlighted() const { return highlighted_; }
   void setHighlighted(bool highlighted);
 
+  // Non-zero caps show the image stretched between them over the whole view.
+  const EdgeInsets& capInsets() const { return caps_; }
+  void setCapInsets(const EdgeInsets& caps);
+
   // Makes the view the size of its image (in points).
   void sizeToFit();
+
+  void layoutSubviews() override;
 
  private:
   void show();
   gfx::ImagePtr image_, highlightedImage_;
   bool highlighted_ = false;
+  EdgeInsets caps_;
+  gfx::Size stretchedSize_;
 };
 
 }  // namespace ui

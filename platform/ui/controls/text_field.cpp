@@ -225,6 +225,11 @@ void TextField::endTracking(const Touch* touch, const Event*) {
   becomeFirstResponder();
 }
 
+void TextField::drawPlaceholderInRect(gfx::Context& context, const gfx::Rect& rect) {
+  gfx::TextPaint paint{gfx::Color::fromRGB255(0xB3, 0xB3, 0xB3)};
+  gfx::drawText(context, placeholder_, rect, *font_, gfx::LineBreakMode::TailTruncation, alignment_, paint);
+}
+
 void TextField::draw(gfx::Context& context, const gfx::Rect&) {
   const gfx::Rect b = bounds();
   context.save();
@@ -265,10 +270,7 @@ void TextField::draw(gfx::Context& context, const gfx::Rect&) {
   const std::string shown = displayText();
   double caretX = tr.minX();
   if (shown.empty() && marked_.empty()) {
-    if (!placeholder_.empty()) {
-      gfx::TextPaint paint{gfx::Color::fromRGB255(0xB3, 0xB3, 0xB3)};
-      gfx::drawText(context, placeholder_, tr, *font_, gfx::LineBreakMode::TailTruncation, alignment_, paint);
-    }
+    if (!placeholder_.empty()) drawPlaceholderInRect(context, tr);
     if (alignment_ == gfx::TextAlignment::Center) caretX = tr.midX();
     if (alignment_ == gfx::TextAlignment::Right) caretX = tr.maxX();
   } else {

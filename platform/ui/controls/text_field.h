@@ -92,6 +92,10 @@ class TextField : public Control {
   void endTracking(const Touch* touch, const Event* event) override;
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
 
+  // Draws the placeholder (shown while the field is empty) in the text rect; subclasses may draw it
+  // their own way. The default draws it in light grey with the field's font and alignment.
+  virtual void drawPlaceholderInRect(gfx::Context& context, const gfx::Rect& rect);
+
  private:
   bool clearButtonShown() const;
   // Replaces the range when the delegate agrees; reports the change.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/controls/table_view.h"
+#include "platform/ui/controls/table_view_controller.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace {
@@ -163,6 +164,42 @@ TEST_F(TableViewTest, ReloadAsksAgainAndClearsSelection) {
   EXPECT_EQ(table->visibleCells().size(), 2u);
   EXPECT_FALSE(table->indexPathForSelectedRow());
   EXPECT_DOUBLE_EQ(table->contentSize().height, 10 + 88 + 10);
+}
+
+}  // namespace
+
+namespace {
+
+class FruitList : public ui::TableViewController {
+ public:
+  int numberOfRowsInSection(ui::TableView&, int) override { return 30; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) override {
+    auto cell = table.dequeueReusableCell("fruit");
+    if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "fruit");
+    cell->textLabel()->setText("Fruit " + std::to_string(ip.row));
+    return cell;
+  }
+  void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath ip) override { chosen.push_back(ip.row); }
+  std::vector<int> chosen;
+};
+
+TEST(TableViewControllerTest, IsTheTablesSourceAndClearsTheSelectionOnReturn) {
+  host::HeadlessHost host;
+  auto window = ui_test::makeKeyWindow();
+  auto list = std::make_shared<FruitList>();
+  window->setRootViewController(list);
+  host.advance(0.1);
+  auto table = list->tableView();
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->numberOfRowsInSection(0), 30);
+  host.tap({100, 44 * 3 + 20});
+  EXPECT_EQ(list->chosen, (std::vector<int>{3}));
+  EXPECT_TRUE(table->indexPathForSelectedRow());
+  list->beginAppearanceTransition(false, false);
+  list->endAppearanceTransition();
+  list->beginAppearanceTransition(true, false);
+  list->endAppearanceTransition();
+  EXPECT_FALSE(table->indexPathForSelectedRow());
 }
 
 }  // namespace
