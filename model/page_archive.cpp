@@ -131,10 +131,8 @@ void Page::rescaleItems(gfx::Size archivedCanvas) {
     return;
   }
   const double sx = to.size.width / from.size.width, sy = to.size.height / from.size.height;
-  for (auto& item : items_) {
-    const gfx::Rect r = item->bodyRect();
-    item->move(gfx::Rect(r.origin.x * sx, r.origin.y * sy, r.size.width * sx, r.size.height * sy));
-  }
+  // The whole item follows its body: tail end, text rect and font size too.
+  for (auto& item : items_) item->rescaleBy(sx, sy);
 }
 
 void registerPageArchiveClasses(core::ArchiveClassRegistry& registry) {

@@ -137,6 +137,12 @@ TEST_F(PageArchive, ItemsAreRescaledToThisDevicesCanvas) {
     EXPECT_DOUBLE_EQ(b.origin.y, a.origin.y * sy);
     EXPECT_DOUBLE_EQ(b.size.width, a.size.width * sx);
     EXPECT_DOUBLE_EQ(b.size.height, a.size.height * sy);
+    // Not only the body: the tail end, the text rect and the font size follow it.
+    const Balloon &before = *page->items()[i], &after = *(*back)->items()[i];
+    EXPECT_DOUBLE_EQ(after.tailOffset().x, before.tailOffset().x * sx);
+    EXPECT_DOUBLE_EQ(after.tailOffset().y, before.tailOffset().y * sy);
+    EXPECT_DOUBLE_EQ(after.textRect().size.height, before.textRect().size.height * sy);
+    EXPECT_DOUBLE_EQ(after.fontSize(), before.fontSize() * std::min(sx, sy));
   }
   EXPECT_EQ((*back)->canvasSize(), kTallCanvas);
 }
