@@ -4,7 +4,10 @@
 //
 // The photo tray makes pages from templates, the shake screen and the layout picker make variants of
 // copies, the editor edits one page and saves it. Pages lay themselves out and draw lazily; the outlines
-// they build for that are caches that the style setters drop. Main thread only.
+// they build for that are caches that the style setters drop. Main thread only, with one exception: a
+// copy made for an export may be laid out and rendered on a worker thread, one thread per page, while the
+// main thread draws another page (drawing keeps no working storage outside the page). OpenGL drawing
+// stays on the thread whose context is current: the main thread.
 #pragma once
 
 #include <cstdint>
