@@ -553,9 +553,10 @@ std::shared_ptr<View> ScrollView::zoomingView() {
 void ScrollView::applyZoom(double scale, gfx::Point anchorInZoomView, gfx::Point anchorInViewport) {
   auto z = zoomingView();
   if (!z || !(scale > 0)) return;
-  if (unzoomedSize_.width <= 0 || unzoomedSize_.height <= 0) unzoomedSize_ = z->bounds().size;
+  // The zooming view's bounds keep its unscaled size; its transform does the scaling.
+  const gfx::Size unzoomed = z->bounds().size;
   zoomScale_ = scale;
-  const gfx::Size size{unzoomedSize_.width * scale, unzoomedSize_.height * scale};
+  const gfx::Size size{unzoomed.width * scale, unzoomed.height * scale};
   performWithoutAnimation([&] {
     z->setTransform(gfx::AffineTransform::scaling(scale, scale));
     z->setCenter({size.width / 2, size.height / 2});
@@ -583,7 +584,6 @@ bool ScrollView::beginPinch(const TouchPtr& first, const TouchPtr& second) {
   pinchStartDistance_ =
       std::max(1.0, distance(first->locationInView(nullptr), second->locationInView(nullptr)));
   pinchStartScale_ = zoomScale_;
-  unzoomedSize_ = z->bounds().size;
   const gfx::Point mid = pinchMidpointInViewport();
   pinchAnchor_ = z->convertPointFromView(mid + bounds().origin, this);
   if (auto d = delegate()) d->scrollViewWillBeginZooming(*this, z.get());

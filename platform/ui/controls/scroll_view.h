@@ -214,7 +214,6 @@ class ScrollView : public View {
   TouchPtr pinchTouches_[2];
   double pinchStartDistance_ = 0, pinchStartScale_ = 1;
   gfx::Point pinchAnchor_;  // zoom view coordinates under the fingers' midpoint
-  gfx::Size unzoomedSize_;
 
   std::shared_ptr<View> horizontalIndicator_, verticalIndicator_;
   core::TaskId hideIndicators_ = 0;
