@@ -25,7 +25,8 @@ constexpr double kTitleGap = 8;
 }  // namespace
 
 NavigationBar::NavigationBar(const gfx::Rect& frame)
-    : View(gfx::Rect(frame.origin, {frame.width() > 0 ? frame.width() : 320, kHeight})) {
+    : View(gfx::Rect(frame.origin, {frame.width() > 0 ? frame.width() : 320,
+                                    frame.height() > 0 ? frame.height() : kHeight})) {
   setContentMode(ContentMode::Redraw);
   setAutoresizingMask(FlexibleWidth | FlexibleBottomMargin);
 }

@@ -16,7 +16,7 @@ class PageControl : public Control {
   int numberOfPages() const { return pages_; }
   void setNumberOfPages(int pages);
   int currentPage() const { return current_; }
-  void setCurrentPage(int page);
+  virtual void setCurrentPage(int page);
   // With one page (or none) the control hides itself.
   bool hidesForSinglePage() const { return hidesForSinglePage_; }
   void setHidesForSinglePage(bool on);

@@ -8,7 +8,9 @@
 namespace ui {
 
 ProgressView::ProgressView(ProgressViewStyle style, const gfx::Rect& frame)
-    : View(gfx::Rect(frame.origin, {frame.width() > 0 ? frame.width() : 150, kHeight})), style_(style) {
+    : View(gfx::Rect(frame.origin, {frame.width() > 0 ? frame.width() : 150,
+                                    frame.height() > 0 ? frame.height() : kHeight})),
+      style_(style) {
   setContentMode(ContentMode::Redraw);
   setUserInteractionEnabled(false);
 }

@@ -11,6 +11,7 @@ class ProgressView : public View {
  public:
   static constexpr double kHeight = 9;
 
+  // Without a size, the standard bar: 150 x kHeight.
   explicit ProgressView(ProgressViewStyle style = ProgressViewStyle::Default, const gfx::Rect& frame = {});
 
   ProgressViewStyle style() const { return style_; }

@@ -47,7 +47,8 @@ class SearchBar::FieldListener : public TextFieldDelegate {
 };
 
 SearchBar::SearchBar(const gfx::Rect& frame)
-    : View(gfx::Rect(frame.origin, {frame.width() > 0 ? frame.width() : 320, kHeight})) {
+    : View(gfx::Rect(frame.origin, {frame.width() > 0 ? frame.width() : 320,
+                                    frame.height() > 0 ? frame.height() : kHeight})) {
   setContentMode(ContentMode::Redraw);
   setAutoresizingMask(FlexibleWidth);
   field_ = std::make_shared<TextField>();

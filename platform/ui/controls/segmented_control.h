@@ -36,7 +36,7 @@ class SegmentedControl : public Control {
 
   int selectedSegmentIndex() const { return selected_; }
   // Does not send a value change.
-  void setSelectedSegmentIndex(int index);
+  virtual void setSelectedSegmentIndex(int index);
   bool isMomentary() const { return momentary_; }
   void setMomentary(bool on) { momentary_ = on; }
   SegmentedControlStyle segmentedControlStyle() const { return style_; }

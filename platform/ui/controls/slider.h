@@ -17,7 +17,7 @@ class Slider : public Control {
   explicit Slider(const gfx::Rect& frame = {});
 
   double value() const { return value_; }
-  void setValue(double value, bool animated = false);
+  virtual void setValue(double value, bool animated = false);
   double minimumValue() const { return minimum_; }
   void setMinimumValue(double value);
   double maximumValue() const { return maximum_; }

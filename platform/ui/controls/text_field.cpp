@@ -138,15 +138,27 @@ bool TextField::resignFirstResponder() {
   // A field leaving the window stops editing whatever the delegate says.
   if (auto d = delegate(); d && window() && !d->textFieldShouldEndEditing(*this)) return false;
   Control::resignFirstResponder();
+  endEditing();
+  return true;
+}
+
+void TextField::endEditing() {
+  auto self = sharedView();
   editing_ = false;
-  if (!marked_.empty()) {
-    marked_.clear();
-  }
+  marked_.clear();
   setNeedsDisplay();
   Keyboard::shared().inputEnded();
   if (auto d = delegate()) d->textFieldDidEndEditing(*this);
   sendActionsForControlEvents(ControlEventEditingDidEnd);
-  return true;
+}
+
+void TextField::didMoveToWindow() {
+  Control::didMoveToWindow();
+  // Off the screen a field stops editing, whether or not its delegate would let it.
+  if (!window() && editing_) {
+    Control::resignFirstResponder();
+    endEditing();
+  }
 }
 
 bool TextField::replace(TextRange range, const std::string& replacement) {

@@ -90,6 +90,7 @@ class TextField : public Control {
   void keyPressed(Key key) override;
 
   void endTracking(const Touch* touch, const Event* event) override;
+  void didMoveToWindow() override;
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
 
   // Draws the placeholder (shown while the field is empty) in the text rect; subclasses may draw it
@@ -98,6 +99,7 @@ class TextField : public Control {
 
  private:
   bool clearButtonShown() const;
+  void endEditing();
   // Replaces the range when the delegate agrees; reports the change.
   bool replace(TextRange range, const std::string& replacement);
   void textChanged();

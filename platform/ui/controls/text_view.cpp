@@ -140,12 +140,26 @@ bool TextView::resignFirstResponder() {
   auto self = sharedView();
   if (auto d = textViewDelegate(); d && window() && !d->textViewShouldEndEditing(*this)) return false;
   ScrollView::resignFirstResponder();
+  endEditing();
+  return true;
+}
+
+void TextView::endEditing() {
+  auto self = sharedView();
   editing_ = false;
   marked_.clear();
   updateContent();
   Keyboard::shared().inputEnded();
   if (auto d = textViewDelegate()) d->textViewDidEndEditing(*this);
-  return true;
+}
+
+void TextView::didMoveToWindow() {
+  ScrollView::didMoveToWindow();
+  // Off the screen a text view stops editing, whether or not its delegate would let it.
+  if (!window() && editing_) {
+    ScrollView::resignFirstResponder();
+    endEditing();
+  }
 }
 
 bool TextView::replace(TextRange range, const std::string& replacement) {

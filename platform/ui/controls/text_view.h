@@ -62,6 +62,7 @@ class TextView : public ScrollView {
   void deleteBackward() override;
   void keyPressed(Key key) override;
   void layoutSubviews() override;
+  void didMoveToWindow() override;
 
  protected:
   void didTapContent(gfx::Point point) override;
@@ -69,6 +70,7 @@ class TextView : public ScrollView {
  private:
   class TextContent;
   bool replace(TextRange range, const std::string& replacement);
+  void endEditing();
   void textChanged();
   void updateContent();
 

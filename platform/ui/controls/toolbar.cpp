@@ -14,7 +14,8 @@ constexpr double kItemGap = 8;
 }  // namespace
 
 Toolbar::Toolbar(const gfx::Rect& frame)
-    : View(gfx::Rect(frame.origin, {frame.width() > 0 ? frame.width() : 320, kHeight})) {
+    : View(gfx::Rect(frame.origin, {frame.width() > 0 ? frame.width() : 320,
+                                    frame.height() > 0 ? frame.height() : kHeight})) {
   setContentMode(ContentMode::Redraw);
   setAutoresizingMask(FlexibleWidth | FlexibleTopMargin);
 }

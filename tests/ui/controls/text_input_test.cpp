@@ -201,3 +201,19 @@ TEST(TextViewTest, TypesSeveralLinesAndGrowsItsContent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextFieldTest, LeavingTheWindowEndsEditingEvenWhenTheDelegateWouldNot) {
+  host.tap({100, 115});
+  ASSERT_TRUE(field->isEditing());
+  delegate->allowEnd = false;
+  field->removeFromSuperview();
+  host.advance(0.5);
+  EXPECT_FALSE(field->isEditing());
+  EXPECT_FALSE(field->isFirstResponder());
+  EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+  EXPECT_EQ(log->back(), "didEnd ");
+}
+
+}  // namespace
