@@ -9,6 +9,8 @@
 namespace ui {
 
 Label::Label(const gfx::Rect& frame) : View(frame), font_(gfx::Font::systemFont(gfx::kLabelFontSize)) {
+  // Labels are opaque white unless given another background, as screens laid out for them expect.
+  setBackgroundColor(gfx::Color::white());
   setUserInteractionEnabled(false);
   setContentMode(ContentMode::Redraw);
 }

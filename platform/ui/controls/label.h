@@ -1,6 +1,6 @@
 // Read-only text: font, colour, alignment, a number of lines (0: as many as fit), how lines break, and
 // optional shrinking of a single line down to a minimum font size so that it fits the width. Text is
-// centred vertically in the bounds. Labels do not take touches unless told to.
+// centred vertically in the bounds. Labels have a white background and take no touches unless told otherwise.
 #pragma once
 
 #include <memory>

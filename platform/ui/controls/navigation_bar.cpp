@@ -129,6 +129,7 @@ void NavigationBar::rebuild() {
     titleView_ = top->titleView();
   } else if (!top->title().empty()) {
     auto label = std::make_shared<Label>();
+    label->setBackgroundColor(gfx::Color::clear());
     label->setText(top->title());
     label->setFont(gfx::Font::boldSystemFont(20));
     label->setTextColor(gfx::Color::white());

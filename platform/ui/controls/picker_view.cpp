@@ -101,6 +101,7 @@ class PickerView::Wheel : public ScrollView {
       if (view == spare_) spare_.reset();
       if (!view) {
         auto label = std::make_shared<TitleLabel>();
+        label->setBackgroundColor(gfx::Color::clear());
         label->setFont(gfx::Font::boldSystemFont(20));
         label->setTextColor(art::kInk);
         label->setLineBreakMode(gfx::LineBreakMode::TailTruncation);

@@ -115,11 +115,14 @@ TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifi
   setContentMode(ContentMode::Redraw);
   contentView_ = std::make_shared<View>(bounds());
   imageView_ = std::make_shared<ImageView>();
+  // The cell's labels let the selected look show through.
   textLabel_ = std::make_shared<Label>();
+  textLabel_->setBackgroundColor(gfx::Color::clear());
   textLabel_->setTextColor(art::kInk);
   textLabel_->setFont(gfx::Font::boldSystemFont(style == TableViewCellStyle::Default ? 20 : 17));
   if (style != TableViewCellStyle::Default) {
     detailTextLabel_ = std::make_shared<Label>();
+    detailTextLabel_->setBackgroundColor(gfx::Color::clear());
     switch (style) {
       case TableViewCellStyle::Subtitle:
         textLabel_->setFont(gfx::Font::boldSystemFont(18));

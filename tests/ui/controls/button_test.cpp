@@ -177,6 +177,7 @@ TEST(LabelTest, LinesLimitTheHeightAndTextIsCentredVertically) {
   label->setNumberOfLines(0);
   EXPECT_GT(label->textRect().height(), 3 * line);
   EXPECT_FALSE(label->isUserInteractionEnabled());
+  EXPECT_EQ(label->backgroundColor(), gfx::Color::white());
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST(ControlsGallery, ControlsScreen) {
   label->setAdjustsFontSizeToFitWidth(true);
   label->setMinimumFontSize(10);
   label->setTextColor(ui::art::kInk);
+  label->setBackgroundColor(gfx::Color::clear());
   window->addSubview(label);
 
   auto rounded = ui::Button::create(ui::ButtonType::RoundedRect, gfx::Rect(10, 122, 95, 37));
