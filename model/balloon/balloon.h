@@ -118,7 +118,8 @@ class Balloon : public core::Archivable,
 
   // Scales the item for a page that moved to a canvas of another size: body rectangle, tail end, text
   // rectangle and font size follow the factors (the font by the smaller one), and the tail is rebuilt.
-  void rescaleBy(double sx, double sy);
+  // Answers false (and changes nothing) unless both scales are positive finite numbers.
+  bool rescaleBy(double sx, double sy);
 
   // ---- The item view ----
 

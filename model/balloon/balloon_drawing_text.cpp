@@ -85,22 +85,21 @@ void Balloon::updateText() {
   textRect_.origin.y += (textRect_.size.height - height) / 2;
 }
 
-void Balloon::rescaleBy(double sx, double sy) {
+bool Balloon::rescaleBy(double sx, double sy) {
+  if (!(std::isfinite(sx) && std::isfinite(sy) && sx > 0 && sy > 0)) return false;
   bodyRect_ = gfx::Rect(bodyRect_.origin.x * sx, bodyRect_.origin.y * sy, bodyRect_.size.width * sx,
                         bodyRect_.size.height * sy);
   tailOffset_ = {tailOffset_.x * sx, tailOffset_.y * sy};
   textRect_ = gfx::Rect(textRect_.origin.x * sx, textRect_.origin.y * sy, textRect_.size.width * sx,
                         textRect_.size.height * sy);
-  const double fontScale = std::min(sx, sy);
-  if (fontScale > 0 && std::isfinite(fontScale)) {
-    fontSize_ *= fontScale;
-    if (font_) font_ = gfx::Font::named(fontName_, fontSize_);
-  }
+  fontSize_ *= std::min(sx, sy);
+  if (font_) font_ = gfx::Font::named(fontName_, fontSize_);
   updateTail();
   if (itemView_) {
     itemView_->moveWithTail(bodyRect_, tailOffset_);
     itemView_->redraw();
   }
+  return true;
 }
 
 gfx::ImagePtr Balloon::imageOfTypeSizeRetinaOutlined(int type, gfx::Size size, bool retina, bool outlined) {

@@ -1,4 +1,4 @@
-#include "model/drawing/item_rescaling.h"
+#include "model/balloon/balloon.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +14,29 @@ std::shared_ptr<Balloon> sampleItem() {
   item->setTextRect({10, 12, 80, 50});
   item->setFontName("Sans");
   item->setFontSize(20);
+  item->setFont(gfx::Font::named("Sans", 20));
   return item;
 }
 
-TEST(ItemRescaling, TailTextAndFontFollowTheBody) {
+TEST(BalloonRescale, TailTextAndFontFollowTheBody) {
   auto item = sampleItem();
   const gfx::Path tailBefore = item->tailRef();
-  ASSERT_TRUE(rescaleItemByScale(*item, 0.5, 0.75));
+  ASSERT_TRUE(item->rescaleBy(0.5, 0.75));
   EXPECT_EQ(item->bodyRect(), gfx::Rect(20, 45, 50, 60));
   EXPECT_EQ(item->tailOffset(), (gfx::Point{-20, 45}));
   EXPECT_EQ(item->textRect(), gfx::Rect(5, 9, 40, 37.5));
   EXPECT_DOUBLE_EQ(item->fontSize(), 10);
   ASSERT_TRUE(item->font());
+  EXPECT_DOUBLE_EQ(item->font()->size(), 10);
   EXPECT_NE(item->tailRef(), tailBefore) << "the tail is rebuilt to its new end";
 }
 
-TEST(ItemRescaling, RefusesScalesThatAreNotPositiveNumbers) {
+TEST(BalloonRescale, RefusesScalesThatAreNotPositiveNumbers) {
   for (double bad :
        {0.0, -1.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
     auto item = sampleItem();
-    EXPECT_FALSE(rescaleItemByScale(*item, bad, 1)) << bad;
-    EXPECT_FALSE(rescaleItemByScale(*item, 1, bad)) << bad;
+    EXPECT_FALSE(item->rescaleBy(bad, 1)) << bad;
+    EXPECT_FALSE(item->rescaleBy(1, bad)) << bad;
     EXPECT_EQ(item->bodyRect(), gfx::Rect(40, 60, 100, 80));
     EXPECT_DOUBLE_EQ(item->fontSize(), 20);
   }
