@@ -88,7 +88,12 @@ bool Control::pointInsideTrackingArea(gfx::Point point) const {
 }
 
 void Control::touchesBegan(const TouchSet& touches, const Event& event) {
-  if (!enabled_ || tracking_ || touches.empty()) return;
+  // A disabled control passes its touches up the responder chain (to the cell or view holding it).
+  if (!enabled_) {
+    View::touchesBegan(touches, event);
+    return;
+  }
+  if (tracking_ || touches.empty()) return;
   auto self = sharedView();
   const TouchPtr& touch = touches.front();
   trackedTouch_ = touch;
@@ -102,6 +107,10 @@ void Control::touchesBegan(const TouchSet& touches, const Event& event) {
 }
 
 void Control::touchesMoved(const TouchSet& touches, const Event& event) {
+  if (!enabled_ && !trackedTouch_) {
+    View::touchesMoved(touches, event);
+    return;
+  }
   if (!tracking_ || std::find(touches.begin(), touches.end(), trackedTouch_) == touches.end()) return;
   auto self = sharedView();
   const bool wasInside = touchInside_;
@@ -119,6 +128,10 @@ void Control::touchesMoved(const TouchSet& touches, const Event& event) {
 }
 
 void Control::touchesEnded(const TouchSet& touches, const Event& event) {
+  if (!enabled_ && !trackedTouch_) {
+    View::touchesEnded(touches, event);
+    return;
+  }
   if (!trackedTouch_ || std::find(touches.begin(), touches.end(), trackedTouch_) == touches.end()) return;
   auto self = sharedView();
   const TouchPtr touch = trackedTouch_;
@@ -132,6 +145,10 @@ void Control::touchesEnded(const TouchSet& touches, const Event& event) {
 }
 
 void Control::touchesCancelled(const TouchSet& touches, const Event& event) {
+  if (!enabled_ && !trackedTouch_) {
+    View::touchesCancelled(touches, event);
+    return;
+  }
   if (!trackedTouch_ || std::find(touches.begin(), touches.end(), trackedTouch_) == touches.end()) return;
   auto self = sharedView();
   cancelTracking(&event);

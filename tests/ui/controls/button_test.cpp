@@ -87,6 +87,14 @@ TEST_F(ButtonTest, DoubleTapSendsRepeatAndDisabledButtonsSendNothing) {
   host.tap({150, 120});
   EXPECT_TRUE(log->empty());
   EXPECT_EQ(button->state(), ui::ControlStateDisabled);
+  // The touches go on to the view holding the button.
+  auto seen = std::make_shared<Log>();
+  auto holder = std::make_shared<ui_test::RecordingView>(gfx::Rect(0, 0, 320, 480), "holder", seen);
+  window->addSubview(holder);
+  holder->addSubview(button);
+  host.tap({150, 120});
+  ASSERT_EQ(seen->size(), 2u);
+  EXPECT_EQ((*seen)[0].substr(0, 12), "holder began");
 }
 
 TEST_F(ButtonTest, RemovedActionsStopAndHandlersMayRemoveThemselves) {
