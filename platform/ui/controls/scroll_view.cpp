@@ -205,11 +205,13 @@ void ScrollView::touchesBegan(const TouchSet& touches, const Event& event) {
     pendingTarget_.reset();
     contentTarget_.reset();
     contentHasTouch_ = false;
-    if (target && !wasMoving && touchesShouldBegin({touch}, event, *target)) {
+    // One named set: GCC 12 at -O3 warns wrongly about temporaries built from {touch} here.
+    const TouchSet single{touch};
+    if (target && !wasMoving && touchesShouldBegin(single, event, *target)) {
       contentTarget_ = target;
       if (delaysContentTouches_ && scrollEnabled_) {
         heldEvent_ = event;
-        heldTouches_ = {touch};
+        heldTouches_ = single;
         std::weak_ptr<View> weak = self;
         heldDelivery_ = core::RunLoop::main().performAfterDelay(
             kTouchDelay,
@@ -219,7 +221,7 @@ void ScrollView::touchesBegan(const TouchSet& touches, const Event& event) {
             this);
       } else {
         contentHasTouch_ = true;
-        forward(TouchPhase::Began, {touch}, event);
+        forward(TouchPhase::Began, single, event);
       }
     }
     if (touches.size() < 2) return;
