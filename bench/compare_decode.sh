@@ -10,6 +10,7 @@
 #   working:   the 12-megapixel camera photo to an upright image whose longer edge is 3264 pixels, JPEG 95
 #   thumbnail: the same photo to an upright image fitting 300 x 300 pixels (150 points at scale 2), JPEG 90
 set -euo pipefail
+source "$(dirname "$0")/timing.sh"
 
 build=${1:-build/bench}
 runs=${2:-10}
@@ -25,18 +26,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 photo="$work/photo.jpg"
 "$ours" make-photo "$photo"
-
-# Average wall time of one run of the command, in milliseconds (three decimals).
-time_runs() {
-  "$@" >/dev/null 2>&1 || { echo "compare_decode: failed: $*" >&2; exit 1; }  # warm the file cache
-  local start end
-  start=$(date +%s%N)
-  for ((i = 0; i < runs; i++)); do
-    "$@" >/dev/null 2>&1
-  done
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) -v n="$runs" 'BEGIN { printf "%.3f", ns / n / 1e6 }'
-}
 
 # Pixel size of a JPEG (vipsheader is installed with vipsthumbnail).
 size_of() { vipsheader -f width "$1" | tr -d '\n'; printf 'x'; vipsheader -f height "$1"; }

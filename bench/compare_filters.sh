@@ -15,6 +15,7 @@
 #   posterize  Poster (effect 23)              -posterize 4
 #   curve      enhance level 1 (a tone curve)  -function Polynomial (a quadratic brightening curve)
 set -euo pipefail
+source "$(dirname "$0")/timing.sh"
 
 build=${1:-build/bench}
 runs=${2:-5}
@@ -32,17 +33,6 @@ photo="$work/photo.jpg"
 # A photo-like picture: smooth fractal colour fields with fine detail, JPEG quality 92.
 convert -seed 7 -size 3264x2448 plasma:fractal -blur 0x1 -quality 92 "$photo"
 
-# Average wall time of one run of the command, in milliseconds.
-time_runs() {
-  "$@" >/dev/null 2>&1 || { echo "compare_filters: failed: $*" >&2; exit 1; }  # warm the file cache
-  local start end
-  start=$(date +%s%N)
-  for ((i = 0; i < runs; i++)); do
-    "$@" >/dev/null 2>&1
-  done
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) -v n="$runs" 'BEGIN { printf "%.3f", ns / n / 1e6 }'
-}
 magick() { convert -limit thread 1 "$photo" "$@" null:; }
 
 # Our times per benchmark name (real time in ms), from one run of the benchmark program.
