@@ -32,7 +32,11 @@ using ImagePtr = std::shared_ptr<const Image>;
 class Image {
  public:
   // Takes a reference to an ARGB32 (or A8 for masks) surface; the caller must not draw into it afterwards.
-  static ImagePtr fromSurface(cairo_surface_t* surface, double scale = 1, Orientation orientation = Orientation::Up);
+  static ImagePtr fromSurface(cairo_surface_t* surface, double scale = 1,
+                              Orientation orientation = Orientation::Up);
+  // A new image holding a copy of an ARGB32 surface's pixels as they are now, so the surface may go on
+  // being drawn into.
+  static ImagePtr copyOfSurface(cairo_surface_t* surface, double scale = 1);
   ~Image();
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;

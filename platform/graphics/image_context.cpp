@@ -43,18 +43,7 @@ ImageContext::~ImageContext() {
 
 ImagePtr ImageContext::makeImage() {
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return nullptr;
-  cairo_surface_flush(surface_);
-  const int width = cairo_image_surface_get_width(surface_),
-            height = cairo_image_surface_get_height(surface_);
-  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(copy);
-  cairo_set_source_surface(cr, surface_, 0, 0);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  ImagePtr image = Image::fromSurface(copy, scale_);
-  cairo_surface_destroy(copy);
-  return image;
+  return Image::copyOfSurface(surface_, scale_);
 }
 
 }  // namespace gfx

@@ -159,17 +159,7 @@ void HeadlessHost::drawIfNeeded() {
 gfx::ImagePtr HeadlessHost::captureScreen() {
   runPending();
   drawIfNeeded();
-  const int width = cairo_image_surface_get_width(surface_),
-            height = cairo_image_surface_get_height(surface_);
-  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(copy);
-  cairo_set_source_surface(cr, surface_, 0, 0);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  gfx::ImagePtr image = gfx::Image::fromSurface(copy, scale_);
-  cairo_surface_destroy(copy);
-  return image;
+  return gfx::Image::copyOfSurface(surface_, scale_);
 }
 
 bool HeadlessHost::writeScreenPNG(const std::string& path) {
