@@ -345,6 +345,15 @@ class CompositorAccess {
   }
 };
 
+bool Compositor::renderScreenIfNeeded(cairo_surface_t* surface, double scale) {
+  if (!Application::shared()->needsRedraw()) return false;
+  cairo_t* cr = cairo_create(surface);
+  renderScreen(cr, scale);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return true;
+}
+
 void Compositor::renderScreen(cairo_t* cr, double scale) {
   Application::shared()->prepareFrame();
   ++stats().frames;

@@ -29,6 +29,9 @@ class Compositor {
   // Lays out and draws every window of the application onto a surface of the screen's pixel size;
   // user space is scaled by `scale` so that one point is `scale` pixels. Uncovered parts are black.
   static void renderScreen(cairo_t* cr, double scale);
+  // What a host does for a frame: when the application asked for a redraw, renders the screen into the
+  // host's image surface and flushes it. Answers whether it drew.
+  static bool renderScreenIfNeeded(cairo_surface_t* surface, double scale);
 
   // Draws one view (placed in its superview's coordinates, as cr's user space is) and its subviews.
   static void renderView(cairo_t* cr, View& view);

@@ -148,12 +148,7 @@ void HeadlessHost::requestRedraw() {
 
 void HeadlessHost::drawIfNeeded() {
   redrawPosted_ = false;
-  if (!ui::Application::shared()->needsRedraw()) return;
-  cairo_t* cr = cairo_create(surface_);
-  ui::Compositor::renderScreen(cr, scale_);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface_);
-  ++framesDrawn_;
+  if (ui::Compositor::renderScreenIfNeeded(surface_, scale_)) ++framesDrawn_;
 }
 
 gfx::ImagePtr HeadlessHost::captureScreen() {

@@ -76,11 +76,7 @@ void SdlHost::requestRedraw() {
 
 void SdlHost::draw() {
   redrawPosted_ = false;
-  if (!ui::Application::shared()->needsRedraw()) return;
-  cairo_t* cr = cairo_create(surface_);
-  ui::Compositor::renderScreen(cr, scale_);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface_);
+  if (!ui::Compositor::renderScreenIfNeeded(surface_, scale_)) return;
   SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_),
                     cairo_image_surface_get_stride(surface_));
   SDL_RenderClear(renderer_);
