@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/ui/image_helpers.h"
+#include "platform/graphics/image_ops.h"
 
 namespace quilt {
 
@@ -91,16 +92,8 @@ void setButtonBackgroundImageNamed(ui::Button& button, const std::string& imageN
 }
 
 ui::EdgeInsets stretchCaps(gfx::Size imageSize, int leftCapWidth, int topCapHeight) {
-  ui::EdgeInsets caps;
-  if (leftCapWidth > 0) {
-    caps.left = leftCapWidth;
-    caps.right = std::max(0.0, imageSize.width - leftCapWidth - 1);
-  }
-  if (topCapHeight > 0) {
-    caps.top = topCapHeight;
-    caps.bottom = std::max(0.0, imageSize.height - topCapHeight - 1);
-  }
-  return caps;
+  const gfx::EdgeInsets caps = gfx::stretchableCapInsets(imageSize, leftCapWidth, topCapHeight);
+  return {caps.top, caps.left, caps.bottom, caps.right};
 }
 
 void setButtonStretchBackgroundNamed(ui::Button& button, const std::string& imageName, int leftCapWidth,
