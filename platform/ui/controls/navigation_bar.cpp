@@ -32,10 +32,7 @@ NavigationBar::NavigationBar(const gfx::Rect& frame)
 }
 
 gfx::Color NavigationBar::base() const {
-  if (tint_) return *tint_;
-  gfx::Color c = art::kBarBlack;
-  if (barStyle_ == BarStyle::Black && !translucent_) c = c.withAlpha(1);
-  return c;
+  return barBaseColor(barStyle_, translucent_, tint_);
 }
 
 void NavigationBar::setBarStyle(BarStyle style) {

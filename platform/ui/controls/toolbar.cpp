@@ -20,11 +20,15 @@ Toolbar::Toolbar(const gfx::Rect& frame)
   setAutoresizingMask(FlexibleWidth | FlexibleTopMargin);
 }
 
-gfx::Color Toolbar::base() const {
-  if (tint_) return *tint_;
+gfx::Color barBaseColor(BarStyle style, bool translucent, const std::optional<gfx::Color>& tint) {
+  if (tint) return *tint;
   gfx::Color c = art::kBarBlack;
-  if (barStyle_ == BarStyle::Black && !translucent_) c = c.withAlpha(1);
+  if (style == BarStyle::Black && !translucent) c = c.withAlpha(1);
   return c;
+}
+
+gfx::Color Toolbar::base() const {
+  return barBaseColor(barStyle_, translucent_, tint_);
 }
 
 void Toolbar::setBarStyle(BarStyle style) {

@@ -6,12 +6,17 @@
 #include <optional>
 #include <vector>
 
+#include "platform/graphics/color.h"
 #include "platform/ui/controls/bar_button_item.h"
 #include "platform/ui/view.h"
 
 namespace ui {
 
 enum class BarStyle { Default, Black };
+
+// The colour a navigation bar or toolbar is drawn from: the tint when there is one, otherwise the bar
+// black, opaque for an opaque black bar.
+gfx::Color barBaseColor(BarStyle style, bool translucent, const std::optional<gfx::Color>& tint);
 
 class Toolbar : public View {
  public:
