@@ -13,6 +13,7 @@ namespace {
 
 using gfx::Point;
 using gfx::Rect;
+using ui_test::pixel;
 
 const gfx::Color kPaper = gfx::Color::fromRGB255(0xFA, 0xF7, 0xF0);
 const gfx::Color kInk = gfx::Color::fromRGB255(0x2B, 0x2B, 0x2B);
@@ -56,14 +57,6 @@ gfx::ImagePtr crop(const gfx::ImagePtr& image, const Rect& points) {
   gfx::ImagePtr result = gfx::Image::fromSurface(out, s);
   cairo_surface_destroy(out);
   return result;
-}
-
-uint32_t pixel(const gfx::ImagePtr& image, int x, int y) {
-  const unsigned char* row = cairo_image_surface_get_data(image->surface()) +
-                             static_cast<size_t>(y) * cairo_image_surface_get_stride(image->surface());
-  uint32_t v;
-  std::memcpy(&v, row + 4 * x, 4);
-  return v;
 }
 
 TEST(Compositor, CapturedFrameShowsEveryLayerEffect) {

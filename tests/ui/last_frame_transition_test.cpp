@@ -10,18 +10,10 @@
 namespace {
 
 using gfx::Rect;
+using ui_test::pixel;
 
 const gfx::Color kOld = gfx::Color::fromRGB255(0xF2, 0x66, 0x5A);
 const gfx::Color kNew = gfx::Color::fromRGB255(0x2F, 0xA7, 0xA0);
-
-uint32_t pixel(const gfx::ImagePtr& image, gfx::Point p) {
-  const int x = static_cast<int>(p.x * image->scale()), y = static_cast<int>(p.y * image->scale());
-  const unsigned char* row = cairo_image_surface_get_data(image->surface()) +
-                             static_cast<size_t>(y) * cairo_image_surface_get_stride(image->surface());
-  uint32_t v;
-  std::memcpy(&v, row + 4 * x, 4);
-  return v;
-}
 
 std::shared_ptr<ui::View> filled(const gfx::Color& colour) {
   auto v = std::make_shared<ui::View>(Rect(0, 0, 320, 200));

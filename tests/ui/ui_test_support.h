@@ -1,6 +1,9 @@
-// Small views and controllers that record what happens to them, for the UI behaviour tests.
+// Small views and controllers that record what happens to them, and pixel reads of captures, for the UI
+// behaviour tests.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,20 @@ inline std::shared_ptr<ui::Window> makeKeyWindow() {
   auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
   window->makeKeyAndVisible();
   return window;
+}
+
+// Premultiplied ARGB of one stored pixel of a capture.
+inline uint32_t pixel(const gfx::ImagePtr& image, int x, int y) {
+  const unsigned char* row = cairo_image_surface_get_data(image->surface()) +
+                             static_cast<size_t>(y) * cairo_image_surface_get_stride(image->surface());
+  uint32_t v;
+  std::memcpy(&v, row + 4 * x, 4);
+  return v;
+}
+
+// The same at a point in screen points.
+inline uint32_t pixel(const gfx::ImagePtr& image, gfx::Point p) {
+  return pixel(image, static_cast<int>(p.x * image->scale()), static_cast<int>(p.y * image->scale()));
 }
 
 using Log = std::vector<std::string>;

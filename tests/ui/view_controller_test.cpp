@@ -15,20 +15,12 @@ namespace {
 
 using gfx::Rect;
 using ui_test::Log;
+using ui_test::pixel;
 using ui_test::RecordingController;
 
 const gfx::Color kRootColour = gfx::Color::fromRGB255(0xF2, 0x66, 0x5A);
 const gfx::Color kModalColour = gfx::Color::fromRGB255(0x2F, 0xA7, 0xA0);
 
-// Premultiplied ARGB of one pixel of a capture, at a point in screen points.
-uint32_t pixel(const gfx::ImagePtr& image, gfx::Point p) {
-  const int x = static_cast<int>(p.x * image->scale()), y = static_cast<int>(p.y * image->scale());
-  const unsigned char* row = cairo_image_surface_get_data(image->surface()) +
-                             static_cast<size_t>(y) * cairo_image_surface_get_stride(image->surface());
-  uint32_t v;
-  std::memcpy(&v, row + 4 * x, 4);
-  return v;
-}
 // The red channel tells the two screens apart (coral against teal) even when the flip darkens them.
 int red(uint32_t pixel) {
   return static_cast<int>((pixel >> 16) & 0xFF);
