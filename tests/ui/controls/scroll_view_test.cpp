@@ -94,25 +94,22 @@ TEST_F(PagingScrollTest, SwipeStartingOnButtonScrollsToNextPageWithoutFiring) {
 }
 
 TEST_F(PagingScrollTest, SlowDragPastHalfSettlesOnTheNearerPage) {
-  // Less than half a page, slowly: back to the first page.
-  host.touchDown({300, 100});
-  for (int x = 290; x >= 180; x -= 10) {
-    host.advance(0.05);
-    host.touchMove({double(x), 100});
-  }
-  host.advance(0.3);
-  host.touchUp({180, 100});
-  host.advance(1.0);
+  // A slow drag leftwards from x 300 to endX, held still before lifting so that it is no flick.
+  auto slowDragTo = [&](int endX) {
+    host.touchDown({300, 100});
+    for (int x = 290; x >= endX; x -= 10) {
+      host.advance(0.05);
+      host.touchMove({double(x), 100});
+    }
+    host.advance(0.3);
+    host.touchUp({double(endX), 100});
+    host.advance(1.0);
+  };
+  // Less than half a page: back to the first page.
+  slowDragTo(180);
   EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 0}));
   // More than half a page: on to the second.
-  host.touchDown({300, 100});
-  for (int x = 290; x >= 100; x -= 10) {
-    host.advance(0.05);
-    host.touchMove({double(x), 100});
-  }
-  host.advance(0.3);
-  host.touchUp({100, 100});
-  host.advance(1.0);
+  slowDragTo(100);
   EXPECT_EQ(scroll->contentOffset(), (gfx::Point{320, 0}));
 }
 
