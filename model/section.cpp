@@ -5,10 +5,13 @@
 #include "foundation/app_values.h"
 #include "foundation/effect_archive.h"
 #include "foundation/enum_names.h"
+#include "model/filters/effects.h"
+#include "model/filters/filter_bitmap.h"
 #include "model/page_archive_values.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/graphics/archive_values.h"
+#include "platform/graphics/image_codecs.h"
 
 namespace quilt {
 
@@ -190,6 +193,28 @@ core::ArchiveResult<std::shared_ptr<Section>> Section::decode(const core::KeyedU
   if (!enhance) return tl::unexpected(enhance.error());
   section->enhance_ = *enhance;
   return section;
+}
+
+ImageResult Section::applyEffectSubEffectEnhanceToImage(int effect, int subEffect, int enhance,
+                                                        const gfx::ImagePtr& image) {
+  auto bitmap = bitmapFromImage(image);
+  if (!bitmap) return tl::unexpected(bitmap.error());
+  applyEffectChain(*bitmap, effect, subEffect, enhance);
+  return imageFromBitmap(std::move(*bitmap));
+}
+
+ImageResult Section::applyEffectToImage(const gfx::ImagePtr& image) const {
+  if (effect_ == 0 && enhance_ == 0) {
+    if (!image) return tl::unexpected(std::string("no photo"));
+    return image;  // images are immutable, so the photo itself stands for a copy
+  }
+  return applyEffectSubEffectEnhanceToImage(effect_, subEffect_, enhance_, image);
+}
+
+ImageResult Section::drawingImageFromFile(const std::string& path) const {
+  auto loaded = gfx::loadImageFile(path);
+  if (!loaded) return tl::unexpected(path + ": " + loaded.error());
+  return applyEffectToImage(*loaded);
 }
 
 }  // namespace quilt

@@ -7,12 +7,10 @@
 
 #include <span>
 
+#include "foundation/enum_names.h"  // kEffectCount: effect numbers run 0-30 in the order of the name table
 #include "model/filters/filter_bitmap.h"
 
 namespace quilt {
-
-// Effect numbers 0-30 in the order of the effect name table.
-constexpr int kEffectCount = 31;
 
 // Runs the chain of one effect. The sub-effect picks the variant of effects that have several (Poster 7,
 // Segmentation 16, Tint 4, BW 2, Sepia 2); one outside its effect's range is taken as 0. An effect
