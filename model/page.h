@@ -282,6 +282,9 @@ class Page : public core::Archivable {
   void fillWithFrame(gfx::Context& context) const;
   // The shadow a PIP page's inset cells cast, for the frame shadow style.
   void drawInsetShadow(gfx::Context& context, double scale);
+  // The page fitted and centred in an image of `size` over the background colour; its frame is the
+  // card's frame (makePoastcardWithSize) when cardFrame is set, else the page's own (makeInstagramWithSize).
+  gfx::ImagePtr makeFittedImageWithSize(gfx::Size size, const PhotoPaths* photoPaths, bool cardFrame);
 
   int photoType_ = 0;
   gfx::Size canvasSize_;

@@ -117,57 +117,15 @@ gfx::ImagePtr Page::makeImageWithEdgeSize(int edge, const PhotoPaths* photoPaths
   return image;
 }
 
-namespace {
-
-struct FittedPage {
-  gfx::Rect page;    // the page rectangle at canvas size
-  gfx::Rect fitted;  // where it lies in the output
-};
-
-}  // namespace
-
 gfx::ImagePtr Page::makeInstagramWithSize(gfx::Size size, const PhotoPaths* photoPaths) {
-  if (!tmpl_ || !(size.width >= 1 && size.height >= 1)) return nullptr;
-  setDirtyPath();
-  const gfx::Rect page = calcPageRectWithInset(gfx::Rect({0, 0}, canvasSize_),
-                                               {kRenderInset, kRenderInset, kRenderInset, kRenderInset});
-  if (page.size.width <= 0 || page.size.height <= 0) return nullptr;
-  gfx::Rect fitted({0, 0}, page.size);
-  aspectFitRect(fitted, gfx::Rect({0, 0}, size));
-  core::log("make image size: (%.4f,%.4f) pinking scale: %.4f", size.width, size.height,
-            pinkingScaleFor(fitted.size.width, page.size.width));
-
-  gfx::ImageContext bitmap(size, 1);
-  gfx::Context& context = bitmap.context();
-  prepareRenderingContext(context);
-  context.setFillColor(bgColor_.value_or(gfx::Color::white()));
-  context.fillRect(gfx::Rect({0, 0}, size));
-  auto placePage = [&] {
-    context.save();
-    context.translate(fitted.origin.x, fitted.origin.y);
-    context.scale(fitted.size.width / page.size.width, fitted.size.height / page.size.height);
-  };
-  placePage();
-  if (photoPaths)
-    drawImagePageSizeWithImages(context, page.size, *photoPaths);
-  else
-    drawImagePageSize(context, page.size);
-  drawFramePageSizeForExport(context, page.size, true);
-  if (photoType_ == kPhotoTypeInstant) {
-    context.restore();
-    context.setStrokeColor(kInstantRim);
-    context.setLineWidth(1);
-    context.strokeRect(fitted);
-    placePage();
-  }
-  drawBalloonPageSizeSelectionForExport(context, page.size, -1, true);
-  context.restore();
-  gfx::ImagePtr image = bitmap.makeImage();
-  setDirtyPath();
-  return image;
+  return makeFittedImageWithSize(size, photoPaths, false);
 }
 
 gfx::ImagePtr Page::makePoastcardWithSize(gfx::Size size, const PhotoPaths* photoPaths) {
+  return makeFittedImageWithSize(size, photoPaths, true);
+}
+
+gfx::ImagePtr Page::makeFittedImageWithSize(gfx::Size size, const PhotoPaths* photoPaths, bool cardFrame) {
   if (!tmpl_ || !(size.width >= 1 && size.height >= 1)) return nullptr;
   setDirtyPath();
   const gfx::Rect page = calcPageRectWithInset(gfx::Rect({0, 0}, canvasSize_),
@@ -176,6 +134,10 @@ gfx::ImagePtr Page::makePoastcardWithSize(gfx::Size size, const PhotoPaths* phot
   gfx::Rect fitted({0, 0}, page.size);
   aspectFitRect(fitted, gfx::Rect({0, 0}, size));
   const gfx::Rect card({0, 0}, size);
+  // Only the page's own frame has a pinking edge to scale.
+  if (!cardFrame)
+    core::log("make image size: (%.4f,%.4f) pinking scale: %.4f", size.width, size.height,
+              pinkingScaleFor(fitted.size.width, page.size.width));
 
   gfx::ImageContext bitmap(size, 1);
   gfx::Context& context = bitmap.context();
@@ -192,7 +154,10 @@ gfx::ImagePtr Page::makePoastcardWithSize(gfx::Size size, const PhotoPaths* phot
     drawImagePageSizeWithImages(context, page.size, *photoPaths);
   else
     drawImagePageSize(context, page.size);
-  drawFrameForPostCardPaperRectCardRectForExport(context, fitted, card, true);
+  if (cardFrame)
+    drawFrameForPostCardPaperRectCardRectForExport(context, fitted, card, true);
+  else
+    drawFramePageSizeForExport(context, page.size, true);
   if (photoType_ == kPhotoTypeInstant) {
     context.restore();
     context.setStrokeColor(kInstantRim);
