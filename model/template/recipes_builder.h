@@ -18,6 +18,7 @@
 // ends on another divider follows it. Cells are numbered in the order the language names them.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -71,6 +72,17 @@ struct CutLayout {
   int number;
   const char* layout;
 };
+
+// Adds each layout under its number, and its transposed copy under the number at the same place in
+// transposedNumbers.
+template <size_t N>
+void addCutLayoutsWithTransposed(std::map<int, Recipe>& recipes, const CutLayout (&layouts)[N],
+                                 const int (&transposedNumbers)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    recipes[layouts[i].number] = buildCutLayout(layouts[i].layout);
+    recipes[transposedNumbers[i]] = buildCutLayout(layouts[i].layout, true);
+  }
+}
 
 // Adds the recipes of each family to the table.
 void addPaperFourRecipes(std::map<int, Recipe>& recipes);

@@ -61,14 +61,8 @@ Recipe pie() {
 
 void addPaperFiveRecipes(std::map<int, Recipe>& recipes) {
   for (const CutLayout& l : kGeneral) recipes[l.number] = buildCutLayout(l.layout);
-  for (size_t i = 0; i < std::size(kRows); ++i) {
-    recipes[kRows[i].number] = buildCutLayout(kRows[i].layout);
-    recipes[kColumnsOfRows[i]] = buildCutLayout(kRows[i].layout, true);
-  }
-  for (size_t i = 0; i < std::size(kWide); ++i) {
-    recipes[kWide[i].number] = buildCutLayout(kWide[i].layout);
-    recipes[kRowsOfWide[i]] = buildCutLayout(kWide[i].layout, true);
-  }
+  addCutLayoutsWithTransposed(recipes, kRows, kColumnsOfRows);
+  addCutLayoutsWithTransposed(recipes, kWide, kRowsOfWide);
   recipes[148] = pie();
 }
 

@@ -43,14 +43,8 @@ constexpr int kRowsOfWide[] = {96, 97, 98, 101, 102};
 
 void addPaperFourRecipes(std::map<int, Recipe>& recipes) {
   for (const CutLayout& l : kGeneral) recipes[l.number] = buildCutLayout(l.layout);
-  for (size_t i = 0; i < std::size(kRows); ++i) {
-    recipes[kRows[i].number] = buildCutLayout(kRows[i].layout);
-    recipes[kColumnsOfRows[i]] = buildCutLayout(kRows[i].layout, true);
-  }
-  for (size_t i = 0; i < std::size(kWide); ++i) {
-    recipes[kWide[i].number] = buildCutLayout(kWide[i].layout);
-    recipes[kRowsOfWide[i]] = buildCutLayout(kWide[i].layout, true);
-  }
+  addCutLayoutsWithTransposed(recipes, kRows, kColumnsOfRows);
+  addCutLayoutsWithTransposed(recipes, kWide, kRowsOfWide);
 }
 
 }  // namespace quilt::recipe
