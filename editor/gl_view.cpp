@@ -1,5 +1,6 @@
 #include "editor/gl_view.h"
 
+#include "model/texture/buffer_projection.h"
 #include "platform/core/log.h"
 #include "platform/gl/gles.h"
 
@@ -22,13 +23,7 @@ std::shared_ptr<GLView> GLView::initWithFrame(const gfx::Rect& frame) {
   gl::CurrentContext current(*view->context());
   if (!current.ok()) return view;
   const gl::Renderer& renderer = view->renderer();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrthof(0, static_cast<GLfloat>(renderer.bufferWidth), 0, static_cast<GLfloat>(renderer.bufferHeight), -1,
-           1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glViewport(0, 0, renderer.bufferWidth, renderer.bufferHeight);
+  loadBufferProjection(renderer);
   return view;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/geometry_utilities.h"
 #include "foundation/ui/image_helpers.h"
 #include "model/page.h"
+#include "model/texture/buffer_projection.h"
 #include "model/texture/cell_texture_cache.h"
 #include "platform/gl/gles.h"
 
@@ -82,13 +83,7 @@ std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, cons
   updateFramePathForPageSize(pageRect.size);
   const gfx::Rect area = calcImageRect(gfx::Rect({0, 0}, pageRect.size));
 
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrthof(0, static_cast<GLfloat>(renderer.bufferWidth), 0, static_cast<GLfloat>(renderer.bufferHeight), -1,
-           1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glViewport(0, 0, renderer.bufferWidth, renderer.bufferHeight);
+  loadBufferProjection(renderer);
   const gfx::Color background = bgColor_.value_or(gfx::Color::white());
   glClearColor(static_cast<GLfloat>(background.r), static_cast<GLfloat>(background.g),
                static_cast<GLfloat>(background.b), 1);
