@@ -142,16 +142,7 @@ bool CCTexture2D::usable(const char* operation) const {
 }
 
 bool CCTexture2D::drawAtPoint(gfx::Point point) const {
-  if (!usable("drawing")) return false;
-  const GLfloat x = static_cast<GLfloat>(point.x), y = static_cast<GLfloat>(point.y);
-  const GLfloat w = static_cast<GLfloat>(size_.width), h = static_cast<GLfloat>(size_.height);
-  const GLfloat vertices[] = {x, y, 0, x + w, y, 0, x, y + h, 0, x + w, y + h, 0};
-  const GLfloat coordinates[] = {0, maxT_, maxS_, maxT_, 0, 0, maxS_, 0};
-  glBindTexture(GL_TEXTURE_2D, name_);
-  glVertexPointer(3, GL_FLOAT, 0, vertices);
-  glTexCoordPointer(2, GL_FLOAT, 0, coordinates);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  return true;
+  return drawInRect(gfx::Rect(point, size_));
 }
 
 bool CCTexture2D::drawInRect(const gfx::Rect& rect) const {
