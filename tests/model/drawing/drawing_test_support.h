@@ -3,7 +3,9 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +13,18 @@
 #include "model/page.h"
 #include "model/template/qm_template.h"
 #include "platform/graphics/image.h"
+#include "platform/graphics/pixel_formats.h"
 
 namespace quilt::testing {
+
+using Rgba = std::array<int, 4>;
+
+// The premultiplied R, G, B, A of the image's pixel at (x, y), counted from the top left.
+inline Rgba pixelAt(const gfx::ImagePtr& image, int x, int y) {
+  const gfx::PixelBuffer pixels = gfx::readPixels(*image, gfx::PixelFormat::PremultipliedRGBA);
+  const uint8_t* p = pixels.bytes.data() + pixels.rowBytes() * y + 4 * x;
+  return {p[0], p[1], p[2], p[3]};
+}
 
 // The page split into a left and a right half at x = 0.5 (vertices 4 top and 5 bottom of the split).
 inline std::shared_ptr<QMTemplate> halvesTemplate(float paperRatio = 1) {

@@ -22,14 +22,9 @@ using testing::fillWithPhotos;
 using testing::halvesTemplate;
 using testing::insetTemplate;
 using testing::pageOf;
+using testing::pixelAt;
+using testing::Rgba;
 using testing::syntheticPhoto;
-using Rgba = std::array<int, 4>;
-
-Rgba pixelAt(const gfx::ImagePtr& image, int x, int y) {
-  const gfx::PixelBuffer pixels = gfx::readPixels(*image, gfx::PixelFormat::PremultipliedRGBA);
-  const uint8_t* p = pixels.bytes.data() + pixels.rowBytes() * y + 4 * x;
-  return {p[0], p[1], p[2], p[3]};
-}
 
 bool near(const Rgba& a, const Rgba& b, int tolerance = 3) {
   for (int c = 0; c < 4; ++c)

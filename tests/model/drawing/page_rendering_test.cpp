@@ -17,13 +17,8 @@ namespace {
 using testing::fillWithPhotos;
 using testing::halvesTemplate;
 using testing::pageOf;
-using Rgba = std::array<int, 4>;
-
-Rgba pixelAt(const gfx::ImagePtr& image, int x, int y) {
-  const gfx::PixelBuffer pixels = gfx::readPixels(*image, gfx::PixelFormat::PremultipliedRGBA);
-  const uint8_t* p = pixels.bytes.data() + pixels.rowBytes() * y + 4 * x;
-  return {p[0], p[1], p[2], p[3]};
-}
+using testing::pixelAt;
+using testing::Rgba;
 
 // The largest channel difference between two images of the same size; 256 when the sizes differ.
 int largestDifference(const gfx::ImagePtr& a, const gfx::ImagePtr& b) {
