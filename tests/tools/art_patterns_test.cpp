@@ -13,21 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/app_values.h"
 #include "platform/graphics/context.h"
 #include "platform/graphics/image_codecs.h"
+#include "tools/patterns/pattern_names.h"
 #include "tools/patterns/pattern_tiles.h"
 
 namespace {
-
-std::set<std::string> tableNames() {
-  std::set<std::string> names;
-  for (int i = 0; i < quilt::instantPatternCount(); ++i)
-    if (auto name = quilt::instantPatternName(i)) names.insert(*name);
-  for (int i = 0; i < quilt::extremePatternCount(); ++i)
-    if (auto name = quilt::extremePatternName(i)) names.insert(*name);
-  return names;
-}
 
 std::filesystem::path bundlePath(const std::string& name) {
   return std::filesystem::path(QUILT_BUNDLE_DIR) / name;
@@ -90,7 +81,7 @@ bool samePixels(const gfx::Image& a, const gfx::Image& b) {
 }
 
 TEST(ArtPatterns, EveryTableNameIsATilePngInTheBundle) {
-  const auto names = tableNames();
+  const auto names = art::patternNames();
   ASSERT_EQ(names.size(), 62u + 77u);  // the two tables share no name
   constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   for (const std::string& name : names) {
@@ -109,7 +100,7 @@ TEST(ArtPatterns, EveryTableNameIsATilePngInTheBundle) {
 }
 
 TEST(ArtPatterns, TilesJoinWithoutASeam) {
-  for (const std::string& name : tableNames()) {
+  for (const std::string& name : art::patternNames()) {
     SCOPED_TRACE(name);
     auto image = gfx::loadImageFile(bundlePath(name).string());
     ASSERT_TRUE(image) << image.error();
@@ -156,7 +147,7 @@ TEST(ArtPatterns, TheSeamCheckCatchesATileThatDoesNotWrap) {
 }
 
 TEST(ArtPatterns, EachNameGivesItsOwnTileAndAlwaysTheSameOne) {
-  const auto names = tableNames();
+  const auto names = art::patternNames();
   for (const std::string& category : art::patternCategories()) {
     SCOPED_TRACE(category);
     std::vector<std::string> inCategory;
@@ -177,7 +168,7 @@ TEST(ArtPatterns, EachNameGivesItsOwnTileAndAlwaysTheSameOne) {
 
 TEST(ArtPatterns, EveryCategoryOfTheTablesHasARecipeAndEveryRecipeIsUsed) {
   std::set<std::string> used;
-  for (const std::string& name : tableNames()) used.insert(art::patternCategory(name));
+  for (const std::string& name : art::patternNames()) used.insert(art::patternCategory(name));
   const auto categories = art::patternCategories();
   EXPECT_EQ(used, std::set<std::string>(categories.begin(), categories.end()));
 }

@@ -4,24 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 
-#include "foundation/app_values.h"
 #include "platform/graphics/image_codecs.h"
+#include "tools/patterns/pattern_names.h"
 #include "tools/patterns/pattern_tiles.h"
 
 namespace {
-
-// Every name of the two pattern tables, each once.
-std::set<std::string> patternNames() {
-  std::set<std::string> names;
-  for (int i = 0; i < quilt::instantPatternCount(); ++i)
-    if (auto name = quilt::instantPatternName(i)) names.insert(*name);
-  for (int i = 0; i < quilt::extremePatternCount(); ++i)
-    if (auto name = quilt::extremePatternName(i)) names.insert(*name);
-  return names;
-}
 
 bool writeTile(const std::filesystem::path& bundle, const std::string& name) {
   auto tile = art::drawPatternTile(name);
@@ -54,6 +43,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   bool ok = true;
-  for (const std::string& name : patternNames()) ok = writeTile(argv[1], name) && ok;
+  for (const std::string& name : art::patternNames()) ok = writeTile(argv[1], name) && ok;
   return ok ? 0 : 1;
 }
