@@ -98,6 +98,11 @@ void AlertView::show() {
   AlertQueue& q = queue();
   // An alert whose screen went away (the application was reset) no longer holds the turn.
   if (q.showing && (!q.showing->dimming_ || !q.showing->dimming_->window())) {
+    // Its dimming layer holds it as a subview while it holds the layer: part them so both are freed.
+    AlertView& stale = *q.showing;
+    stale.removeFromSuperview();
+    stale.dimming_.reset();
+    stale.visible_ = false;
     q.showing.reset();
     q.waiting.clear();
   }

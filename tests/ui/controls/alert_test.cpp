@@ -2,6 +2,7 @@
 // turn, and the delegate's reports in order.
 #include <gtest/gtest.h>
 
+#include "platform/ui/application.h"
 #include "platform/ui/controls/action_sheet.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/button.h"
@@ -119,6 +120,29 @@ TEST_F(AlertTest, AlertStaysAliveWhileShownWithoutAnOwner) {
   host.tap(centreOf(weak.lock(), 0));
   host.advance(0.3);
   EXPECT_EQ(log->back(), "didDismiss 4 #0");
+}
+
+TEST_F(AlertTest, AnAlertLeftShowingOnAResetScreenIsFreedWhenTheNextShows) {
+  std::weak_ptr<ui::AlertView> stale;
+  {
+    auto alert = make(5, "OK", {});
+    stale = alert;
+    alert->show();
+    host.advance(0.3);
+  }
+  ASSERT_FALSE(stale.expired());
+  std::weak_ptr<ui::View> dimming = stale.lock()->superview();
+  ASSERT_FALSE(dimming.expired());
+
+  // The screen goes away under the alert, as when the application is reset.
+  ui::Application::shared()->reset();
+  window = ui_test::makeKeyWindow();
+  auto next = make(6, "OK", {});
+  next->show();
+  host.advance(0.3);
+  EXPECT_TRUE(next->isVisible());
+  EXPECT_TRUE(stale.expired());
+  EXPECT_TRUE(dimming.expired());
 }
 
 TEST_F(AlertTest, ActionSheetIndicesAndTap) {
