@@ -19,6 +19,25 @@ void Responder::touchesCancelled(const TouchSet& touches, const Event& event) {
   if (auto next = nextResponder()) next->touchesCancelled(touches, event);
 }
 
+void Responder::sendTouches(TouchPhase phase, const TouchSet& touches, const Event& event) {
+  switch (phase) {
+    case TouchPhase::Began:
+      touchesBegan(touches, event);
+      break;
+    case TouchPhase::Moved:
+      touchesMoved(touches, event);
+      break;
+    case TouchPhase::Ended:
+      touchesEnded(touches, event);
+      break;
+    case TouchPhase::Cancelled:
+      touchesCancelled(touches, event);
+      break;
+    case TouchPhase::Stationary:
+      break;
+  }
+}
+
 void Responder::motionBegan(MotionType motion, const Event& event) {
   if (auto next = nextResponder()) next->motionBegan(motion, event);
 }

@@ -25,6 +25,8 @@ class Responder : public std::enable_shared_from_this<Responder> {
   virtual void touchesMoved(const TouchSet& touches, const Event& event);
   virtual void touchesEnded(const TouchSet& touches, const Event& event);
   virtual void touchesCancelled(const TouchSet& touches, const Event& event);
+  // Calls the one of the four above that matches the phase; a stationary phase calls none.
+  void sendTouches(TouchPhase phase, const TouchSet& touches, const Event& event);
 
   virtual void motionBegan(MotionType motion, const Event& event);
   virtual void motionEnded(MotionType motion, const Event& event);

@@ -74,24 +74,7 @@ void Window::deliverTouches(const Event& event) {
       else
         it->second.push_back(touch);
     }
-    for (auto& [view, touches] : groups) {
-      switch (phase) {
-        case TouchPhase::Began:
-          view->touchesBegan(touches, event);
-          break;
-        case TouchPhase::Moved:
-          view->touchesMoved(touches, event);
-          break;
-        case TouchPhase::Ended:
-          view->touchesEnded(touches, event);
-          break;
-        case TouchPhase::Cancelled:
-          view->touchesCancelled(touches, event);
-          break;
-        case TouchPhase::Stationary:
-          break;
-      }
-    }
+    for (auto& [view, touches] : groups) view->sendTouches(phase, touches, event);
   }
 }
 

@@ -161,22 +161,7 @@ void ScrollView::forward(TouchPhase phase, const TouchSet& touches, const Event&
   if (!target) return;
   auto self = sharedView();
   forwarding_ = true;
-  switch (phase) {
-    case TouchPhase::Began:
-      target->touchesBegan(touches, event);
-      break;
-    case TouchPhase::Moved:
-      target->touchesMoved(touches, event);
-      break;
-    case TouchPhase::Ended:
-      target->touchesEnded(touches, event);
-      break;
-    case TouchPhase::Cancelled:
-      target->touchesCancelled(touches, event);
-      break;
-    case TouchPhase::Stationary:
-      break;
-  }
+  target->sendTouches(phase, touches, event);
   forwarding_ = false;
 }
 
