@@ -203,16 +203,7 @@ TEST(Context, ClipsWithBothRulesAndReportsTheClipBox) {
   ImageContext ic({64, 64}, 1);
   Context& c = ic.context();
   // A five-pointed star: even-odd leaves the centre out, non-zero keeps it.
-  Path star;
-  for (int i = 0; i < 5; ++i) {
-    const double a = -kPi / 2 + i * 4 * kPi / 5;
-    const Point pt{32 + 30 * std::cos(a), 33 + 30 * std::sin(a)};
-    if (i == 0)
-      star.moveTo(pt);
-    else
-      star.lineTo(pt);
-  }
-  star.close();
+  const Path star = drawing_test::pentagram({32, 33}, 30);
   c.save();
   c.addPath(star);
   c.clip(FillRule::EvenOdd);

@@ -1,4 +1,5 @@
-// Pixel access for the drawing tests: read an Image's stored pixels and compare them with colours.
+// Pixel access for the drawing tests: read an Image's stored pixels and compare them with colours; and
+// a star path for the fill-rule tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,12 +9,30 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <string>
 
 #include "platform/graphics/color.h"
 #include "platform/graphics/image.h"
+#include "platform/graphics/path.h"
 
 namespace drawing_test {
+
+// A five-pointed star drawn in one closed stroke about centre, first point straight up: its middle has
+// winding number 2, so the even-odd rule leaves it out and the non-zero rule keeps it.
+inline gfx::Path pentagram(gfx::Point centre, double radius) {
+  gfx::Path star;
+  for (int i = 0; i < 5; ++i) {
+    const double a = -std::numbers::pi / 2 + i * 4 * std::numbers::pi / 5;
+    const gfx::Point pt{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+    if (i == 0)
+      star.moveTo(pt);
+    else
+      star.lineTo(pt);
+  }
+  star.close();
+  return star;
+}
 
 // A stored pixel, premultiplied, 0..255 per channel.
 struct Pixel {

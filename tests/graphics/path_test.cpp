@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/graphics/color.h"
+#include "tests/graphics/drawing_test_support.h"
 
 namespace {
 
@@ -238,16 +239,7 @@ TEST(PathBounds, CurveExtremesNotControlPoints) {
 
 TEST(PathContains, NonZeroAndEvenOddRules) {
   // A pentagram: the centre has winding 2.
-  Path star;
-  for (int i = 0; i < 5; ++i) {
-    const double a = -kPi / 2 + i * 4 * kPi / 5;
-    const Point pt{50 + 40 * std::cos(a), 50 + 40 * std::sin(a)};
-    if (i == 0)
-      star.moveTo(pt);
-    else
-      star.lineTo(pt);
-  }
-  star.close();
+  const Path star = drawing_test::pentagram({50, 50}, 40);
   EXPECT_TRUE(star.contains({50, 50}, FillRule::NonZero));
   EXPECT_FALSE(star.contains({50, 50}, FillRule::EvenOdd));
   EXPECT_TRUE(star.contains({50, 15}, FillRule::EvenOdd));  // in a point of the star
