@@ -132,13 +132,21 @@ TEST_F(PagingScrollTest, DragAfterTheButtonGotTheTouchKeepsItWithTheButton) {
   EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 0}));
 }
 
-TEST(ScrollViewTest, NonControlContentIsCancelledWhenTheDragBegins) {
+// A full-screen scroll view; show() gives it its content size and puts it in a key window.
+class ScrollViewTest : public ::testing::Test {
+ protected:
+  void show(gfx::Size contentSize) {
+    scroll->setContentSize(contentSize);
+    window->addSubview(scroll);
+  }
   host::HeadlessHost host;
-  auto window = ui_test::makeKeyWindow();
-  auto scroll = std::make_shared<ui::ScrollView>(gfx::Rect(0, 0, 320, 480));
-  scroll->setContentSize({320, 1000});
-  window->addSubview(scroll);
-  auto log = std::make_shared<Log>();
+  std::shared_ptr<ui::Window> window = ui_test::makeKeyWindow();
+  std::shared_ptr<ui::ScrollView> scroll = std::make_shared<ui::ScrollView>(gfx::Rect(0, 0, 320, 480));
+  std::shared_ptr<Log> log = std::make_shared<Log>();
+};
+
+TEST_F(ScrollViewTest, NonControlContentIsCancelledWhenTheDragBegins) {
+  show({320, 1000});
   scroll->addSubview(std::make_shared<ui_test::RecordingView>(gfx::Rect(0, 0, 320, 1000), "content", log));
   host.touchDown({100, 300});
   host.advance(0.3);
@@ -151,13 +159,8 @@ TEST(ScrollViewTest, NonControlContentIsCancelledWhenTheDragBegins) {
   EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 50);  // from where the drag took over
 }
 
-TEST(ScrollViewTest, PullPastTheEdgeRubberBandsAndSettlesBack) {
-  host::HeadlessHost host;
-  auto window = ui_test::makeKeyWindow();
-  auto scroll = std::make_shared<ui::ScrollView>(gfx::Rect(0, 0, 320, 480));
-  scroll->setContentSize({320, 1000});
-  window->addSubview(scroll);
-  auto log = std::make_shared<Log>();
+TEST_F(ScrollViewTest, PullPastTheEdgeRubberBandsAndSettlesBack) {
+  show({320, 1000});
   auto delegate = std::make_shared<RecordingScrollDelegate>(log);
   scroll->setDelegate(delegate);
   host.touchDown({100, 100});
@@ -179,12 +182,8 @@ TEST(ScrollViewTest, PullPastTheEdgeRubberBandsAndSettlesBack) {
   EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 0}));
 }
 
-TEST(ScrollViewTest, FlickCoastsAndSlowsToAStopWithinTheContent) {
-  host::HeadlessHost host;
-  auto window = ui_test::makeKeyWindow();
-  auto scroll = std::make_shared<ui::ScrollView>(gfx::Rect(0, 0, 320, 480));
-  scroll->setContentSize({320, 5000});
-  window->addSubview(scroll);
+TEST_F(ScrollViewTest, FlickCoastsAndSlowsToAStopWithinTheContent) {
+  show({320, 5000});
   host.drag({100, 400}, {100, 300}, 5, 0.1);
   const double released = scroll->contentOffset().y;
   EXPECT_TRUE(scroll->isDecelerating());
@@ -201,13 +200,8 @@ TEST(ScrollViewTest, FlickCoastsAndSlowsToAStopWithinTheContent) {
   EXPECT_EQ(scroll->contentOffset().y, 5000 - 480);
 }
 
-TEST(ScrollViewTest, ScrollRectToVisibleAndAnimatedOffsetReport) {
-  host::HeadlessHost host;
-  auto window = ui_test::makeKeyWindow();
-  auto scroll = std::make_shared<ui::ScrollView>(gfx::Rect(0, 0, 320, 480));
-  scroll->setContentSize({320, 2000});
-  window->addSubview(scroll);
-  auto log = std::make_shared<Log>();
+TEST_F(ScrollViewTest, ScrollRectToVisibleAndAnimatedOffsetReport) {
+  show({320, 2000});
   auto delegate = std::make_shared<RecordingScrollDelegate>(log);
   scroll->setDelegate(delegate);
   scroll->scrollRectToVisible(gfx::Rect(0, 900, 320, 100), false);
