@@ -19,20 +19,4 @@ struct EdgeInsets {
   }
 };
 
-// The caps of an image stretched by one point column and row: everything left of leftCapWidth and above
-// topCapHeight stays, the column and row after them stretch, the rest stays. A cap of 0 on an axis
-// stretches that whole axis.
-inline EdgeInsets stretchableCaps(gfx::Size imageSize, double leftCapWidth, double topCapHeight) {
-  EdgeInsets caps;
-  if (leftCapWidth > 0) {
-    caps.left = std::min(leftCapWidth, imageSize.width);
-    caps.right = std::max(0.0, imageSize.width - caps.left - 1);
-  }
-  if (topCapHeight > 0) {
-    caps.top = std::min(topCapHeight, imageSize.height);
-    caps.bottom = std::max(0.0, imageSize.height - caps.top - 1);
-  }
-  return caps;
-}
-
 }  // namespace ui

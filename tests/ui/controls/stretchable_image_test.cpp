@@ -55,12 +55,6 @@ TEST(StretchableImageTest, OversizedCapsAreShrunkAndNothingBreaksOnEmptyInput) {
   EXPECT_TRUE(out.makeImage());
 }
 
-TEST(StretchableImageTest, LeftAndTopCapsStretchOneColumnAndRow) {
-  EXPECT_EQ(ui::stretchableCaps({10, 20}, 4, 5), (ui::EdgeInsets{5, 4, 14, 5}));
-  EXPECT_EQ(ui::stretchableCaps({10, 20}, 0, 5), (ui::EdgeInsets{5, 0, 14, 0}));
-  EXPECT_EQ(ui::stretchableCaps({10, 20}, 30, 0), (ui::EdgeInsets{0, 10, 0, 0}));
-}
-
 TEST(StretchableImageTest, ImageViewWithCapsShowsTheStretchedImageAtItsSize) {
   host::HeadlessHost host;
   auto view = std::make_shared<ui::ImageView>(gfx::Rect(0, 0, 60, 30), framedImage());
