@@ -21,13 +21,7 @@ const char* const kJapanese = "こんにちは、元気ですか？";
 
 std::shared_ptr<Balloon> makeItem(int type, const gfx::Rect& body, const char* text = nullptr,
                                   bool outlined = false) {
-  auto item = Balloon::create(type, outlined);
-  item->setBodyColor(gfx::Color::white());
-  item->setEdgeColor(gfx::Color::black());
-  item->setTextColor(gfx::Color::black());
-  item->setAlpha(1);
-  item->setFontName("Helvetica-Bold");
-  item->setBodyRect(body);
+  auto item = makeStyledItem(type, body, outlined);
   if (text) item->setText(std::string(text));
   item->updateText();
   return item;

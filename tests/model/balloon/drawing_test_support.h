@@ -1,9 +1,24 @@
-// Pixel checks shared by the item drawing tests.
+// Items and pixel checks shared by the item drawing tests.
 #pragma once
 
+#include <memory>
+
 #include "../../graphics/pixel_compare.h"
+#include "model/balloon/balloon.h"
 
 namespace quilt {
+
+// An item as the editor makes one: white body, black edge and text, opaque, in a bold font, at body.
+inline std::shared_ptr<Balloon> makeStyledItem(int type, const gfx::Rect& body, bool outlined = false) {
+  auto item = Balloon::create(type, outlined);
+  item->setBodyColor(gfx::Color::white());
+  item->setEdgeColor(gfx::Color::black());
+  item->setTextColor(gfx::Color::black());
+  item->setAlpha(1);
+  item->setFontName("Helvetica-Bold");
+  item->setBodyRect(body);
+  return item;
+}
 
 // Whether both images have the same size and exactly the same pixels.
 inline bool samePixels(const gfx::Image& a, const gfx::Image& b) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../../graphics/pixel_compare.h"
+#include "drawing_test_support.h"
 #include "foundation/app_values.h"
 #include "foundation/enum_names.h"
 #include "model/balloon/balloon.h"
@@ -10,17 +11,6 @@
 
 namespace quilt {
 namespace {
-
-std::shared_ptr<Balloon> makeItem(int type, const gfx::Rect& body) {
-  auto item = Balloon::create(type, false);
-  item->setBodyColor(gfx::Color::white());
-  item->setEdgeColor(gfx::Color::black());
-  item->setTextColor(gfx::Color::black());
-  item->setAlpha(1);
-  item->setFontName("Helvetica-Bold");
-  item->setBodyRect(body);
-  return item;
-}
 
 class ItemViewOnScreen : public testing::Test {
  protected:
@@ -44,13 +34,13 @@ class ItemViewOnScreen : public testing::Test {
 TEST_F(ItemViewOnScreen, ItemsShowWithTheirHandlesAndTurn) {
   ItemCanvasView canvas(canvasView_);
   const gfx::Rect page(10, 10, 300, 400);
-  auto balloon = makeItem(1, {40, 40, 150, 110});
+  auto balloon = makeStyledItem(1, {40, 40, 150, 110});
   balloon->setText(std::string("On the canvas"));
   balloon->updateText();
-  auto sticker = makeItem(45, {150, 250, 100, 100});
+  auto sticker = makeStyledItem(45, {150, 250, 100, 100});
   sticker->setBodyColor(gfx::Color::fromRGB255(255, 210, 0));
   sticker->rotate(0.4);
-  auto empty = makeItem(3, {30, 300, 110, 80});
+  auto empty = makeStyledItem(3, {30, 300, 110, 80});
   for (auto& item : {balloon, sticker, empty}) item->makeItemViewInCanvas(canvas, page);
   sticker->select();
   sticker->defocus();
@@ -67,7 +57,7 @@ TEST_F(ItemViewOnScreen, ItemsShowWithTheirHandlesAndTurn) {
 
 TEST_F(ItemViewOnScreen, FingersOnItemsAndHandlesReachTheCanvas) {
   ItemCanvasView canvas(canvasView_);
-  auto item = makeItem(45, {100, 100, 100, 100});
+  auto item = makeStyledItem(45, {100, 100, 100, 100});
   item->makeItemViewInCanvas(canvas, {10, 10, 300, 400});
   item->select();
   host_.drag({160, 160}, {200, 220}, 2, 0.1);  // on the body
