@@ -15,12 +15,7 @@ source "$(dirname "$0")/timing.sh"
 build=${1:-build/bench}
 runs=${2:-10}
 ours="$build/bench/decode/decode_jobs"
-for tool in "$ours" vipsthumbnail convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "compare_decode: $tool not found (build with -DQUILT_BENCH=ON; scripts/setup --bench installs vips)" >&2
-    exit 1
-  fi
-done
+require_tools "build with -DQUILT_BENCH=ON; scripts/setup --bench installs vips" "$ours" vipsthumbnail convert
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -20,12 +20,7 @@ source "$(dirname "$0")/timing.sh"
 build=${1:-build/bench}
 runs=${2:-5}
 ours="$build/bench/filters_bench"
-for tool in "$ours" convert awk; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "compare_filters: $tool not found (build $build with -DQUILT_BENCH=ON)" >&2
-    exit 1
-  fi
-done
+require_tools "build $build with -DQUILT_BENCH=ON" "$ours" convert awk
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,5 +1,17 @@
 # Timing shared by the bench/compare_*.sh scripts; sourced by them, not run. The caller sets `runs`.
 
+# Stops the script unless every named tool can be run; hint says how to get the missing one.
+require_tools() {
+  local hint=$1 tool
+  shift
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "$(basename "$0" .sh): $tool not found ($hint)" >&2
+      exit 1
+    fi
+  done
+}
+
 # Average wall time of one run of the command over `runs` runs, in milliseconds (three decimals). The
 # command is run once first to warm the file cache; if that run fails, the script stops.
 time_runs() {
