@@ -185,49 +185,67 @@ EdgeInsets stretchableCapInsets(Size imageSize, double leftCapWidth, double topC
   return caps;
 }
 
-namespace {
-
-// One axis of the nine slices: three source spans (in points) and where each goes.
-struct Span {
-  double from, length, to, toLength;
-};
-
-void splitAxis(double imageLength, double cap0, double cap1, double origin, double length, Span out[3]) {
-  if (cap0 <= 0 && cap1 <= 0) {
-    out[0] = {0, 0, origin, 0};
-    out[1] = {0, imageLength, origin, length};
-    out[2] = {imageLength, 0, origin + length, 0};
-    return;
-  }
-  cap0 = std::clamp(cap0, 0.0, imageLength);
-  cap1 = std::clamp(cap1, 0.0, imageLength - cap0);
-  // Caps that do not fit share the room in proportion.
-  const double shrink = cap0 + cap1 > length ? length / (cap0 + cap1) : 1;
-  const double to0 = cap0 * shrink, to1 = cap1 * shrink;
-  out[0] = {0, cap0, origin, to0};
-  out[1] = {cap0, imageLength - cap0 - cap1, origin + to0, length - to0 - to1};
-  out[2] = {imageLength - cap1, cap1, origin + length - to1, to1};
-}
-
-}  // namespace
-
 void drawImageWithCapInsets(Context& context, const ImagePtr& image, const Rect& rect,
                             const EdgeInsets& caps) {
   if (!image || rect.isEmpty()) return;
-  const ImagePtr upright = uprightImage(image);
-  if (!upright) return;
   const Rect target = rect.standardized();
-  const Size size = upright->size();
-  Span columns[3], rows[3];
-  splitAxis(size.width, caps.left, caps.right, target.minX(), target.width(), columns);
-  splitAxis(size.height, caps.top, caps.bottom, target.minY(), target.height(), rows);
-  const double scale = upright->scale();
-  for (const Span& row : rows) {
-    for (const Span& column : columns) {
-      if (row.length <= 0 || column.length <= 0 || row.toLength <= 0 || column.toLength <= 0) continue;
-      const Rect source(column.from * scale, row.from * scale, column.length * scale, row.length * scale);
-      const ImagePtr slice = croppedImage(*upright, source);
-      if (slice) context.drawImage(slice, Rect(column.to, row.to, column.toLength, row.toLength));
+  const Size size = image->size();
+  if (caps == EdgeInsets{}) {
+    context.drawImage(image, target);
+    return;
+  }
+  // Caps never take more than the image, nor more than the rect, on either axis.
+  auto fit = [](double a, double b, double limit) {
+    a = std::max(0.0, a), b = std::max(0.0, b);
+    if (a + b > limit && a + b > 0) {
+      const double k = limit / (a + b);
+      a *= k, b *= k;
+    }
+    return std::pair{a, b};
+  };
+  auto [sl, sr] = fit(caps.left, caps.right, size.width);
+  auto [st, sb] = fit(caps.top, caps.bottom, size.height);
+  auto [dl, dr] = fit(sl, sr, target.width());
+  auto [dt, db] = fit(st, sb, target.height());
+  const double sx[4] = {0, sl, size.width - sr, size.width};
+  const double sy[4] = {0, st, size.height - sb, size.height};
+  const double dx[4] = {target.minX(), target.minX() + dl, target.maxX() - dr, target.maxX()};
+  const double dy[4] = {target.minY(), target.minY() + dt, target.maxY() - db, target.maxY()};
+  const bool upright = image->orientation() == Orientation::Up;
+  const double px = image->scale();
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      const double sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
+      const double dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
+      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+      if (upright) {
+        // Each slice is drawn from its own pixels, padded at its edges, so that stretching one slice
+        // never blends in the colours of its neighbours, and nothing is copied.
+        const double x = dx[i], y = dy[j];
+        const double kx = dw / (sw * px), ky = dh / (sh * px);
+        cairo_surface_t* slice =
+            cairo_surface_create_for_rectangle(image->surface(), sx[i] * px, sy[j] * px, sw * px, sh * px);
+        context.drawWithEffects([&](cairo_t* cr) {
+          cairo_save(cr);
+          cairo_rectangle(cr, x, y, dw, dh);
+          cairo_clip(cr);
+          cairo_translate(cr, x, y);
+          cairo_scale(cr, kx, ky);
+          cairo_set_source_surface(cr, slice, 0, 0);
+          cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+          cairo_paint(cr);
+          cairo_restore(cr);
+        });
+        cairo_surface_destroy(slice);
+        continue;
+      }
+      // Turned images: scale the whole image so that this slice lands on its destination, and clip.
+      const double kx = dw / sw, ky = dh / sh;
+      context.save();
+      context.clipToRect(Rect(dx[i], dy[j], dw, dh));
+      context.drawImage(image,
+                        Rect(dx[i] - sx[i] * kx, dy[j] - sy[j] * ky, size.width * kx, size.height * ky));
+      context.restore();
     }
   }
 }

@@ -43,7 +43,8 @@ struct EdgeInsets {
 EdgeInsets stretchableCapInsets(Size imageSize, double leftCapWidth, double topCapHeight);
 
 // Draws the image into rect as nine slices: corners at their size, edges stretched along their length,
-// the centre stretched both ways. When rect is smaller than the caps, the caps shrink in proportion.
+// the centre stretched both ways. Caps wider than the image or than rect shrink in proportion. No slice
+// blends in its neighbours' colours when stretched.
 void drawImageWithCapInsets(Context& context, const ImagePtr& image, const Rect& rect,
                             const EdgeInsets& caps);
 

@@ -1,4 +1,5 @@
 #include "platform/ui/controls/control_art.h"
+#include "platform/graphics/image_ops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,66 +76,8 @@ void drawBarBackground(gfx::Context& context, const gfx::Rect& rect, const gfx::
 
 void drawStretchableImage(gfx::Context& context, const gfx::ImagePtr& image, const EdgeInsets& caps,
                           const gfx::Rect& rect) {
-  if (!image || rect.isEmpty()) return;
-  const gfx::Size size = image->size();
-  if (caps == EdgeInsets{}) {
-    context.drawImage(image, rect);
-    return;
-  }
-  // Caps never take more than the image, nor more than the rect, on either axis.
-  auto fit = [](double a, double b, double limit) {
-    a = std::max(0.0, a), b = std::max(0.0, b);
-    if (a + b > limit && a + b > 0) {
-      const double k = limit / (a + b);
-      a *= k, b *= k;
-    }
-    return std::pair{a, b};
-  };
-  auto [sl, sr] = fit(caps.left, caps.right, size.width);
-  auto [st, sb] = fit(caps.top, caps.bottom, size.height);
-  auto [dl, dr] = fit(sl, sr, rect.width());
-  auto [dt, db] = fit(st, sb, rect.height());
-  const double sx[4] = {0, sl, size.width - sr, size.width};
-  const double sy[4] = {0, st, size.height - sb, size.height};
-  const double dx[4] = {rect.minX(), rect.minX() + dl, rect.maxX() - dr, rect.maxX()};
-  const double dy[4] = {rect.minY(), rect.minY() + dt, rect.maxY() - db, rect.maxY()};
-  const bool upright = image->orientation() == gfx::Orientation::Up;
-  const double px = image->scale();
-  for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) {
-      const double sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
-      const double dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
-      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
-      if (upright) {
-        // Each slice is drawn from its own pixels, padded at its edges, so that stretching one slice
-        // never blends in the colours of its neighbours.
-        const double x = dx[i], y = dy[j];
-        const double kx = dw / (sw * px), ky = dh / (sh * px);
-        cairo_surface_t* slice =
-            cairo_surface_create_for_rectangle(image->surface(), sx[i] * px, sy[j] * px, sw * px, sh * px);
-        context.drawWithEffects([&](cairo_t* cr) {
-          cairo_save(cr);
-          cairo_rectangle(cr, x, y, dw, dh);
-          cairo_clip(cr);
-          cairo_translate(cr, x, y);
-          cairo_scale(cr, kx, ky);
-          cairo_set_source_surface(cr, slice, 0, 0);
-          cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-          cairo_paint(cr);
-          cairo_restore(cr);
-        });
-        cairo_surface_destroy(slice);
-        continue;
-      }
-      // Turned images: scale the whole image so that this slice lands on its destination, and clip.
-      const double kx = dw / sw, ky = dh / sh;
-      context.save();
-      context.clipToRect(gfx::Rect(dx[i], dy[j], dw, dh));
-      context.drawImage(image,
-                        gfx::Rect(dx[i] - sx[i] * kx, dy[j] - sy[j] * ky, size.width * kx, size.height * ky));
-      context.restore();
-    }
-  }
+  gfx::drawImageWithCapInsets(context, image, rect,
+                              gfx::EdgeInsets{caps.top, caps.left, caps.bottom, caps.right});
 }
 
 gfx::Color textColorOn(const gfx::Color& background) {
