@@ -92,8 +92,7 @@ void setButtonBackgroundImageNamed(ui::Button& button, const std::string& imageN
 }
 
 ui::EdgeInsets stretchCaps(gfx::Size imageSize, int leftCapWidth, int topCapHeight) {
-  const gfx::EdgeInsets caps = gfx::stretchableCapInsets(imageSize, leftCapWidth, topCapHeight);
-  return {caps.top, caps.left, caps.bottom, caps.right};
+  return gfx::stretchableCapInsets(imageSize, leftCapWidth, topCapHeight);
 }
 
 void setButtonStretchBackgroundNamed(ui::Button& button, const std::string& imageName, int leftCapWidth,

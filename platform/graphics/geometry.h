@@ -87,7 +87,9 @@ struct Rect {
     if (r.size.width < 0 || r.size.height < 0) return null();
     return r;
   }
-  Rect offsetBy(double dx, double dy) const { return Rect(origin.x + dx, origin.y + dy, size.width, size.height); }
+  Rect offsetBy(double dx, double dy) const {
+    return Rect(origin.x + dx, origin.y + dy, size.width, size.height);
+  }
 
   Rect unionWith(const Rect& o) const {
     if (isNull()) return o.standardized();
@@ -118,6 +120,19 @@ struct Rect {
   }
 };
 
+// Distances in from each edge of a rect: cap sizes of stretchable images, padding of content, the extra
+// scrollable margin around a scroll view's content.
+struct EdgeInsets {
+  double top = 0, left = 0, bottom = 0, right = 0;
+  friend bool operator==(const EdgeInsets&, const EdgeInsets&) = default;
+
+  // The rect shrunk by the insets (grown by negative ones); never narrower or lower than zero.
+  Rect inset(const Rect& rect) const {
+    return Rect(rect.minX() + left, rect.minY() + top, std::max(0.0, rect.width() - left - right),
+                std::max(0.0, rect.height() - top - bottom));
+  }
+};
+
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct AffineTransform {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -137,8 +152,8 @@ struct AffineTransform {
 
   // this then t: a point is first mapped by this, then by t.
   AffineTransform concat(const AffineTransform& t) const {
-    return {a * t.a + b * t.c,         a * t.b + b * t.d,         c * t.a + d * t.c,
-            c * t.b + d * t.d,         tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
+    return {a * t.a + b * t.c, a * t.b + b * t.d,          c * t.a + d * t.c,
+            c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
   }
   // The operation applied before this transform (as the phone's translate/scale/rotate of a matrix do).
   AffineTransform translated(double x, double y) const { return translation(x, y).concat(*this); }

@@ -30,12 +30,8 @@ ImagePtr rotatedImage(const Image& image, double angle);
 // The picture with its orientation applied to the pixels; the same image when it is already upright.
 ImagePtr uprightImage(const ImagePtr& image);
 
-// Cap sizes in points for stretchable drawing. Along an axis whose two caps are both 0 the image is
-// scaled as a whole; otherwise the caps keep their size and the part between them is stretched.
-struct EdgeInsets {
-  double top = 0, left = 0, bottom = 0, right = 0;
-  friend bool operator==(const EdgeInsets&, const EdgeInsets&) = default;
-};
+// Cap sizes for stretchable drawing are EdgeInsets (geometry.h). Along an axis whose two caps are both 0
+// the image is scaled as a whole; otherwise the caps keep their size and the part between them is stretched.
 
 // Caps of an image made stretchable by a left cap width and a top cap height: the right and bottom caps
 // take all but one point after them, so a one-point band is what stretches. A cap of 0 leaves that axis
