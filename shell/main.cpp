@@ -7,9 +7,9 @@
 
 #include "platform/core/memory_stats.h"
 #include "platform/core/run_loop.h"
-#include "platform/host/sdl/placeholder_root.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/ui/application.h"
+#include "shell/placeholder_root.h"
 
 namespace {
 
@@ -27,5 +27,5 @@ int main() {
   g_unix_signal_add(SIGTERM, onTerminateRequest, nullptr);
   g_unix_signal_add(SIGINT, onTerminateRequest, nullptr);
   core::logMemoryUsage("app start");
-  return host::runApplication(std::make_shared<host::PlaceholderApplicationDelegate>());
+  return host::runApplication(std::make_shared<quilt::PlaceholderApplicationDelegate>());
 }

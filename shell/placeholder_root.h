@@ -7,7 +7,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/view_controller.h"
 
-namespace host {
+namespace quilt {
 
 std::shared_ptr<ui::ViewController> makePlaceholderRootController();
 
@@ -17,4 +17,4 @@ class PlaceholderApplicationDelegate : public ui::ApplicationDelegate {
   void applicationDidFinishLaunching(ui::Application& application) override;
 };
 
-}  // namespace host
+}  // namespace quilt

@@ -1,4 +1,4 @@
-#include "platform/host/sdl/placeholder_root.h"
+#include "shell/placeholder_root.h"
 
 #include "platform/graphics/font.h"
 #include "platform/graphics/text.h"
@@ -6,7 +6,7 @@
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
 
-namespace host {
+namespace quilt {
 
 namespace {
 
@@ -50,4 +50,4 @@ void PlaceholderApplicationDelegate::applicationDidFinishLaunching(ui::Applicati
   window->makeKeyAndVisible();
 }
 
-}  // namespace host
+}  // namespace quilt
