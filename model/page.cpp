@@ -206,7 +206,7 @@ void Page::makeReadyForItem(ItemCanvas& canvas, const gfx::Rect& pageRect) {
   for (auto& item : items_) item->makeItemViewInCanvas(canvas, pageRect);
 }
 
-gfx::Rect Page::calcPageRectWithInset(const gfx::Rect& bounds, const EdgeInsets& insets) const {
+gfx::Rect Page::calcPageRectWithInset(const gfx::Rect& bounds, const gfx::EdgeInsets& insets) const {
   const gfx::Rect box(bounds.origin.x + insets.left, bounds.origin.y + insets.top,
                       bounds.size.width - insets.left - insets.right,
                       bounds.size.height - insets.top - insets.bottom);

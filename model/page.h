@@ -20,12 +20,15 @@
 #include "model/section.h"
 #include "model/template/qm_template.h"
 #include "platform/core/keyed_archive.h"
-#include "platform/gl/surface.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/context.h"
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/image.h"
 #include "platform/graphics/path.h"
+
+namespace gl {
+struct Renderer;
+}
 
 namespace quilt {
 
@@ -36,11 +39,6 @@ class PagePattern {
   virtual ~PagePattern() = default;
 };
 using PagePatternPtr = std::shared_ptr<const PagePattern>;
-
-// Insets of a box: top, left, bottom, right.
-struct EdgeInsets {
-  double top = 0, left = 0, bottom = 0, right = 0;
-};
 
 // Photo files of the photo tray, indexed by a cell's imageIndex; an empty path names no file.
 using PhotoPaths = std::vector<std::string>;
@@ -120,7 +118,7 @@ class Page : public core::Archivable {
   // The page rectangle inside `bounds` less `insets`: the box's width, the height by the template's paper
   // ratio (rounded down), fitted into the box, centred and rounded inward to whole points. An empty
   // rectangle at the box's origin when the box or the page has no area.
-  gfx::Rect calcPageRectWithInset(const gfx::Rect& bounds, const EdgeInsets& insets) const;
+  gfx::Rect calcPageRectWithInset(const gfx::Rect& bounds, const gfx::EdgeInsets& insets) const;
 
   // ---- Geometry (page coordinates: origin at the page's top-left, points of the on-screen page) ----
   // Renderings scale the context, not the geometry. Every call keeps its working storage to itself, so

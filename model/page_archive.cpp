@@ -122,7 +122,7 @@ core::ArchiveResult<std::shared_ptr<Page>> Page::decodeOnCanvas(const core::Keye
 }
 
 void Page::rescaleItems(gfx::Size archivedCanvas) {
-  const EdgeInsets insets{kCanvasInset, kCanvasInset, kCanvasInset, kCanvasInset};
+  const gfx::EdgeInsets insets{kCanvasInset, kCanvasInset, kCanvasInset, kCanvasInset};
   const gfx::Rect from = calcPageRectWithInset(gfx::Rect({0, 0}, archivedCanvas), insets);
   const gfx::Rect to = calcPageRectWithInset(gfx::Rect({0, 0}, canvasSize_), insets);
   if (!hasArea(from) || !hasArea(to)) {

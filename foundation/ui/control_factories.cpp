@@ -91,15 +91,15 @@ void setButtonBackgroundImageNamed(ui::Button& button, const std::string& imageN
   button.setBackgroundImage(loadImage(imageName));
 }
 
-ui::EdgeInsets stretchCaps(gfx::Size imageSize, int leftCapWidth, int topCapHeight) {
+gfx::EdgeInsets stretchCaps(gfx::Size imageSize, int leftCapWidth, int topCapHeight) {
   return gfx::stretchableCapInsets(imageSize, leftCapWidth, topCapHeight);
 }
 
 void setButtonStretchBackgroundNamed(ui::Button& button, const std::string& imageName, int leftCapWidth,
                                      int topCapHeight) {
   gfx::ImagePtr image = loadImage(imageName);
-  const ui::EdgeInsets caps =
-      image ? stretchCaps(image->size(), leftCapWidth, topCapHeight) : ui::EdgeInsets{};
+  const gfx::EdgeInsets caps =
+      image ? stretchCaps(image->size(), leftCapWidth, topCapHeight) : gfx::EdgeInsets{};
   button.setBackgroundImage(std::move(image), ui::ControlStateNormal, caps);
 }
 

@@ -41,7 +41,7 @@ void setButtonBackgroundImageNamed(ui::Button& button, const std::string& imageN
 // stretch. A cap of 0 stretches the whole image along that axis.
 void setButtonStretchBackgroundNamed(ui::Button& button, const std::string& imageName, int leftCapWidth,
                                      int topCapHeight);
-ui::EdgeInsets stretchCaps(gfx::Size imageSize, int leftCapWidth, int topCapHeight);
+gfx::EdgeInsets stretchCaps(gfx::Size imageSize, int leftCapWidth, int topCapHeight);
 void clearButtonImages(ui::Button& button);
 void setButtonStateImagesNamed(ui::Button& button, const OptionalName& normal,
                                const OptionalName& highlighted, const OptionalName& selected,

@@ -121,29 +121,23 @@ double Balloon::sizeRatioForHeight() const {
 
 void Balloon::setBodyRect(const gfx::Rect& rect) {
   bodyRect_ = rect;
-  if (itemView_) {
-    itemView_->moveWithTail(bodyRect_, tailOffset_);
-    itemView_->redraw();
-  }
+  moveItemView(true);
 }
 
 void Balloon::move(const gfx::Rect& rect) {
   bodyRect_ = rect;
-  if (itemView_) itemView_->moveWithTail(bodyRect_, tailOffset_);
+  moveItemView(false);
 }
 
 void Balloon::rotate(double angle) {
   angle_ = angle;
-  if (itemView_) itemView_->rotate(angle_);
+  rotateItemView();
 }
 
 void Balloon::setTailOffset(gfx::Point offset) {
   tailOffset_ = offset;
   updateTail();
-  if (itemView_) {
-    itemView_->moveWithTail(bodyRect_, tailOffset_);
-    itemView_->redraw();
-  }
+  moveItemView(true);
 }
 
 void Balloon::updatePath() {
@@ -171,37 +165,6 @@ void Balloon::updateTail() {
       tailRef_ = gfx::Path();
       break;
   }
-}
-
-void Balloon::makeItemViewInCanvas(ItemCanvas& canvas, const gfx::Rect& pageRect) {
-  removeItemView();
-  itemView_ = canvas.addItemView(bodyRect_, canRotate(), tailType_ != kTailNone, pageRect, weak_from_this());
-  if (!itemView_) return;
-  itemView_->setDelegate(weak_from_this());
-  itemView_->moveWithTail(bodyRect_, tailOffset_);
-  itemView_->rotate(angle_);
-}
-
-void Balloon::removeItemView() {
-  if (!itemView_) return;
-  itemView_->removeFromSuperview();
-  itemView_.reset();
-}
-
-void Balloon::select() {
-  if (itemView_) itemView_->select();
-}
-
-void Balloon::unselect() {
-  if (itemView_) itemView_->unselect();
-}
-
-void Balloon::defocus() {
-  if (itemView_) itemView_->defocus();
-}
-
-void Balloon::setNeedsDisplay() {
-  if (itemView_) itemView_->setNeedsDisplay();
 }
 
 void Balloon::encode(core::KeyedArchiver& archiver) const {

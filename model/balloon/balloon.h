@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "model/balloon/item_view.h"
+#include "model/balloon/balloon_item_view.h"
 #include "platform/core/keyed_archive.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/font.h"
@@ -210,6 +210,10 @@ class Balloon : public core::Archivable,
   struct EmptyTag {};
   explicit Balloon(EmptyTag) {}
   void copyFieldsFrom(const Balloon& other);
+  // The item view, when there is one, takes the body frame and tail end (and draws again when `redraw`),
+  // or the angle.
+  void moveItemView(bool redraw);
+  void rotateItemView();
 
   int bodyType_ = 0;
   int tailType_ = 0;

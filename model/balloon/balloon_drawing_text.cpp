@@ -95,10 +95,7 @@ bool Balloon::rescaleBy(double sx, double sy) {
   fontSize_ *= std::min(sx, sy);
   if (font_) font_ = gfx::Font::named(fontName_, fontSize_);
   updateTail();
-  if (itemView_) {
-    itemView_->moveWithTail(bodyRect_, tailOffset_);
-    itemView_->redraw();
-  }
+  moveItemView(true);
   return true;
 }
 

@@ -53,7 +53,7 @@ void Button::setImage(gfx::ImagePtr image, unsigned state) {
   looks_[state].image = std::move(image);
   setNeedsDisplay();
 }
-void Button::setBackgroundImage(gfx::ImagePtr image, unsigned state, EdgeInsets caps) {
+void Button::setBackgroundImage(gfx::ImagePtr image, unsigned state, gfx::EdgeInsets caps) {
   looks_[state].background = std::move(image);
   looks_[state].backgroundCaps = caps;
   setNeedsDisplay();
@@ -93,15 +93,15 @@ void Button::setLineBreakMode(gfx::LineBreakMode mode) {
   lineBreakMode_ = mode;
   setNeedsDisplay();
 }
-void Button::setContentEdgeInsets(const EdgeInsets& insets) {
+void Button::setContentEdgeInsets(const gfx::EdgeInsets& insets) {
   contentInsets_ = insets;
   setNeedsDisplay();
 }
-void Button::setTitleEdgeInsets(const EdgeInsets& insets) {
+void Button::setTitleEdgeInsets(const gfx::EdgeInsets& insets) {
   titleInsets_ = insets;
   setNeedsDisplay();
 }
-void Button::setImageEdgeInsets(const EdgeInsets& insets) {
+void Button::setImageEdgeInsets(const gfx::EdgeInsets& insets) {
   imageInsets_ = insets;
   setNeedsDisplay();
 }

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "platform/graphics/font.h"
+#include "platform/graphics/geometry.h"
 #include "platform/graphics/text.h"
 #include "platform/ui/controls/control.h"
-#include "platform/ui/controls/edge_insets.h"
 
 namespace ui {
 
@@ -37,7 +37,8 @@ class Button : public Control {
   void setTitleShadowColor(const gfx::Color& color, unsigned state = ControlStateNormal);
   void setImage(gfx::ImagePtr image, unsigned state = ControlStateNormal);
   // The background is drawn over the whole bounds, stretched between the caps.
-  void setBackgroundImage(gfx::ImagePtr image, unsigned state = ControlStateNormal, EdgeInsets caps = {});
+  void setBackgroundImage(gfx::ImagePtr image, unsigned state = ControlStateNormal,
+                          gfx::EdgeInsets caps = {});
 
   std::string titleForState(unsigned state) const;
   gfx::Color titleColorForState(unsigned state) const;
@@ -56,12 +57,12 @@ class Button : public Control {
   gfx::LineBreakMode lineBreakMode() const { return lineBreakMode_; }
   void setLineBreakMode(gfx::LineBreakMode mode);
 
-  const EdgeInsets& contentEdgeInsets() const { return contentInsets_; }
-  void setContentEdgeInsets(const EdgeInsets& insets);
-  const EdgeInsets& titleEdgeInsets() const { return titleInsets_; }
-  void setTitleEdgeInsets(const EdgeInsets& insets);
-  const EdgeInsets& imageEdgeInsets() const { return imageInsets_; }
-  void setImageEdgeInsets(const EdgeInsets& insets);
+  const gfx::EdgeInsets& contentEdgeInsets() const { return contentInsets_; }
+  void setContentEdgeInsets(const gfx::EdgeInsets& insets);
+  const gfx::EdgeInsets& titleEdgeInsets() const { return titleInsets_; }
+  void setTitleEdgeInsets(const gfx::EdgeInsets& insets);
+  const gfx::EdgeInsets& imageEdgeInsets() const { return imageInsets_; }
+  void setImageEdgeInsets(const gfx::EdgeInsets& insets);
   ContentHorizontalAlignment contentHorizontalAlignment() const { return hAlign_; }
   void setContentHorizontalAlignment(ContentHorizontalAlignment alignment);
   ContentVerticalAlignment contentVerticalAlignment() const { return vAlign_; }
@@ -90,7 +91,7 @@ class Button : public Control {
     std::optional<gfx::Color> shadowColor;
     gfx::ImagePtr image;
     gfx::ImagePtr background;
-    EdgeInsets backgroundCaps;
+    gfx::EdgeInsets backgroundCaps;
   };
   // The look of the state that has the part, else the normal state's, else null.
   const Look* lookFor(unsigned state, bool (*has)(const Look&)) const;
@@ -101,7 +102,7 @@ class Button : public Control {
   gfx::FontPtr font_;
   gfx::Size titleShadowOffset_{0, 0};
   gfx::LineBreakMode lineBreakMode_ = gfx::LineBreakMode::MiddleTruncation;
-  EdgeInsets contentInsets_, titleInsets_, imageInsets_;
+  gfx::EdgeInsets contentInsets_, titleInsets_, imageInsets_;
   ContentHorizontalAlignment hAlign_ = ContentHorizontalAlignment::Center;
   ContentVerticalAlignment vAlign_ = ContentVerticalAlignment::Center;
   bool adjustsWhenHighlighted_ = true, adjustsWhenDisabled_ = true, showsTouch_ = false;

@@ -74,10 +74,9 @@ void drawBarBackground(gfx::Context& context, const gfx::Rect& rect, const gfx::
   context.fillRect(gfx::Rect(rect.minX(), outlineBelow ? rect.maxY() - 1 : rect.minY(), rect.width(), 1));
 }
 
-void drawStretchableImage(gfx::Context& context, const gfx::ImagePtr& image, const EdgeInsets& caps,
+void drawStretchableImage(gfx::Context& context, const gfx::ImagePtr& image, const gfx::EdgeInsets& caps,
                           const gfx::Rect& rect) {
-  gfx::drawImageWithCapInsets(context, image, rect,
-                              gfx::EdgeInsets{caps.top, caps.left, caps.bottom, caps.right});
+  gfx::drawImageWithCapInsets(context, image, rect, caps);
 }
 
 gfx::Color textColorOn(const gfx::Color& background) {

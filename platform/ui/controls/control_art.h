@@ -5,8 +5,8 @@
 #include "platform/graphics/color.h"
 #include "platform/graphics/context.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/geometry.h"
 #include "platform/graphics/image.h"
-#include "platform/ui/controls/edge_insets.h"
 
 namespace ui::art {
 
@@ -43,7 +43,7 @@ void drawBarBackground(gfx::Context& context, const gfx::Rect& rect, const gfx::
 
 // Draws the image into rect keeping the caps unscaled: corners stay as they are, edges stretch along
 // their length and the middle fills the rest. Caps wider than the image or than the rect are shrunk.
-void drawStretchableImage(gfx::Context& context, const gfx::ImagePtr& image, const EdgeInsets& caps,
+void drawStretchableImage(gfx::Context& context, const gfx::ImagePtr& image, const gfx::EdgeInsets& caps,
                           const gfx::Rect& rect);
 
 // Text colour that reads on top of `background`.

@@ -30,7 +30,7 @@ void ImageView::setHighlighted(bool highlighted) {
 void ImageView::show() {
   const gfx::ImagePtr& shown = highlighted_ && highlightedImage_ ? highlightedImage_ : image_;
   const gfx::Size size = bounds().size;
-  if (caps_ == EdgeInsets{} || !shown || size.width <= 0 || size.height <= 0) {
+  if (caps_ == gfx::EdgeInsets{} || !shown || size.width <= 0 || size.height <= 0) {
     setContents(shown);
     return;
   }
@@ -41,14 +41,14 @@ void ImageView::show() {
   setContents(stretched.makeImage());
 }
 
-void ImageView::setCapInsets(const EdgeInsets& caps) {
+void ImageView::setCapInsets(const gfx::EdgeInsets& caps) {
   caps_ = caps;
   show();
 }
 
 void ImageView::layoutSubviews() {
   View::layoutSubviews();
-  if (!(caps_ == EdgeInsets{}) && !(stretchedSize_ == bounds().size)) show();
+  if (!(caps_ == gfx::EdgeInsets{}) && !(stretchedSize_ == bounds().size)) show();
 }
 
 void ImageView::sizeToFit() {

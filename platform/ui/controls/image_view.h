@@ -2,7 +2,7 @@
 // views do not take touches unless told to.
 #pragma once
 
-#include "platform/ui/controls/edge_insets.h"
+#include "platform/graphics/geometry.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -20,8 +20,8 @@ class ImageView : public View {
   void setHighlighted(bool highlighted);
 
   // Non-zero caps show the image stretched between them over the whole view.
-  const EdgeInsets& capInsets() const { return caps_; }
-  void setCapInsets(const EdgeInsets& caps);
+  const gfx::EdgeInsets& capInsets() const { return caps_; }
+  void setCapInsets(const gfx::EdgeInsets& caps);
 
   // Makes the view the size of its image (in points).
   void sizeToFit();
@@ -32,7 +32,7 @@ class ImageView : public View {
   void show();
   gfx::ImagePtr image_, highlightedImage_;
   bool highlighted_ = false;
-  EdgeInsets caps_;
+  gfx::EdgeInsets caps_;
   gfx::Size stretchedSize_;
 };
 

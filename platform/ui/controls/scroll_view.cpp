@@ -61,7 +61,7 @@ void ScrollView::setContentSize(gfx::Size size) {
   updateIndicators();
 }
 
-void ScrollView::setContentInset(const EdgeInsets& inset) {
+void ScrollView::setContentInset(const gfx::EdgeInsets& inset) {
   contentInset_ = inset;
   updateIndicators();
 }

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "platform/core/run_loop.h"
-#include "platform/ui/controls/edge_insets.h"
+#include "platform/graphics/geometry.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -57,10 +57,10 @@ class ScrollView : public View {
   void setContentSize(gfx::Size size);
   gfx::Point contentOffset() const { return bounds().origin; }
   void setContentOffset(gfx::Point offset, bool animated = false);
-  const EdgeInsets& contentInset() const { return contentInset_; }
-  void setContentInset(const EdgeInsets& inset);
-  EdgeInsets scrollIndicatorInsets() const { return indicatorInsets_; }
-  void setScrollIndicatorInsets(const EdgeInsets& insets) { indicatorInsets_ = insets; }
+  const gfx::EdgeInsets& contentInset() const { return contentInset_; }
+  void setContentInset(const gfx::EdgeInsets& inset);
+  gfx::EdgeInsets scrollIndicatorInsets() const { return indicatorInsets_; }
+  void setScrollIndicatorInsets(const gfx::EdgeInsets& insets) { indicatorInsets_ = insets; }
 
   // The offsets the content rests between (inset included).
   gfx::Point minimumContentOffset() const;
@@ -172,7 +172,7 @@ class ScrollView : public View {
 
   std::weak_ptr<ScrollViewDelegate> delegate_;
   gfx::Size contentSize_;
-  EdgeInsets contentInset_, indicatorInsets_;
+  gfx::EdgeInsets contentInset_, indicatorInsets_;
   bool scrollEnabled_ = true, bounces_ = true, alwaysBounceVertical_ = false, alwaysBounceHorizontal_ = false;
   bool pagingEnabled_ = false, directionalLock_ = false;
   bool showsHorizontal_ = true, showsVertical_ = true;

@@ -49,11 +49,11 @@ void Slider::setThumbImage(gfx::ImagePtr image, unsigned state) {
   thumbs_[state] = std::move(image);
   setNeedsDisplay();
 }
-void Slider::setMinimumTrackImage(gfx::ImagePtr image, unsigned state, EdgeInsets caps) {
+void Slider::setMinimumTrackImage(gfx::ImagePtr image, unsigned state, gfx::EdgeInsets caps) {
   minTracks_[state] = {std::move(image), caps};
   setNeedsDisplay();
 }
-void Slider::setMaximumTrackImage(gfx::ImagePtr image, unsigned state, EdgeInsets caps) {
+void Slider::setMaximumTrackImage(gfx::ImagePtr image, unsigned state, gfx::EdgeInsets caps) {
   maxTracks_[state] = {std::move(image), caps};
   setNeedsDisplay();
 }

@@ -5,8 +5,8 @@
 
 #include <map>
 
+#include "platform/graphics/geometry.h"
 #include "platform/ui/controls/control.h"
-#include "platform/ui/controls/edge_insets.h"
 
 namespace ui {
 
@@ -27,8 +27,10 @@ class Slider : public Control {
 
   void setThumbImage(gfx::ImagePtr image, unsigned state = ControlStateNormal);
   // Track images stretch between the caps along the track.
-  void setMinimumTrackImage(gfx::ImagePtr image, unsigned state = ControlStateNormal, EdgeInsets caps = {});
-  void setMaximumTrackImage(gfx::ImagePtr image, unsigned state = ControlStateNormal, EdgeInsets caps = {});
+  void setMinimumTrackImage(gfx::ImagePtr image, unsigned state = ControlStateNormal,
+                            gfx::EdgeInsets caps = {});
+  void setMaximumTrackImage(gfx::ImagePtr image, unsigned state = ControlStateNormal,
+                            gfx::EdgeInsets caps = {});
   gfx::ImagePtr thumbImageForState(unsigned state) const;
 
   gfx::Rect trackRect() const;
@@ -42,7 +44,7 @@ class Slider : public Control {
  private:
   struct TrackImage {
     gfx::ImagePtr image;
-    EdgeInsets caps;
+    gfx::EdgeInsets caps;
   };
   gfx::Size thumbSize() const;
   double valueAt(double x) const;

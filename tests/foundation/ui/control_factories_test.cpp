@@ -42,9 +42,9 @@ TEST(ButtonFactories, TagsFramesTitlesAndLooks) {
   EXPECT_EQ(framed->titleShadowOffset(), (gfx::Size{0, -1}));
   EXPECT_EQ(framed->titleShadowColorForState(ui::ControlStateHighlighted), Color::black(0.5));
   quilt::setButtonTitleInsets(*framed, 10, 0, 10, 18);
-  EXPECT_EQ(framed->titleEdgeInsets(), (ui::EdgeInsets{10, 0, 10, 18}));
+  EXPECT_EQ(framed->titleEdgeInsets(), (gfx::EdgeInsets{10, 0, 10, 18}));
   quilt::setButtonImageInsets(*framed, 1, 2, 3, 4);
-  EXPECT_EQ(framed->imageEdgeInsets(), (ui::EdgeInsets{1, 2, 3, 4}));
+  EXPECT_EQ(framed->imageEdgeInsets(), (gfx::EdgeInsets{1, 2, 3, 4}));
 
   auto dot = quilt::ellipseImage(4, 4, false, Color::black());
   for (unsigned state : {ui::ControlStateNormal, ui::ControlStateHighlighted, ui::ControlStateSelected,
@@ -62,7 +62,7 @@ TEST(ButtonFactories, StretchCapsKeepTheCornersAndStretchOneMiddleLine) {
   struct Case {
     gfx::Size size;
     int left, top;
-    ui::EdgeInsets expected;
+    gfx::EdgeInsets expected;
   };
   const Case cases[] = {
       {{21, 31}, 10, 15, {15, 10, 15, 10}},

@@ -9,6 +9,7 @@
 #include "foundation/enum_names.h"
 #include "foundation/tail_paths.h"
 #include "model/balloon/item_types.h"
+#include "model/balloon/item_view.h"
 #include "platform/core/user_defaults.h"
 
 namespace quilt {

@@ -6,6 +6,7 @@
 #include "foundation/app_values.h"
 #include "foundation/enum_names.h"
 #include "model/balloon/balloon.h"
+#include "model/balloon/item_view.h"
 #include "platform/graphics/bundle_images.h"
 #include "tests/ui/ui_test_support.h"
 

@@ -7,6 +7,7 @@
 #include "model/template/template_factory.h"
 #include "model/texture/cell_texture_cache.h"
 #include "platform/gl/gles.h"
+#include "platform/gl/surface.h"
 #include "platform/graphics/pixel_formats.h"
 #include "tests/model/drawing/drawing_test_support.h"
 

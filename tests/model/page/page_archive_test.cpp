@@ -126,7 +126,7 @@ TEST_F(PageArchive, ItemsAreRescaledToThisDevicesCanvas) {
   auto page = fullPage(kPhotoTypeMulti);
   auto back = readOnCanvas(archiveOf(*page), kTallCanvas);
   ASSERT_TRUE(back) << back.error();
-  const EdgeInsets tens{10, 10, 10, 10};
+  const gfx::EdgeInsets tens{10, 10, 10, 10};
   const gfx::Rect from = page->calcPageRectWithInset({{0, 0}, kShortCanvas}, tens);
   const gfx::Rect to = page->calcPageRectWithInset({{0, 0}, kTallCanvas}, tens);
   const double sx = to.size.width / from.size.width, sy = to.size.height / from.size.height;

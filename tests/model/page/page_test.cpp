@@ -7,6 +7,7 @@
 
 #include "foundation/defaults_access.h"
 #include "foundation/enum_names.h"
+#include "model/balloon/item_view.h"
 #include "model/template/template_factory.h"
 #include "page_test_support.h"
 #include "platform/core/random.h"
@@ -350,7 +351,7 @@ TEST_F(PageTest, ItemsGetTheirViewsInOrder) {
 
 TEST_F(PageTest, PageRectIsFittedCentredAndRoundedInward) {
   auto page = Page::initWithTemplate(templateWithCells(1), 0);
-  const EdgeInsets tens{10, 10, 10, 10};
+  const gfx::EdgeInsets tens{10, 10, 10, 10};
   EXPECT_EQ(page->calcPageRectWithInset({0, 0, 320, 393}, tens), gfx::Rect(10, 47, 300, 299));
   page->tmpl()->setPaperRatio(1.5);
   // 300 x 450 does not fit the 373-point height: 248.67 x 373, centred.
