@@ -83,25 +83,34 @@ std::span<Point> mapUnitPointsToRect(std::span<Point> points, const Rect& rect) 
 
 namespace {
 
-// Scales the rect's size by `scale` and centres it in bounds.
-double placeScaled(Rect& rect, const Rect& bounds, double scale) {
-  rect.size.width *= scale;
-  rect.size.height *= scale;
-  rect.origin.x = bounds.origin.x + (bounds.size.width - rect.size.width) * 0.5;
-  rect.origin.y = bounds.origin.y + (bounds.size.height - rect.size.height) * 0.5;
-  return scale;
+enum class Aspect { Fit, Fill };
+
+// Scales the rect by the smaller (fit) or larger (fill) of the ratios sx and sy to the bounds, a tie taking
+// sy, and centres it on the axis it does not span. The spanned side takes the bounds' own length, so
+// rounding in the ratio never leaves it a hair short of the bounds.
+double placeScaled(Rect& rect, const Rect& bounds, Aspect aspect) {
+  const double sx = bounds.size.width / rect.size.width, sy = bounds.size.height / rect.size.height;
+  const bool byWidth = aspect == Aspect::Fit ? sx < sy : sx > sy;
+  if (byWidth) {
+    rect.size = {bounds.size.width, rect.size.height * sx};
+    rect.origin = {0, (bounds.size.height - rect.size.height) * 0.5};
+  } else {
+    rect.size = {rect.size.width * sy, bounds.size.height};
+    rect.origin = {(bounds.size.width - rect.size.width) * 0.5, 0};
+  }
+  rect.origin.x += bounds.origin.x;
+  rect.origin.y += bounds.origin.y;
+  return byWidth ? sx : sy;
 }
 
 }  // namespace
 
 double fitSizeIntoRect(Rect& rect, const Rect& bounds) {
-  const double sx = bounds.size.width / rect.size.width, sy = bounds.size.height / rect.size.height;
-  return placeScaled(rect, bounds, std::min(sx, sy));
+  return placeScaled(rect, bounds, Aspect::Fit);
 }
 
 double coverRectWithSize(Rect& rect, const Rect& bounds) {
-  const double sx = bounds.size.width / rect.size.width, sy = bounds.size.height / rect.size.height;
-  return placeScaled(rect, bounds, std::max(sx, sy));
+  return placeScaled(rect, bounds, Aspect::Fill);
 }
 
 namespace {
@@ -140,7 +149,7 @@ Rect makeRect(double x, double y, double width, double height) {
 }
 
 Point pointWithOffset(double dx, double dy, Point point) {
-  return {point.x + dx, point.y + dy};
+  return addPoints(point, Point{dx, dy});
 }
 
 Point lerpPoints(Point a, Point b, double t) {
@@ -153,7 +162,7 @@ Point quadBezierPoint(Point p0, Point p1, Point p2, double t) {
 }
 
 Point rectCenter(const Rect& rect) {
-  return {rect.origin.x + rect.size.width * 0.5, rect.origin.y + rect.size.height * 0.5};
+  return rect.center();
 }
 
 Rect rectCenteredAtPoint(Point center, gfx::Size size) {

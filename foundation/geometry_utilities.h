@@ -30,8 +30,8 @@ gfx::Rect& outsetRect(gfx::Rect& rect, double d);
 gfx::Rect& roundRectInward(gfx::Rect& rect);
 // Maps every point from unit-square coordinates into the rect.
 std::span<gfx::Point> mapUnitPointsToRect(std::span<gfx::Point> points, const gfx::Rect& rect);
-// Aspect fit: scales the rect's size by the smaller of the two ratios to bounds and centres it in bounds.
-// Returns the scale.
+// Aspect fit: scales the rect's size by the smaller of the two ratios to bounds (a tie takes the height
+// ratio) and centres it in bounds: it spans bounds exactly on one axis. Returns the scale.
 double fitSizeIntoRect(gfx::Rect& rect, const gfx::Rect& bounds);
 // Aspect fill: the same with the larger ratio; the rect overflows bounds on one axis, centred.
 double coverRectWithSize(gfx::Rect& rect, const gfx::Rect& bounds);

@@ -6,6 +6,7 @@
 
 #include "foundation/device_checks.h"
 #include "foundation/file_utilities.h"
+#include "foundation/image_fitting.h"
 #include "foundation/ui/drawing_helpers.h"
 #include "foundation/ui/rect_arithmetic.h"
 #include "platform/core/log.h"
@@ -88,12 +89,7 @@ gfx::ImagePtr redrawImage(const gfx::ImagePtr& image) {
 }
 
 gfx::ImagePtr scaleImageToFit(const gfx::ImagePtr& image, double boxWidth, double boxHeight) {
-  if (!image) return nullptr;
-  gfx::Rect fitted(gfx::Point{}, image->size());
-  aspectFitRect(fitted, gfx::Rect(0, 0, boxWidth, boxHeight));
-  gfx::Rect whole(gfx::Point{}, fitted.size);
-  integralInsideRect(whole);
-  return drawScaled(image, whole.size);
+  return fitImageIntoBox(image, boxWidth, boxHeight);
 }
 
 gfx::ImagePtr scaleImageToFitStep(const gfx::ImagePtr& image, double targetWidth, double targetHeight) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/geometry_utilities.h"
+
 namespace quilt {
 
 using gfx::AffineTransform;
@@ -23,21 +25,15 @@ Rect& insetRectBy(Rect& rect, double left, double top, double right, double bott
 }
 
 Rect& scaleRect(Rect& rect, double sx, double sy) {
-  rect.origin.x *= sx;
-  rect.size.width *= sx;
-  rect.origin.y *= sy;
-  rect.size.height *= sy;
-  return rect;
+  return scaleRectBySize(rect, Point{sx, sy});
 }
 
 Point& offsetPoint(Point& point, double dx, double dy) {
-  point.x += dx;
-  point.y += dy;
-  return point;
+  return addPoints(point, Point{dx, dy});
 }
 
 Point& addPointsForItemView(Point& point, const Point& other) {
-  return offsetPoint(point, other.x, other.y);
+  return addPoints(point, other);
 }
 
 void ceilPoint(Point& point) {
@@ -56,59 +52,23 @@ Size& swapSize(Size& size) {
 }
 
 Point centerOfRect(const Rect& rect) {
-  return {rect.origin.x + rect.size.width * 0.5, rect.origin.y + rect.size.height * 0.5};
+  return rectCenter(rect);
 }
 
 void expandRectToPoint(Rect& rect, double x, double y) {
-  if (x < rect.origin.x) {
-    rect.size.width += rect.origin.x - x;
-    rect.origin.x = x;
-  } else if (x > rect.origin.x + rect.size.width) {
-    rect.size.width = x - rect.origin.x;
-  }
-  if (y < rect.origin.y) {
-    rect.size.height += rect.origin.y - y;
-    rect.origin.y = y;
-  } else if (y > rect.origin.y + rect.size.height) {
-    rect.size.height = y - rect.origin.y;
-  }
+  rect = rectExpandedToPoint(rect, Point{x, y});
 }
 
 void integralInsideRect(Rect& rect) {
-  const double left = std::ceil(rect.origin.x), top = std::ceil(rect.origin.y);
-  const double right = std::floor(rect.origin.x + rect.size.width);
-  const double bottom = std::floor(rect.origin.y + rect.size.height);
-  rect = Rect(left, top, right - left, bottom - top);
+  roundRectInward(rect);
 }
-
-namespace {
-
-// Places the rect scaled by sx (full bounds width) or by sy (full bounds height), centred on the other axis.
-double placeByRatio(Rect& rect, const Rect& bounds, bool useWidthRatio, double sx, double sy) {
-  const double w = rect.size.width, h = rect.size.height;
-  const double bw = bounds.size.width, bh = bounds.size.height;
-  if (useWidthRatio) {
-    rect.size = {bw, h * sx};
-    rect.origin = {0, (bh - rect.size.height) * 0.5};
-  } else {
-    rect.size = {w * sy, bh};
-    rect.origin = {(bw - rect.size.width) * 0.5, 0};
-  }
-  rect.origin.x += bounds.origin.x;
-  rect.origin.y += bounds.origin.y;
-  return useWidthRatio ? sx : sy;
-}
-
-}  // namespace
 
 double aspectFitRect(Rect& rect, const Rect& bounds) {
-  const double sx = bounds.size.width / rect.size.width, sy = bounds.size.height / rect.size.height;
-  return placeByRatio(rect, bounds, sx < sy, sx, sy);
+  return fitSizeIntoRect(rect, bounds);
 }
 
 double aspectFillRect(Rect& rect, const Rect& bounds) {
-  const double sx = bounds.size.width / rect.size.width, sy = bounds.size.height / rect.size.height;
-  return placeByRatio(rect, bounds, sx > sy, sx, sy);
+  return coverRectWithSize(rect, bounds);
 }
 
 Size transformedRectSides(const Rect& rect, const AffineTransform& transform) {

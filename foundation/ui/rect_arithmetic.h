@@ -15,21 +15,26 @@ namespace quilt {
 
 gfx::Rect rectWithSize(double width, double height);  // (0, 0, width, height)
 gfx::Rect& insetRectBy(gfx::Rect& rect, double left, double top, double right, double bottom);
-gfx::Rect& scaleRect(gfx::Rect& rect, double sx, double sy);
-gfx::Point& offsetPoint(gfx::Point& point, double dx, double dy);
-gfx::Point& addPointsForItemView(gfx::Point& point, const gfx::Point& other);
+
+// The names the page model, the tray and the editor use for arithmetic of foundation/geometry_utilities.h;
+// each is that function under another name.
+gfx::Rect& scaleRect(gfx::Rect& rect, double sx, double sy);                   // scaleRectBySize
+gfx::Point& offsetPoint(gfx::Point& point, double dx, double dy);              // addPoints
+gfx::Point& addPointsForItemView(gfx::Point& point, const gfx::Point& other);  // addPoints
+gfx::Point centerOfRect(const gfx::Rect& rect);                                // rectCenter
+// Grows the rect so that it contains the point (edges move only outwards); rectExpandedToPoint in place.
+void expandRectToPoint(gfx::Rect& rect, double x, double y);
+// Rounds inward: the left and top edges up, the right and bottom edges down (roundRectInward).
+void integralInsideRect(gfx::Rect& rect);
+// Scales the rect's size by the smaller (fit) or larger (fill) ratio to the bounds and centres it in
+// them; a tie takes the height ratio. Answers the scale (fitSizeIntoRect, coverRectWithSize).
+double aspectFitRect(gfx::Rect& rect, const gfx::Rect& bounds);
+double aspectFillRect(gfx::Rect& rect, const gfx::Rect& bounds);
+
 void ceilPoint(gfx::Point& point);
 void floorPoint(gfx::Point& point);
 gfx::Size& swapSize(gfx::Size& size);
-gfx::Point centerOfRect(const gfx::Rect& rect);
-// Grows the rect so that it contains the point (edges move only outwards).
-void expandRectToPoint(gfx::Rect& rect, double x, double y);
-// Rounds inward: the left and top edges up, the right and bottom edges down.
-void integralInsideRect(gfx::Rect& rect);
-// Scales the rect's size by the smaller (fit) or larger (fill) ratio to the bounds and centres it in
-// them; a tie takes the height ratio. Answers the scale.
-double aspectFitRect(gfx::Rect& rect, const gfx::Rect& bounds);
-double aspectFillRect(gfx::Rect& rect, const gfx::Rect& bounds);
+
 // The lengths, after the transform, of the rect's top side and right side.
 gfx::Size transformedRectSides(const gfx::Rect& rect, const gfx::AffineTransform& transform);
 // The signed angle in radians from the vector origin->p1 to the vector origin->p2 (two-finger rotation).
