@@ -74,6 +74,13 @@ TEST(Fitting, FitAndCover) {
     EXPECT_DOUBLE_EQ(coverRectWithSize(cover, c.bounds), c.coverScale);
     EXPECT_EQ(cover, c.cover);
   }
+  // 23 * (99 / 23) falls a hair short of 99 in floating point: the side that spans the bounds takes their
+  // own length, so rounding inward afterwards cannot lose a whole point.
+  Rect wide(0, 0, 23, 5), tall(0, 0, 46, 23);
+  fitSizeIntoRect(wide, Rect(0, 0, 99, 99));
+  coverRectWithSize(tall, Rect(0, 0, 99, 99));
+  EXPECT_EQ(wide.size.width, 99);
+  EXPECT_EQ(tall.size.height, 99);
 }
 
 TEST(ShortenSegment, AxisParallelAndSlanted) {

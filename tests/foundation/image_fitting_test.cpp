@@ -33,6 +33,12 @@ TEST(ImageFitting, FitIntoBoxTakesTheFittedSize) {
   EXPECT_EQ(fitted->pixelHeight(), 50);
   EXPECT_EQ(pixel(fitted, 10, 25), 0xFFFF0000u);
   EXPECT_EQ(pixel(fitted, 90, 25), 0xFF0000FFu);
+
+  // 23 * (99 / 23) falls a hair short of 99: the fitted side still spans the whole box.
+  const gfx::ImagePtr odd = fitImageIntoBox(halves(23, 5), 99, 99);
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(odd->pixelWidth(), 99);
+  EXPECT_EQ(odd->pixelHeight(), 21);
 }
 
 TEST(ImageFitting, ScaleToFillCropsTheOverflow) {
