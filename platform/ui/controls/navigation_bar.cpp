@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/ui/controls/bar_button_view.h"
-#include "platform/ui/controls/control_art.h"
 #include "platform/ui/controls/label.h"
 
 namespace ui {
@@ -24,29 +23,7 @@ constexpr double kEdgeMargin = 5;
 constexpr double kTitleGap = 8;
 }  // namespace
 
-NavigationBar::NavigationBar(const gfx::Rect& frame)
-    : View(gfx::Rect(frame.origin, {frame.width() > 0 ? frame.width() : 320,
-                                    frame.height() > 0 ? frame.height() : kHeight})) {
-  setContentMode(ContentMode::Redraw);
-  setAutoresizingMask(FlexibleWidth | FlexibleBottomMargin);
-}
-
-gfx::Color NavigationBar::base() const {
-  return barBaseColor(barStyle_, translucent_, tint_);
-}
-
-void NavigationBar::setBarStyle(BarStyle style) {
-  barStyle_ = style;
-  rebuild();
-}
-void NavigationBar::setTranslucent(bool on) {
-  translucent_ = on;
-  rebuild();
-}
-void NavigationBar::setTintColor(std::optional<gfx::Color> tint) {
-  tint_ = tint;
-  rebuild();
-}
+NavigationBar::NavigationBar(const gfx::Rect& frame) : BarView(frame, ScreenEdge::Top) {}
 
 void NavigationBar::setItems(std::vector<std::shared_ptr<NavigationItem>> items, bool animated) {
   for (auto& item : items_) item->setChangeHandler(nullptr);
@@ -103,7 +80,7 @@ void NavigationBar::rebuild() {
     if (auto v = weak.lock()) static_cast<NavigationBar&>(*v).rebuild();
   };
   top->setChangeHandler(refresh);
-  const gfx::Color tint = base();
+  const gfx::Color tint = barColor();
   if (auto left = top->leftBarButtonItem()) {
     leftView_ = makeViewForBarItem(left, tint);
     left->setChangeHandler(refresh);
@@ -172,10 +149,6 @@ void NavigationBar::layoutSubviews() {
   const gfx::Size s = titleView_->bounds().size;
   double x = std::clamp(b.midX() - s.width / 2, left, std::max(left, right - s.width));
   titleView_->setFrame(gfx::Rect(std::round(x), std::round(b.midY() - s.height / 2), s.width, s.height));
-}
-
-void NavigationBar::draw(gfx::Context& context, const gfx::Rect&) {
-  art::drawBarBackground(context, bounds(), base(), true);
 }
 
 }  // namespace ui

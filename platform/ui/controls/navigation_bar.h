@@ -4,12 +4,10 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <vector>
 
+#include "platform/ui/controls/bar_view.h"
 #include "platform/ui/controls/navigation_item.h"
-#include "platform/ui/controls/toolbar.h"
-#include "platform/ui/view.h"
 
 namespace ui {
 
@@ -27,9 +25,8 @@ class NavigationBarDelegate {
   virtual void didPopItem(NavigationBar& bar, NavigationItem& item);
 };
 
-class NavigationBar : public View {
+class NavigationBar : public BarView {
  public:
-  static constexpr double kHeight = 44;
   static constexpr double kSlideDuration = 0.35;
 
   explicit NavigationBar(const gfx::Rect& frame = {});
@@ -45,13 +42,6 @@ class NavigationBar : public View {
   // Null when the delegate refuses or nothing is below the top.
   std::shared_ptr<NavigationItem> popNavigationItem(bool animated);
 
-  BarStyle barStyle() const { return barStyle_; }
-  void setBarStyle(BarStyle style);
-  bool isTranslucent() const { return translucent_; }
-  void setTranslucent(bool on);
-  std::optional<gfx::Color> tintColor() const { return tint_; }
-  void setTintColor(std::optional<gfx::Color> tint);
-
   // What shows now (for tests and layout by callers).
   std::shared_ptr<View> backButton() const { return backButton_; }
   std::shared_ptr<View> leftView() const { return leftView_; }
@@ -59,19 +49,17 @@ class NavigationBar : public View {
   std::shared_ptr<View> titleView() const { return titleView_; }
 
   void layoutSubviews() override;
-  void draw(gfx::Context& context, const gfx::Rect& rect) override;
+
+ protected:
+  void barLookChanged() override { rebuild(); }
 
  private:
-  gfx::Color base() const;
   void rebuild();
   void backTapped();
   void slide(bool forward);
 
   std::weak_ptr<NavigationBarDelegate> delegate_;
   std::vector<std::shared_ptr<NavigationItem>> items_;
-  BarStyle barStyle_ = BarStyle::Default;
-  bool translucent_ = false;
-  std::optional<gfx::Color> tint_;
   std::shared_ptr<View> backButton_, leftView_, rightView_, titleView_;
 };
 

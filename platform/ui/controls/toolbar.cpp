@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/ui/controls/bar_button_view.h"
-#include "platform/ui/controls/control_art.h"
 
 namespace ui {
 
@@ -13,36 +12,7 @@ constexpr double kEdgeMargin = 6;
 constexpr double kItemGap = 8;
 }  // namespace
 
-Toolbar::Toolbar(const gfx::Rect& frame)
-    : View(gfx::Rect(frame.origin, {frame.width() > 0 ? frame.width() : 320,
-                                    frame.height() > 0 ? frame.height() : kHeight})) {
-  setContentMode(ContentMode::Redraw);
-  setAutoresizingMask(FlexibleWidth | FlexibleTopMargin);
-}
-
-gfx::Color barBaseColor(BarStyle style, bool translucent, const std::optional<gfx::Color>& tint) {
-  if (tint) return *tint;
-  gfx::Color c = art::kBarBlack;
-  if (style == BarStyle::Black && !translucent) c = c.withAlpha(1);
-  return c;
-}
-
-gfx::Color Toolbar::base() const {
-  return barBaseColor(barStyle_, translucent_, tint_);
-}
-
-void Toolbar::setBarStyle(BarStyle style) {
-  barStyle_ = style;
-  rebuild();
-}
-void Toolbar::setTranslucent(bool on) {
-  translucent_ = on;
-  rebuild();
-}
-void Toolbar::setTintColor(std::optional<gfx::Color> tint) {
-  tint_ = tint;
-  rebuild();
-}
+Toolbar::Toolbar(const gfx::Rect& frame) : BarView(frame, ScreenEdge::Bottom) {}
 
 void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool animated) {
   items_ = std::move(items);
@@ -56,7 +26,7 @@ void Toolbar::rebuild() {
   views_.clear();
   std::weak_ptr<View> weak = weak_from_this().expired() ? std::weak_ptr<View>() : sharedView();
   for (auto& item : items_) {
-    auto view = makeViewForBarItem(item, base());
+    auto view = makeViewForBarItem(item, barColor());
     views_.push_back(view);
     if (view) addSubview(view);
     item->setChangeHandler([weak] {
@@ -105,10 +75,6 @@ void Toolbar::layoutSubviews() {
     }
     x += kItemGap;
   }
-}
-
-void Toolbar::draw(gfx::Context& context, const gfx::Rect&) {
-  art::drawBarBackground(context, bounds(), base(), false);
 }
 
 }  // namespace ui
