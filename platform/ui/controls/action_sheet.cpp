@@ -32,8 +32,7 @@ ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> d
                          std::optional<std::string> cancelButtonTitle,
                          std::optional<std::string> destructiveButtonTitle,
                          std::vector<std::string> otherButtonTitles)
-    : title_(std::move(title)), delegate_(std::move(delegate)) {
-  setContentMode(ContentMode::Redraw);
+    : ModalPanel(0.4, kSlideDuration), title_(std::move(title)), delegate_(std::move(delegate)) {
   if (destructiveButtonTitle) {
     destructiveIndex_ = 0;
     titles_.push_back(*destructiveButtonTitle);
@@ -65,94 +64,55 @@ int ActionSheet::firstOtherButtonIndex() const {
   return first < numberOfButtons() && first != cancelIndex_ ? first : -1;
 }
 
-std::shared_ptr<Button> ActionSheet::buttonAtIndex(int index) const {
-  return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[index] : nullptr;
+void ActionSheet::showInView(const std::shared_ptr<View>&) {
+  presentPanel();
 }
 
-void ActionSheet::showInView(const std::shared_ptr<View>&) {
-  if (visible_) return;
-  auto self = sharedView();
-  dimming_ = modal_panel::addDimmingView(0.4);
-  if (!dimming_) return;
-  for (auto& b : buttons_) b->removeFromSuperview();
-  buttons_.clear();
-  const gfx::Rect area = dimming_->bounds();
+void ActionSheet::arrangeOver(const gfx::Rect& area) {
+  makeButtons(titles_, [this](int i) {
+    return i == cancelIndex_        ? modal_panel::ButtonRole::Cancel
+           : i == destructiveIndex_ ? modal_panel::ButtonRole::Destructive
+                                    : modal_panel::ButtonRole::Normal;
+  });
   const double width = area.width() - 2 * kMargin;
   double y = kMargin;
   if (!title_.empty())
     y += std::ceil(gfx::textSize(title_, *titleFont(), {width, 1e6}, gfx::LineBreakMode::WordWrap).height) +
          kMargin / 2;
-  std::weak_ptr<View> weak = self;
   for (int i = 0; i < numberOfButtons(); ++i) {
-    const auto role = i == cancelIndex_        ? modal_panel::ButtonRole::Cancel
-                      : i == destructiveIndex_ ? modal_panel::ButtonRole::Destructive
-                                               : modal_panel::ButtonRole::Normal;
-    auto button = modal_panel::makeButton(titles_[i], role);
     if (i == cancelIndex_ && i > 0) y += kCancelGap - kButtonGap;
-    button->setFrame(gfx::Rect(kMargin, y, width, kButtonHeight));
+    buttons()[i]->setFrame(gfx::Rect(kMargin, y, width, kButtonHeight));
     y += kButtonHeight + kButtonGap;
-    button->addAction(ControlEventTouchUpInside, [weak, i](Control&, const Event*) {
-      if (auto v = weak.lock()) static_cast<ActionSheet&>(*v).buttonPressed(i);
-    });
-    buttons_.push_back(button);
-    addSubview(button);
   }
-  const double height = std::ceil(y - kButtonGap + kMargin);
-  setFrame(gfx::Rect(0, area.maxY(), area.width(), height));
-  dimming_->addSubview(self);
-  visible_ = true;
+  // Below the bottom edge, from where it slides up.
+  setFrame(gfx::Rect(0, area.maxY(), area.width(), std::ceil(y - kButtonGap + kMargin)));
+}
+
+void ActionSheet::entranceEndLook() {
+  setFrame(frame().offsetBy(0, -frame().height()));
+}
+void ActionSheet::exitEndLook() {
+  setFrame(frame().offsetBy(0, frame().height()));
+}
+
+void ActionSheet::panelWillPresent() {
   if (auto d = delegate()) d->willPresentActionSheet(*this);
-  auto dim = dimming_;
-  performWithoutAnimation([&] { dim->setAlpha(0); });
-  animate(
-      kSlideDuration, 0, AnimationOptionCurveEaseOut,
-      [&] {
-        dim->setAlpha(1);
-        setFrame(gfx::Rect(0, area.maxY() - height, area.width(), height));
-      },
-      [weak](bool) {
-        auto v = weak.lock();
-        if (!v) return;
-        auto& sheet = static_cast<ActionSheet&>(*v);
-        if (sheet.visible_ && !sheet.dismissing_)
-          if (auto d = sheet.delegate()) d->didPresentActionSheet(sheet);
-      });
+}
+void ActionSheet::panelDidPresent() {
+  if (auto d = delegate()) d->didPresentActionSheet(*this);
+}
+void ActionSheet::panelClicked(int buttonIndex) {
+  if (auto d = delegate()) d->clickedButtonAtIndex(*this, buttonIndex);
+}
+void ActionSheet::panelWillDismiss(int buttonIndex) {
+  if (auto d = delegate()) d->willDismissWithButtonIndex(*this, buttonIndex);
+}
+void ActionSheet::panelDidDismiss(int buttonIndex) {
+  if (auto d = delegate()) d->didDismissWithButtonIndex(*this, buttonIndex);
 }
 
-void ActionSheet::buttonPressed(int index) {
-  if (!visible_ || dismissing_) return;
-  auto self = sharedView();
-  if (auto d = delegate()) d->clickedButtonAtIndex(*this, index);
-  dismissWithClickedButtonIndex(index, true);
-}
-
-void ActionSheet::dismissWithClickedButtonIndex(int index, bool animated) {
-  if (!visible_ || dismissing_) return;
-  dismissing_ = true;
-  auto self = std::static_pointer_cast<ActionSheet>(sharedView());
-  if (auto d = delegate()) d->willDismissWithButtonIndex(*this, index);
-  auto finish = [self, index] {
-    auto dim = self->dimming_;
-    self->removeFromSuperview();
-    if (dim) dim->removeFromSuperview();
-    self->dimming_.reset();
-    self->visible_ = false;
-    self->dismissing_ = false;
-    if (auto d = self->delegate()) d->didDismissWithButtonIndex(*self, index);
-  };
-  if (!animated || !dimming_) {
-    finish();
-    return;
-  }
-  auto dim = dimming_;
-  const gfx::Rect f = frame();
-  animate(
-      kSlideDuration, 0, AnimationOptionCurveEaseIn,
-      [&] {
-        dim->setAlpha(0);
-        setFrame(f.offsetBy(0, f.height()));
-      },
-      [finish](bool) { finish(); });
+void ActionSheet::dismissWithClickedButtonIndex(int buttonIndex, bool animated) {
+  dismissPanel(buttonIndex, animated);
 }
 
 void ActionSheet::draw(gfx::Context& context, const gfx::Rect&) {

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/view.h"
+#include "platform/ui/controls/modal_panel.h"
 
 namespace ui {
 
 class ActionSheet;
-class Button;
 
 // Every method is optional.
 class ActionSheetDelegate {
@@ -27,7 +26,7 @@ class ActionSheetDelegate {
 
 enum class ActionSheetStyle { Automatic, Default, BlackTranslucent, BlackOpaque };
 
-class ActionSheet : public View {
+class ActionSheet : public ModalPanel {
  public:
   static constexpr double kSlideDuration = 0.3;
 
@@ -53,22 +52,25 @@ class ActionSheet : public View {
   // Slides up over the window that holds the view.
   void showInView(const std::shared_ptr<View>& view);
   void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
-  bool isVisible() const { return visible_; }
-  std::shared_ptr<Button> buttonAtIndex(int index) const;
 
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
 
- private:
-  void buttonPressed(int index);
+ protected:
+  void arrangeOver(const gfx::Rect& area) override;
+  void entranceEndLook() override;
+  void exitEndLook() override;
+  void panelWillPresent() override;
+  void panelDidPresent() override;
+  void panelClicked(int buttonIndex) override;
+  void panelWillDismiss(int buttonIndex) override;
+  void panelDidDismiss(int buttonIndex) override;
 
+ private:
   std::string title_;
   std::weak_ptr<ActionSheetDelegate> delegate_;
   std::vector<std::string> titles_;
   int cancelIndex_ = -1, destructiveIndex_ = -1;
   ActionSheetStyle style_ = ActionSheetStyle::Automatic;
-  std::vector<std::shared_ptr<Button>> buttons_;
-  std::shared_ptr<View> dimming_;
-  bool visible_ = false, dismissing_ = false;
 };
 
 }  // namespace ui

@@ -45,8 +45,10 @@ AlertQueue& queue() {
 
 AlertView::AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
                      std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles)
-    : title_(std::move(title)), message_(std::move(message)), delegate_(std::move(delegate)) {
-  setContentMode(ContentMode::Redraw);
+    : ModalPanel(0.45, kAnimationDuration),
+      title_(std::move(title)),
+      message_(std::move(message)),
+      delegate_(std::move(delegate)) {
   if (cancelButtonTitle) {
     cancelIndex_ = 0;
     buttonTitles_.push_back(*cancelButtonTitle);
@@ -59,18 +61,18 @@ AlertView::~AlertView() = default;
 void AlertView::setTitle(const std::string& title) {
   title_ = title;
   setNeedsDisplay();
-  if (visible_) build();
+  if (isVisible()) build();
 }
 
 void AlertView::setMessage(const std::string& message) {
   message_ = message;
   setNeedsDisplay();
-  if (visible_) build();
+  if (isVisible()) build();
 }
 
 int AlertView::addButtonWithTitle(const std::string& title) {
   buttonTitles_.push_back(title);
-  if (visible_) build();
+  if (isVisible()) build();
   return numberOfButtons() - 1;
 }
 
@@ -83,26 +85,18 @@ int AlertView::firstOtherButtonIndex() const {
   return first < numberOfButtons() ? first : -1;
 }
 
-std::shared_ptr<Button> AlertView::buttonAtIndex(int index) const {
-  return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[index] : nullptr;
-}
-
 bool AlertView::isWaiting() const {
   const auto& w = queue().waiting;
   return std::any_of(w.begin(), w.end(), [this](const auto& a) { return a.get() == this; });
 }
 
 void AlertView::show() {
-  if (visible_ || isWaiting()) return;
+  if (isVisible() || isWaiting()) return;
   auto self = std::static_pointer_cast<AlertView>(sharedView());
   AlertQueue& q = queue();
   // An alert whose screen went away (the application was reset) no longer holds the turn.
-  if (q.showing && (!q.showing->dimming_ || !q.showing->dimming_->window())) {
-    // Its dimming layer holds it as a subview while it holds the layer: part them so both are freed.
-    AlertView& stale = *q.showing;
-    stale.removeFromSuperview();
-    stale.dimming_.reset();
-    stale.visible_ = false;
+  if (q.showing && !q.showing->isOnScreen()) {
+    q.showing->abandonPanel();
     q.showing.reset();
     q.waiting.clear();
   }
@@ -128,19 +122,9 @@ double AlertView::textHeight() const {
 }
 
 void AlertView::build() {
-  for (auto& b : buttons_) b->removeFromSuperview();
-  buttons_.clear();
-  std::weak_ptr<View> weak = sharedView();
-  for (int i = 0; i < numberOfButtons(); ++i) {
-    const auto role =
-        i == cancelIndex_ ? modal_panel::ButtonRole::Cancel : modal_panel::ButtonRole::Emphasised;
-    auto button = modal_panel::makeButton(buttonTitles_[i], role);
-    button->addAction(ControlEventTouchUpInside, [weak, i](Control&, const Event*) {
-      if (auto v = weak.lock()) static_cast<AlertView&>(*v).buttonPressed(i);
-    });
-    buttons_.push_back(button);
-    addSubview(button);
-  }
+  makeButtons(buttonTitles_, [this](int i) {
+    return i == cancelIndex_ ? modal_panel::ButtonRole::Cancel : modal_panel::ButtonRole::Emphasised;
+  });
   // Two buttons sit side by side (cancel on the left); more stack up with cancel at the bottom.
   const bool sideBySide = numberOfButtons() == 2;
   const int rows = sideBySide ? 1 : numberOfButtons();
@@ -168,17 +152,17 @@ void AlertView::layoutSubviews() {
   if (numberOfButtons() == 2) {
     const double w = (inner - kButtonGap) / 2;
     for (int i = 0; i < 2; ++i)
-      buttons_[i]->setFrame(gfx::Rect(kMargin + i * (w + kButtonGap), top, w, kButtonHeight));
+      buttons()[i]->setFrame(gfx::Rect(kMargin + i * (w + kButtonGap), top, w, kButtonHeight));
     return;
   }
   int row = 0;
-  for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+  for (int i = 0; i < static_cast<int>(buttons().size()); ++i) {
     if (i == cancelIndex_) continue;
-    buttons_[i]->setFrame(
+    buttons()[i]->setFrame(
         gfx::Rect(kMargin, top + row++ * (kButtonHeight + kButtonGap), inner, kButtonHeight));
   }
-  if (cancelIndex_ >= 0 && cancelIndex_ < static_cast<int>(buttons_.size()))
-    buttons_[cancelIndex_]->setFrame(
+  if (cancelIndex_ >= 0 && cancelIndex_ < static_cast<int>(buttons().size()))
+    buttons()[cancelIndex_]->setFrame(
         gfx::Rect(kMargin, top + row * (kButtonHeight + kButtonGap), inner, kButtonHeight));
 }
 
@@ -203,44 +187,47 @@ void AlertView::draw(gfx::Context& context, const gfx::Rect&) {
 }
 
 void AlertView::present() {
-  auto self = sharedView();
-  dimming_ = modal_panel::addDimmingView(0.45);
-  if (!dimming_) {
-    queue().showing.reset();
-    return;
-  }
-  build();
-  setCenter(dimming_->bounds().center());
-  setFrame(frame().integral());
-  dimming_->addSubview(self);
-  visible_ = true;
-  if (auto d = delegate()) d->willPresentAlertView(*this);
-  auto dim = dimming_;
-  performWithoutAnimation([&] {
-    dim->setAlpha(0);
-    setTransform(gfx::AffineTransform::scaling(1.15, 1.15));
-  });
-  std::weak_ptr<View> weak = self;
-  animate(
-      kAnimationDuration, 0, AnimationOptionCurveEaseOut,
-      [&] {
-        dim->setAlpha(1);
-        setTransform(gfx::AffineTransform::identity());
-      },
-      [weak](bool) {
-        auto v = weak.lock();
-        if (!v) return;
-        auto& alert = static_cast<AlertView&>(*v);
-        if (alert.visible_ && !alert.dismissing_)
-          if (auto d = alert.delegate()) d->didPresentAlertView(alert);
-      });
+  if (!presentPanel()) queue().showing.reset();
 }
 
-void AlertView::buttonPressed(int index) {
-  if (!visible_ || dismissing_) return;
-  auto self = sharedView();
-  if (auto d = delegate()) d->clickedButtonAtIndex(*this, index);
-  dismiss(index, true);
+void AlertView::arrangeOver(const gfx::Rect& area) {
+  build();
+  setCenter(area.center());
+  setFrame(frame().integral());
+}
+
+// The box grows out of a slightly larger size into place.
+void AlertView::entranceStartLook() {
+  setTransform(gfx::AffineTransform::scaling(1.15, 1.15));
+}
+void AlertView::entranceEndLook() {
+  setTransform(gfx::AffineTransform::identity());
+}
+
+void AlertView::panelWillPresent() {
+  if (auto d = delegate()) d->willPresentAlertView(*this);
+}
+void AlertView::panelDidPresent() {
+  if (auto d = delegate()) d->didPresentAlertView(*this);
+}
+void AlertView::panelClicked(int buttonIndex) {
+  if (auto d = delegate()) d->clickedButtonAtIndex(*this, buttonIndex);
+}
+void AlertView::panelWillDismiss(int buttonIndex) {
+  if (auto d = delegate()) d->willDismissWithButtonIndex(*this, buttonIndex);
+}
+
+void AlertView::panelDidDismiss(int buttonIndex) {
+  auto self = std::static_pointer_cast<AlertView>(sharedView());
+  if (auto d = delegate()) d->didDismissWithButtonIndex(*this, buttonIndex);
+  AlertQueue& q = queue();
+  if (q.showing == self) q.showing.reset();
+  // The next alert in line takes its turn.
+  while (!q.showing && !q.waiting.empty()) {
+    q.showing = q.waiting.front();
+    q.waiting.pop_front();
+    q.showing->present();
+  }
 }
 
 void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated) {
@@ -250,39 +237,7 @@ void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated) {
     w.erase(std::remove_if(w.begin(), w.end(), [this](const auto& a) { return a.get() == this; }), w.end());
     return;
   }
-  dismiss(buttonIndex, animated);
-}
-
-void AlertView::dismiss(int index, bool animated) {
-  if (!visible_ || dismissing_) return;
-  dismissing_ = true;
-  auto self = std::static_pointer_cast<AlertView>(sharedView());
-  if (auto d = delegate()) d->willDismissWithButtonIndex(*this, index);
-  auto finish = [self, index] {
-    auto dim = self->dimming_;
-    self->removeFromSuperview();
-    if (dim) dim->removeFromSuperview();
-    self->dimming_.reset();
-    self->visible_ = false;
-    self->dismissing_ = false;
-    if (auto d = self->delegate()) d->didDismissWithButtonIndex(*self, index);
-    AlertQueue& q = queue();
-    if (q.showing == self) q.showing.reset();
-    // The next alert in line takes its turn.
-    while (!q.showing && !q.waiting.empty()) {
-      q.showing = q.waiting.front();
-      q.waiting.pop_front();
-      q.showing->present();
-    }
-  };
-  if (!animated || !dimming_) {
-    finish();
-    return;
-  }
-  auto dim = dimming_;
-  animate(
-      kAnimationDuration, 0, AnimationOptionCurveEaseIn, [dim] { dim->setAlpha(0); },
-      [finish](bool) { finish(); });
+  dismissPanel(buttonIndex, animated);
 }
 
 }  // namespace ui

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/view.h"
+#include "platform/ui/controls/modal_panel.h"
 
 namespace ui {
 
 class AlertView;
-class Button;
 
 // Every method is optional.
 class AlertViewDelegate {
@@ -27,7 +26,7 @@ class AlertViewDelegate {
   virtual void didDismissWithButtonIndex(AlertView& alert, int buttonIndex);
 };
 
-class AlertView : public View {
+class AlertView : public ModalPanel {
  public:
   static constexpr double kWidth = 284;
   static constexpr double kAnimationDuration = 0.2;
@@ -54,19 +53,23 @@ class AlertView : public View {
   void show();
   // Takes the alert away as if the button had been pressed, without telling clickedButtonAtIndex.
   void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
-  bool isVisible() const { return visible_; }
   bool isWaiting() const;
-
-  // The on-screen button of an index, once shown (for tests and accessibility).
-  std::shared_ptr<Button> buttonAtIndex(int index) const;
 
   void layoutSubviews() override;
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
 
+ protected:
+  void arrangeOver(const gfx::Rect& area) override;
+  void entranceStartLook() override;
+  void entranceEndLook() override;
+  void panelWillPresent() override;
+  void panelDidPresent() override;
+  void panelClicked(int buttonIndex) override;
+  void panelWillDismiss(int buttonIndex) override;
+  void panelDidDismiss(int buttonIndex) override;
+
  private:
   void present();
-  void buttonPressed(int index);
-  void dismiss(int index, bool animated);
   void build();
   double textHeight() const;
 
@@ -74,9 +77,6 @@ class AlertView : public View {
   std::weak_ptr<AlertViewDelegate> delegate_;
   std::vector<std::string> buttonTitles_;
   int cancelIndex_ = -1;
-  std::vector<std::shared_ptr<Button>> buttons_;
-  std::shared_ptr<View> dimming_;
-  bool visible_ = false, dismissing_ = false;
 };
 
 }  // namespace ui

@@ -20,6 +20,8 @@ class Recorder : public ui::AlertViewDelegate, public ui::ActionSheetDelegate {
   void willDismissWithButtonIndex(ui::AlertView& a, int i) override { add("willDismiss", a.tag(), i); }
   void didDismissWithButtonIndex(ui::AlertView& a, int i) override { add("didDismiss", a.tag(), i); }
   void clickedButtonAtIndex(ui::ActionSheet&, int i) override { add("sheet clicked", 0, i); }
+  void didPresentActionSheet(ui::ActionSheet&) override { add("sheet presented", 0, -1); }
+  void willDismissWithButtonIndex(ui::ActionSheet&, int i) override { add("sheet willDismiss", 0, i); }
   void didDismissWithButtonIndex(ui::ActionSheet&, int i) override { add("sheet didDismiss", 0, i); }
 
  private:
@@ -162,7 +164,8 @@ TEST_F(AlertTest, ActionSheetIndicesAndTap) {
   host.tap(album->convertPointToView(album->bounds().center(), nullptr));
   host.advance(0.4);
   EXPECT_FALSE(sheet->isVisible());
-  EXPECT_EQ(*log, (Log{"sheet clicked 0 #2", "sheet didDismiss 0 #2"}));
+  EXPECT_EQ(*log, (Log{"sheet presented 0", "sheet clicked 0 #2", "sheet willDismiss 0 #2",
+                       "sheet didDismiss 0 #2"}));
 }
 
 }  // namespace
