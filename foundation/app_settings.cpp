@@ -14,11 +14,11 @@ namespace quilt {
 
 namespace {
 
-int wallpaperEdge(int wallpaperSubType) {
+int wallpaperEdge(WallpaperSubType wallpaperSubType) {
   switch (wallpaperSubType) {
-    case kWallpaperIPad:
+    case WallpaperSubType::IPad:
       return 1024;
-    case kWallpaperIPhone4G:
+    case WallpaperSubType::IPhone4G:
       return 960;
     default:
       return 480;
@@ -40,8 +40,8 @@ std::string customColorKey(int slot) {
 
 }  // namespace
 
-int uploadImageEdge(int photoType, int wallpaperSubType, int shareTarget) {
-  if (photoType == kPhotoTypeWallpaper) return wallpaperEdge(wallpaperSubType);
+int uploadImageEdge(PhotoType photoType, WallpaperSubType wallpaperSubType, int shareTarget) {
+  if (photoType == PhotoType::Wallpaper) return wallpaperEdge(wallpaperSubType);
   switch (qualitySetting(kUploadQualityKey)) {
     case kQualitySmall:
       return 320;
@@ -54,8 +54,8 @@ int uploadImageEdge(int photoType, int wallpaperSubType, int shareTarget) {
   }
 }
 
-int saveImageEdge(int photoType, int wallpaperSubType) {
-  if (photoType == kPhotoTypeWallpaper) return wallpaperEdge(wallpaperSubType);
+int saveImageEdge(PhotoType photoType, WallpaperSubType wallpaperSubType) {
+  if (photoType == PhotoType::Wallpaper) return wallpaperEdge(wallpaperSubType);
   switch (qualitySetting(kSaveQualityKey)) {
     case kQualitySmall:
       return 320;
@@ -72,11 +72,11 @@ bool directCameraEnabled() {
   return isCameraAvailable() && boolDefault(kDirectCameraKey);
 }
 
-int directCameraTheme() {
+PhotoType directCameraTheme() {
   const std::optional<std::string> theme = stringDefault(kDirectCameraThemeKey);
-  if (theme == kThemeGridPhotoValue) return kPhotoTypeGrid;
-  if (theme == kThemeWidePhotoValue) return kPhotoTypeWide;
-  return kPhotoTypeMulti;
+  if (theme == kThemeGridPhotoValue) return PhotoType::Grid;
+  if (theme == kThemeWidePhotoValue) return PhotoType::Wide;
+  return PhotoType::Multi;
 }
 
 std::optional<gfx::Color> loadCustomColor(int slot) {

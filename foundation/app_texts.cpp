@@ -7,13 +7,12 @@
 
 namespace quilt {
 
-std::string tooManyPhotosMessage(int photoType) {
-  const char* key = nameAtIndex(kTooManyPhotosKeys, photoType);
-  if (!key) {
-    core::log("tooManyPhotosMessage: photo type %d out of range", photoType);
+std::string tooManyPhotosMessage(PhotoType photoType) {
+  if (!isEnumValue(photoType)) {
+    core::log("tooManyPhotosMessage: photo type %d out of range", enumIndex(photoType));
     return {};
   }
-  return localizedText(key);
+  return localizedText(kTooManyPhotosKeys[photoType]);
 }
 
 std::string guideMessageForId(uint32_t tag) {

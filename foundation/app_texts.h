@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/enum_names.h"
+
 namespace quilt {
 
-// The localized "too many photos" message of the photo type; empty for a type outside 0-7.
-std::string tooManyPhotosMessage(int photoType);
+// The localized "too many photos" message of the photo type; empty for a value outside the enumeration.
+std::string tooManyPhotosMessage(PhotoType photoType);
 // The localized guide text of an editor tool tag; empty for a tag with no guide (no lookup is made).
 std::string guideMessageForId(uint32_t tag);
 // The localized "FX_SELECT_PHOTO_INFORM" when either argument is negative (no photo selected for an

@@ -34,15 +34,11 @@ constexpr std::array<int, 4> kGridWorkingEdge = {800, 1024, 1280, 1440};
 constexpr std::array<int, 4> kWorkingEdge = {1920, 2400, 3072, 3264};
 
 // ---- Per-photo-type tables ----
-constexpr std::array<int, kPhotoTypeCount> kMaxPhotoCount = {12, 4, 12, 30, 12, 4, 2, 6};
+constexpr EnumArray<PhotoType, int> kMaxPhotoCount = {12, 4, 12, 30, 12, 4, 2, 6};
 
-bool isPhotoType(int photoType) {
-  return photoType >= 0 && photoType < kPhotoTypeCount;
-}
-
-bool checkPhotoType(int photoType, const char* caller) {
-  if (isPhotoType(photoType)) return true;
-  core::log("%s: photo type %d out of range", caller, photoType);
+bool checkPhotoType(PhotoType photoType, const char* caller) {
+  if (isEnumValue(photoType)) return true;
+  core::log("%s: photo type %d out of range", caller, enumIndex(photoType));
   return false;
 }
 
@@ -262,25 +258,25 @@ int albumSaveSizeLimit(double width, double height) {
   return (width > edge || height > edge) ? edge : 0;
 }
 
-int workingSizeLimitForPhotoType(int photoType, double width, double height) {
+int workingSizeLimitForPhotoType(PhotoType photoType, double width, double height) {
   const int level = deviceMemoryLevel();
-  const int edge = photoType == kPhotoTypeGrid ? kGridWorkingEdge[level] : kWorkingEdge[level];
+  const int edge = photoType == PhotoType::Grid ? kGridWorkingEdge[level] : kWorkingEdge[level];
   return (width > edge || height > edge) ? edge : 0;
 }
 
 // ---- Per-photo-type limits and defaults ----
 
-int maxPhotoCountForPhotoType(int photoType) {
+int maxPhotoCountForPhotoType(PhotoType photoType) {
   if (!checkPhotoType(photoType, "maxPhotoCountForPhotoType")) return 0;
   return kMaxPhotoCount[photoType];
 }
 
-int pickImageEdgeForPhotoType(int photoType) {
+int pickImageEdgeForPhotoType(PhotoType photoType) {
   switch (photoType) {
-    case kPhotoTypeSingle:
-    case kPhotoTypeInstant:
+    case PhotoType::Single:
+    case PhotoType::Instant:
       return 1024;
-    case kPhotoTypeGrid:
+    case PhotoType::Grid:
       return 256;
     default:
       return 512;
@@ -297,60 +293,60 @@ int maxBottomFrameThickness() {
   return 60;
 }
 
-bool isSinglePhotoType(int photoType) {
-  return photoType == kPhotoTypeSingle || photoType == kPhotoTypeInstant;
+bool isSinglePhotoType(PhotoType photoType) {
+  return photoType == PhotoType::Single || photoType == PhotoType::Instant;
 }
-bool isSinglePhotoTypeForEditor(int photoType) {
+bool isSinglePhotoTypeForEditor(PhotoType photoType) {
   return isSinglePhotoType(photoType);
 }
 
-bool photoTypeHasFrameTools(int photoType) {
-  return photoType != kPhotoTypeSingle && photoType != kPhotoTypeInstant && photoType != kPhotoTypePIP;
+bool photoTypeHasFrameTools(PhotoType photoType) {
+  return photoType != PhotoType::Single && photoType != PhotoType::Instant && photoType != PhotoType::PIP;
 }
-bool photoTypeHasCellTools(int photoType) {
+bool photoTypeHasCellTools(PhotoType photoType) {
   return photoTypeHasFrameTools(photoType);
 }
 
-bool photoTypeHasFrameHandles(int photoType) {
+bool photoTypeHasFrameHandles(PhotoType photoType) {
   switch (photoType) {
-    case kPhotoTypeSingle:
-    case kPhotoTypeGrid:
-    case kPhotoTypeInstant:
-    case kPhotoTypePIP:
+    case PhotoType::Single:
+    case PhotoType::Grid:
+    case PhotoType::Instant:
+    case PhotoType::PIP:
       return false;
-    default:  // Wide and Wallpaper, and every value outside 1-6 (Multi, VozoraRadad)
+    default:  // Wide and Wallpaper, Multi and VozoraRadad
       return true;
   }
 }
 
-bool isPIPPhotoType(int photoType) {
-  return photoType == kPhotoTypePIP;
+bool isPIPPhotoType(PhotoType photoType) {
+  return photoType == PhotoType::PIP;
 }
 
-std::string themeNameForPhotoType(int photoType) {
+std::string themeNameForPhotoType(PhotoType photoType) {
   if (!checkPhotoType(photoType, "themeNameForPhotoType")) return {};
   return kPhotoThemeNames[photoType];
 }
 
-std::string paperNameForPhotoType(int photoType, int paperType, int wallpaperSubType) {
-  const char* name = photoType == kPhotoTypeWallpaper ? nameAtIndex(kWallpaperSubTypeNames, wallpaperSubType)
-                                                      : nameAtIndex(kPaperTypeNames, paperType);
+std::string paperNameForPhotoType(PhotoType photoType, PaperType paperType,
+                                  WallpaperSubType wallpaperSubType) {
+  const char* name = photoType == PhotoType::Wallpaper ? enumName(wallpaperSubType) : enumName(paperType);
   if (!name) {
-    core::log("paperNameForPhotoType: no name for photo type %d, paper type %d, sub-type %d", photoType,
-              paperType, wallpaperSubType);
+    core::log("paperNameForPhotoType: no name for photo type %d, paper type %d, sub-type %d",
+              enumIndex(photoType), enumIndex(paperType), enumIndex(wallpaperSubType));
     return {};
   }
   return name;
 }
 
-int defaultPaperTypeForPhotoType(int photoType) {
+PaperType defaultPaperTypeForPhotoType(PhotoType photoType) {
   switch (photoType) {
-    case kPhotoTypeWide:
-      return kPaperVertical;
-    case kPhotoTypeWallpaper:
-      return kPaperPortrait;
+    case PhotoType::Wide:
+      return PaperType::Vertical;
+    case PhotoType::Wallpaper:
+      return PaperType::Portrait;
     default:
-      return kPaperSquare;
+      return PaperType::Square;
   }
 }
 

@@ -2,9 +2,9 @@
 // background patterns, effects with their sub-effects, cell colours, guide keys, and the process-wide
 // values the start-up routine sets once.
 //
-// Photo types, paper types, sub-types, effects and levels are plain ints (foundation/enum_names.h).
-// Out-of-range arguments are caller errors; they are logged and answered with a neutral value (0, an
-// empty name), never by reading outside a table.
+// Photo types, paper types and sub-types are the enumeration types of foundation/enum_names.h; a value
+// outside its enumeration (only a cast can make one) is a caller error, logged and answered with a neutral
+// value (0, an empty name), never by reading outside a table.
 #pragma once
 
 #include <array>
@@ -53,28 +53,29 @@ int maxPendingAlbumSaves();  // pending photo-library saves before a new one wai
 int albumSaveSizeLimit(double width, double height);
 // The level's working edge for the photo type (Grid has its own column) when width or height exceeds it,
 // else 0.
-int workingSizeLimitForPhotoType(int photoType, double width, double height);
+int workingSizeLimitForPhotoType(PhotoType photoType, double width, double height);
 
 // ---- Per-photo-type limits and defaults ----
 
-int maxPhotoCountForPhotoType(int photoType);
-int pickImageEdgeForPhotoType(int photoType);
+int maxPhotoCountForPhotoType(PhotoType photoType);
+int pickImageEdgeForPhotoType(PhotoType photoType);
 int maxOutFrameThickness(int photoCount);
 int maxInFrameThickness(int photoCount);
 int maxBottomFrameThickness();
 
-bool isSinglePhotoType(int photoType);
-bool isSinglePhotoTypeForEditor(int photoType);
-bool photoTypeHasFrameTools(int photoType);
-bool photoTypeHasCellTools(int photoType);
-bool photoTypeHasFrameHandles(int photoType);
-bool isPIPPhotoType(int photoType);
+bool isSinglePhotoType(PhotoType photoType);
+bool isSinglePhotoTypeForEditor(PhotoType photoType);
+bool photoTypeHasFrameTools(PhotoType photoType);
+bool photoTypeHasCellTools(PhotoType photoType);
+bool photoTypeHasFrameHandles(PhotoType photoType);
+bool isPIPPhotoType(PhotoType photoType);
 
-// The theme name ("WallPaper", "ThumbPhoto", ...); empty for a photo type outside 0-7.
-std::string themeNameForPhotoType(int photoType);
+// The theme name ("WallPaper", "ThumbPhoto", ...).
+std::string themeNameForPhotoType(PhotoType photoType);
 // For Wallpaper the sub-type's name, else the paper type's name; empty when that value has no name.
-std::string paperNameForPhotoType(int photoType, int paperType, int wallpaperSubType);
-int defaultPaperTypeForPhotoType(int photoType);
+std::string paperNameForPhotoType(PhotoType photoType, PaperType paperType,
+                                  WallpaperSubType wallpaperSubType);
+PaperType defaultPaperTypeForPhotoType(PhotoType photoType);
 
 // ---- Background patterns (bundle paths) ----
 

@@ -1,58 +1,85 @@
-// The names under which enumerations are archived and stored in the settings, with named constants for
-// the values the application gives names to.
+// The application's enumerations: the values screens, the model and the foundation pass to each other,
+// and the names under which archives and settings store them.
 //
-// Enumerations are plain ints. A value is written by name (nameAtIndex) and read back with indexOfName
-// (foundation/name_lookup.h), so stored works survive a change of the numbering. The tables are copied
-// letter for letter from the stored data: odd spellings ("Corss Process", "Salloon", "DollorGlasses") are
-// the names old works carry and must stay as they are.
+// The rule for an enumeration that crosses libraries:
+// - It is an `enum class` with `int` underlying type and values 0, 1, 2 ... in the order of its stored
+//   table, so that a photo type cannot be passed where a paper type (or a plain int) is expected. Every
+//   value the code names gets an enumerator; a long numbered catalogue (the item body types) names only
+//   the values the code singles out and is otherwise built from its stored number.
+// - An EnumTraits specialisation gives its archive name table (kNames) or, for one stored as a number,
+//   its count (kCount). foundation/enum_values.h builds on that: enumCount, allEnumValues (every value,
+//   for pickers and tests), EnumArray (a table indexed by the type), enumName / enumFromName (names, with
+//   the lookup's log line for an unknown name) and enumIndex / enumFromIndex (stored integers, range
+//   checked).
+// - Conversions to and from names and numbers happen only where values are stored: archive readers and
+//   writers and the settings. Everything between takes and returns the enumeration type. A reader turns
+//   an unknown name or an out-of-range number into a chosen value (or an error), never into a value
+//   outside the enumeration.
+// - A number whose meaning depends on another value (a sub-effect, an index into a per-effect list) or a
+//   set of bit flags stays an int.
+// A new enumeration (an edit mode of the canvas, a kind of selection, a kind of colour picker) follows the
+// same pattern: an enum class here or beside the screen that owns it, a traits specialisation when it is
+// stored, and conversions only at its storage edge.
+//
+// Name tables are copied letter for letter from the stored data, so stored works survive a change of the
+// numbering: odd spellings ("Corss Process", "Salloon", "DollorGlasses") are the names old works carry and
+// must stay as they are.
 #pragma once
 
 #include <array>
 
+#include "foundation/enum_values.h"
+
 namespace quilt {
 
 // Editor stages.
-inline constexpr int kStageShake = 0;
-inline constexpr int kStageEdit = 1;
-inline constexpr int kStageShare = 2;
+enum class EditorStage : int { Shake, Edit, Share };
 inline constexpr std::array<const char*, 3> kEditorStageNames = {"Shake", "Edit", "Share"};
+template <>
+struct EnumTraits<EditorStage> {
+  static constexpr NameTable kNames = kEditorStageNames;
+};
 
 // Photo types (the theme of a work).
-inline constexpr int kPhotoTypeMulti = 0;
-inline constexpr int kPhotoTypeSingle = 1;
-inline constexpr int kPhotoTypeWide = 2;
-inline constexpr int kPhotoTypeGrid = 3;
-inline constexpr int kPhotoTypeWallpaper = 4;
-inline constexpr int kPhotoTypeInstant = 5;
-inline constexpr int kPhotoTypePIP = 6;
-inline constexpr int kPhotoTypeVozoraRadad = 7;
-inline constexpr int kPhotoTypeCount = 8;
+enum class PhotoType : int { Multi, Single, Wide, Grid, Wallpaper, Instant, PIP, VozoraRadad };
 // Archive names ("Wallpaper") and theme names of the settings and the gallery ("WallPaper").
-inline constexpr std::array<const char*, kPhotoTypeCount> kPhotoTypeNames = {
-    "Multi", "Single", "Wide", "Grid", "Wallpaper", "Instant", "PIP", "VozoraRadad"};
-inline constexpr std::array<const char*, kPhotoTypeCount> kPhotoThemeNames = {
+inline constexpr std::array<const char*, 8> kPhotoTypeNames = {"Multi",     "Single",  "Wide", "Grid",
+                                                               "Wallpaper", "Instant", "PIP",  "VozoraRadad"};
+template <>
+struct EnumTraits<PhotoType> {
+  static constexpr NameTable kNames = kPhotoTypeNames;
+};
+inline constexpr EnumArray<PhotoType, const char*> kPhotoThemeNames = {
     "MultiPhoto", "SinglePhoto",  "WidePhoto",  "GridPhoto",
     "WallPaper",  "InstantPhoto", "ThumbPhoto", "VozoraRadad"};
 
 // Paper types (page proportions).
-inline constexpr int kPaperSquare = 0;
-inline constexpr int kPaperPortrait = 1;
-inline constexpr int kPaperLandscape = 2;
-inline constexpr int kPaperHorizontal = 3;
-inline constexpr int kPaperVertical = 4;
-inline constexpr int kPaperHorizontalS = 5;
-inline constexpr int kPaperVerticalS = 6;
-inline constexpr int kPaperPortrait23 = 7;
-inline constexpr int kPaperLandscape32 = 8;
+enum class PaperType : int {
+  Square,
+  Portrait,
+  Landscape,
+  Horizontal,
+  Vertical,
+  HorizontalS,
+  VerticalS,
+  Portrait23,
+  Landscape32
+};
 inline constexpr std::array<const char*, 9> kPaperTypeNames = {"Square",     "Portrait",     "Landscape",
                                                                "Horizontal", "Vertical",     "HorizontalS",
                                                                "VerticalS",  "Portrait 2:3", "Landscape 3:2"};
+template <>
+struct EnumTraits<PaperType> {
+  static constexpr NameTable kNames = kPaperTypeNames;
+};
 
 // Wallpaper sub-types: the device a wallpaper is made for.
-inline constexpr int kWallpaperIPad = 0;
-inline constexpr int kWallpaperIPhone4G = 1;
-inline constexpr int kWallpaperIPhone3G = 2;
+enum class WallpaperSubType : int { IPad, IPhone4G, IPhone3G };
 inline constexpr std::array<const char*, 3> kWallpaperSubTypeNames = {"iPad", "iPhone4G", "iPhone3G"};
+template <>
+struct EnumTraits<WallpaperSubType> {
+  static constexpr NameTable kNames = kWallpaperSubTypeNames;
+};
 
 // Image effects and their sub-effects.
 inline constexpr int kEffectNone = 0;
@@ -251,7 +278,7 @@ inline constexpr std::array<const char*, kSoundEffectCount> kSoundEffectNames = 
 inline constexpr const char* kSoundEffectFileType = "caf";
 
 // Over-full tray messages (localization keys) by photo type.
-inline constexpr std::array<const char*, kPhotoTypeCount> kTooManyPhotosKeys = {
+inline constexpr EnumArray<PhotoType, const char*> kTooManyPhotosKeys = {
     "MANY_PHOTO_MULTI",     "MANY_PHOTO_SINGLE",  "MANY_PHOTO_WIDE", "MANY_PHOTO_GRID",
     "MANY_PHOTO_WALLPAPER", "MANY_PHOTO_INSTANT", "MANY_PHOTO_PIP",  "MANY_PHOTO_EXTREAM"};
 

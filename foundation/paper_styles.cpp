@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 
 #include "foundation/device_checks.h"
 #include "foundation/enum_names.h"
@@ -25,54 +26,82 @@ constexpr std::array<const char*, 4> kWideStyles = {"format_whl.png", "format_wv
                                                     "format_wv.png"};
 constexpr std::array<const char*, 3> kWallpaperStyles = {"format_ipad.png", "format_4g.png", "format_3g.png"};
 
-// Entry of a five-entry table: paper types 0-2 take entries 0-2, 7 and 8 take 3 and 4.
-int fivePaperEntry(int paperType) {
-  if (paperType >= kPaperSquare && paperType <= kPaperLandscape) return paperType;
-  if (paperType == kPaperPortrait23 || paperType == kPaperLandscape32) return paperType - 4;
-  return -1;
+// Entry of a five-entry table: the first three paper types take entries 0-2, Portrait 2:3 and
+// Landscape 3:2 entries 3 and 4.
+int fivePaperEntry(PaperType paperType) {
+  switch (paperType) {
+    case PaperType::Square:
+    case PaperType::Portrait:
+    case PaperType::Landscape:
+      return enumIndex(paperType);
+    case PaperType::Portrait23:
+      return 3;
+    case PaperType::Landscape32:
+      return 4;
+    default:
+      return -1;
+  }
+}
+
+// The table entry of the paper choice for a photo type whose choices are paper types (first) or
+// wallpaper sub-types; -1 for a choice of the other kind. No choice takes `defaultEntry`.
+template <typename Choice, typename Entry>
+int entryFor(const std::optional<PaperChoice>& paper, int defaultEntry, Entry entry) {
+  if (!paper) return defaultEntry;
+  const Choice* choice = std::get_if<Choice>(&*paper);
+  return choice ? entry(*choice) : -1;
+}
+
+std::string describe(const std::optional<PaperChoice>& paper) {
+  if (!paper) return "(default)";
+  if (const auto* type = std::get_if<PaperType>(&*paper))
+    return "paper type " + std::to_string(enumIndex(*type));
+  return "sub-type " + std::to_string(enumIndex(std::get<WallpaperSubType>(*paper)));
 }
 
 }  // namespace
 
-int defaultWallpaperSubType(int photoType) {
-  if (photoType != kPhotoTypeWallpaper) return 0;
-  return isRetina() ? kWallpaperIPhone4G : kWallpaperIPhone3G;
+WallpaperSubType defaultWallpaperSubType(PhotoType photoType) {
+  if (photoType != PhotoType::Wallpaper) return WallpaperSubType::IPad;
+  return isRetina() ? WallpaperSubType::IPhone4G : WallpaperSubType::IPhone3G;
 }
 
-std::optional<std::string> paperStyleImageName(int photoType, int paperType) {
+std::optional<std::string> paperStyleImageName(PhotoType photoType, std::optional<PaperChoice> paper) {
   NameTable table;
   int entry = -1;
   switch (photoType) {
-    case kPhotoTypeMulti:
-    case kPhotoTypeSingle:
-    case kPhotoTypePIP:
-      table = photoType == kPhotoTypeMulti    ? NameTable(kMultiStyles)
-              : photoType == kPhotoTypeSingle ? NameTable(kSingleStyles)
-                                              : NameTable(kPIPStyles);
-      entry = paperType < 0 ? 0 : fivePaperEntry(paperType);
+    case PhotoType::Multi:
+    case PhotoType::Single:
+    case PhotoType::PIP:
+      table = photoType == PhotoType::Multi    ? NameTable(kMultiStyles)
+              : photoType == PhotoType::Single ? NameTable(kSingleStyles)
+                                               : NameTable(kPIPStyles);
+      entry = entryFor<PaperType>(paper, 0, fivePaperEntry);
       break;
-    case kPhotoTypeInstant:
-    case kPhotoTypeGrid:
-    case kPhotoTypeVozoraRadad:
-      table = photoType == kPhotoTypeInstant ? NameTable(kInstantStyles)
-              : photoType == kPhotoTypeGrid  ? NameTable(kGridStyles)
-                                             : NameTable(kVozoraRadadStyles);
-      entry = paperType < 0 ? 0 : paperType;
+    case PhotoType::Instant:
+    case PhotoType::Grid:
+    case PhotoType::VozoraRadad:
+      table = photoType == PhotoType::Instant ? NameTable(kInstantStyles)
+              : photoType == PhotoType::Grid  ? NameTable(kGridStyles)
+                                              : NameTable(kVozoraRadadStyles);
+      entry = entryFor<PaperType>(paper, 0, [](PaperType type) { return enumIndex(type); });
       break;
-    case kPhotoTypeWide:
+    case PhotoType::Wide:
       table = kWideStyles;
-      entry = paperType < 0 ? 1 : paperType - kPaperHorizontal;
+      entry = entryFor<PaperType>(
+          paper, 1, [](PaperType type) { return enumIndex(type) - enumIndex(PaperType::Horizontal); });
       break;
-    case kPhotoTypeWallpaper:
+    case PhotoType::Wallpaper:
       table = kWallpaperStyles;
-      entry = paperType < 0 ? (isRetina() ? 1 : 2) : paperType;
+      entry = entryFor<WallpaperSubType>(paper, isRetina() ? 1 : 2,
+                                         [](WallpaperSubType subType) { return enumIndex(subType); });
       break;
     default:
       return std::nullopt;
   }
   const char* name = nameAtIndex(table, entry);
   if (!name) {
-    core::log("paperStyleImageName: photo type %d has no paper type %d", photoType, paperType);
+    core::log("paperStyleImageName: photo type %d has no %s", enumIndex(photoType), describe(paper).c_str());
     return std::nullopt;
   }
   return std::string(name);

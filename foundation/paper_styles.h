@@ -3,18 +3,23 @@
 
 #include <optional>
 #include <string>
+#include <variant>
+
+#include "foundation/enum_names.h"
 
 namespace quilt {
 
-// For Wallpaper the device of a new work: iPhone4G on a retina screen (asked now), else iPhone3G; 0 for
-// every other photo type.
-int defaultWallpaperSubType(int photoType);
+// For Wallpaper the device of a new work: iPhone4G on a retina screen (asked now), else iPhone3G; iPad
+// (the first sub-type) for every other photo type.
+WallpaperSubType defaultWallpaperSubType(PhotoType photoType);
 
-// The bundle image of the paper-style button for the photo type and paper type (for Wallpaper pass the
-// wallpaper sub-type as the paper type). Multi, Single and PIP show paper types 0-2, 7 and 8; Instant,
-// Grid and VozoraRadad 0-2; Wide 3-6; Wallpaper the sub-types 0-2. A negative paper type picks the
-// type's default (Wide "Vertical", Wallpaper the retina or non-retina phone, otherwise "Square").
-// Nothing for a photo type outside 0-7 or a paper type the photo type does not show (logged).
-std::optional<std::string> paperStyleImageName(int photoType, int paperType);
+// The bundle image of the paper-style button for the photo type and paper: a paper type, or for
+// Wallpaper a wallpaper sub-type. Multi, Single and PIP show Square, Portrait, Landscape, Portrait 2:3
+// and Landscape 3:2; Instant, Grid and VozoraRadad the first three; Wide Horizontal, Vertical,
+// HorizontalS and VerticalS; Wallpaper the three sub-types. No paper picks the type's default (Wide
+// "Vertical", Wallpaper the retina or non-retina phone, otherwise "Square"). Nothing for a photo type
+// outside the enumeration or a paper the photo type does not show, or a paper of the other kind (logged).
+using PaperChoice = std::variant<PaperType, WallpaperSubType>;
+std::optional<std::string> paperStyleImageName(PhotoType photoType, std::optional<PaperChoice> paper);
 
 }  // namespace quilt

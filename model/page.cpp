@@ -33,7 +33,7 @@ gfx::Size deviceCanvasSize() {
   return {kCanvasWidth, isTallPhone() ? kTallCanvasHeight : kCanvasHeight};
 }
 
-std::shared_ptr<Page> Page::initWithTemplate(std::shared_ptr<QMTemplate> tmpl, int photoType,
+std::shared_ptr<Page> Page::initWithTemplate(std::shared_ptr<QMTemplate> tmpl, PhotoType photoType,
                                              gfx::Size canvas) {
   if (!tmpl) throw std::invalid_argument("Page: a page needs a template");
   auto page = std::shared_ptr<Page>(new Page());

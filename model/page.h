@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/enum_names.h"
 #include "model/balloon/balloon.h"
 #include "model/section.h"
 #include "model/template/qm_template.h"
@@ -70,7 +71,7 @@ class Page : public core::Archivable {
   // the "BackgroundColor" setting (grey 218 when unset), frame colour from "FrameBorderColor" (white when
   // unset), no pinking, corners or shadow, outer frame 4 (2 from 11 photos on), inner frame 1, no bottom
   // frame, no items. A null template is a programming error (std::invalid_argument).
-  static std::shared_ptr<Page> initWithTemplate(std::shared_ptr<QMTemplate> tmpl, int photoType,
+  static std::shared_ptr<Page> initWithTemplate(std::shared_ptr<QMTemplate> tmpl, PhotoType photoType,
                                                 gfx::Size canvas = deviceCanvasSize());
   // A deep copy sharing no mutable state with `page`: its own template, cells and items (photos, pattern
   // and fonts are immutable and shared). The canvas is this device's; caches, item views and the next
@@ -217,8 +218,8 @@ class Page : public core::Archivable {
 
   // ---- Fields ----
 
-  int photoType() const { return photoType_; }
-  void setPhotoType(int type) { photoType_ = type; }
+  PhotoType photoType() const { return photoType_; }
+  void setPhotoType(PhotoType type) { photoType_ = type; }
   gfx::Size canvasSize() const { return canvasSize_; }
   const std::optional<std::string>& root() const { return root_; }
   void setRoot(std::optional<std::string> root) { root_ = std::move(root); }
@@ -284,7 +285,7 @@ class Page : public core::Archivable {
   // card's frame (makePoastcardWithSize) when cardFrame is set, else the page's own (makeInstagramWithSize).
   gfx::ImagePtr makeFittedImageWithSize(gfx::Size size, const PhotoPaths* photoPaths, bool cardFrame);
 
-  int photoType_ = 0;
+  PhotoType photoType_ = PhotoType::Multi;
   gfx::Size canvasSize_;
   std::optional<std::string> root_;
   std::shared_ptr<QMTemplate> tmpl_;

@@ -107,7 +107,7 @@ void Page::drawFramePageSizeForExport(gfx::Context& context, gfx::Size pageSize,
 }
 
 void Page::drawInsetShadow(gfx::Context& context, double scale) {
-  if (photoType_ != kPhotoTypePIP || frameShadow_ <= kShadowNone || !pinkingRef_) return;
+  if (photoType_ != PhotoType::PIP || frameShadow_ <= kShadowNone || !pinkingRef_) return;
   // The inset photos (every cell after the first) cast the shadow, outside or inside themselves.
   auto addInsetCells = [&] {
     for (size_t i = 1; i < sections_.size(); ++i) context.addPath(sections_[i]->clipRef());

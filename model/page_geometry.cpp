@@ -134,7 +134,7 @@ gfx::Path Page::makeFramePathForPageSize(gfx::Size pageSize) {
   gfx::Path holes;
   if (!tmpl_) return holes;
   const gfx::Rect area = calcImageRect(gfx::Rect({0, 0}, pageSize));
-  const bool pip = photoType_ == kPhotoTypePIP;
+  const bool pip = photoType_ == PhotoType::PIP;
   const int cells = static_cast<int>(std::min(tmpl_->sections().size(), sections_.size()));
   for (int i = 0; i < cells; ++i) {
     Section& section = *sections_[static_cast<size_t>(i)];

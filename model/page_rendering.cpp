@@ -102,7 +102,7 @@ gfx::ImagePtr Page::makeImageWithEdgeSize(int edge, const PhotoPaths* photoPaths
   else
     drawImagePageSize(context, page.size);
   drawFramePageSizeForExport(context, page.size, true);
-  if (photoType_ == kPhotoTypeInstant) {
+  if (photoType_ == PhotoType::Instant) {
     context.restore();
     context.setStrokeColor(kInstantRim);
     context.setLineWidth(1);
@@ -158,7 +158,7 @@ gfx::ImagePtr Page::makeFittedImageWithSize(gfx::Size size, const PhotoPaths* ph
     drawFrameForPostCardPaperRectCardRectForExport(context, fitted, card, true);
   else
     drawFramePageSizeForExport(context, page.size, true);
-  if (photoType_ == kPhotoTypeInstant) {
+  if (photoType_ == PhotoType::Instant) {
     context.restore();
     context.setStrokeColor(kInstantRim);
     context.setLineWidth(1);

@@ -51,18 +51,18 @@ gfx::ImagePtr photo(int width, int height, double hue) {
   return bitmap.makeImage();
 }
 
-std::shared_ptr<QMTemplate> templateFor(int photoType, int photos) {
+std::shared_ptr<QMTemplate> templateFor(PhotoType photoType, int photos) {
   static bool built = [] {
     buildTemplateCatalogue();
     return true;
   }();
   (void)built;
-  auto tmpl = makeTemplateForPhotoType(photoType, kPaperSquare, 0, photos, 0);
+  auto tmpl = makeTemplateForPhotoType(photoType, PaperType::Square, WallpaperSubType::IPad, photos, 0);
   return tmpl ? *tmpl : nullptr;
 }
 
 std::shared_ptr<Page> screenPage() {
-  auto page = Page::initWithTemplate(templateFor(kPhotoTypeMulti, 4), kPhotoTypeMulti, kCanvas);
+  auto page = Page::initWithTemplate(templateFor(PhotoType::Multi, 4), PhotoType::Multi, kCanvas);
   int i = 0;
   for (const auto& section : page->sections()) {
     section->changeImage(photo(640, 480, i * 0.8));  // the editor's screen copies
@@ -131,12 +131,12 @@ void Export1024Grid30(benchmark::State& state) {
   constexpr int kPhotos = 30, kPhotoWidth = 1600, kPhotoHeight = 1200;
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "page_drawing_bench_photos";
   std::filesystem::create_directories(folder);
-  auto tmpl = templateFor(kPhotoTypeGrid, kPhotos);
+  auto tmpl = templateFor(PhotoType::Grid, kPhotos);
   if (!tmpl) {
     state.SkipWithError("no grid template");
     return;
   }
-  auto page = Page::initWithTemplate(tmpl, kPhotoTypeGrid, kCanvas);
+  auto page = Page::initWithTemplate(tmpl, PhotoType::Grid, kCanvas);
   PhotoPaths paths;
   for (int i = 0; i < kPhotos; ++i) {
     const std::string path = (folder / ("photo" + std::to_string(i) + ".jpg")).string();

@@ -17,11 +17,6 @@ namespace {
 using TemplateList = std::vector<int>;
 using TemplateSet = std::vector<TemplateList>;
 
-constexpr int kPaperTypeCount = 9;
-constexpr int kPIPSet = 9;
-constexpr int kVozoraRadadSet = 10;
-constexpr int kSetCount = 11;
-
 const TemplateSet kSquareLists = {
     {61},
     {63, 64, 65, 66, 67, 68, 69, 70},
@@ -92,9 +87,9 @@ const TemplateSet kVozoraRadadLists = {
 };
 
 // Page height over page width, by paper type.
-constexpr std::array<float, kPaperTypeCount> kPaperRatios = {1.0f, 4.0f / 3.0f, 0.75f, 0.4f,       2.5f,
-                                                             0.5f, 2.0f,        1.5f,  2.0f / 3.0f};
-// The Instant photo type comes on the first three papers only.
+constexpr EnumArray<PaperType, float> kPaperRatios = {1.0f, 4.0f / 3.0f, 0.75f, 0.4f,       2.5f,
+                                                      0.5f, 2.0f,        1.5f,  2.0f / 3.0f};
+// The Instant photo type comes on the first three papers only (Square, Portrait, Landscape).
 constexpr std::array<float, 3> kInstantRatios = {1.05f, 1.25f, 0.8f};
 constexpr int kInstantTemplateNumber = 62;
 
@@ -103,62 +98,73 @@ struct GridSize {
   int columns;
   int rows;
 };
-// The Grid photo type comes on the first three papers only; four grids each, smallest first.
+// The Grid photo type comes on the first three papers only (Square, Portrait, Landscape); four grids
+// each, smallest first.
 constexpr std::array<std::array<GridSize, 4>, 3> kGridSizes = {{
     {{{9, 3, 3}, {16, 4, 4}, {25, 5, 5}, {36, 6, 6}}},
     {{{12, 3, 4}, {20, 4, 5}, {30, 5, 6}, {42, 6, 7}}},
     {{{12, 4, 3}, {20, 5, 4}, {30, 6, 5}, {42, 7, 6}}},
 }};
 
-using Catalogue = std::array<const TemplateSet*, kSetCount>;
+struct Catalogue {
+  EnumArray<PaperType, const TemplateSet*> byPaper;
+  const TemplateSet* pip;
+  const TemplateSet* vozoraRadad;
+};
 std::unique_ptr<const Catalogue> gCatalogue;
 
-bool isPaperType(int paperType) {
-  return paperType >= 0 && paperType < kPaperTypeCount;
+// The entry of a table that serves only the first papers (Square, Portrait, Landscape, in that order);
+// nothing for another paper.
+template <typename Table>
+const auto* firstPapersEntry(const Table& table, PaperType paperType) {
+  const int index = enumIndex(paperType);
+  return index >= 0 && index < static_cast<int>(table.size()) ? &table[static_cast<size_t>(index)] : nullptr;
 }
 
 // The set a photo type and paper type choose; nullptr when there is none.
-const TemplateSet* setFor(int photoType, int paperType) {
+const TemplateSet* setFor(PhotoType photoType, PaperType paperType) {
   if (!gCatalogue) return nullptr;
-  if (photoType == kPhotoTypeVozoraRadad) return (*gCatalogue)[kVozoraRadadSet];
-  if (photoType == kPhotoTypePIP) return (*gCatalogue)[kPIPSet];
-  if (!isPaperType(paperType)) return nullptr;
-  return (*gCatalogue)[paperType];
+  if (photoType == PhotoType::VozoraRadad) return gCatalogue->vozoraRadad;
+  if (photoType == PhotoType::PIP) return gCatalogue->pip;
+  if (!isEnumValue(paperType)) return nullptr;
+  return gCatalogue->byPaper[paperType];
 }
 
 // Photo count the layouts are chosen for: 1 for the one-photo types, capped at the set's largest count.
-int effectiveCount(int photoType, int photoCount, const TemplateSet& set) {
-  const int count = (photoType == kPhotoTypeSingle || photoType == kPhotoTypeInstant) ? 1 : photoCount;
+int effectiveCount(PhotoType photoType, int photoCount, const TemplateSet& set) {
+  const int count = (photoType == PhotoType::Single || photoType == PhotoType::Instant) ? 1 : photoCount;
   return std::min(count, static_cast<int>(set.size()));
 }
 
-tl::expected<float, TemplateError> pageRatio(int photoType, int paperType, int wallpaperSubType) {
-  if (photoType == kPhotoTypeInstant) {
-    if (paperType < 0 || paperType >= static_cast<int>(kInstantRatios.size())) {
-      return tl::make_unexpected(TemplateError::OutOfRange);
-    }
-    return kInstantRatios[paperType];
+tl::expected<float, TemplateError> pageRatio(PhotoType photoType, PaperType paperType,
+                                             WallpaperSubType wallpaperSubType) {
+  if (photoType == PhotoType::Instant) {
+    const float* ratio = firstPapersEntry(kInstantRatios, paperType);
+    if (!ratio) return tl::make_unexpected(TemplateError::OutOfRange);
+    return *ratio;
   }
-  if (photoType == kPhotoTypeWallpaper) return wallpaperSubType == kWallpaperIPad ? 4.0f / 3.0f : 1.5f;
-  if (!isPaperType(paperType)) return tl::make_unexpected(TemplateError::OutOfRange);
+  if (photoType == PhotoType::Wallpaper)
+    return wallpaperSubType == WallpaperSubType::IPad ? 4.0f / 3.0f : 1.5f;
+  if (!isEnumValue(paperType)) return tl::make_unexpected(TemplateError::OutOfRange);
   return kPaperRatios[paperType];
 }
 
 }  // namespace
 
 void buildTemplateCatalogue() {
-  gCatalogue = std::make_unique<const Catalogue>(Catalogue{
-      &kSquareLists, &kPortraitLists, &kLandscapeLists, &kHorizontalLists, &kVerticalLists, &kHorizontalLists,
-      &kVerticalLists, &kPortraitLists, &kLandscapeLists, &kPIPLists, &kVozoraRadadLists});
+  gCatalogue = std::make_unique<const Catalogue>(
+      Catalogue{{&kSquareLists, &kPortraitLists, &kLandscapeLists, &kHorizontalLists, &kVerticalLists,
+                 &kHorizontalLists, &kVerticalLists, &kPortraitLists, &kLandscapeLists},
+                &kPIPLists,
+                &kVozoraRadadLists});
 }
 
 void releaseTemplateCatalogue() {
   gCatalogue.reset();
 }
 
-int templateCountForPhotoType(int photoType, int paperType, int photoCount) {
-  if (photoType == kPhotoTypeGrid)
-    return paperType >= 0 && paperType < static_cast<int>(kGridSizes.size()) ? 1 : 0;
+int templateCountForPhotoType(PhotoType photoType, PaperType paperType, int photoCount) {
+  if (photoType == PhotoType::Grid) return firstPapersEntry(kGridSizes, paperType) ? 1 : 0;
   const TemplateSet* set = setFor(photoType, paperType);
   if (!set) return 0;
   const int count = effectiveCount(photoType, photoCount, *set);
@@ -166,16 +172,16 @@ int templateCountForPhotoType(int photoType, int paperType, int photoCount) {
   return static_cast<int>((*set)[count - 1].size());
 }
 
-tl::expected<int, TemplateError> templateNumberForPhotoType(int photoType, int paperType, int photoCount,
-                                                            int templateIndex) {
-  if (photoType == kPhotoTypeGrid) return tl::make_unexpected(TemplateError::OutOfRange);
+tl::expected<int, TemplateError> templateNumberForPhotoType(PhotoType photoType, PaperType paperType,
+                                                            int photoCount, int templateIndex) {
+  if (photoType == PhotoType::Grid) return tl::make_unexpected(TemplateError::OutOfRange);
   if (!gCatalogue) return tl::make_unexpected(TemplateError::NoCatalogue);
   const TemplateSet* set = setFor(photoType, paperType);
   if (!set) return tl::make_unexpected(TemplateError::OutOfRange);
   const int count = effectiveCount(photoType, photoCount, *set);
   if (count < 1) return tl::make_unexpected(TemplateError::OutOfRange);
   // The Instant page has one layout of its own, whichever index is asked for.
-  if (photoType == kPhotoTypeInstant) return kInstantTemplateNumber;
+  if (photoType == PhotoType::Instant) return kInstantTemplateNumber;
   const TemplateList& list = (*set)[count - 1];
   if (templateIndex < 0 || templateIndex >= static_cast<int>(list.size())) {
     return tl::make_unexpected(TemplateError::OutOfRange);
@@ -183,16 +189,17 @@ tl::expected<int, TemplateError> templateNumberForPhotoType(int photoType, int p
   return list[templateIndex];
 }
 
-TemplateResult makeTemplateForPhotoType(int photoType, int paperType, int wallpaperSubType, int photoCount,
+TemplateResult makeTemplateForPhotoType(PhotoType photoType, PaperType paperType,
+                                        WallpaperSubType wallpaperSubType, int photoCount,
                                         int templateIndex) {
-  if (photoType == kPhotoTypeGrid) return makeGridTemplate(paperType, photoCount);
+  if (photoType == PhotoType::Grid) return makeGridTemplate(paperType, photoCount);
 
   auto number = templateNumberForPhotoType(photoType, paperType, photoCount, templateIndex);
   auto ratio = pageRatio(photoType, paperType, wallpaperSubType);
   if (!number || !ratio) {
     const TemplateError error = !number ? number.error() : ratio.error();
-    core::log("no template for photo type %d, paper %d, %d photos, layout %d: %s", photoType, paperType,
-              photoCount, templateIndex, templateErrorText(error));
+    core::log("no template for photo type %d, paper %d, %d photos, layout %d: %s", enumIndex(photoType),
+              enumIndex(paperType), photoCount, templateIndex, templateErrorText(error));
     return tl::make_unexpected(error);
   }
   TemplateResult tmpl = makeTemplateWithNumber(*number, paperType);
@@ -205,11 +212,10 @@ TemplateResult makeTemplateForPhotoType(int photoType, int paperType, int wallpa
   return tmpl;
 }
 
-TemplateResult makeGridTemplate(int paperType, int photoCount) {
-  if (paperType < 0 || paperType >= static_cast<int>(kGridSizes.size())) {
-    return tl::make_unexpected(TemplateError::OutOfRange);
-  }
-  const auto& sizes = kGridSizes[paperType];
+TemplateResult makeGridTemplate(PaperType paperType, int photoCount) {
+  const auto* gridSizes = firstPapersEntry(kGridSizes, paperType);
+  if (!gridSizes) return tl::make_unexpected(TemplateError::OutOfRange);
+  const auto& sizes = *gridSizes;
   GridSize size = sizes.back();
   for (const GridSize& candidate : sizes) {
     if (candidate.cells >= photoCount) {

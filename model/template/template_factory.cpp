@@ -91,13 +91,13 @@ const std::vector<InsetLayout>& insetLayouts() {
 
 // A full-page cell with small rectangular insets laid over it. The inset's sides are chosen per paper so
 // that it comes out square on the Square, Portrait and Landscape pages.
-void buildInsets(int number, int paperType, QMTemplate& tmpl) {
+void buildInsets(int number, PaperType paperType, QMTemplate& tmpl) {
   const double base = number <= 201 ? 0.3 : 0.35;
   const double shortSide = number <= 201 ? 0.225 : 0.263;
   double w = base, h = base;
-  if (paperType == kPaperLandscape) {
+  if (paperType == PaperType::Landscape) {
     w = shortSide;
-  } else if (paperType == kPaperPortrait) {
+  } else if (paperType == PaperType::Portrait) {
     h = shortSide;
   }
 
@@ -119,7 +119,7 @@ void buildInsets(int number, int paperType, QMTemplate& tmpl) {
 
 }  // namespace
 
-TemplateResult makeTemplateWithNumber(int number, int paperType) {
+TemplateResult makeTemplateWithNumber(int number, PaperType paperType) {
   auto tmpl = std::make_shared<QMTemplate>();
   const bool empty = number < 0 || number > kLastNumber ||
                      std::find(kEmptyNumbers.begin(), kEmptyNumbers.end(), number) != kEmptyNumbers.end();

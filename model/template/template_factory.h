@@ -6,15 +6,16 @@
 // the inset family also depends on the paper type, so that its insets come out square on the page.
 #pragma once
 
+#include "foundation/enum_names.h"
 #include "model/template/template_result.h"
 
 namespace quilt {
 
-// A new template for `number` (paperType 0 to 8 is read by the inset family only), with every position
+// A new template for `number` (the paper type is read by the inset family only), with every position
 // computed; paperRatio and numPhoto are left at 0 for the catalogue to set. The numbers that name no
 // layout (83, 84, 103, 104, 133, 134, 161, 162, 196, and every number below 0 or above 218) give the plain
 // page: four corners, four borders, no cells. A number whose recipe this build does not carry answers
 // TemplateError::NoSuchTemplate.
-[[nodiscard]] TemplateResult makeTemplateWithNumber(int number, int paperType);
+[[nodiscard]] TemplateResult makeTemplateWithNumber(int number, PaperType paperType);
 
 }  // namespace quilt

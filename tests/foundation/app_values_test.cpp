@@ -37,9 +37,9 @@ TEST_F(AppValues, PerLevelLimits) {
     EXPECT_EQ(maxPickPhotoCount(), r.photos) << level;
     EXPECT_EQ(maxPickPixels(), r.pixels) << level;
     EXPECT_EQ(maxPendingAlbumSaves(), r.saves) << level;
-    EXPECT_EQ(workingSizeLimitForPhotoType(kPhotoTypeGrid, r.gridEdge + 1, 10), r.gridEdge) << level;
-    EXPECT_EQ(workingSizeLimitForPhotoType(kPhotoTypeGrid, r.gridEdge, r.gridEdge), 0) << level;
-    EXPECT_EQ(workingSizeLimitForPhotoType(kPhotoTypeWide, 10, r.edge + 1), r.edge) << level;
+    EXPECT_EQ(workingSizeLimitForPhotoType(PhotoType::Grid, r.gridEdge + 1, 10), r.gridEdge) << level;
+    EXPECT_EQ(workingSizeLimitForPhotoType(PhotoType::Grid, r.gridEdge, r.gridEdge), 0) << level;
+    EXPECT_EQ(workingSizeLimitForPhotoType(PhotoType::Wide, 10, r.edge + 1), r.edge) << level;
     EXPECT_EQ(albumSaveSizeLimit(r.edge + 0.5, 1), r.edge) << level;
     EXPECT_EQ(albumSaveSizeLimit(r.edge, r.edge), 0) << level;
   }
@@ -47,8 +47,8 @@ TEST_F(AppValues, PerLevelLimits) {
 
 TEST_F(AppValues, WorkingSizeOnLevelZero) {
   setDeviceMemoryLevel(0);
-  EXPECT_EQ(workingSizeLimitForPhotoType(kPhotoTypeGrid, 900, 700), 800);
-  EXPECT_EQ(workingSizeLimitForPhotoType(kPhotoTypeMulti, 1900, 1900), 0);
+  EXPECT_EQ(workingSizeLimitForPhotoType(PhotoType::Grid, 900, 700), 800);
+  EXPECT_EQ(workingSizeLimitForPhotoType(PhotoType::Multi, 1900, 1900), 0);
 }
 
 TEST_F(AppValues, LevelOutsideRangeIsBroughtIntoRange) {
@@ -62,13 +62,15 @@ TEST_F(AppValues, LevelOutsideRangeIsBroughtIntoRange) {
 TEST_F(AppValues, PhotoTypeTables) {
   const int counts[8] = {12, 4, 12, 30, 12, 4, 2, 6};
   const int edges[8] = {512, 1024, 512, 256, 512, 1024, 512, 512};
-  for (int t = 0; t < 8; ++t) {
-    EXPECT_EQ(maxPhotoCountForPhotoType(t), counts[t]) << t;
-    EXPECT_EQ(pickImageEdgeForPhotoType(t), edges[t]) << t;
+  for (PhotoType type : allEnumValues<PhotoType>()) {
+    const int t = enumIndex(type);
+    EXPECT_EQ(maxPhotoCountForPhotoType(type), counts[t]) << t;
+    EXPECT_EQ(pickImageEdgeForPhotoType(type), edges[t]) << t;
   }
-  EXPECT_EQ(pickImageEdgeForPhotoType(99), 512);
-  EXPECT_EQ(maxPhotoCountForPhotoType(8), 0);
-  EXPECT_EQ(maxPhotoCountForPhotoType(-1), 0);
+  // Values outside the enumeration (only a cast makes them) get the neutral answers.
+  EXPECT_EQ(pickImageEdgeForPhotoType(static_cast<PhotoType>(99)), 512);
+  EXPECT_EQ(maxPhotoCountForPhotoType(static_cast<PhotoType>(8)), 0);
+  EXPECT_EQ(maxPhotoCountForPhotoType(static_cast<PhotoType>(-1)), 0);
 }
 
 TEST_F(AppValues, FrameThickness) {
@@ -84,29 +86,33 @@ TEST_F(AppValues, PhotoTypePredicates) {
   const bool single[8] = {false, true, false, false, false, true, false, false};
   const bool tools[8] = {true, false, true, true, true, false, false, true};
   const bool handles[8] = {true, false, true, false, true, false, false, true};
-  for (int t = 0; t < 8; ++t) {
-    EXPECT_EQ(isSinglePhotoType(t), single[t]) << t;
-    EXPECT_EQ(isSinglePhotoTypeForEditor(t), single[t]) << t;
-    EXPECT_EQ(photoTypeHasFrameTools(t), tools[t]) << t;
-    EXPECT_EQ(photoTypeHasCellTools(t), tools[t]) << t;
-    EXPECT_EQ(photoTypeHasFrameHandles(t), handles[t]) << t;
-    EXPECT_EQ(isPIPPhotoType(t), t == 6) << t;
+  for (PhotoType type : allEnumValues<PhotoType>()) {
+    const int t = enumIndex(type);
+    EXPECT_EQ(isSinglePhotoType(type), single[t]) << t;
+    EXPECT_EQ(isSinglePhotoTypeForEditor(type), single[t]) << t;
+    EXPECT_EQ(photoTypeHasFrameTools(type), tools[t]) << t;
+    EXPECT_EQ(photoTypeHasCellTools(type), tools[t]) << t;
+    EXPECT_EQ(photoTypeHasFrameHandles(type), handles[t]) << t;
+    EXPECT_EQ(isPIPPhotoType(type), t == 6) << t;
   }
-  EXPECT_TRUE(photoTypeHasFrameHandles(-1));
-  EXPECT_TRUE(photoTypeHasFrameHandles(8));
+  EXPECT_TRUE(photoTypeHasFrameHandles(static_cast<PhotoType>(-1)));
+  EXPECT_TRUE(photoTypeHasFrameHandles(static_cast<PhotoType>(8)));
 }
 
 TEST_F(AppValues, NamesAndDefaultPapers) {
-  EXPECT_EQ(themeNameForPhotoType(kPhotoTypeWallpaper), "WallPaper");
-  EXPECT_EQ(themeNameForPhotoType(kPhotoTypePIP), "ThumbPhoto");
-  EXPECT_EQ(themeNameForPhotoType(8), "");
-  EXPECT_EQ(paperNameForPhotoType(kPhotoTypeWallpaper, 0, 2), "iPhone3G");
-  EXPECT_EQ(paperNameForPhotoType(kPhotoTypeMulti, 7, 2), "Portrait 2:3");
-  EXPECT_EQ(paperNameForPhotoType(kPhotoTypeMulti, 9, 0), "");
-  EXPECT_EQ(paperNameForPhotoType(kPhotoTypeWallpaper, 0, -1), "");
-  EXPECT_EQ(defaultPaperTypeForPhotoType(kPhotoTypeWide), kPaperVertical);
-  EXPECT_EQ(defaultPaperTypeForPhotoType(kPhotoTypeWallpaper), kPaperPortrait);
-  EXPECT_EQ(defaultPaperTypeForPhotoType(kPhotoTypeGrid), kPaperSquare);
+  EXPECT_EQ(themeNameForPhotoType(PhotoType::Wallpaper), "WallPaper");
+  EXPECT_EQ(themeNameForPhotoType(PhotoType::PIP), "ThumbPhoto");
+  EXPECT_EQ(themeNameForPhotoType(static_cast<PhotoType>(8)), "");
+  EXPECT_EQ(paperNameForPhotoType(PhotoType::Wallpaper, PaperType::Square, WallpaperSubType::IPhone3G),
+            "iPhone3G");
+  EXPECT_EQ(paperNameForPhotoType(PhotoType::Multi, PaperType::Portrait23, WallpaperSubType::IPhone3G),
+            "Portrait 2:3");
+  EXPECT_EQ(paperNameForPhotoType(PhotoType::Multi, static_cast<PaperType>(9), WallpaperSubType::IPad), "");
+  EXPECT_EQ(paperNameForPhotoType(PhotoType::Wallpaper, PaperType::Square, static_cast<WallpaperSubType>(-1)),
+            "");
+  EXPECT_EQ(defaultPaperTypeForPhotoType(PhotoType::Wide), PaperType::Vertical);
+  EXPECT_EQ(defaultPaperTypeForPhotoType(PhotoType::Wallpaper), PaperType::Portrait);
+  EXPECT_EQ(defaultPaperTypeForPhotoType(PhotoType::Grid), PaperType::Square);
 }
 
 TEST_F(AppValues, Patterns) {

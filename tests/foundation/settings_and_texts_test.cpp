@@ -68,17 +68,19 @@ TEST_F(Settings, UploadEdges) {
   for (const Case& c : cases) {
     setObjectDefault(kUploadQualityKey,
                      c.quality ? std::optional<core::Value>(core::Value(*c.quality)) : std::nullopt);
-    EXPECT_EQ(uploadImageEdge(kPhotoTypeMulti, 0, c.target), c.expected) << c.quality.value_or("(none)");
+    EXPECT_EQ(uploadImageEdge(PhotoType::Multi, WallpaperSubType::IPad, c.target), c.expected)
+        << c.quality.value_or("(none)");
   }
   quilt_test::removeDefaults({kUploadCustomSizeKey});
   setObjectDefault(kUploadQualityKey, core::Value("Custom"));
-  EXPECT_EQ(uploadImageEdge(kPhotoTypeGrid, 0, 0), 0);  // a missing custom size reads as 0
+  EXPECT_EQ(uploadImageEdge(PhotoType::Grid, WallpaperSubType::IPad, 0),
+            0);  // a missing custom size reads as 0
   // Wallpapers ignore both settings.
   setObjectDefault(kUploadQualityKey, core::Value("Small"));
-  EXPECT_EQ(uploadImageEdge(kPhotoTypeWallpaper, 0, 7), 1024);
-  EXPECT_EQ(uploadImageEdge(kPhotoTypeWallpaper, 1, 0), 960);
-  EXPECT_EQ(uploadImageEdge(kPhotoTypeWallpaper, 2, 0), 480);
-  EXPECT_EQ(uploadImageEdge(kPhotoTypeWallpaper, 9, 0), 480);
+  EXPECT_EQ(uploadImageEdge(PhotoType::Wallpaper, WallpaperSubType::IPad, 7), 1024);
+  EXPECT_EQ(uploadImageEdge(PhotoType::Wallpaper, WallpaperSubType::IPhone4G, 0), 960);
+  EXPECT_EQ(uploadImageEdge(PhotoType::Wallpaper, WallpaperSubType::IPhone3G, 0), 480);
+  EXPECT_EQ(uploadImageEdge(PhotoType::Wallpaper, static_cast<WallpaperSubType>(9), 0), 480);
 }
 
 TEST_F(Settings, SaveEdges) {
@@ -87,9 +89,9 @@ TEST_F(Settings, SaveEdges) {
       {"Small", 320}, {"Middle", 640}, {"Large", 1024}, {"Custom", 2000}, {"Anything", 2000}};
   for (const auto& [quality, edge] : cases) {
     setObjectDefault(kSaveQualityKey, core::Value(quality));
-    EXPECT_EQ(saveImageEdge(kPhotoTypeSingle, 0), edge) << quality;
+    EXPECT_EQ(saveImageEdge(PhotoType::Single, WallpaperSubType::IPad), edge) << quality;
   }
-  EXPECT_EQ(saveImageEdge(kPhotoTypeWallpaper, 1), 960);
+  EXPECT_EQ(saveImageEdge(PhotoType::Wallpaper, WallpaperSubType::IPhone4G), 960);
 }
 
 TEST_F(Settings, DirectCamera) {
@@ -101,11 +103,11 @@ TEST_F(Settings, DirectCamera) {
   setBoolDefault(kDirectCameraKey, false);
   EXPECT_FALSE(directCameraEnabled());
 
-  EXPECT_EQ(directCameraTheme(), kPhotoTypeMulti);
-  const std::pair<const char*, int> themes[] = {{"GridPhoto", kPhotoTypeGrid},
-                                                {"WidePhoto", kPhotoTypeWide},
-                                                {"MultiPhoto", kPhotoTypeMulti},
-                                                {"WallPaper", 0}};
+  EXPECT_EQ(directCameraTheme(), PhotoType::Multi);
+  const std::pair<const char*, PhotoType> themes[] = {{"GridPhoto", PhotoType::Grid},
+                                                      {"WidePhoto", PhotoType::Wide},
+                                                      {"MultiPhoto", PhotoType::Multi},
+                                                      {"WallPaper", PhotoType::Multi}};
   for (const auto& [name, type] : themes) {
     setObjectDefault(kDirectCameraThemeKey, core::Value(name));
     EXPECT_EQ(directCameraTheme(), type) << name;
@@ -194,10 +196,10 @@ TEST_F(Settings, LocalizedTextsWithOverride) {
   EXPECT_EQ(guideMessageForId(0x04020108), "Border width");
   EXPECT_EQ(guideMessageForId(0x04020102), "GUIDE_FRAME_PINKING");  // known tag, no text: the key
   EXPECT_EQ(guideMessageForId(0x12345678), "");
-  EXPECT_EQ(tooManyPhotosMessage(kPhotoTypeGrid), "Too many photos for a grid");
-  EXPECT_EQ(tooManyPhotosMessage(kPhotoTypeVozoraRadad), "MANY_PHOTO_EXTREAM");
+  EXPECT_EQ(tooManyPhotosMessage(PhotoType::Grid), "Too many photos for a grid");
+  EXPECT_EQ(tooManyPhotosMessage(PhotoType::VozoraRadad), "MANY_PHOTO_EXTREAM");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(tooManyPhotosMessage(8), "");
+  EXPECT_EQ(tooManyPhotosMessage(static_cast<PhotoType>(8)), "");
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(effectGuideMessage(-1, -1), "Select a photo first");
   EXPECT_EQ(effectGuideMessage(3, -1), "Select a photo first");
@@ -233,46 +235,52 @@ TEST_F(Settings, DeviceAndVersionChecks) {
   EXPECT_TRUE(isRetina());
   EXPECT_FALSE(isPad());
   EXPECT_TRUE(isTallPhone());
-  EXPECT_EQ(defaultWallpaperSubType(kPhotoTypeWallpaper), kWallpaperIPhone4G);
-  EXPECT_EQ(defaultWallpaperSubType(kPhotoTypeMulti), 0);
+  EXPECT_EQ(defaultWallpaperSubType(PhotoType::Wallpaper), WallpaperSubType::IPhone4G);
+  EXPECT_EQ(defaultWallpaperSubType(PhotoType::Multi), WallpaperSubType::IPad);
   for (const char* v : {"3.1", "4.0", "5.0", "6.0", "6.1", "6"}) EXPECT_TRUE(isSystemVersionAtLeast(v)) << v;
   // Numbers, not text: "10.0" is above the system version although "1" sorts before "6".
   for (const char* v : {"6.2", "7.0", "10.0", "6.1.1"}) EXPECT_FALSE(isSystemVersionAtLeast(v)) << v;
 }
 
 TEST_F(Settings, PaperStyleImages) {
+  using P = PaperType;
+  using W = WallpaperSubType;
   struct Case {
-    int photoType, paperType;
+    PhotoType photoType;
+    std::optional<PaperChoice> paper;
     std::optional<std::string> expected;
   };
-  const Case cases[] = {{kPhotoTypeMulti, 0, "format_ms.png"},
-                        {kPhotoTypeMulti, 7, "format_mp.png"},
-                        {kPhotoTypeMulti, 8, "format_ml.png"},
-                        {kPhotoTypeSingle, 1, "format_sp34.png"},
-                        {kPhotoTypePIP, 2, "format_il43.png"},
-                        {kPhotoTypeInstant, 2, "format_il.png"},
-                        {kPhotoTypeGrid, 1, "format_gp.png"},
-                        {kPhotoTypeVozoraRadad, 2, "format_ml.png"},
-                        {kPhotoTypeWide, 3, "format_whl.png"},
-                        {kPhotoTypeWide, 6, "format_wv.png"},
-                        {kPhotoTypeWallpaper, 0, "format_ipad.png"},
-                        {kPhotoTypeWallpaper, 2, "format_3g.png"},
-                        // Defaults for a negative paper type (the test device is retina).
-                        {kPhotoTypeWide, -1, "format_wvl.png"},
-                        {kPhotoTypeWallpaper, -1, "format_4g.png"},
-                        {kPhotoTypeGrid, -1, "format_gs.png"},
-                        {kPhotoTypePIP, -1, "format_is.png"},
-                        // Nothing outside the photo types or for a paper type the photo type does not show.
-                        {8, 0, std::nullopt},
-                        {-1, 0, std::nullopt},
-                        {kPhotoTypeMulti, 4, std::nullopt},
-                        {kPhotoTypeGrid, 3, std::nullopt},
-                        {kPhotoTypeWide, 2, std::nullopt},
-                        {kPhotoTypeWide, 7, std::nullopt},
-                        {kPhotoTypeWallpaper, 3, std::nullopt}};
+  const Case cases[] = {{PhotoType::Multi, P::Square, "format_ms.png"},
+                        {PhotoType::Multi, P::Portrait23, "format_mp.png"},
+                        {PhotoType::Multi, P::Landscape32, "format_ml.png"},
+                        {PhotoType::Single, P::Portrait, "format_sp34.png"},
+                        {PhotoType::PIP, P::Landscape, "format_il43.png"},
+                        {PhotoType::Instant, P::Landscape, "format_il.png"},
+                        {PhotoType::Grid, P::Portrait, "format_gp.png"},
+                        {PhotoType::VozoraRadad, P::Landscape, "format_ml.png"},
+                        {PhotoType::Wide, P::Horizontal, "format_whl.png"},
+                        {PhotoType::Wide, P::VerticalS, "format_wv.png"},
+                        {PhotoType::Wallpaper, W::IPad, "format_ipad.png"},
+                        {PhotoType::Wallpaper, W::IPhone3G, "format_3g.png"},
+                        // Defaults for no paper (the test device is retina).
+                        {PhotoType::Wide, std::nullopt, "format_wvl.png"},
+                        {PhotoType::Wallpaper, std::nullopt, "format_4g.png"},
+                        {PhotoType::Grid, std::nullopt, "format_gs.png"},
+                        {PhotoType::PIP, std::nullopt, "format_is.png"},
+                        // Nothing outside the photo types, for a paper type the photo type does not show,
+                        // or for a paper of the other kind.
+                        {static_cast<PhotoType>(8), P::Square, std::nullopt},
+                        {static_cast<PhotoType>(-1), P::Square, std::nullopt},
+                        {PhotoType::Multi, P::Vertical, std::nullopt},
+                        {PhotoType::Grid, P::Horizontal, std::nullopt},
+                        {PhotoType::Wide, P::Landscape, std::nullopt},
+                        {PhotoType::Wide, P::Portrait23, std::nullopt},
+                        {PhotoType::Wallpaper, static_cast<W>(3), std::nullopt},
+                        {PhotoType::Wallpaper, P::Portrait, std::nullopt},
+                        {PhotoType::Multi, W::IPad, std::nullopt}};
   testing::internal::CaptureStderr();
   for (const Case& c : cases)
-    EXPECT_EQ(paperStyleImageName(c.photoType, c.paperType), c.expected) << c.photoType << "/" << c.paperType;
+    EXPECT_EQ(paperStyleImageName(c.photoType, c.paper), c.expected) << "case " << (&c - cases);
   testing::internal::GetCapturedStderr();
 }
 

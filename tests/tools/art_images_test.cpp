@@ -22,13 +22,20 @@ const core::Bundle& builtBundle() {
 // Every paper-style image name over the paper types each photo type shows.
 std::set<std::string> paperStyleNames() {
   std::set<std::string> names;
-  for (int photoType = 0; photoType < quilt::kPhotoTypeCount; ++photoType) {
-    std::vector<int> papers = {0, 1, 2};
-    if (photoType == quilt::kPhotoTypeMulti || photoType == quilt::kPhotoTypeSingle ||
-        photoType == quilt::kPhotoTypePIP)
-      papers = {0, 1, 2, 7, 8};
-    if (photoType == quilt::kPhotoTypeWide) papers = {3, 4, 5, 6};
-    for (int paper : papers)
+  using quilt::PaperType;
+  using quilt::PhotoType;
+  for (PhotoType photoType : quilt::allEnumValues<PhotoType>()) {
+    std::vector<quilt::PaperChoice> papers = {PaperType::Square, PaperType::Portrait, PaperType::Landscape};
+    if (photoType == PhotoType::Multi || photoType == PhotoType::Single || photoType == PhotoType::PIP)
+      papers = {PaperType::Square, PaperType::Portrait, PaperType::Landscape, PaperType::Portrait23,
+                PaperType::Landscape32};
+    if (photoType == PhotoType::Wide)
+      papers = {PaperType::Horizontal, PaperType::Vertical, PaperType::HorizontalS, PaperType::VerticalS};
+    if (photoType == PhotoType::Wallpaper) {
+      constexpr auto subTypes = quilt::allEnumValues<quilt::WallpaperSubType>();
+      papers.assign(subTypes.begin(), subTypes.end());
+    }
+    for (const quilt::PaperChoice& paper : papers)
       if (auto name = quilt::paperStyleImageName(photoType, paper)) names.insert(*name);
   }
   return names;

@@ -30,7 +30,8 @@ constexpr double kRowLabel = 28;
 const gfx::Color kPaper = gfx::Color::fromRGB255(0xFA, 0xF7, 0xF0);
 const gfx::Color kInk = gfx::Color::fromRGB255(0x2B, 0x2B, 0x2B);
 
-constexpr float kPaperRatios[9] = {1.0f, 4.0f / 3.0f, 0.75f, 0.4f, 2.5f, 0.5f, 2.0f, 1.5f, 2.0f / 3.0f};
+constexpr quilt::EnumArray<quilt::PaperType, float> kPaperRatios = {
+    1.0f, 4.0f / 3.0f, 0.75f, 0.4f, 2.5f, 0.5f, 2.0f, 1.5f, 2.0f / 3.0f};
 
 // The page rect of a layout inside its box, on the paper's proportions.
 gfx::Rect pageRect(double x, double y, float ratio) {
@@ -102,7 +103,7 @@ bool writeSheet(const std::filesystem::path& file, const std::vector<Row>& rows,
 }
 
 // Every layout of the photo type on the paper, one row per photo count.
-std::vector<Row> rowsFor(int photoType, int paperType, int largestCount) {
+std::vector<Row> rowsFor(quilt::PhotoType photoType, quilt::PaperType paperType, int largestCount) {
   std::vector<Row> rows;
   for (int count = 1; count <= largestCount; ++count) {
     Row row;
@@ -110,10 +111,11 @@ std::vector<Row> rowsFor(int photoType, int paperType, int largestCount) {
     const int layouts = quilt::templateCountForPhotoType(photoType, paperType, count);
     for (int index = 0; index < layouts; ++index) {
       auto number = quilt::templateNumberForPhotoType(photoType, paperType, count, index);
-      auto tmpl = quilt::makeTemplateForPhotoType(photoType, paperType, 0, count, index);
+      auto tmpl =
+          quilt::makeTemplateForPhotoType(photoType, paperType, quilt::WallpaperSubType::IPad, count, index);
       if (!number || !tmpl) {
-        std::fprintf(stderr, "template_sheet: no layout %d for %d photos on paper %d\n", index, count,
-                     paperType);
+        std::fprintf(stderr, "template_sheet: no layout %d for %d photos on paper %s\n", index, count,
+                     quilt::enumName(paperType));
         continue;
       }
       row.numbers.push_back(*number);
@@ -140,14 +142,18 @@ int main(int argc, char** argv) {
   }
   quilt::buildTemplateCatalogue();
   bool ok = true;
-  for (int paper = 0; paper < 9; ++paper) {
-    const bool wide = paper >= quilt::kPaperHorizontal && paper <= quilt::kPaperVerticalS;
-    const auto rows = rowsFor(wide ? quilt::kPhotoTypeWide : quilt::kPhotoTypeMulti, paper, wide ? 6 : 8);
-    ok &= writeSheet(folder / ("paper_" + std::to_string(paper) + ".png"), rows, kPaperRatios[paper]);
+  using quilt::PaperType;
+  using quilt::PhotoType;
+  for (PaperType paper : quilt::allEnumValues<PaperType>()) {
+    const bool wide = paper == PaperType::Horizontal || paper == PaperType::Vertical ||
+                      paper == PaperType::HorizontalS || paper == PaperType::VerticalS;
+    const auto rows = rowsFor(wide ? PhotoType::Wide : PhotoType::Multi, paper, wide ? 6 : 8);
+    ok &= writeSheet(folder / ("paper_" + std::to_string(quilt::enumIndex(paper)) + ".png"), rows,
+                     kPaperRatios[paper]);
   }
-  for (int paper = 0; paper < 3; ++paper) {
-    ok &= writeSheet(folder / ("vozoraradad_" + std::to_string(paper) + ".png"),
-                     rowsFor(quilt::kPhotoTypeVozoraRadad, paper, 6), kPaperRatios[paper]);
+  for (PaperType paper : {PaperType::Square, PaperType::Portrait, PaperType::Landscape}) {
+    ok &= writeSheet(folder / ("vozoraradad_" + std::to_string(quilt::enumIndex(paper)) + ".png"),
+                     rowsFor(PhotoType::VozoraRadad, paper, 6), kPaperRatios[paper]);
   }
   quilt::releaseTemplateCatalogue();
   if (!ok) std::fprintf(stderr, "template_sheet: could not write every sheet into %s\n", argv[1]);

@@ -80,7 +80,8 @@ inline void fillWithPhotos(Page& page, int width = 120, int height = 90) {
   }
 }
 
-inline std::shared_ptr<Page> pageOf(std::shared_ptr<QMTemplate> tmpl, int photoType = 0) {
+inline std::shared_ptr<Page> pageOf(std::shared_ptr<QMTemplate> tmpl,
+                                    PhotoType photoType = PhotoType::Multi) {
   auto page = Page::initWithTemplate(std::move(tmpl), photoType, {320, 393});
   page->setBgColor(gfx::Color::fromRGB255(218, 218, 218));
   page->setFrameColor(gfx::Color::white());

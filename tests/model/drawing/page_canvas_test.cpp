@@ -22,7 +22,7 @@ using testing::pageOf;
 constexpr gfx::Size kPageSize{300, 300};
 
 TEST(PageHitTests, CellsAreTestedFromTheTopDownWithoutGaps) {
-  auto pip = pageOf(insetTemplate(), kPhotoTypePIP);
+  auto pip = pageOf(insetTemplate(), PhotoType::PIP);
   auto halves = pageOf(halvesTemplate());
   halves->setInFrameThickness(5);
   struct Case {
@@ -46,7 +46,7 @@ TEST(PageHitTests, CellsAreTestedFromTheTopDownWithoutGaps) {
 // A template with handles from the template factory.
 std::shared_ptr<QMTemplate> draggableTemplate() {
   for (int number = 61; number < 196; ++number) {
-    auto tmpl = makeTemplateWithNumber(number, kPaperSquare);
+    auto tmpl = makeTemplateWithNumber(number, PaperType::Square);
     if (tmpl && !(*tmpl)->handles().empty()) {
       (*tmpl)->setNumPhoto(static_cast<int>((*tmpl)->sections().size()));
       (*tmpl)->setPaperRatio(1);
@@ -180,7 +180,7 @@ double differingShare(const gfx::ImagePtr& a, const gfx::ImagePtr& b, int tolera
 }
 
 std::shared_ptr<Page> canvasPage() {
-  auto page = pageOf(insetTemplate(), kPhotoTypePIP);
+  auto page = pageOf(insetTemplate(), PhotoType::PIP);
   fillWithPhotos(*page, 120, 90);
   page->sections()[0]->setOverlayTypeWithColor(1, gfx::Color{0.1, 0, 0.3, 1});
   page->sections()[1]->setTransform(gfx::AffineTransform::rotation(0.3).scaled(1.4, 1.4));

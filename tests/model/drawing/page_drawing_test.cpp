@@ -11,6 +11,7 @@
 #include "platform/core/files.h"
 #include "platform/graphics/image_codecs.h"
 #include "platform/graphics/pixel_formats.h"
+#include "tests/foundation/enum_printing.h"
 #include "tests/graphics/pixel_compare.h"
 #include "tests/model/drawing/drawing_test_support.h"
 
@@ -55,8 +56,8 @@ class PageDrawingTest : public ::testing::Test {
 
 TEST_F(PageDrawingTest, EveryPhotoTypeWithPhotos) {
   std::vector<gfx::ImagePtr> renderings;
-  for (int type = 0; type < kPhotoTypeCount; ++type) {
-    auto tmpl = makeTemplateForPhotoType(type, kPaperSquare, 0, 3, 0);
+  for (PhotoType type : allEnumValues<PhotoType>()) {
+    auto tmpl = makeTemplateForPhotoType(type, PaperType::Square, WallpaperSubType::IPad, 3, 0);
     ASSERT_TRUE(tmpl.has_value()) << "photo type " << type;
     auto page = pageOf(*tmpl, type);
     fillWithPhotos(*page);
@@ -97,7 +98,7 @@ TEST_F(PageDrawingTest, CornerStylesAndBorders) {
 TEST_F(PageDrawingTest, EveryShadowOfInsetPhotos) {
   std::vector<gfx::ImagePtr> renderings;
   for (int shadow = kShadowNone; shadow <= kShadowInnerCopy; ++shadow) {
-    auto page = pageOf(insetTemplate(), kPhotoTypePIP);
+    auto page = pageOf(insetTemplate(), PhotoType::PIP);
     fillWithPhotos(*page);
     page->setFrameShadow(shadow);
     renderings.push_back(page->makeImageWithEdgeSize(160, nullptr, false));
@@ -130,9 +131,9 @@ TEST_F(PageDrawingTest, PatternFillsTheFrame) {
 }
 
 TEST_F(PageDrawingTest, InstantPageWithItsTextBox) {
-  auto tmpl = makeTemplateForPhotoType(kPhotoTypeInstant, kPaperSquare, 0, 1, 0);
+  auto tmpl = makeTemplateForPhotoType(PhotoType::Instant, PaperType::Square, WallpaperSubType::IPad, 1, 0);
   ASSERT_TRUE(tmpl.has_value());
-  auto page = pageOf(*tmpl, kPhotoTypeInstant);
+  auto page = pageOf(*tmpl, PhotoType::Instant);
   page->setBottomFrameThickness(60);
   fillWithPhotos(*page, 160, 160);
   auto item = Balloon::create(0, false);

@@ -2,6 +2,7 @@
 
 #include "foundation/enum_names.h"
 #include "model/page.h"
+#include "tests/foundation/enum_printing.h"
 #include "tests/model/drawing/drawing_test_support.h"
 
 namespace quilt {
@@ -60,13 +61,13 @@ TEST(PageGeometry, NeighbouringCellsAreTwiceTheInnerFrameApartAndBorderEdgesKeep
 
 TEST(PageGeometry, HolesFollowTheHideModeAndThePhotoType) {
   struct Case {
-    int photoType;
+    PhotoType photoType;
     int hideType;  // of the second cell
     bool secondIsHole;
-  } cases[] = {{kPhotoTypeMulti, 0, true},
-               {kPhotoTypeMulti, 1, true},
-               {kPhotoTypeMulti, 2, false},
-               {kPhotoTypePIP, 0, false}};
+  } cases[] = {{PhotoType::Multi, 0, true},
+               {PhotoType::Multi, 1, true},
+               {PhotoType::Multi, 2, false},
+               {PhotoType::PIP, 0, false}};
   for (const Case& c : cases) {
     auto page = pageOf(halvesTemplate(), c.photoType);
     page->sections()[1]->setHideType(c.hideType);
@@ -132,7 +133,7 @@ TEST(PageGeometry, InstantTextAreaRunsFromVertexFiveToVertexTwo) {
 }
 
 TEST(PageGeometry, InsetCellsLieInsideTheBackgroundCell) {
-  auto page = pageOf(insetTemplate(), kPhotoTypePIP);
+  auto page = pageOf(insetTemplate(), PhotoType::PIP);
   const gfx::Path holes = page->makeFramePathForPageSize(kPageSize);
   EXPECT_TRUE(holes.contains({75, 75}));
   const gfx::Rect inset = page->sections()[1]->clipRect();

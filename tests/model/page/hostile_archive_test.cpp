@@ -118,7 +118,7 @@ TEST(HostileArchive, ItemKeys) {
 }
 
 TEST(HostileArchive, PageKeys) {
-  auto tmpl = *makeGridTemplate(0, 2);
+  auto tmpl = *makeGridTemplate(PaperType::Square, 2);
   std::vector<std::shared_ptr<Section>> sections;
   for (int i = 0; i < tmpl->numPhoto(); ++i) sections.push_back(Section::section());
   expectRefusedOrInRange<Page>(
@@ -148,10 +148,10 @@ TEST(HostileArchive, PageKeys) {
 
 TEST(HostileArchive, RandomlyDamagedPageArchivesNeverCrash) {
   buildTemplateCatalogue();
-  auto tmpl = makeTemplateForPhotoType(0, 0, 0, 3, 0);
+  auto tmpl = makeTemplateForPhotoType(PhotoType::Multi, PaperType::Square, WallpaperSubType::IPad, 3, 0);
   releaseTemplateCatalogue();
   ASSERT_TRUE(tmpl);
-  auto page = Page::initWithTemplate(*tmpl, 0);
+  auto page = Page::initWithTemplate(*tmpl, PhotoType::Multi);
   page->items().push_back(Balloon::create(3, false));
   page->items().push_back(Balloon::create(56, true));
   const core::Data good = archiveOf(*page);

@@ -40,24 +40,26 @@ class PageArchive : public ::testing::Test {
   static void TearDownTestSuite() { releaseTemplateCatalogue(); }
 
   // A page of the photo type with every kind of content.
-  static std::shared_ptr<Page> fullPage(int photoType) {
-    const int photos = std::min(3, maxPhotoCountForPhotoType(photoType));
-    const int paper = defaultPaperTypeForPhotoType(photoType);
-    auto tmpl = makeTemplateForPhotoType(photoType, paper, 0, photos, 0);
-    for (int i = 1; !tmpl && i < templateCountForPhotoType(photoType, paper, photos); ++i)
-      tmpl = makeTemplateForPhotoType(photoType, paper, 0, photos, i);
+  static std::shared_ptr<Page> fullPage(PhotoType type) {
+    const int photoType = enumIndex(type);  // varies the styles from one photo type to the next
+    const int photos = std::min(3, maxPhotoCountForPhotoType(type));
+    const PaperType paper = defaultPaperTypeForPhotoType(type);
+    const WallpaperSubType subType = WallpaperSubType::IPad;
+    auto tmpl = makeTemplateForPhotoType(type, paper, subType, photos, 0);
+    for (int i = 1; !tmpl && i < templateCountForPhotoType(type, paper, photos); ++i)
+      tmpl = makeTemplateForPhotoType(type, paper, subType, photos, i);
     // The page archive does not depend on where the template came from: a grid stands in for a photo type
     // whose layouts the catalogue cannot build.
-    if (!tmpl) tmpl = makeGridTemplate(kPaperSquare, photos);
+    if (!tmpl) tmpl = makeGridTemplate(PaperType::Square, photos);
     if (!tmpl) throw std::runtime_error("no template for photo type " + std::to_string(photoType));
-    auto page = Page::initWithTemplate(*tmpl, photoType, kShortCanvas);
+    auto page = Page::initWithTemplate(*tmpl, type, kShortCanvas);
     page->setRoot("Documents/work" + std::to_string(photoType));
     page->setFramePinking(photoType * 2 + 1);
     page->setFrameCorner(photoType % 5);
     page->setFrameShadow(photoType % 7);
     page->setInFrameThickness(1.5);
     page->setOutFrameThickness(5);
-    page->setBottomFrameThickness(photoType == kPhotoTypeInstant ? 40 : 0);
+    page->setBottomFrameThickness(type == PhotoType::Instant ? 40 : 0);
     page->setBgColor(gfx::Color{0.25, 0.5, 0.75, 1});
     page->setFrameColor(gfx::Color{1, 0.5, 0, 0.5});
     if (photoType % 2) page->setPatternImage(solidImage(6, 4, 0.2, 0.6, 0.4));
@@ -86,8 +88,8 @@ class PageArchive : public ::testing::Test {
 };
 
 TEST_F(PageArchive, EveryPhotoTypeReadsBackEqual) {
-  for (int photoType = 0; photoType < kPhotoTypeCount; ++photoType) {
-    SCOPED_TRACE(kPhotoTypeNames[photoType]);
+  for (PhotoType photoType : allEnumValues<PhotoType>()) {
+    SCOPED_TRACE(enumName(photoType));
     auto page = fullPage(photoType);
     const core::Data bytes = archiveOf(*page);
     auto back = readOnCanvas(bytes, kShortCanvas);
@@ -117,13 +119,13 @@ TEST_F(PageArchive, EveryPhotoTypeReadsBackEqual) {
     ASSERT_EQ(r.items().size(), 3u);
     EXPECT_EQ(r.items()[2]->bodyType(), 56);
     EXPECT_EQ(r.items()[0]->bodyRect(), page->items()[0]->bodyRect()) << "same canvas, no rescaling";
-    EXPECT_EQ(r.photoType(), 0) << "the photo type is saved beside the page, not in it";
+    EXPECT_EQ(r.photoType(), PhotoType::Multi) << "the photo type is saved beside the page, not in it";
     EXPECT_EQ(r.canvasSize(), kShortCanvas);
   }
 }
 
 TEST_F(PageArchive, ItemsAreRescaledToThisDevicesCanvas) {
-  auto page = fullPage(kPhotoTypeMulti);
+  auto page = fullPage(PhotoType::Multi);
   auto back = readOnCanvas(archiveOf(*page), kTallCanvas);
   ASSERT_TRUE(back) << back.error();
   const gfx::EdgeInsets tens{10, 10, 10, 10};
@@ -166,7 +168,7 @@ struct PageKeys {
 // A page of a grid template with at least `cells` cells and one section per cell.
 PageKeys minimalKeys(int cells) {
   PageKeys keys;
-  keys.tmpl = *makeGridTemplate(kPaperSquare, cells);
+  keys.tmpl = *makeGridTemplate(PaperType::Square, cells);
   for (int i = 0; i < keys.tmpl->numPhoto(); ++i) keys.sections.push_back(Section::section());
   return keys;
 }
@@ -288,7 +290,7 @@ TEST_F(PageArchive, DamagedPagesAreRefusedWithAClearError) {
 }
 
 TEST_F(PageArchive, AnEmptyPatternIsNotSaved) {
-  auto page = fullPage(kPhotoTypeMulti);
+  auto page = fullPage(PhotoType::Multi);
   page->setPatternImage(solidImage(0, 0));
   auto back = readOnCanvas(archiveOf(*page), kShortCanvas);
   ASSERT_TRUE(back) << back.error();
@@ -312,7 +314,7 @@ TEST_F(PageArchive, ACanvasWithoutAPageLeavesTheItemsAsSaved) {
 
 TEST_F(PageArchive, RegisteredClassesReadThroughTheSharedRegistry) {
   registerPageArchiveClasses();
-  auto page = fullPage(kPhotoTypeGrid);
+  auto page = fullPage(PhotoType::Grid);
   auto back = core::KeyedUnarchiver::unarchiveRootObject<Page>(archiveOf(*page));
   ASSERT_TRUE(back) << back.error();
   EXPECT_EQ((*back)->canvasSize(), deviceCanvasSize());

@@ -31,7 +31,7 @@ std::shared_ptr<QMTemplate> templateWithCells(int cells) {
 // A four-cell template with handles, from the template factory.
 std::shared_ptr<QMTemplate> draggableTemplate() {
   for (int number = 0; number < 219; ++number) {
-    auto tmpl = makeTemplateWithNumber(number, kPaperSquare);
+    auto tmpl = makeTemplateWithNumber(number, PaperType::Square);
     if (tmpl && !(*tmpl)->handles().empty() && (*tmpl)->sections().size() >= 2) {
       (*tmpl)->setNumPhoto(static_cast<int>((*tmpl)->sections().size()));
       (*tmpl)->setPaperRatio(1);
@@ -52,7 +52,7 @@ class PageTest : public ::testing::Test {
 
 TEST_F(PageTest, NewPageDefaults) {
   auto tmpl = templateWithCells(10);
-  auto page = Page::initWithTemplate(tmpl, kPhotoTypeMulti, {320, 393});
+  auto page = Page::initWithTemplate(tmpl, PhotoType::Multi, {320, 393});
   EXPECT_EQ(page->tmpl(), tmpl) << "the creator's template is used as it is";
   ASSERT_EQ(page->sections().size(), 10u);
   EXPECT_NE(page->sections()[0], page->sections()[1]);
@@ -69,24 +69,25 @@ TEST_F(PageTest, NewPageDefaults) {
   EXPECT_EQ(page->canvasSize(), gfx::Size(320, 393));
   EXPECT_FALSE(page->patternImage());
   EXPECT_FALSE(page->isInGallery());
-  EXPECT_EQ(Page::initWithTemplate(templateWithCells(11), kPhotoTypeMulti)->outFrameThickness(), 2.0);
-  EXPECT_THROW(Page::initWithTemplate(nullptr, 0), std::invalid_argument);
+  EXPECT_EQ(Page::initWithTemplate(templateWithCells(11), PhotoType::Multi)->outFrameThickness(), 2.0);
+  EXPECT_THROW(Page::initWithTemplate(nullptr, PhotoType::Multi), std::invalid_argument);
 }
 
 TEST_F(PageTest, ColoursComeFromTheSettings) {
   const gfx::Color blue{0, 0, 1, 1}, red{1, 0, 0, 1};
   core::UserDefaults::standard().set("BackgroundColor", core::Value(*archivedColorData(blue)));
   core::UserDefaults::standard().set("FrameBorderColor", core::Value(*archivedColorData(red)));
-  auto page = Page::initWithTemplate(templateWithCells(2), kPhotoTypeMulti);
+  auto page = Page::initWithTemplate(templateWithCells(2), PhotoType::Multi);
   EXPECT_EQ(page->bgColor(), blue);
   EXPECT_EQ(page->frameColor(), red);
   core::UserDefaults::standard().set("BackgroundColor", core::Value(core::Data{1, 2, 3}));
-  EXPECT_EQ(Page::initWithTemplate(templateWithCells(2), 0)->bgColor(), gfx::Color::fromRGB255(218, 218, 218))
+  EXPECT_EQ(Page::initWithTemplate(templateWithCells(2), PhotoType::Multi)->bgColor(),
+            gfx::Color::fromRGB255(218, 218, 218))
       << "a damaged setting counts as unset";
 }
 
 TEST_F(PageTest, CopySharesNoMutableState) {
-  auto page = Page::initWithTemplate(draggableTemplate(), kPhotoTypePIP, {320, 393});
+  auto page = Page::initWithTemplate(draggableTemplate(), PhotoType::PIP, {320, 393});
   page->setRoot("gallery/work1");
   page->setFramePinking(5);
   page->setFrameCorner(2);
@@ -104,7 +105,7 @@ TEST_F(PageTest, CopySharesNoMutableState) {
   auto copy = Page::pageWithPage(*page, {320, 481});
   EXPECT_EQ(copy->canvasSize(), gfx::Size(320, 481));
   EXPECT_EQ(copy->root(), "gallery/work1");
-  EXPECT_EQ(copy->photoType(), kPhotoTypePIP);
+  EXPECT_EQ(copy->photoType(), PhotoType::PIP);
   EXPECT_EQ(copy->framePinking(), 5);
   EXPECT_EQ(copy->frameCorner(), 2);
   EXPECT_EQ(copy->frameShadow(), 3);
@@ -137,7 +138,7 @@ TEST_F(PageTest, CopySharesNoMutableState) {
 }
 
 TEST_F(PageTest, CopyHasOneCellPerTemplateCell) {
-  auto page = Page::initWithTemplate(templateWithCells(4), 0);
+  auto page = Page::initWithTemplate(templateWithCells(4), PhotoType::Multi);
   page->setSections({page->sections()[0]});
   auto copy = Page::pageWithPage(*page);
   EXPECT_EQ(copy->sections().size(), 4u);
@@ -147,7 +148,7 @@ TEST_F(PageTest, CopyHasOneCellPerTemplateCell) {
 }
 
 TEST_F(PageTest, StyleSettersDropTheOutlinesTheyChange) {
-  auto page = Page::initWithTemplate(templateWithCells(2), 0);
+  auto page = Page::initWithTemplate(templateWithCells(2), PhotoType::Multi);
   auto fill = [&] {
     page->setPinkingRef(gfx::Path());
     page->setFrameRef(gfx::Path());
@@ -171,7 +172,7 @@ TEST_F(PageTest, StyleSettersDropTheOutlinesTheyChange) {
 }
 
 TEST_F(PageTest, DirtyTextureAndEffectImages) {
-  auto page = Page::initWithTemplate(templateWithCells(3), 0);
+  auto page = Page::initWithTemplate(templateWithCells(3), PhotoType::Multi);
   for (auto& s : page->sections()) {
     s->setTex2D(std::make_shared<MarkerTexture>());
     s->setFxImage(solidImage(2, 2));
@@ -186,7 +187,7 @@ TEST_F(PageTest, DirtyTextureAndEffectImages) {
 }
 
 TEST_F(PageTest, ChangeSectionMovesThePhotoButNotTheCellStyle) {
-  auto page = Page::initWithTemplate(templateWithCells(3), 0);
+  auto page = Page::initWithTemplate(templateWithCells(3), PhotoType::Multi);
   Section& a = *page->sections()[0];
   Section& b = *page->sections()[2];
   auto photo = solidImage(4, 4);
@@ -228,7 +229,7 @@ TEST_F(PageTest, ChangeSectionMovesThePhotoButNotTheCellStyle) {
 TEST_F(PageTest, ShuffleMovesEveryCellAndDropsTheFrameOutline) {
   for (uint64_t seed = 1; seed <= 30; ++seed) {
     core::seedRandom(seed);
-    auto page = Page::initWithTemplate(templateWithCells(5), 0);
+    auto page = Page::initWithTemplate(templateWithCells(5), PhotoType::Multi);
     const auto before = page->sections();
     page->setFrameRef(gfx::Path());
     page->setPinkingRef(gfx::Path());
@@ -242,12 +243,12 @@ TEST_F(PageTest, ShuffleMovesEveryCellAndDropsTheFrameOutline) {
     }
     EXPECT_EQ(cells.size(), 5u);
   }
-  auto two = Page::initWithTemplate(templateWithCells(2), 0);
+  auto two = Page::initWithTemplate(templateWithCells(2), PhotoType::Multi);
   const auto pair = two->sections();
   two->randomWithOption(Page::kRandomShuffle);
   EXPECT_EQ(two->sections()[0], pair[1]);
   EXPECT_EQ(two->sections()[1], pair[0]);
-  auto one = Page::initWithTemplate(templateWithCells(1), 0);
+  auto one = Page::initWithTemplate(templateWithCells(1), PhotoType::Multi);
   const auto single = one->sections()[0];
   one->randomWithOption(Page::kRandomShuffle);
   EXPECT_EQ(one->sections()[0], single);
@@ -256,7 +257,7 @@ TEST_F(PageTest, ShuffleMovesEveryCellAndDropsTheFrameOutline) {
 TEST_F(PageTest, NewPinkingIsAlwaysAnotherStyleAndRepeatable) {
   std::set<int> styles;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
-    auto page = Page::initWithTemplate(templateWithCells(1), 0);
+    auto page = Page::initWithTemplate(templateWithCells(1), PhotoType::Multi);
     page->setFramePinking(static_cast<int>(seed % 17));
     page->setPinkingRef(gfx::Path());
     core::seedRandom(seed);
@@ -264,7 +265,7 @@ TEST_F(PageTest, NewPinkingIsAlwaysAnotherStyleAndRepeatable) {
     EXPECT_NE(page->framePinking(), static_cast<int>(seed % 17));
     EXPECT_FALSE(page->pinkingRef()) << "the new style's outline is built anew";
     styles.insert(page->framePinking());
-    auto again = Page::initWithTemplate(templateWithCells(1), 0);
+    auto again = Page::initWithTemplate(templateWithCells(1), PhotoType::Multi);
     again->setFramePinking(static_cast<int>(seed % 17));
     core::seedRandom(seed);
     again->randomWithOption(Page::kRandomPinking);
@@ -275,7 +276,7 @@ TEST_F(PageTest, NewPinkingIsAlwaysAnotherStyleAndRepeatable) {
 
 TEST_F(PageTest, NewPatternDropsThePreparedPattern) {
   for (uint64_t seed = 1; seed <= 5; ++seed) {
-    auto page = Page::initWithTemplate(templateWithCells(1), 0);
+    auto page = Page::initWithTemplate(templateWithCells(1), PhotoType::Multi);
     page->setPatternRef(std::make_shared<MarkerPattern>());
     page->setPinkingRef(gfx::Path());
     const auto before = page->sections();
@@ -288,7 +289,7 @@ TEST_F(PageTest, NewPatternDropsThePreparedPattern) {
 }
 
 TEST_F(PageTest, PatternsThatCannotBeLoadedLeaveNone) {
-  auto page = Page::initWithTemplate(templateWithCells(1), 0);
+  auto page = Page::initWithTemplate(templateWithCells(1), PhotoType::Multi);
   page->setPatternImage(solidImage(2, 2));
   page->setPatternRef(std::make_shared<MarkerPattern>());
   EXPECT_FALSE(page->setPattern("PATT/no-such-pattern.png"));
@@ -300,7 +301,7 @@ TEST_F(PageTest, PatternsThatCannotBeLoadedLeaveNone) {
 }
 
 TEST_F(PageTest, EffectiveImageCountCountsShownPhotos) {
-  auto page = Page::initWithTemplate(templateWithCells(4), 0);
+  auto page = Page::initWithTemplate(templateWithCells(4), PhotoType::Multi);
   page->sections()[0]->setImage(solidImage(2, 2));
   page->sections()[1]->setImage(solidImage(2, 2));
   page->sections()[1]->setHideType(2);
@@ -309,13 +310,13 @@ TEST_F(PageTest, EffectiveImageCountCountsShownPhotos) {
 }
 
 TEST_F(PageTest, NewItemPositionsWrapAfterOneHundred) {
-  auto page = Page::initWithTemplate(templateWithCells(1), 0);
+  auto page = Page::initWithTemplate(templateWithCells(1), PhotoType::Multi);
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(page->advanceItemPosition(), gfx::Point(10.0 * i, 10.0 * i));
   EXPECT_EQ(page->advanceItemPosition(), gfx::Point(10, 10));
 }
 
 TEST_F(PageTest, GalleryMembershipNeedsARoot) {
-  auto page = Page::initWithTemplate(templateWithCells(1), 0);
+  auto page = Page::initWithTemplate(templateWithCells(1), PhotoType::Multi);
   page->setRoot(std::string());
   EXPECT_FALSE(page->isInGallery());
   page->setRoot("a");
@@ -341,7 +342,7 @@ TEST_F(PageTest, ItemsGetTheirViewsInOrder) {
       return std::make_shared<View>();
     }
   };
-  auto page = Page::initWithTemplate(templateWithCells(1), 0);
+  auto page = Page::initWithTemplate(templateWithCells(1), PhotoType::Multi);
   page->items() = {Balloon::create(1, false), Balloon::create(20, false)};
   Canvas canvas;
   page->makeReadyForItem(canvas, {0, 0, 300, 300});
@@ -350,7 +351,7 @@ TEST_F(PageTest, ItemsGetTheirViewsInOrder) {
 }
 
 TEST_F(PageTest, PageRectIsFittedCentredAndRoundedInward) {
-  auto page = Page::initWithTemplate(templateWithCells(1), 0);
+  auto page = Page::initWithTemplate(templateWithCells(1), PhotoType::Multi);
   const gfx::EdgeInsets tens{10, 10, 10, 10};
   EXPECT_EQ(page->calcPageRectWithInset({0, 0, 320, 393}, tens), gfx::Rect(10, 47, 300, 299));
   page->tmpl()->setPaperRatio(1.5);

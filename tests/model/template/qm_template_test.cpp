@@ -18,7 +18,7 @@ void expectNear(Point actual, Point expected, double tolerance = 1e-6) {
 }
 
 std::shared_ptr<QMTemplate> numbered(int number) {
-  auto result = makeTemplateWithNumber(number, 0);
+  auto result = makeTemplateWithNumber(number, PaperType::Square);
   if (!result) ADD_FAILURE() << "template " << number << " is missing";
   return result ? *result : std::make_shared<QMTemplate>();
 }

@@ -14,7 +14,7 @@ namespace quilt::recipe {
 namespace {
 
 std::shared_ptr<QMTemplate> make(int number) {
-  auto result = makeTemplateWithNumber(number, kPaperSquare);
+  auto result = makeTemplateWithNumber(number, PaperType::Square);
   EXPECT_TRUE(result.has_value()) << number;
   return result ? *result : std::make_shared<QMTemplate>();
 }

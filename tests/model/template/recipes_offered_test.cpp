@@ -32,26 +32,27 @@ class OfferedLayouts : public ::testing::Test {
 
 TEST_F(OfferedLayouts, EveryOfferedLayoutIsWellFormedOnEveryPaper) {
   struct Offer {
-    int photoType;
-    std::vector<int> papers;
+    PhotoType photoType;
+    std::vector<PaperType> papers;
     int largestCount;
   };
+  using P = PaperType;
   const Offer offers[] = {
-      {kPhotoTypeMulti, {0, 1, 2, 7, 8}, 8},
-      {kPhotoTypeWide, {3, 4, 5, 6}, 6},
-      {kPhotoTypeVozoraRadad, {0, 1, 2}, 6},
+      {PhotoType::Multi, {P::Square, P::Portrait, P::Landscape, P::Portrait23, P::Landscape32}, 8},
+      {PhotoType::Wide, {P::Horizontal, P::Vertical, P::HorizontalS, P::VerticalS}, 6},
+      {PhotoType::VozoraRadad, {P::Square, P::Portrait, P::Landscape}, 6},
   };
   // The factory ignores the paper below the inset family, so each number's drag checks run once.
   std::map<int, std::string> checked;
   for (const Offer& offer : offers) {
-    for (int paper : offer.papers) {
+    for (PaperType paper : offer.papers) {
       for (int count = 1; count <= offer.largestCount; ++count) {
         const int layouts = templateCountForPhotoType(offer.photoType, paper, count);
         for (int index = 0; index < layouts; ++index) {
           auto number = templateNumberForPhotoType(offer.photoType, paper, count, index);
           ASSERT_TRUE(number.has_value());
-          auto tmpl = makeTemplateForPhotoType(offer.photoType, paper, 0, count, index);
-          ASSERT_TRUE(tmpl.has_value()) << "template " << *number << " on paper " << paper;
+          auto tmpl = makeTemplateForPhotoType(offer.photoType, paper, WallpaperSubType::IPad, count, index);
+          ASSERT_TRUE(tmpl.has_value()) << "template " << *number << " on paper " << enumName(paper);
           EXPECT_EQ(static_cast<int>((*tmpl)->sections().size()), count)
               << "template " << *number << " offered for " << count << " photos";
           if (checked.count(*number)) continue;
@@ -69,7 +70,7 @@ TEST_F(OfferedLayouts, EveryOfferedLayoutIsWellFormedOnEveryPaper) {
 TEST(UnofferedLayouts, AreWellFormed) {
   const std::pair<int, int> unoffered[] = {{4, 1}, {25, 2}, {46, 4}, {71, 2}, {72, 2}, {168, 6}, {170, 6}};
   for (auto [number, cells] : unoffered) {
-    auto tmpl = makeTemplateWithNumber(number, kPaperSquare);
+    auto tmpl = makeTemplateWithNumber(number, PaperType::Square);
     ASSERT_TRUE(tmpl.has_value()) << number;
     EXPECT_EQ(static_cast<int>((*tmpl)->sections().size()), cells) << number;
     EXPECT_EQ(template_checks::describeProblems(template_checks::checkTemplate(**tmpl, checksFor(number))),

@@ -87,7 +87,7 @@ TEST_F(TemplateArchive, RoundTripKeepsEveryVertexKind) {
 }
 
 TEST_F(TemplateArchive, TemplateWithoutStripsWritesNoStripsAgain) {
-  auto made = makeTemplateWithNumber(105, 0);
+  auto made = makeTemplateWithNumber(105, PaperType::Square);
   ASSERT_TRUE(made.has_value());
   auto copy = roundTrip(**made);
   ASSERT_TRUE(copy.has_value()) << copy.error();
@@ -302,7 +302,7 @@ TEST_F(TemplateArchive, DamagedTemplatesAreRefused) {
 }
 
 TEST_F(TemplateArchive, TruncatedAndGarbledBytesAreRefused) {
-  auto made = makeTemplateWithNumber(147, 0);
+  auto made = makeTemplateWithNumber(147, PaperType::Square);
   ASSERT_TRUE(made.has_value());
   auto bytes = KeyedArchiver::archiveRootObject(**made);
   ASSERT_TRUE(bytes.has_value());

@@ -6,13 +6,14 @@
 
 #include "foundation/enum_names.h"
 #include "template_validator.h"
+#include "tests/foundation/enum_printing.h"
 
 namespace quilt {
 namespace {
 
 const std::set<int> kEmptyNumbers = {83, 84, 103, 104, 133, 134, 161, 162, 196};
 
-std::shared_ptr<QMTemplate> make(int number, int paperType = kPaperSquare) {
+std::shared_ptr<QMTemplate> make(int number, PaperType paperType = PaperType::Square) {
   auto result = makeTemplateWithNumber(number, paperType);
   EXPECT_TRUE(result.has_value()) << "template " << number;
   return result ? *result : std::make_shared<QMTemplate>();
@@ -29,7 +30,7 @@ bool isPlainPage(const QMTemplate& tmpl) {
 
 TEST(TemplateFactory, NumbersWithoutLayoutGiveThePlainPage) {
   for (int number : {83, 84, 103, 104, 133, 134, 161, 162, 196, 219, 500, -1}) {
-    auto result = makeTemplateWithNumber(number, kPaperSquare);
+    auto result = makeTemplateWithNumber(number, PaperType::Square);
     ASSERT_TRUE(result.has_value()) << number;
     EXPECT_TRUE(isPlainPage(**result)) << number;
     EXPECT_EQ((*result)->paperRatio(), 0.0f);
@@ -39,7 +40,7 @@ TEST(TemplateFactory, NumbersWithoutLayoutGiveThePlainPage) {
 
 TEST(TemplateFactory, EveryNumberUpToTheLastHasARecipe) {
   for (int number = 0; number <= 218; ++number) {
-    auto result = makeTemplateWithNumber(number, kPaperSquare);
+    auto result = makeTemplateWithNumber(number, PaperType::Square);
     ASSERT_TRUE(result.has_value()) << "template " << number;
     EXPECT_EQ((*result)->sections().empty(), kEmptyNumbers.count(number) > 0) << "template " << number;
   }
@@ -122,28 +123,28 @@ TEST(TemplateFactory, TwoAndThreeCellRecipesPlaceTheirDividers) {
 // Each inset is a rectangle (top-left, size) on the page.
 struct InsetCase {
   int number;
-  int paperType;
+  PaperType paperType;
   std::vector<gfx::Rect> insets;
 };
 
 TEST(TemplateFactory, PictureInPictureInsetsPerPaper) {
   const InsetCase cases[] = {
-      {201, kPaperPortrait, {{0.65, 0.725, 0.3, 0.225}}},
-      {201, kPaperSquare, {{0.65, 0.65, 0.3, 0.3}}},
-      {201, kPaperLandscape, {{0.725, 0.65, 0.225, 0.3}}},
-      {198, kPaperHorizontal, {{0.05, 0.05, 0.3, 0.3}}},
-      {200, kPaperSquare, {{0.05, 0.65, 0.3, 0.3}}},
-      {202, kPaperSquare, {{0, 0.65, 0.35, 0.35}}},
-      {203, kPaperPortrait, {{0.65, 0.737, 0.35, 0.263}}},
-      {204, kPaperLandscape, {{0.737, 0, 0.263, 0.35}}},
-      {205, kPaperSquare, {{0, 0, 0.35, 0.35}}},
-      {208, kPaperSquare, {{0.05, 0.05, 0.35, 0.35}, {0.6, 0.05, 0.35, 0.35}}},
-      {210, kPaperPortrait, {{0.05, 0.687, 0.35, 0.263}, {0.6, 0.687, 0.35, 0.263}}},
-      {214, kPaperSquare, {{0.05, 0.05, 0.35, 0.35}, {0.4, 0.05, 0.35, 0.35}, {0.75, 0.05, 0.35, 0.35}}},
+      {201, PaperType::Portrait, {{0.65, 0.725, 0.3, 0.225}}},
+      {201, PaperType::Square, {{0.65, 0.65, 0.3, 0.3}}},
+      {201, PaperType::Landscape, {{0.725, 0.65, 0.225, 0.3}}},
+      {198, PaperType::Horizontal, {{0.05, 0.05, 0.3, 0.3}}},
+      {200, PaperType::Square, {{0.05, 0.65, 0.3, 0.3}}},
+      {202, PaperType::Square, {{0, 0.65, 0.35, 0.35}}},
+      {203, PaperType::Portrait, {{0.65, 0.737, 0.35, 0.263}}},
+      {204, PaperType::Landscape, {{0.737, 0, 0.263, 0.35}}},
+      {205, PaperType::Square, {{0, 0, 0.35, 0.35}}},
+      {208, PaperType::Square, {{0.05, 0.05, 0.35, 0.35}, {0.6, 0.05, 0.35, 0.35}}},
+      {210, PaperType::Portrait, {{0.05, 0.687, 0.35, 0.263}, {0.6, 0.687, 0.35, 0.263}}},
+      {214, PaperType::Square, {{0.05, 0.05, 0.35, 0.35}, {0.4, 0.05, 0.35, 0.35}, {0.75, 0.05, 0.35, 0.35}}},
       {217,
-       kPaperLandscape,
+       PaperType::Landscape,
        {{0.687, -0.1, 0.263, 0.35}, {0.687, 0.25, 0.263, 0.35}, {0.687, 0.6, 0.263, 0.35}}},
-      {218, kPaperSquare, {{0, 0, 0.35, 0.35}, {0, 0, 0.35, 0.35}, {0, 0, 0.35, 0.35}}},
+      {218, PaperType::Square, {{0, 0, 0.35, 0.35}, {0, 0, 0.35, 0.35}, {0, 0, 0.35, 0.35}}},
   };
   for (const InsetCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "template " << c.number << " on paper " << c.paperType);
@@ -165,8 +166,8 @@ TEST(TemplateFactory, PictureInPictureInsetsPerPaper) {
 }
 
 TEST(TemplateFactory, InsetsComeOutSquareOnTheThreeMainPapers) {
-  const std::pair<int, float> papers[] = {
-      {kPaperSquare, 1.0f}, {kPaperPortrait, 4.0f / 3.0f}, {kPaperLandscape, 0.75f}};
+  const std::pair<PaperType, float> papers[] = {
+      {PaperType::Square, 1.0f}, {PaperType::Portrait, 4.0f / 3.0f}, {PaperType::Landscape, 0.75f}};
   for (int number = 197; number <= 218; ++number) {
     for (auto [paper, ratio] : papers) {
       auto tmpl = make(number, paper);
@@ -195,8 +196,8 @@ TEST(TemplateFactory, EveryExistingRecipeIsWellFormed) {
   int checked = 0;
   for (int number = 0; number <= 218; ++number) {
     if (kEmptyNumbers.count(number)) continue;
-    for (int paper = 0; paper < 9; ++paper) {
-      if (number < 197 && paper > 0) break;  // only the inset family depends on the paper
+    for (PaperType paper : allEnumValues<PaperType>()) {
+      if (number < 197 && paper != PaperType::Square) break;  // only the inset family depends on the paper
       auto tmpl = make(number, paper);
       const auto problems = template_checks::checkTemplate(*tmpl, checksFor(number));
       EXPECT_TRUE(problems.empty()) << "template " << number << " on paper " << paper

@@ -1,0 +1,91 @@
+// The entry points that screens call with photo types, paper types and the other enumerations take them
+// only as their own types: a plain int, arguments in the wrong order, or one enumeration for another do
+// not compile. Checked at compile time; the test below only marks the file in the test list.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <type_traits>
+
+#include "foundation/app_settings.h"
+#include "foundation/app_texts.h"
+#include "foundation/app_values.h"
+#include "foundation/enum_names.h"
+#include "foundation/paper_styles.h"
+#include "model/page.h"
+#include "model/template/template_catalogue.h"
+#include "model/template/template_factory.h"
+
+namespace quilt {
+namespace {
+
+using TemplatePtr = std::shared_ptr<QMTemplate>;
+
+// ---- No implicit conversions between the enumerations and int ----
+static_assert(!std::is_convertible_v<int, PhotoType>);
+static_assert(!std::is_convertible_v<PhotoType, int>);
+static_assert(!std::is_convertible_v<PaperType, PhotoType>);
+static_assert(!std::is_convertible_v<PhotoType, PaperType>);
+static_assert(!std::is_convertible_v<WallpaperSubType, PaperType>);
+static_assert(!std::is_convertible_v<PaperType, WallpaperSubType>);
+static_assert(!std::is_convertible_v<EditorStage, PhotoType>);
+
+// ---- Catalogue look-ups by (photo type, paper type, count, index) ----
+static_assert(std::is_invocable_v<decltype(&templateCountForPhotoType), PhotoType, PaperType, int>);
+static_assert(!std::is_invocable_v<decltype(&templateCountForPhotoType), PaperType, PhotoType, int>);
+static_assert(!std::is_invocable_v<decltype(&templateCountForPhotoType), int, int, int>);
+static_assert(std::is_invocable_v<decltype(&templateNumberForPhotoType), PhotoType, PaperType, int, int>);
+static_assert(!std::is_invocable_v<decltype(&templateNumberForPhotoType), PaperType, PhotoType, int, int>);
+static_assert(!std::is_invocable_v<decltype(&templateNumberForPhotoType), PhotoType, int, int, int>);
+static_assert(std::is_invocable_v<decltype(&makeTemplateForPhotoType), PhotoType, PaperType, WallpaperSubType,
+                                  int, int>);
+static_assert(!std::is_invocable_v<decltype(&makeTemplateForPhotoType), PhotoType, WallpaperSubType,
+                                   PaperType, int, int>);
+static_assert(!std::is_invocable_v<decltype(&makeTemplateForPhotoType), PhotoType, PaperType, int, int, int>);
+static_assert(!std::is_invocable_v<decltype(&makeTemplateForPhotoType), int, int, int, int, int>);
+static_assert(!std::is_invocable_v<decltype(&makeGridTemplate), int, int>);
+static_assert(!std::is_invocable_v<decltype(&makeGridTemplate), PhotoType, int>);
+static_assert(!std::is_invocable_v<decltype(&makeTemplateWithNumber), int, int>);
+static_assert(!std::is_invocable_v<decltype(&makeTemplateWithNumber), PaperType, int>);
+
+// ---- The page ----
+static_assert(std::is_invocable_v<decltype(&Page::initWithTemplate), TemplatePtr, PhotoType, gfx::Size>);
+static_assert(!std::is_invocable_v<decltype(&Page::initWithTemplate), TemplatePtr, int, gfx::Size>);
+static_assert(!std::is_invocable_v<decltype(&Page::initWithTemplate), TemplatePtr, PaperType, gfx::Size>);
+static_assert(std::is_same_v<decltype(std::declval<const Page&>().photoType()), PhotoType>);
+static_assert(!std::is_invocable_v<decltype(&Page::setPhotoType), Page&, int>);
+
+// ---- Photo-type limits and defaults ----
+static_assert(!std::is_invocable_v<decltype(&maxPhotoCountForPhotoType), int>);
+static_assert(!std::is_invocable_v<decltype(&maxPhotoCountForPhotoType), PaperType>);
+static_assert(!std::is_invocable_v<decltype(&workingSizeLimitForPhotoType), int, double, double>);
+static_assert(!std::is_invocable_v<decltype(&isPIPPhotoType), int>);
+static_assert(
+    std::is_same_v<std::invoke_result_t<decltype(&defaultPaperTypeForPhotoType), PhotoType>, PaperType>);
+static_assert(!std::is_invocable_v<decltype(&defaultPaperTypeForPhotoType), PaperType>);
+static_assert(
+    std::is_same_v<std::invoke_result_t<decltype(&defaultWallpaperSubType), PhotoType>, WallpaperSubType>);
+static_assert(!std::is_invocable_v<decltype(&paperNameForPhotoType), PhotoType, WallpaperSubType, PaperType>);
+static_assert(!std::is_invocable_v<decltype(&paperNameForPhotoType), int, int, int>);
+static_assert(!std::is_invocable_v<decltype(&paperStyleImageName), PaperType, PhotoType>);
+static_assert(!std::is_invocable_v<decltype(&paperStyleImageName), PhotoType, int>);
+static_assert(!std::is_invocable_v<decltype(&tooManyPhotosMessage), int>);
+static_assert(!std::is_invocable_v<decltype(&uploadImageEdge), WallpaperSubType, PhotoType, int>);
+static_assert(!std::is_invocable_v<decltype(&saveImageEdge), PhotoType, int>);
+static_assert(std::is_same_v<std::invoke_result_t<decltype(&directCameraTheme)>, PhotoType>);
+
+// ---- Tables indexed by an enumeration take only that enumeration ----
+template <typename Table, typename Index>
+concept IndexableBy = requires(const Table& table, Index index) {
+  table[index];
+};
+static_assert(IndexableBy<EnumArray<PhotoType, int>, PhotoType>);
+static_assert(!IndexableBy<EnumArray<PhotoType, int>, int>);
+static_assert(!IndexableBy<EnumArray<PhotoType, int>, PaperType>);
+static_assert(!IndexableBy<decltype(kPhotoThemeNames), size_t>);
+
+TEST(StrongTypes, CheckedAtCompileTime) {
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace quilt
