@@ -1,0 +1,25 @@
+// Settings of the web services that the settings screen does not show: the account-store cipher keys,
+// the host the connection test asks about, the sign-in time-out, and (as each service arrives) its
+// endpoints. Each has a built-in default; a value stored in the user defaults under the same key wins,
+// which is how tests point the services at loopback fakes.
+#pragma once
+
+#include <string>
+
+namespace quilt {
+
+// The key of the account store's cipher: its first 16 UTF-8 bytes are the AES key.
+inline constexpr const char* kShareDatabaseKeySetting = "ShareDatabaseKey";
+// The key of StringEncryption's own text cipher (EncryptString / DecryptString).
+inline constexpr const char* kShareStringKeySetting = "ShareStringKey";
+// The public web host whose reachability decides whether the older services go online.
+inline constexpr const char* kReachabilityHostSetting = "ShareReachabilityHost";
+// Seconds a sign-in in the browser may take before the sign-in panel gives up.
+inline constexpr const char* kWebSignInTimeoutSetting = "ShareWebSignInTimeout";
+
+// The stored text of the setting, or its default; an empty string for a key that has neither.
+std::string serviceSetting(const std::string& key);
+// The stored number of the setting, or its default; 0 for a key that has neither.
+double serviceNumberSetting(const std::string& key);
+
+}  // namespace quilt

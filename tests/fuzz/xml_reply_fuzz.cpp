@@ -1,0 +1,33 @@
+// Fuzz target for the XML reply reader: any bytes must give node trees or nothing, never a crash, and a
+// selected node's texts must stay within what the reply held. The corpus in xml_reply_corpus/ is
+// replayed by ctest in every build.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "share/xpath_query.h"
+
+namespace {
+
+size_t countNodes(const quilt::XmlNode& node) {
+  size_t count = 1;
+  for (const auto& attribute : node.nodeAttributeArray)
+    if (attribute.attributeContent) count += countNodes(*attribute.attributeContent);
+  for (const auto& child : node.nodeChildArray) count += countNodes(child);
+  return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> reply(data, size);
+  for (const char* xpath : {"//*", "//id", "/rsp/photos/photo", "//@*", "//text()"}) {
+    const auto nodes = quilt::queryXMLData(reply, xpath);
+    if (!nodes) continue;
+    size_t total = 0;
+    for (const auto& node : *nodes) total += countNodes(node);
+    // Every node comes from at least one byte of the reply, so a bigger tree means a broken reader.
+    if (total > 4 * size + 16) __builtin_trap();
+  }
+  return 0;
+}

@@ -1,0 +1,115 @@
+// Reading XML replies into node trees: trimmed and joined texts, attributes, children, lenient parsing
+// of broken replies and what a failed query answers.
+#include "share/xpath_query.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/crypto/digest.h"
+
+namespace {
+
+using crypto::bytesOf;
+using quilt::queryXMLData;
+using quilt::XmlNode;
+
+std::optional<std::vector<XmlNode>> query(const std::string& xml, const std::string& xpath) {
+  return queryXMLData(bytesOf(xml), xpath);
+}
+
+TEST(XPathQuery, ElementTextIsTrimmedAndJoined) {
+  const auto ids = query("<rsp><id>\n   123 \r\n</id></rsp>", "//id");
+  ASSERT_TRUE(ids);
+  ASSERT_EQ(ids->size(), 1u);
+  EXPECT_EQ((*ids)[0].nodeName, "id");
+  EXPECT_EQ((*ids)[0].nodeContent, "123");
+  EXPECT_TRUE((*ids)[0].nodeChildArray.empty());
+
+  const auto mixed = query("<p> Hello <b>bold</b> world </p>", "/p");
+  ASSERT_TRUE(mixed);
+  ASSERT_EQ(mixed->size(), 1u);
+  const XmlNode& p = (*mixed)[0];
+  EXPECT_EQ(p.nodeContent, "Helloworld");
+  ASSERT_EQ(p.nodeChildArray.size(), 1u);
+  EXPECT_EQ(p.nodeChildArray[0].nodeName, "b");
+  EXPECT_EQ(p.nodeChildArray[0].nodeContent, "bold");
+}
+
+TEST(XPathQuery, AttributesAndChildren) {
+  const auto photos = query(
+      "<rsp stat=\"ok\"><photo id=\" 42 \" secret=\"abc\"/><photo id=\"43\"><title>T</title></photo></rsp>",
+      "//photo");
+  ASSERT_TRUE(photos);
+  ASSERT_EQ(photos->size(), 2u);
+  const XmlNode& first = (*photos)[0];
+  EXPECT_FALSE(first.nodeContent);  // attributes but no text
+  ASSERT_EQ(first.nodeAttributeArray.size(), 2u);
+  EXPECT_EQ(first.nodeAttributeArray[0].attributeName, "id");
+  EXPECT_EQ(first.nodeAttributeArray[0].nodeContent, "42");
+  EXPECT_FALSE(first.nodeAttributeArray[0].attributeContent);
+  EXPECT_EQ(first.nodeAttributeArray[1].nodeContent, "abc");
+  ASSERT_EQ((*photos)[1].nodeChildArray.size(), 1u);
+  EXPECT_EQ((*photos)[1].nodeChildArray[0].nodeContent, "T");
+
+  // A selected text node is a node of its own, its content as it stands.
+  const auto texts = query("<a> x </a>", "/a/text()");
+  ASSERT_TRUE(texts);
+  ASSERT_EQ(texts->size(), 1u);
+  EXPECT_EQ((*texts)[0].nodeName, "text");
+  EXPECT_EQ((*texts)[0].nodeContent, " x ");
+}
+
+TEST(XPathQuery, FieldsAreTheContentsInDocumentOrder) {
+  const std::string reply =
+      "<?xml version=\"1.0\"?><methodResponse><params><param><value><string>one</string></value></param>"
+      "<param><value><string>two &amp; three</string></value></param></params></methodResponse>";
+  EXPECT_EQ(quilt::getFieldsFromXMLData(bytesOf(reply), "//string"),
+            (std::vector<std::string>{"one", "two & three"}));
+  EXPECT_TRUE(quilt::getFieldsFromXMLData(bytesOf(reply), "//int").empty());
+}
+
+TEST(XPathQuery, MalformedAndHostileReplies) {
+  // Recover mode reads what it can of a broken reply.
+  const auto broken = query("<rsp><id>7</id><unclosed><id>8</rsp>", "//id");
+  ASSERT_TRUE(broken);
+  EXPECT_GE(broken->size(), 1u);
+  EXPECT_EQ((*broken)[0].nodeContent, "7");
+
+  // Nothing to build a document from, and expressions that cannot be evaluated.
+  EXPECT_FALSE(query("", "//id"));
+  const auto prose = query("not xml at all", "//id");
+  EXPECT_TRUE(!prose || prose->empty());
+  EXPECT_FALSE(query("<a/>", "//["));
+  // An expression whose result is not a node set.
+  EXPECT_FALSE(query("<a/>", "count(//a)"));
+
+  // An external entity is neither fetched nor expanded; the document still reads.
+  const auto external = query(
+      "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r><v>&x;</v></r>",
+      "//v");
+  ASSERT_TRUE(external);
+  ASSERT_EQ(external->size(), 1u);
+  EXPECT_EQ(external->front().nodeContent.value_or("").find("root"), std::string::npos);
+
+  // Entity references are not followed: their children are the declarations, which lead on to the
+  // other declarations and back, so following them would never end.
+  const auto referenced = query(
+      "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"<x/><x/>\"><!ENTITY b \"&a;&a;\">]><r>&b;&b;</r>",
+      "/r");
+  ASSERT_TRUE(referenced);
+  ASSERT_EQ(referenced->size(), 1u);
+  ASSERT_EQ(referenced->front().nodeChildArray.size(), 2u);
+  EXPECT_EQ(referenced->front().nodeChildArray[0].nodeName, "b");
+  EXPECT_TRUE(referenced->front().nodeChildArray[0].nodeChildArray.empty());
+
+  // Deep nesting is cut off by the parser rather than recursing without end.
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "<d>";
+  const auto nested = query(deep, "/d");
+  if (nested) {
+    EXPECT_LE(nested->size(), 1u);
+  }
+}
+
+}  // namespace
