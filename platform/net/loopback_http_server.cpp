@@ -1,0 +1,223 @@
+#include "platform/net/loopback_http_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <strings.h>
+#include <cerrno>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/log.h"
+
+namespace net {
+
+struct LoopbackHttpServer::Connection {
+  int fd = -1;
+  core::TaskId watch = 0;
+  std::string received;
+  std::optional<HttpServerRequest> request;  // once the head has been read
+  size_t bodyLength = 0;
+  bool dispatched = false;
+  std::string outgoing;
+  size_t sent = 0;
+};
+
+namespace {
+
+std::string serialize(const HttpServerResponse& response) {
+  std::string out =
+      "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status) + "\r\n";
+  bool hasType = false;
+  for (const auto& [name, value] : response.headers) {
+    out += name + ": " + value + "\r\n";
+    if (strcasecmp(name.c_str(), "Content-Type") == 0) hasType = true;
+  }
+  if (!hasType) out += "Content-Type: text/plain; charset=utf-8\r\n";
+  out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  out += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
+  out.append(response.body.begin(), response.body.end());
+  return out;
+}
+
+HttpServerResponse refusal(int status) {
+  return HttpServerResponse::text(status, "text/plain; charset=utf-8", reasonPhrase(status));
+}
+
+}  // namespace
+
+HttpServerResponse HttpServerResponse::text(int status, const std::string& contentType,
+                                            const std::string& body) {
+  HttpServerResponse response;
+  response.status = status;
+  response.headers.emplace_back("Content-Type", contentType);
+  response.body.assign(body.begin(), body.end());
+  return response;
+}
+
+std::unique_ptr<LoopbackHttpServer> LoopbackHttpServer::start(Handler handler, size_t maxBodyBytes) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    core::log("loopback server: no socket: %s", std::strerror(errno));
+    return nullptr;
+  }
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;  // any free port
+  socklen_t length = sizeof address;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    core::log("loopback server: cannot listen: %s", std::strerror(errno));
+    ::close(fd);
+    return nullptr;
+  }
+  std::unique_ptr<LoopbackHttpServer> server(
+      new LoopbackHttpServer(fd, ntohs(address.sin_port), std::move(handler), maxBodyBytes));
+  LoopbackHttpServer* self = server.get();
+  server->listenWatch_ = core::RunLoop::main().watchFd(fd, core::FdEvents::Readable,
+                                                       [self](core::FdEvents) { self->acceptConnections(); });
+  return server;
+}
+
+LoopbackHttpServer::LoopbackHttpServer(int listenFd, uint16_t port, Handler handler, size_t maxBodyBytes)
+    : listenFd_(listenFd), port_(port), handler_(std::move(handler)), maxBodyBytes_(maxBodyBytes) {}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+  *alive_ = false;
+  auto& loop = core::RunLoop::main();
+  loop.removeWatch(listenWatch_);
+  for (auto& [id, connection] : connections_) {
+    loop.removeWatch(connection->watch);
+    ::close(connection->fd);
+  }
+  ::close(listenFd_);
+}
+
+std::string LoopbackHttpServer::baseURL() const {
+  return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void LoopbackHttpServer::acceptConnections() {
+  for (;;) {
+    const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;  // EAGAIN: all taken; anything else: try again at the next wake-up
+    const uint64_t id = nextId_++;
+    auto connection = std::make_unique<Connection>();
+    connection->fd = fd;
+    connection->watch = core::RunLoop::main().watchFd(fd, core::FdEvents::Readable,
+                                                      [this, id](core::FdEvents) { readFrom(id); });
+    connections_[id] = std::move(connection);
+  }
+}
+
+void LoopbackHttpServer::readFrom(uint64_t id) {
+  const auto it = connections_.find(id);
+  if (it == connections_.end()) return;
+  Connection& c = *it->second;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = recv(c.fd, buffer, sizeof buffer, 0);
+    if (n > 0) {
+      c.received.append(buffer, static_cast<size_t>(n));
+      if (c.received.size() > kMaxHeadBytes + maxBodyBytes_ + 4) break;
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (n < 0 && errno == EINTR) continue;
+    // The peer closed (or failed) before a whole request arrived.
+    if (!c.dispatched) {
+      close(id);
+      return;
+    }
+    break;
+  }
+  if (c.dispatched) return;  // waiting for the handler; more bytes are not read as a second request
+
+  if (!c.request) {
+    const size_t end = c.received.find("\r\n\r\n");
+    if (end == std::string::npos) {
+      if (c.received.size() > kMaxHeadBytes) respond(id, refusal(431));
+      return;
+    }
+    if (end > kMaxHeadBytes) return respond(id, refusal(431));
+    auto head = parseRequestHead(std::string_view(c.received).substr(0, end));
+    if (!head) return respond(id, refusal(400));
+    if (findHeader(head->headers, "Transfer-Encoding")) return respond(id, refusal(411));
+    size_t length = 0;
+    if (auto text = findHeader(head->headers, "Content-Length")) {
+      char* stop = nullptr;
+      errno = 0;
+      const unsigned long long value = std::strtoull(text->c_str(), &stop, 10);
+      if (text->empty() || *stop != '\0' || errno != 0 || text->find('-') != std::string::npos)
+        return respond(id, refusal(400));
+      if (value > maxBodyBytes_) return respond(id, refusal(413));
+      length = static_cast<size_t>(value);
+    }
+    c.request.emplace();
+    static_cast<HttpRequestHead&>(*c.request) = std::move(*head);
+    c.bodyLength = length;
+    c.received.erase(0, end + 4);
+  }
+  if (c.received.size() < c.bodyLength) return;
+  c.request->body.assign(c.received.begin(), c.received.begin() + static_cast<ptrdiff_t>(c.bodyLength));
+  dispatch(id);
+}
+
+void LoopbackHttpServer::dispatch(uint64_t id) {
+  Connection& c = *connections_.at(id);
+  c.dispatched = true;
+  ++requestCount_;
+  std::weak_ptr<bool> alive = alive_;
+  auto answered = std::make_shared<bool>(false);
+  Responder responder = [this, alive, id, answered](HttpServerResponse response) {
+    if (alive.expired() || *answered) return;
+    *answered = true;
+    respond(id, std::move(response));
+  };
+  // The request stays with the connection while the handler may answer later.
+  handler_(*c.request, std::move(responder));
+}
+
+void LoopbackHttpServer::respond(uint64_t id, HttpServerResponse response) {
+  const auto it = connections_.find(id);
+  if (it == connections_.end()) return;
+  Connection& c = *it->second;
+  c.dispatched = true;
+  c.outgoing = serialize(response);
+  c.sent = 0;
+  auto& loop = core::RunLoop::main();
+  loop.removeWatch(c.watch);
+  c.watch = loop.watchFd(c.fd, core::FdEvents::Writable, [this, id](core::FdEvents) { writeTo(id); });
+}
+
+void LoopbackHttpServer::writeTo(uint64_t id) {
+  const auto it = connections_.find(id);
+  if (it == connections_.end()) return;
+  Connection& c = *it->second;
+  while (c.sent < c.outgoing.size()) {
+    const ssize_t n = send(c.fd, c.outgoing.data() + c.sent, c.outgoing.size() - c.sent, MSG_NOSIGNAL);
+    if (n > 0) {
+      c.sent += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n < 0 && errno == EINTR) continue;
+    break;  // the peer went away
+  }
+  close(id);
+}
+
+void LoopbackHttpServer::close(uint64_t id) {
+  const auto it = connections_.find(id);
+  if (it == connections_.end()) return;
+  core::RunLoop::main().removeWatch(it->second->watch);
+  ::shutdown(it->second->fd, SHUT_WR);
+  ::close(it->second->fd);
+  connections_.erase(it);
+}
+
+}  // namespace net

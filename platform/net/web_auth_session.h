@@ -1,0 +1,70 @@
+// A sign-in in the user's browser that comes back to the application (the practice of RFC 8252 for
+// native applications): the authorisation page opens in the browser, and the service's redirect to the
+// callback address is caught on a loopback port.
+//
+// The callback address the service is told is the loopback one, "http://127.0.0.1:<port><path>", whose
+// path is that of the service's own callback address. A redirect that carries its result in the query
+// is reported at once. A result in the fragment (an implicit grant) never reaches a server, so the page
+// served there posts the fragment back with a script. Every request whose path does not begin with the
+// callback path (compared without regard to case) is answered "not found" and not reported.
+//
+// What is reported is the service's own callback address followed by what the browser brought ("?" (or
+// "&" after a query of its own) and the query, or "#" and the fragment), so the caller reads it as it would
+// have read the redirect. Main thread only; reports arrive on the main run loop, never from inside a call of
+// the caller.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/net/browser_opener.h"
+#include "platform/net/loopback_http_server.h"
+
+namespace net {
+
+// The browser opener sign-ins use: the system's unless tests (or the start-up routine) set another.
+void setBrowserOpener(std::shared_ptr<BrowserOpener> opener);
+std::shared_ptr<BrowserOpener> browserOpener();
+
+class WebAuthSession {
+ public:
+  class Delegate {
+   public:
+    virtual ~Delegate() = default;
+    virtual void webAuthSessionDidReceiveCallback(const std::string& callbackURL) = 0;
+    // No callback arrived within the time-out; the session has stopped.
+    virtual void webAuthSessionDidTimeOut() = 0;
+  };
+
+  // callbackURL: the service's callback address (its path is the loopback path).
+  WebAuthSession(std::string callbackURL, double timeoutSeconds);
+  ~WebAuthSession();
+  WebAuthSession(const WebAuthSession&) = delete;
+  WebAuthSession& operator=(const WebAuthSession&) = delete;
+
+  // Binds the loopback port if not yet bound; false when it cannot be.
+  bool listen();
+  // The loopback callback address (binding the port first); empty when no port can be bound.
+  std::string redirectURI();
+  // Opens the page in the browser and starts the time-out. False when the port or the browser fail.
+  bool open(const std::string& authorizationURL, std::weak_ptr<Delegate> delegate);
+  // Stops listening and the time-out; nothing is reported afterwards.
+  void cancel();
+  bool isOpen() const { return server_ != nullptr; }
+
+  // The path of the callback address: "/" when it has none.
+  static std::string callbackPath(const std::string& callbackURL);
+
+ private:
+  void handle(const HttpServerRequest& request, LoopbackHttpServer::Responder respond);
+  void report(const std::string& callbackURL);
+
+  const std::string callbackURL_;
+  const std::string path_;
+  const double timeoutSeconds_;
+  std::unique_ptr<LoopbackHttpServer> server_;
+  std::weak_ptr<Delegate> delegate_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace net

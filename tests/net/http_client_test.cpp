@@ -1,0 +1,274 @@
+// The HTTP client against loopback fakes: what goes over the wire, redirects, time-outs, refused and
+// oversized replies, cookies, TLS verification, and asynchronous connections reporting on the main loop.
+#include "platform/net/http_client.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/net/net_test_support.h"
+
+namespace {
+
+using net_test::FakeService;
+using net_test::get;
+using net_test::sendFromWorker;
+
+TEST(HttpClient, SendsMethodHeadersAndBodyAndReadsTheReply) {
+  FakeService fake;
+  fake.route("/upload", [](const net::HttpServerRequest& request) {
+    auto response = net::HttpServerResponse::text(201, "text/xml", "<ok/>");
+    response.headers.emplace_back("X-Echo-Length", std::to_string(request.body.size()));
+    return response;
+  });
+  net::HttpRequest request = get(fake.url("/upload?a=1&b=%20"));
+  request.method = "POST";
+  request.headers = {{"Content-Type", "multipart/form-data; boundary=B"}, {"Authorization", "OAuth x=\"1\""}};
+  request.body = {'a', 0, '\r', '\n', 0xff};
+  std::vector<uint8_t> big(3 << 20);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 7);
+  request.body.insert(request.body.end(), big.begin(), big.end());
+
+  const auto reply = sendFromWorker(request);
+  ASSERT_TRUE(reply) << reply.error().message;
+  EXPECT_EQ(reply->statusCode, 201);
+  EXPECT_EQ(reply->bodyText(), "<ok/>");
+  EXPECT_EQ(reply->header("x-echo-length"), std::to_string(request.body.size()));
+  EXPECT_EQ(reply->header("content-type"), "text/xml");
+
+  ASSERT_EQ(fake.requests.size(), 1u);
+  const auto& seen = fake.requests[0];
+  EXPECT_EQ(seen.method, "POST");
+  EXPECT_EQ(seen.path, "/upload");
+  EXPECT_EQ(seen.query, "a=1&b=%20");
+  EXPECT_EQ(net::findHeader(seen.headers, "Authorization"), "OAuth x=\"1\"");
+  EXPECT_EQ(net::findHeader(seen.headers, "Content-Type"), "multipart/form-data; boundary=B");
+  EXPECT_EQ(seen.body, request.body);
+}
+
+TEST(HttpClient, StatusCodesAreRepliesAndRedirectsAreFollowed) {
+  FakeService fake;
+  fake.route("/missing", 404, "gone");
+  fake.route("/old", [&](const net::HttpServerRequest&) {
+    auto response = net::HttpServerResponse::text(302, "text/plain", "");
+    response.headers.emplace_back("Location", fake.url("/new?x=1"));
+    return response;
+  });
+  fake.route("/new", 200, "here");
+  const auto missing = sendFromWorker(get(fake.url("/missing")));
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->statusCode, 404);
+  const auto moved = sendFromWorker(get(fake.url("/old")));
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->statusCode, 200);
+  EXPECT_EQ(moved->bodyText(), "here");
+  EXPECT_EQ(moved->url, fake.url("/new?x=1"));
+}
+
+TEST(HttpClient, TransportFailuresHaveTheirCodes) {
+  // Nobody listens on a port that was just released.
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  const auto refused =
+      sendFromWorker(get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/"));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().code, net::kHttpErrorCannotConnectToHost);
+
+  for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/"}) {
+    const auto reply = sendFromWorker(get(url));
+    ASSERT_FALSE(reply) << url;
+    EXPECT_EQ(reply.error().code, net::kHttpErrorUnsupportedURL) << url;
+  }
+  const auto bad = sendFromWorker(get("http://[::1"));
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.error().code, net::kHttpErrorBadURL);
+
+  FakeService fake;
+  fake.route("/", 200, "ok");
+  net::HttpRequest injected = get(fake.url("/"));
+  injected.headers = {{"X-Name", "value\r\nX-Injected: 1"}};
+  const auto refusedHeader = sendFromWorker(injected);
+  ASSERT_FALSE(refusedHeader);
+  EXPECT_TRUE(fake.requests.empty());
+}
+
+TEST(HttpClient, SilentServerTimesOutAndHugeReplyIsRefused) {
+  net::LoopbackHttpServer::Responder held;
+  auto silent = net::LoopbackHttpServer::start(
+      [&](const net::HttpServerRequest&, net::LoopbackHttpServer::Responder respond) { held = respond; });
+  ASSERT_TRUE(silent);
+  net::HttpRequest request = get(silent->baseURL() + "/");
+  request.timeoutSeconds = 1;
+  const auto start = std::chrono::steady_clock::now();
+  const auto reply = sendFromWorker(request);
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error().code, net::kHttpErrorTimedOut);
+  EXPECT_LT(waited, 8);
+
+  FakeService fake;
+  fake.route("/big", 200, std::string(100000, 'x'));
+  net::HttpRequest limited = get(fake.url("/big"));
+  limited.maxResponseBytes = 50000;
+  const auto tooBig = sendFromWorker(limited);
+  ASSERT_FALSE(tooBig);
+  EXPECT_EQ(tooBig.error().code, net::kHttpErrorResponseTooLarge);
+}
+
+TEST(HttpClient, RefusesToWaitOnTheMainThread) {
+  FakeService fake;
+  fake.route("/", 200, "ok");
+  const auto reply = net::sendSynchronousRequest(get(fake.url("/")));
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error().code, net::kHttpErrorOnMainThread);
+  EXPECT_TRUE(fake.requests.empty());
+}
+
+TEST(HttpClient, CookiesAreSharedAndCanBeDeletedPerSite) {
+  FakeService fake;
+  fake.route("/login", [](const net::HttpServerRequest&) {
+    auto response = net::HttpServerResponse::text(200, "text/plain", "in");
+    response.headers.emplace_back("Set-Cookie", "session=abc; Path=/");
+    response.headers.emplace_back("Set-Cookie", "pref=1; Path=/account");
+    return response;
+  });
+  fake.route("/account/home", 200, "home");
+  ASSERT_TRUE(sendFromWorker(get(fake.url("/login"))));
+  ASSERT_TRUE(sendFromWorker(get(fake.url("/account/home"))));
+  EXPECT_EQ(net::findHeader(fake.requestsTo("/account/home")[0].headers, "Cookie"), "pref=1; session=abc");
+  auto names = net::cookieNamesForURL(fake.url("/account/home"));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"pref", "session"}));
+  EXPECT_EQ(net::cookieNamesForURL(fake.url("/")), std::vector<std::string>{"session"});
+
+  // Signing out of the account's pages keeps the cookies those pages would not send.
+  net::deleteCookiesForURL(fake.url("/"));
+  EXPECT_EQ(net::cookieNamesForURL(fake.url("/account/home")), std::vector<std::string>{"pref"});
+  net::deleteCookiesForURL(fake.url("/account/x"));
+  EXPECT_TRUE(net::cookieNamesForURL(fake.url("/account/home")).empty());
+  ASSERT_TRUE(sendFromWorker(get(fake.url("/account/home"))));
+  EXPECT_FALSE(net::findHeader(fake.requestsTo("/account/home")[1].headers, "Cookie"));
+}
+
+// A TLS server with a certificate no authority signed, run by the openssl tool.
+class SelfSignedServer {
+ public:
+  SelfSignedServer() {
+    dir_ = std::filesystem::temp_directory_path() / ("tls-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    const std::string key = (dir_ / "key.pem").string(), cert = (dir_ / "cert.pem").string();
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + key + " -out " +
+        cert + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) return;
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    port_ = ntohs(address.sin_port);
+    pid_ = fork();
+    if (pid_ == 0) {
+      const std::string accept = "127.0.0.1:" + std::to_string(port_);
+      freopen("/dev/null", "w", stdout);
+      freopen("/dev/null", "w", stderr);
+      execlp("openssl", "openssl", "s_server", "-accept", accept.c_str(), "-cert", cert.c_str(), "-key",
+             key.c_str(), "-www", "-quiet", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Wait until it listens.
+    for (int i = 0; i < 100 && !listening(); ++i) usleep(50000);
+  }
+  ~SelfSignedServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  bool listening() const {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port_);
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return ok;
+  }
+  std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  std::filesystem::path dir_;
+  uint16_t port_ = 0;
+  pid_t pid_ = -1;
+};
+
+TEST(HttpClient, RefusesAServerWhoseCertificateIsNotTrusted) {
+  SelfSignedServer server;
+  if (!server.listening()) GTEST_SKIP() << "the openssl tool could not run a test server";
+  const auto reply = sendFromWorker(get(server.url()));
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error().code, net::kHttpErrorServerCertificateUntrusted) << reply.error().message;
+}
+
+TEST(HttpConnection, ReportsPiecesThenTheEndOnTheMainThread) {
+  FakeService fake;
+  fake.route("/photo", 200, std::string(200000, 'p'), "image/jpeg");
+  std::string received;
+  std::optional<net::HttpResult> finished;
+  bool onMain = true;
+  auto connection = net::HttpConnection::start(get(fake.url("/photo")),
+                                               {[&](std::span<const uint8_t> chunk) {
+                                                  onMain = onMain && core::RunLoop::main().isMainThread();
+                                                  received.append(chunk.begin(), chunk.end());
+                                                },
+                                                [&](const net::HttpResult& reply) { finished = reply; }});
+  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return finished.has_value(); }, 20));
+  EXPECT_TRUE(onMain);
+  ASSERT_TRUE(*finished);
+  EXPECT_EQ((*finished)->statusCode, 200);
+  EXPECT_TRUE((*finished)->body.empty());  // handed over in pieces
+  EXPECT_EQ(received, std::string(200000, 'p'));
+  EXPECT_TRUE(connection->isFinished());
+}
+
+TEST(HttpConnection, CancelledOrDroppedConnectionsReportNothing) {
+  std::vector<net::LoopbackHttpServer::Responder> held;
+  auto slow = net::LoopbackHttpServer::start(
+      [&](const net::HttpServerRequest&, net::LoopbackHttpServer::Responder respond) {
+        held.push_back(respond);
+      });
+  ASSERT_TRUE(slow);
+  int reports = 0;
+  net::HttpConnection::Handlers count{[&](std::span<const uint8_t>) { ++reports; },
+                                      [&](const net::HttpResult&) { ++reports; }};
+  auto cancelled = net::HttpConnection::start(get(slow->baseURL() + "/a"), count);
+  auto dropped = net::HttpConnection::start(get(slow->baseURL() + "/b"), count);
+  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return held.size() == 2; }, 10));
+  cancelled->cancel();
+  dropped.reset();
+  for (auto& respond : held) respond(net::HttpServerResponse::text(200, "text/plain", "late"));
+  core::RunLoop::main().runUntil([] { return false; }, 0.5);
+  EXPECT_EQ(reports, 0);
+  EXPECT_FALSE(cancelled->isFinished());
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The loopback server: request heads read strictly, hostile and broken requests answered without
+// reaching the handler, late answers, and a server that goes away with requests open.
+#include "platform/net/loopback_http_server.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "tests/net/net_test_support.h"
+
+namespace {
+
+using net::parseRequestHead;
+
+TEST(RequestHead, ReadsWellFormedHeads) {
+  const auto head = parseRequestHead(
+      "GET /cb/x?oauth_token=a&oauth_verifier=b#frag HTTP/1.1\r\nHost: 127.0.0.1:80\r\nX-Blank:   padded  "
+      "\r\n"
+      "Empty:");
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->method, "GET");
+  EXPECT_EQ(head->path, "/cb/x");
+  EXPECT_EQ(head->query, "oauth_token=a&oauth_verifier=b");
+  EXPECT_EQ(net::findHeader(head->headers, "host"), "127.0.0.1:80");
+  EXPECT_EQ(net::findHeader(head->headers, "X-BLANK"), "padded");
+  EXPECT_EQ(net::findHeader(head->headers, "empty"), "");
+  const auto bare = parseRequestHead("POST / HTTP/1.0");
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->query, "");
+}
+
+TEST(RequestHead, RefusesMalformedHeads) {
+  for (const char* head :
+       {"", "GET", "GET /", "GET / HTTP/2.0", "GET x HTTP/1.1", "G ET / HTTP/1.1", "GET /a b HTTP/1.1",
+        "GET /\x01 HTTP/1.1", "GET / HTTP/1.1\r\nNoColon", "GET / HTTP/1.1\r\n Folded: x",
+        "GET / HTTP/1.1\r\nBad Name: x", "GET / HTTP/1.1\r\nX: a\x7f", "GET / HTTP/1.1\r\n: empty-name"}) {
+    EXPECT_FALSE(parseRequestHead(head)) << head;
+  }
+}
+
+// Sends raw bytes and reads the whole answer while the main loop serves.
+std::string exchange(uint16_t port, const std::string& bytes, bool closeEarly = false) {
+  return net_test::onWorker([&] {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+      return std::string("no connect");
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+      const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
+    }
+    std::string answer;
+    if (!closeEarly) {
+      char buffer[4096];
+      for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return answer;
+  });
+}
+
+int statusOf(const std::string& answer) {
+  return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(answer.c_str() + 9) : 0;
+}
+
+TEST(LoopbackHttpServer, HostileRequestsNeverReachTheHandler) {
+  int handled = 0;
+  auto server = net::LoopbackHttpServer::start(
+      [&](const net::HttpServerRequest& request, net::LoopbackHttpServer::Responder respond) {
+        ++handled;
+        respond(net::HttpServerResponse::text(200, "text/plain", "body:" + request.bodyText()));
+      },
+      1000);
+  ASSERT_TRUE(server);
+  const uint16_t port = server->port();
+  struct Case {
+    std::string request;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"BROKEN\r\n\r\n", 400},
+      {"GET / HTTP/1.1\r\nX: " + std::string(20000, 'a') + "\r\n\r\n", 431},
+      {"GET / HTTP/1.1\r\nX: " + std::string(20000, 'a'), 431},  // a head that never ends
+      {"POST / HTTP/1.1\r\nContent-Length: 5000\r\n\r\n", 413},
+      {"POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400},
+      {"POST / HTTP/1.1\r\nContent-Length: 12abc\r\n\r\n", 400},
+      {"POST / HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", 400},
+      {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", 411},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(statusOf(exchange(port, c.request)), c.status) << c.request.substr(0, 60);
+  EXPECT_EQ(handled, 0);
+
+  // A client that leaves half-way is forgotten; the server goes on serving.
+  exchange(port, "POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc", true);
+  const std::string answer = exchange(port, "POST /x HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc");
+  EXPECT_EQ(statusOf(answer), 200);
+  EXPECT_NE(answer.find("\r\n\r\nbody:abc"), std::string::npos);
+  EXPECT_NE(answer.find("Connection: close"), std::string::npos);
+  EXPECT_EQ(handled, 1);
+}
+
+TEST(LoopbackHttpServer, AnswersLaterOnceAndNotAfterItIsGone) {
+  net::LoopbackHttpServer::Responder held;
+  auto server = net::LoopbackHttpServer::start(
+      [&](const net::HttpServerRequest&, net::LoopbackHttpServer::Responder respond) { held = respond; });
+  ASSERT_TRUE(server);
+  std::optional<net::HttpResult> reply;
+  auto connection = net::HttpConnection::start(net_test::get(server->baseURL() + "/later"),
+                                               {nullptr, [&](const net::HttpResult& r) { reply = r; }});
+  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return bool(held); }, 10));
+  held(net::HttpServerResponse::text(202, "text/plain", "first"));
+  held(net::HttpServerResponse::text(500, "text/plain", "second"));  // ignored
+  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return reply.has_value(); }, 10));
+  ASSERT_TRUE(*reply);
+  EXPECT_EQ((*reply)->statusCode, 202);
+
+  // A request still waiting when the server goes: its connection closes, and a late answer is a no-op.
+  held = nullptr;
+  reply.reset();
+  connection = net::HttpConnection::start(net_test::get(server->baseURL() + "/never"),
+                                          {nullptr, [&](const net::HttpResult& r) { reply = r; }});
+  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return bool(held); }, 10));
+  server.reset();
+  held(net::HttpServerResponse::text(200, "text/plain", "too late"));
+  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return reply.has_value(); }, 10));
+  EXPECT_FALSE(*reply);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Helpers for tests that talk to loopback fakes: synchronous requests made from a worker while the main
+// loop serves, a fake that records requests and answers from a table, and a browser that only records.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/run_loop.h"
+#include "platform/net/browser_opener.h"
+#include "platform/net/http_client.h"
+#include "platform/net/loopback_http_server.h"
+
+namespace net_test {
+
+// Runs the work on a worker thread and the main loop until it is done (or `seconds` of real time pass).
+template <typename Work>
+auto onWorker(Work work, double seconds = 30) {
+  using Result = decltype(work());
+  std::optional<Result> result;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    result.emplace(work());
+    done = true;
+    core::RunLoop::main().post([] {});  // wakes the loop to look at `done`
+  });
+  core::RunLoop::main().runUntil([&] { return done.load(); }, seconds);
+  worker.join();
+  return std::move(*result);
+}
+
+inline net::HttpResult sendFromWorker(const net::HttpRequest& request) {
+  return onWorker([&] { return net::sendSynchronousRequest(request); });
+}
+
+inline net::HttpRequest get(const std::string& url) {
+  net::HttpRequest request;
+  request.url = url;
+  request.timeoutSeconds = 10;
+  return request;
+}
+
+// A fake service: records every request and answers it with the route registered for its path (404
+// for none). Runs on the main loop.
+class FakeService {
+ public:
+  using Route = std::function<net::HttpServerResponse(const net::HttpServerRequest&)>;
+
+  explicit FakeService(size_t maxBodyBytes = size_t{16} << 20) {
+    server_ = net::LoopbackHttpServer::start(
+        [this](const net::HttpServerRequest& request, net::LoopbackHttpServer::Responder respond) {
+          requests.push_back(request);
+          const auto it = routes_.find(request.path);
+          respond(it == routes_.end() ? net::HttpServerResponse::text(404, "text/plain", "no route")
+                                      : it->second(request));
+        },
+        maxBodyBytes);
+    EXPECT_TRUE(server_);
+  }
+  void route(const std::string& path, Route answer) { routes_[path] = std::move(answer); }
+  void route(const std::string& path, int status, const std::string& body,
+             const std::string& contentType = "text/plain") {
+    routes_[path] = [=](const net::HttpServerRequest&) {
+      return net::HttpServerResponse::text(status, contentType, body);
+    };
+  }
+  std::string url(const std::string& path) const { return server_->baseURL() + path; }
+  // The requests made to the path, in order.
+  std::vector<net::HttpServerRequest> requestsTo(const std::string& path) const {
+    std::vector<net::HttpServerRequest> found;
+    for (const auto& request : requests)
+      if (request.path == path) found.push_back(request);
+    return found;
+  }
+
+  std::vector<net::HttpServerRequest> requests;
+
+ private:
+  std::unique_ptr<net::LoopbackHttpServer> server_;
+  std::map<std::string, Route> routes_;
+};
+
+// Records the pages a sign-in would have opened, and can refuse to open them.
+class RecordingBrowserOpener : public net::BrowserOpener {
+ public:
+  bool openURL(const std::string& url) override {
+    opened.push_back(url);
+    return available;
+  }
+  std::vector<std::string> opened;
+  bool available = true;
+};
+
+}  // namespace net_test
