@@ -1,0 +1,23 @@
+// Fuzz target for the name=value reply reader (token replies, sign-in callbacks): any bytes must give
+// pairs that stand in the reply as they were read, and decoding a value must give UTF-8 or nothing.
+// The corpus in name_value_corpus/ is replayed by ctest in every build.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/property_list.h"
+#include "share/reply_parsing.h"
+#include "share/url_encoding.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view reply(reinterpret_cast<const char*>(data), size);
+  for (std::string_view delimiter : {"&", "\n", ";"}) {
+    for (const auto& [name, value] : quilt::parseAuthResponse(reply, delimiter)) {
+      if (name.find('=') != std::string::npos || value.find('=') != std::string::npos) __builtin_trap();
+      if (reply.find(name + "=" + value) == std::string_view::npos) __builtin_trap();
+      if (const auto decoded = quilt::decode_url(value); decoded && !core::isValidUtf8(*decoded))
+        __builtin_trap();
+    }
+  }
+  return 0;
+}
