@@ -174,15 +174,7 @@ class SelfSignedServer {
         "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + key + " -out " +
         cert + " >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0) return;
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    port_ = ntohs(address.sin_port);
+    port_ = net_test::unusedLoopbackPort();
     pid_ = fork();
     if (pid_ == 0) {
       const std::string accept = "127.0.0.1:" + std::to_string(port_);
@@ -204,14 +196,9 @@ class SelfSignedServer {
     std::filesystem::remove_all(dir_, ec);
   }
   bool listening() const {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port_);
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return ok;
+    const int fd = net_test::connectToLoopback(port_);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
   }
   std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
 

@@ -3,7 +3,6 @@
 #include "platform/net/loopback_http_server.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -42,13 +41,8 @@ TEST(RequestHead, RefusesMalformedHeads) {
 // Sends raw bytes and reads the whole answer while the main loop serves.
 std::string exchange(uint16_t port, const std::string& bytes, bool closeEarly = false) {
   return net_test::onWorker([&] {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-      return std::string("no connect");
+    const int fd = net_test::connectToLoopback(port);
+    if (fd < 0) return std::string("no connect");
     size_t sent = 0;
     while (sent < bytes.size()) {
       const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);

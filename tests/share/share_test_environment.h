@@ -3,13 +3,13 @@
 // build's own.
 #pragma once
 
-#include <initializer_list>
 #include <string>
+
+#include "tests/core/scratch_folder.h"
 
 namespace share_test {
 
 const std::string& scratchRoot();
-// Removes the stored settings of these keys.
-void removeDefaults(std::initializer_list<const char*> keys);
+using quilt_test::removeDefaults;
 
 }  // namespace share_test
