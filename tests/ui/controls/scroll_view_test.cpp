@@ -280,4 +280,52 @@ TEST_F(ZoomTest, WithoutAZoomingViewPinchingDoesNothing) {
   EXPECT_TRUE(log->empty() || log->back().find("Zooming") == std::string::npos);
 }
 
+// Exposes which of its subviews are the scroll bars.
+class IndicatorScrollView : public ui::ScrollView {
+ public:
+  using ScrollView::ScrollView;
+  std::vector<std::shared_ptr<ui::View>> shownIndicators() const {
+    std::vector<std::shared_ptr<ui::View>> shown;
+    for (const auto& view : subviews())
+      if (isIndicator(view.get()) && !view->isHidden() && view->alpha() > 0) shown.push_back(view);
+    return shown;
+  }
+};
+
+TEST(ScrollIndicators, ShowWhileMovingWhereTheVisiblePartLiesAndFadeAfterwards) {
+  host::HeadlessHost host;
+  auto window = ui_test::makeKeyWindow();
+  auto scroll = std::make_shared<IndicatorScrollView>(gfx::Rect(0, 0, 320, 480));
+  scroll->setContentSize({320, 960});
+  window->addSubview(scroll);
+  EXPECT_TRUE(scroll->shownIndicators().empty());
+
+  host.touchDown({100, 400});
+  host.touchMove({100, 350});  // the drag takes over here
+  host.touchMove({100, 230});
+  ASSERT_EQ(scroll->contentOffset().y, 120);
+  // Only the vertical bar: the content is no wider than the view. Half the content is visible, so the bar
+  // is half its track (the height less margins and its own width); a quarter of the way down the content,
+  // it is a quarter of the way down the rest of its track.
+  const auto shown = scroll->shownIndicators();
+  ASSERT_EQ(shown.size(), 1u);
+  const double track = 480 - 2 * 2 - 7;
+  const gfx::Rect bar = shown[0]->frame();
+  EXPECT_DOUBLE_EQ(bar.minX(), 320 - 7 - 2);
+  EXPECT_DOUBLE_EQ(bar.width(), 7);
+  EXPECT_DOUBLE_EQ(bar.height(), track / 2);
+  EXPECT_DOUBLE_EQ(bar.minY(), 120 + 2 + 0.25 * (track - track / 2));
+
+  host.advance(0.2);
+  host.touchUp({100, 230});
+  host.advance(0.1);
+  EXPECT_EQ(scroll->shownIndicators().size(), 1u) << "still shown right after the finger lifts";
+  host.advance(1);
+  EXPECT_TRUE(scroll->shownIndicators().empty());
+  scroll->flashScrollIndicators();
+  EXPECT_EQ(scroll->shownIndicators().size(), 1u);
+  host.advance(1);
+  EXPECT_TRUE(scroll->shownIndicators().empty());
+}
+
 }  // namespace
