@@ -2,6 +2,11 @@
 // bounds origin), with rubber-banding at the edges, momentum after a flick, paging, and pinch zooming of
 // one content view between a minimum and maximum scale.
 //
+// The class is written in pieces: scroll_view.cpp (content size, offsets and their limits),
+// scroll_view_touches.cpp (holding touches back from content, dragging), scroll_view_motion.cpp
+// (deceleration after a flick, paging, animated offsets), scroll_view_zoom.cpp (pinching and zooming) and
+// scroll_indicators.h (the scroll bars).
+//
 // Touches that begin on content are held back for kTouchDelay seconds: when the finger starts a drag
 // within that time the content never sees the touch; when it lifts first, the content gets the whole
 // tap. A touch already handed to content is cancelled when the drag starts, unless
@@ -11,9 +16,11 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/core/run_loop.h"
 #include "platform/graphics/geometry.h"
+#include "platform/ui/controls/scroll_indicators.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -37,8 +44,6 @@ class ScrollViewDelegate {
   virtual void scrollViewDidEndZooming(ScrollView& scrollView, View* view, double scale);
   virtual bool scrollViewShouldScrollToTop(ScrollView& scrollView);
 };
-
-enum class IndicatorStyle { Default, Black, White };
 
 class ScrollView : public View {
  public:
@@ -140,27 +145,42 @@ class ScrollView : public View {
 
  private:
   enum class Motion { None, Decelerating, Animating };
+  // What the end of a motion is reported as.
+  enum class EndReport { None, Decelerating, ScrollingAnimation, Zooming };
+  static constexpr double kAnimatedScrollDuration = 0.3;
+  static constexpr double kBounceBackDuration = 0.3;
+
+  // --- offsets (scroll_view.cpp) ---
   void applyOffset(gfx::Point offset);
   gfx::Point clampOffset(gfx::Point offset) const;
   gfx::Point rubberBand(gfx::Point offset) const;
   bool canScrollHorizontally() const;
   bool canScrollVertically() const;
+  bool isMoving() const { return dragging_ || motion_ != Motion::None || zooming_; }
+  void updateIndicators(bool moving);
+  void updateIndicators() { updateIndicators(isMoving()); }
+
+  // --- touches and dragging (scroll_view_touches.cpp) ---
   void deliverHeldTouches();
+  void dropHeldTouches();
   void forward(TouchPhase phase, const TouchSet& touches, const Event& event);
   void beginDrag(const Event& event);
+  // The finger's speed over its last moves, as the content's (points per second).
+  gfx::Point releaseVelocity() const;
+
+  // --- motion (scroll_view_motion.cpp) ---
+  // The finger lifted after a drag: coast, rest on a page, settle back inside the edges, or stop.
   void endDrag();
   void startTicking();
   void stopMotion();
   void tick();
-  // What the end of a motion is reported as.
-  enum class EndReport { None, Decelerating, ScrollingAnimation, Zooming };
+  void decelerate(double dt);
   void animateOffsetTo(gfx::Point target, double duration, EndReport report);
   void animateZoomTo(double scale, gfx::Point anchorInZoomView, gfx::Point anchorInViewport,
                      EndReport report);
   void finishMotion();
-  void updateIndicators();
-  void hideIndicatorsSoon();
-  // Zoom
+
+  // --- zooming (scroll_view_zoom.cpp) ---
   std::shared_ptr<View> zoomingView();
   // Scales the zooming view so that its point anchorInZoomView stays at anchorInViewport (a position
   // within the visible area), the content offset kept within its limits.
@@ -170,6 +190,7 @@ class ScrollView : public View {
   void endPinch();
   gfx::Point pinchMidpointInViewport() const;
 
+  // Settings.
   std::weak_ptr<ScrollViewDelegate> delegate_;
   gfx::Size contentSize_;
   gfx::EdgeInsets contentInset_, indicatorInsets_;
@@ -180,7 +201,7 @@ class ScrollView : public View {
   double decelerationRate_ = kDecelerationNormal;
   IndicatorStyle indicatorStyle_ = IndicatorStyle::Default;
 
-  // The finger being followed, and the content it began on.
+  // Touches: the finger being followed, and the content it began on.
   TouchPtr trackingTouch_;
   std::weak_ptr<View> pendingTarget_;  // set by hitTest for the touch about to begin
   std::weak_ptr<View> contentTarget_;
@@ -189,6 +210,8 @@ class ScrollView : public View {
   TouchSet heldTouches_;
   core::TaskId heldDelivery_ = 0;
   bool forwarding_ = false;  // content handing touches up the responder chain back to us is ignored
+
+  // Dragging.
   bool dragging_ = false;
   bool lockedHorizontal_ = false, lockedVertical_ = false;
   gfx::Point dragStartOffset_, dragStartLocation_;
@@ -198,6 +221,7 @@ class ScrollView : public View {
   };
   std::vector<Sample> samples_;
 
+  // Motion: coasting after a flick, or an animation of the offset or the zoom scale.
   Motion motion_ = Motion::None;
   core::TaskId timer_ = 0;
   double lastTick_ = 0;
@@ -209,14 +233,14 @@ class ScrollView : public View {
   bool animatesZoom_ = false;
   gfx::Point zoomViewportAnchor_;
 
+  // Zooming.
   double zoomScale_ = 1, minimumZoomScale_ = 1, maximumZoomScale_ = 1;
   bool bouncesZoom_ = true, zooming_ = false;
   TouchPtr pinchTouches_[2];
   double pinchStartDistance_ = 0, pinchStartScale_ = 1;
   gfx::Point pinchAnchor_;  // zoom view coordinates under the fingers' midpoint
 
-  std::shared_ptr<View> horizontalIndicator_, verticalIndicator_;
-  core::TaskId hideIndicators_ = 0;
+  ScrollIndicators indicators_;
 };
 
 }  // namespace ui
