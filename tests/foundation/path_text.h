@@ -17,23 +17,31 @@ inline std::string pathText(const gfx::Path& path, const char* numberFormat = "%
     return s == "-0" ? std::string("0") : s;
   };
   auto pt = [&](gfx::Point p) { return num(p.x) + "," + num(p.y); };
+  // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) about "M" + std::string.
+  auto element = [&](char op, const gfx::Point* pts, int count) {
+    if (!out.empty()) out += ' ';
+    out += op;
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) out += ' ';
+      out += pt(pts[i]);
+    }
+  };
   for (const gfx::Path::Element& e : path.elements()) {
-    if (!out.empty()) out += " ";
     switch (e.op) {
       case gfx::Path::Op::Move:
-        out += "M" + pt(e.pts[0]);
+        element('M', e.pts, 1);
         break;
       case gfx::Path::Op::Line:
-        out += "L" + pt(e.pts[0]);
+        element('L', e.pts, 1);
         break;
       case gfx::Path::Op::Quad:
-        out += "Q" + pt(e.pts[0]) + " " + pt(e.pts[1]);
+        element('Q', e.pts, 2);
         break;
       case gfx::Path::Op::Cubic:
-        out += "C" + pt(e.pts[0]) + " " + pt(e.pts[1]) + " " + pt(e.pts[2]);
+        element('C', e.pts, 3);
         break;
       case gfx::Path::Op::Close:
-        out += "Z";
+        element('Z', e.pts, 0);
         break;
     }
   }

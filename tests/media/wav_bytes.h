@@ -24,8 +24,10 @@ inline void put16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(static_cast<uint8_t>(v));
   out.push_back(static_cast<uint8_t>(v >> 8));
 }
+// Byte by byte: GCC 12 at -O3 warns wrongly (-Wstringop-overflow) about inserting the range into a
+// vector that may be empty.
 inline void putText(std::vector<uint8_t>& out, const char* fourCC) {
-  out.insert(out.end(), fourCC, fourCC + 4);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(fourCC[i]));
 }
 
 inline std::vector<uint8_t> wavBytes(const WavFields& f) {

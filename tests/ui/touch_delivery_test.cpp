@@ -77,7 +77,10 @@ TEST_F(TouchFixture, TapCountsGrowOnlyForQuickNearbyTaps) {
     host.advance(c.gap);
     host.tap(c.second, 0.05);
     ASSERT_EQ(log->size(), 4u);
-    EXPECT_EQ(log->at(2).substr(log->at(2).size() - 2), "x" + std::to_string(c.expected));
+    // Appended, not "x" + std::string: GCC 12 at -O3 warns wrongly (-Wrestrict) about that.
+    std::string tapCount = "x";
+    tapCount += std::to_string(c.expected);
+    EXPECT_EQ(log->at(2).substr(log->at(2).size() - 2), tapCount);
   }
   host.advance(1);
   log->clear();

@@ -19,7 +19,12 @@ class Fonts : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
   int numberOfRowsInComponent(ui::PickerView&, int c) override { return rows[c]; }
   double widthForComponent(ui::PickerView&, int c) override { return c == 0 ? 200 : -1; }
   std::optional<std::string> titleForRow(ui::PickerView&, int row, int c) override {
-    return "c" + std::to_string(c) + "r" + std::to_string(row);
+    // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) about "c" + std::string.
+    std::string title = "c";
+    title += std::to_string(c);
+    title += 'r';
+    title += std::to_string(row);
+    return title;
   }
   std::shared_ptr<ui::View> viewForRow(ui::PickerView&, int row, int,
                                        const std::shared_ptr<ui::View>& reusing) override {
