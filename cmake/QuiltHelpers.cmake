@@ -25,6 +25,24 @@ function(quilt_library name)
   endforeach()
 endfunction()
 
+# quilt_folder_library(name [EXCLUDE file ...] [PUBLIC_LIBS ...] [other quilt_library arguments])
+#   The library of the calling folder, from every .cpp below it but the EXCLUDEd ones (relative paths).
+#   While the folder has no sources yet it is an INTERFACE library linking PUBLIC_LIBS, so that the
+#   libraries above can already link it.
+function(quilt_folder_library name)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;PUBLIC_LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+  endforeach()
+  if(sources)
+    quilt_library(${name} SOURCES ${sources} PUBLIC_LIBS ${ARG_PUBLIC_LIBS} ${ARG_UNPARSED_ARGUMENTS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_LIBS})
+  endif()
+endfunction()
+
 # quilt_test(name SOURCES ... LIBS ...)
 #   One GoogleTest executable; its cases are listed when ctest runs, not at build time.
 function(quilt_test name)
