@@ -53,27 +53,40 @@ BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 
 // Each iteration filters a fresh copy of the photo; the copy itself is not timed.
 void BM_Effect(benchmark::State& state) {
-  const int effect = static_cast<int>(state.range(0)), enhance = static_cast<int>(state.range(1));
+  // The arguments are the stored numbers of the effect and the enhance level (named in the results).
+  const auto effect = quilt::enumFromIndex<quilt::PhotoEffect>(state.range(0));
+  const auto enhance = quilt::enumFromIndex<quilt::EnhanceLevel>(state.range(1));
+  if (!effect || !enhance) {
+    state.SkipWithError("no such effect or enhance level");
+    return;
+  }
   const quilt::FilterBitmap& source = photoLike();
   quilt::FilterBitmap work = source;
   for (auto _ : state) {
     state.PauseTiming();
     std::memcpy(work.pixels.data(), source.pixels.data(), source.pixels.size());
     state.ResumeTiming();
-    quilt::applyEffectChain(work, effect, 0, enhance);
+    quilt::applyEffectChain(work, *effect, 0, *enhance);
     benchmark::DoNotOptimize(work.pixels.data());
     benchmark::ClobberMemory();
   }
   setRate(state);
 }
-// Effects 0 and 24 without an enhance level do nothing at all, so they run with level 1; a fixed
+// "None" and "Random" without an enhance level do nothing at all, so they run with "Bright1"; a fixed
 // iteration count keeps the untimed copies from piling up.
 void effectArguments(benchmark::internal::Benchmark* b) {
+  using quilt::EnhanceLevel;
+  using quilt::PhotoEffect;
+  auto add = [b](PhotoEffect effect, EnhanceLevel enhance) {
+    b->Args({quilt::enumIndex(effect), quilt::enumIndex(enhance)});
+  };
   b->ArgNames({"effect", "enhance"});
-  for (int effect = 0; effect < quilt::kEffectCount; ++effect)
-    b->Args({effect, effect == 0 || effect == 24 ? 1 : 0});
-  b->Args({3, 1});
-  b->Args({27, 1});
+  for (PhotoEffect effect : quilt::allEnumValues<PhotoEffect>()) {
+    const bool idle = effect == PhotoEffect::None || effect == PhotoEffect::Random;
+    add(effect, idle ? EnhanceLevel::Bright1 : EnhanceLevel::None);
+  }
+  add(PhotoEffect::CrossProcess, EnhanceLevel::Bright1);
+  add(PhotoEffect::BW, EnhanceLevel::Bright1);
 }
 BENCHMARK(BM_Effect)->Apply(effectArguments)->Iterations(30)->Unit(benchmark::kMillisecond);
 

@@ -20,8 +20,8 @@ std::string guideMessageForId(uint32_t tag) {
   return key ? localizedText(key) : std::string();
 }
 
-std::string effectGuideMessage(int effect, int subEffect) {
-  if (effect < 0 || subEffect < 0) return localizedText("FX_SELECT_PHOTO_INFORM");
+std::string effectGuideMessage(std::optional<PhotoEffect> effect, int subEffect) {
+  if (!effect || subEffect < 0) return localizedText("FX_SELECT_PHOTO_INFORM");
   return "Test";
 }
 

@@ -378,27 +378,27 @@ std::optional<std::string> extremePatternName(int index) {
 
 // ---- Effects ----
 
-int subEffectCount(int effect) {
-  if (effect < 0 || effect >= kEffectCount) return 0;
+int subEffectCount(PhotoEffect effect) {
+  if (!isEnumValue(effect)) return 0;
   return kSubEffectNames[effect].count;
 }
-bool hasSubEffects(int effect) {
+bool hasSubEffects(PhotoEffect effect) {
   return subEffectCount(effect) > 1;
 }
 
-int nextSubEffectIndex(int effect, int current) {
+int nextSubEffectIndex(PhotoEffect effect, int current) {
   const int count = subEffectCount(effect);
   if (count < 2) return 0;
   // A negative current index steps to 0 instead of to a negative remainder.
   return current < 0 ? 0 : (current + 1) % count;
 }
 
-const char* effectName(int effect) {
-  return nameAtIndex(kEffectNames, effect);
+const char* effectName(PhotoEffect effect) {
+  return enumName(effect);
 }
 
-const char* subEffectName(int effect, int subEffect) {
-  if (effect < 0 || effect >= kEffectCount) return nullptr;
+const char* subEffectName(PhotoEffect effect, int subEffect) {
+  if (!isEnumValue(effect)) return nullptr;
   const SubEffectNames& subs = kSubEffectNames[effect];
   return nameAtIndex(NameTable(subs.names, subs.count), subEffect);
 }
@@ -407,10 +407,10 @@ EffectChoice effectFromNames(std::optional<std::string_view> effectName,
                              std::optional<std::string_view> subEffectName) {
   EffectChoice choice;
   if (!subEffectName) return choice;
-  const int effect = indexOfName(effectName, kEffectNames);
-  if (effect < 0) return choice;
-  choice.effect = effect;
-  const SubEffectNames& subs = kSubEffectNames[effect];
+  const std::optional<PhotoEffect> effect = enumFromName<PhotoEffect>(effectName);
+  if (!effect) return choice;
+  choice.effect = *effect;
+  const SubEffectNames& subs = kSubEffectNames[*effect];
   const int sub = indexOfName(subEffectName, NameTable(subs.names, subs.count));
   if (sub >= 0) choice.subEffect = sub;
   return choice;

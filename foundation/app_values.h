@@ -2,9 +2,9 @@
 // background patterns, effects with their sub-effects, cell colours, guide keys, and the process-wide
 // values the start-up routine sets once.
 //
-// Photo types, paper types and sub-types are the enumeration types of foundation/enum_names.h; a value
-// outside its enumeration (only a cast can make one) is a caller error, logged and answered with a neutral
-// value (0, an empty name), never by reading outside a table.
+// Photo types, paper types, sub-types and effects are the enumeration types of foundation/enum_names.h; a
+// value outside its enumeration (only a cast can make one) is a caller error, logged and answered with a
+// neutral value (0, an empty name), never by reading outside a table.
 #pragma once
 
 #include <array>
@@ -87,17 +87,17 @@ std::optional<std::string> extremePatternName(int index);
 
 // ---- Effects ----
 
-int subEffectCount(int effect);  // 0 for an effect outside 0-30
-bool hasSubEffects(int effect);
-int nextSubEffectIndex(int effect, int current);
+int subEffectCount(PhotoEffect effect);  // 0 for a value outside the enumeration
+bool hasSubEffects(PhotoEffect effect);
+int nextSubEffectIndex(PhotoEffect effect, int current);
 // Archive names; nullptr when the effect, or the sub-effect of that effect, has none.
-const char* effectName(int effect);
-const char* subEffectName(int effect, int subEffect);
+const char* effectName(PhotoEffect effect);
+const char* subEffectName(PhotoEffect effect, int subEffect);
 // Effect and sub-effect read back from their archived names (either may be absent). Both stay 0 when the
 // sub-effect name is absent or the effect name is unknown (one log line); an unknown sub-effect name
-// leaves the sub-effect 0. An unknown effect reads back as 0 ("None"), never -1.
+// leaves the sub-effect 0. An unknown effect reads back as "None".
 struct EffectChoice {
-  int effect = 0;
+  PhotoEffect effect = PhotoEffect::None;
   int subEffect = 0;
   friend bool operator==(const EffectChoice&, const EffectChoice&) = default;
 };

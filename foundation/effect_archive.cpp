@@ -6,13 +6,13 @@
 
 namespace quilt {
 
-void encodeEffect(core::KeyedArchiver& archiver, int effect, int subEffect, const std::string& effectKey,
-                  const std::string& subEffectKey) {
+void encodeEffect(core::KeyedArchiver& archiver, PhotoEffect effect, int subEffect,
+                  const std::string& effectKey, const std::string& subEffectKey) {
   if (const char* name = effectName(effect)) archiver.encodeString(effectKey, name);
   if (const char* name = subEffectName(effect, subEffect)) archiver.encodeString(subEffectKey, name);
 }
 
-void decodeEffect(const core::KeyedUnarchiver& unarchiver, int& outEffect, int& outSubEffect,
+void decodeEffect(const core::KeyedUnarchiver& unarchiver, PhotoEffect& outEffect, int& outSubEffect,
                   const std::string& effectKey, const std::string& subEffectKey) {
   auto read = [&](const std::string& key) -> std::optional<std::string> {
     auto value = unarchiver.decodeString(key);

@@ -81,20 +81,50 @@ struct EnumTraits<WallpaperSubType> {
   static constexpr NameTable kNames = kWallpaperSubTypeNames;
 };
 
-// Image effects and their sub-effects.
-inline constexpr int kEffectNone = 0;
-inline constexpr int kEffectPoster = 23;
-inline constexpr int kEffectRandom = 24;
-inline constexpr int kEffectBW = 27;
-inline constexpr int kEffectSepia = 28;
-inline constexpr int kEffectTint = 29;
-inline constexpr int kEffectSegmentation = 30;
-inline constexpr int kEffectCount = 31;
-inline constexpr std::array<const char*, kEffectCount> kEffectNames = {
+// Image effects, archived by name. Each has one or more sub-effects (variants), archived by name from the
+// effect's own list; a sub-effect is an index into that list and stays an int.
+enum class PhotoEffect : int {
+  None,
+  BW2,
+  Sepia2,
+  CrossProcess,
+  Vintage,
+  Faded,
+  Sunny,
+  Winter,
+  Cream,
+  Country,
+  Olive,
+  Cherry,
+  Burn,
+  Hollywood,
+  Dream,
+  Cocktail,
+  Cold,
+  Kelvin,
+  Brannan,
+  Hefe,
+  Cyan,
+  Yellow,
+  Magenta,
+  Poster,
+  Random,
+  Antique,
+  Autocolor,
+  BW,
+  Sepia,
+  Tint,
+  Segmentation
+};
+inline constexpr std::array<const char*, 31> kEffectNames = {
     "None",    "BW2",   "Sepia2", "Corss Process", "Vintage",   "Faded",  "Sunny",    "Winter",  "Cream",
     "Country", "Olive", "Cherry", "Burn",          "Hollywood", "Dream",  "Cocktail", "Cold",    "Kelvin",
     "Brannan", "Hefe",  "Cyan",   "Yellow",        "Magenta",   "Poster", "Random",   "Antique", "Autocolor",
     "BW",      "Sepia", "Tint",   "Segmentation"};
+template <>
+struct EnumTraits<PhotoEffect> {
+  static constexpr NameTable kNames = kEffectNames;
+};
 // The sub-effects of one effect: `count` names in order.
 struct SubEffectNames {
   const char* const* names;
@@ -111,7 +141,7 @@ inline constexpr std::array<const char*, 16> kSegmentationSubEffects = {
     "Type9", "Type10", "Type11", "Type12", "Type13", "Type14", "Type15", "Type16"};
 inline constexpr SubEffectNames kNone{kNoSubEffect.data(), 1};
 }  // namespace detail
-inline constexpr std::array<SubEffectNames, kEffectCount> kSubEffectNames = {
+inline constexpr EnumArray<PhotoEffect, SubEffectNames> kSubEffectNames = {
     detail::kNone,
     detail::kNone,
     detail::kNone,
@@ -135,31 +165,47 @@ inline constexpr std::array<SubEffectNames, kEffectCount> kSubEffectNames = {
     detail::kNone,
     detail::kNone,
     detail::kNone,
-    SubEffectNames{detail::kPosterSubEffects.data(), 7},  // 23 Poster
+    SubEffectNames{detail::kPosterSubEffects.data(), 7},  // Poster
     detail::kNone,
     detail::kNone,
     detail::kNone,
-    SubEffectNames{detail::kExposeSubEffects.data(), 2},         // 27 BW
-    SubEffectNames{detail::kExposeSubEffects.data(), 2},         // 28 Sepia
-    SubEffectNames{detail::kTintSubEffects.data(), 4},           // 29 Tint
-    SubEffectNames{detail::kSegmentationSubEffects.data(), 16},  // 30 Segmentation
+    SubEffectNames{detail::kExposeSubEffects.data(), 2},         // BW
+    SubEffectNames{detail::kExposeSubEffects.data(), 2},         // Sepia
+    SubEffectNames{detail::kTintSubEffects.data(), 4},           // Tint
+    SubEffectNames{detail::kSegmentationSubEffects.data(), 16},  // Segmentation
 };
 
-// Enhance levels of a photo cell. Only the first four are ever set or read back; "Contrast2" has a name
-// but no curve, and a stored "Contrast2" reads back as unknown.
-inline constexpr int kEnhanceNone = 0;
-inline constexpr int kEnhanceBright1 = 1;
-inline constexpr int kEnhanceBright2 = 2;
-inline constexpr int kEnhanceContrast1 = 3;
-inline constexpr int kEnhanceContrast2 = 4;
+// Enhance levels of a photo cell. "Contrast2" has a name but no curve: it draws as "None", and a stored
+// "Contrast2" reads back as itself.
+enum class EnhanceLevel : int { None, Bright1, Bright2, Contrast1, Contrast2 };
 inline constexpr std::array<const char*, 5> kEnhanceNames = {"None", "Bright1", "Bright2", "Contrast1",
                                                              "Contrast2"};
-inline constexpr int kEnhanceReadableCount = 4;
+template <>
+struct EnumTraits<EnhanceLevel> {
+  static constexpr NameTable kNames = kEnhanceNames;
+};
 
 // Cell overlay.
-inline constexpr int kCellOverlayNone = 0;
-inline constexpr int kCellOverlayVignette = 1;
+enum class CellOverlay : int { None, Vignette };
 inline constexpr std::array<const char*, 2> kCellOverlayNames = {"none", "vignette"};
+template <>
+struct EnumTraits<CellOverlay> {
+  static constexpr NameTable kNames = kCellOverlayNames;
+};
+
+// How a cell hides its photo, archived as a number. Shown draws the photo; any other value draws only the
+// cell colour, and HiddenFromFrame also takes the cell out of the frame's holes. An archived number
+// outside these three is kept as it is (it hides the photo, like Hidden) so that the cell is written
+// back unchanged.
+enum class HideType : int { Shown, Hidden, HiddenFromFrame };
+template <>
+struct EnumTraits<HideType> {
+  static constexpr int kCount = 3;
+};
+// The hide type an archived number stands for: every number, as said above.
+constexpr HideType hideTypeFromStored(int stored) {
+  return static_cast<HideType>(stored);
+}
 
 // Frame pinking (the decorative outer edge of a page).
 inline constexpr int kPinkingNone = 0;

@@ -192,7 +192,7 @@ void Page::randomWithOption(int options) {
 int Page::getEffectiveImageCount() const {
   int count = 0;
   for (const auto& section : sections_)
-    if (section->image() && section->hideType() == 0) ++count;
+    if (section->image() && section->hideType() == HideType::Shown) ++count;
   return count;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/enum_values.h"
 #include "foundation/name_lookup.h"
 #include "platform/core/keyed_archive.h"
 #include "platform/graphics/color.h"
@@ -30,6 +31,22 @@ inline core::ArchiveResult<int> decodeNamedIndex(const core::KeyedUnarchiver& un
                                                  const std::string& key, NameTable table, int absent,
                                                  int unknown) {
   return decodeNamedIndex(unarchiver, key, table, static_cast<int>(table.size()), absent, unknown);
+}
+
+// The same for an enumeration stored by its name table: writes the value's name (nothing for a value
+// without one) and reads it back, `absent` for a missing key and `unknown` for a name that is none of the
+// values (logged).
+template <NamedEnum E>
+void encodeName(core::KeyedArchiver& archiver, const std::string& key, E value) {
+  encodeName(archiver, key, EnumTraits<E>::kNames, enumIndex(value));
+}
+template <NamedEnum E>
+core::ArchiveResult<E> decodeNamed(const core::KeyedUnarchiver& unarchiver, const std::string& key, E absent,
+                                   E unknown) {
+  auto index =
+      decodeNamedIndex(unarchiver, key, EnumTraits<E>::kNames, enumIndex(absent), enumIndex(unknown));
+  if (!index) return tl::unexpected(index.error());
+  return enumFromIndex<E>(*index).value_or(unknown);
 }
 
 core::ArchiveResult<std::optional<std::string>> decodeOptionalString(const core::KeyedUnarchiver& unarchiver,

@@ -118,7 +118,7 @@ std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, cons
     glEnable(GL_TEXTURE_2D);
     glDepthFunc(GL_EQUAL);
 
-    if (section.hideType() != 0 || !section.image()) continue;
+    if (section.hideType() != HideType::Shown || !section.image()) continue;
     const gfx::ImagePtr image = section.drawingImage();
     if (!section.tex2D()) {
       section.setTex2D(makeCellTexture(image, renderer.maxTextureSize));
@@ -141,7 +141,7 @@ std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, cons
     drawTextureUpright(*texture, photo);
     glPopMatrix();
 
-    if (section.overlayType() == 0 || !section.overlayColor()) continue;
+    if (section.overlayType() == CellOverlay::None || !section.overlayColor()) continue;
     if (!section.overlay())
       section.setOverlay(makeCellTexture(vignetteImage(section), renderer.maxTextureSize));
     const auto vignette = textureInCache(section.overlay());

@@ -38,7 +38,7 @@ void Page::drawSectionPageSizeWithImage(gfx::Context& context, int index, const 
   context.clip();
   context.setFillColor(section.cellColor().value_or(gfx::Color::clear()));
   context.fillRect(clip);
-  if (section.hideType() == 0 && image) {
+  if (section.hideType() == HideType::Shown && image) {
     context.save();
     gfx::Rect photo({0, 0}, image->size());
     coverRectWithSize(photo, clip);
@@ -48,7 +48,7 @@ void Page::drawSectionPageSizeWithImage(gfx::Context& context, int index, const 
     context.translate(-centre.x, -centre.y);
     context.drawImage(image, photo);
     context.restore();
-    if (section.overlayType() != 0) {
+    if (section.overlayType() != CellOverlay::None) {
       const gfx::Color colour = section.overlayColor().value_or(gfx::Color::black());
       gfx::Gradient gradient{{{0, colour.withAlpha(0)}, {1, colour.withAlpha(section.overlayStrength())}}};
       const double side = std::min(clip.size.width, clip.size.height);
@@ -64,7 +64,7 @@ void Page::drawImagePageSize(gfx::Context& context, gfx::Size pageSize) {
   updateFramePathForPageSize(pageSize);
   for (size_t i = 0; i < sections_.size(); ++i) {
     Section& section = *sections_[i];
-    const gfx::ImagePtr image = section.hideType() == 0 ? section.drawingImage() : nullptr;
+    const gfx::ImagePtr image = section.hideType() == HideType::Shown ? section.drawingImage() : nullptr;
     drawSectionPageSizeWithImage(context, static_cast<int>(i), image);
   }
 }

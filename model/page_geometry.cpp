@@ -143,7 +143,7 @@ gfx::Path Page::makeFramePathForPageSize(gfx::Size pageSize) {
     gfx::Path clip;
     addPolygonToPath(clip, cell.whole);
     section.setClipRect(boundingRectOfPoints(cell.inset));
-    const bool hole = section.hideType() != 2 && !(pip && i != 0);
+    const bool hole = section.hideType() != HideType::HiddenFromFrame && !(pip && i != 0);
     if (hole) holes.append(outline);
     section.setPathRef(std::move(outline));
     section.setClipRef(std::move(clip));

@@ -44,7 +44,7 @@ void Page::drawImagePageSizeWithImages(gfx::Context& context, gfx::Size pageSize
     Section& section = *sections_[i];
     logMemoryUsage(std::string("draw image"));
     gfx::ImagePtr photo;  // released at the end of the cell: one reloaded photo at a time
-    if (section.hideType() == 0 && section.image()) {
+    if (section.hideType() == HideType::Shown && section.image()) {
       const int index = section.imageIndex();
       const std::string path = index >= 0 && static_cast<size_t>(index) < photoPaths.size()
                                    ? photoPaths[static_cast<size_t>(index)]
@@ -54,7 +54,7 @@ void Page::drawImagePageSizeWithImages(gfx::Context& context, gfx::Size pageSize
             transformedRectSides(section.clipRect(), section.transform().concat(context.ctm()));
         const double width = std::floor(sides.width), height = std::floor(sides.height);
         core::log("clip size (%.4f,%.4f)", width, height);
-        if (section.effect() != 0 || section.enhance() != 0) {
+        if (section.effect() != PhotoEffect::None || section.enhance() != EnhanceLevel::None) {
           gfx::ImagePtr loaded = stairResizeImageFile(path, width, height, 1);
           if (loaded) {
             auto filtered = section.applyEffectToImage(loaded);

@@ -49,12 +49,12 @@ void Section::changeImage(gfx::ImagePtr image) {
   image_ = std::move(image);
   fxImage_.reset();
   tex2D_.reset();
-  effect_ = 0;
+  effect_ = PhotoEffect::None;
   subEffect_ = 0;
 }
 
 gfx::ImagePtr Section::drawingImage() {
-  if (effect_ == 0 && enhance_ == 0) return image_;
+  if (effect_ == PhotoEffect::None && enhance_ == EnhanceLevel::None) return image_;
   if (!fxImage_) applyEffect();
   return fxImage_;
 }
@@ -63,21 +63,22 @@ void Section::applyEffect() {
   if (!image_) return;
   auto filtered = applyEffectSubEffectEnhanceToImage(effect_, subEffect_, enhance_, image_);
   if (!filtered) {
-    core::log("Section: effect %d/%d with enhance %d failed: %s", effect_, subEffect_, enhance_,
-              filtered.error().c_str());
+    core::log("Section: effect %d/%d with enhance %d failed: %s", enumIndex(effect_), subEffect_,
+              enumIndex(enhance_), filtered.error().c_str());
     fxImage_.reset();
     return;
   }
   fxImage_ = std::move(*filtered);
 }
 
-int Section::nextSubEffect(int effect) const {
+int Section::nextSubEffect(PhotoEffect effect) const {
   if (effect != effect_) return 0;
   return nextSubEffectIndex(effect_, subEffect_);
 }
 
 void Section::pickRandomEffect() {
-  effect_ = static_cast<int>(core::randomInt(23)) + 1;
+  // One of the effects from "BW2" to "Magenta", the 23 that follow "None".
+  effect_ = allEnumValues<PhotoEffect>()[static_cast<size_t>(1 + core::randomInt(23))];
   subEffect_ = hasSubEffects(effect_) ? static_cast<int>(core::randomInt(subEffectCount(effect_))) : 0;
 }
 
@@ -86,20 +87,20 @@ void Section::effectChanged() {
   tex2D_.reset();
 }
 
-void Section::loadEffect(int effect) {
+void Section::loadEffect(PhotoEffect effect) {
   if (effect == effect_) {
     if (!hasSubEffects(effect)) return;
     subEffect_ = nextSubEffectIndex(effect_, subEffect_);
   } else {
     effect_ = effect;
     subEffect_ = 0;
-    if (effect == kEffectRandom) pickRandomEffect();
+    if (effect == PhotoEffect::Random) pickRandomEffect();
   }
   effectChanged();
 }
 
-void Section::loadEffectWithSubEffect(int effect, int subEffect) {
-  if (effect == kEffectRandom) {
+void Section::loadEffectWithSubEffect(PhotoEffect effect, int subEffect) {
+  if (effect == PhotoEffect::Random) {
     pickRandomEffect();
   } else {
     if (effect == effect_ && subEffect == subEffect_) return;
@@ -109,19 +110,19 @@ void Section::loadEffectWithSubEffect(int effect, int subEffect) {
   effectChanged();
 }
 
-void Section::changeEnhance(int level) {
+void Section::changeEnhance(EnhanceLevel level) {
   if (level == enhance_) return;
   enhance_ = level;
   effectChanged();
 }
 
-void Section::setOverlayTypeWithColor(int type, std::optional<gfx::Color> color) {
+void Section::setOverlayTypeWithColor(CellOverlay type, std::optional<gfx::Color> color) {
   overlayType_ = type;
   overlayColor_ = color;
   overlay_.reset();
 }
 
-void Section::setOverlayType(int type) {
+void Section::setOverlayType(CellOverlay type) {
   overlayType_ = type;
   overlay_.reset();
 }
@@ -142,13 +143,13 @@ void Section::encode(core::KeyedArchiver& archiver) const {
   encodeOptionalColor(archiver, "cellColor", cellColor_);
   archiver.encodeBool("hFlip", hFlip_);
   archiver.encodeBool("vFlip", vFlip_);
-  archiver.encodeInt("hideType", hideType_);
-  encodeName(archiver, "cellOverlay", kCellOverlayNames, overlayType_);
+  archiver.encodeInt("hideType", enumIndex(hideType_));
+  encodeName(archiver, "cellOverlay", overlayType_);
   encodeOptionalColor(archiver, "cellOverlayColor", overlayColor_);
   archiver.encodeDouble("cellOverlayStrength", overlayStrength_);
   archiver.encodeInt("imageIndex", imageIndex_);
   encodeEffect(archiver, effect_, subEffect_, "effectType", "subEffectType");
-  encodeName(archiver, "enhance", kEnhanceNames, enhance_);
+  encodeName(archiver, "enhance", enhance_);
 }
 
 core::ArchiveResult<std::shared_ptr<Section>> Section::decode(const core::KeyedUnarchiver& u) {
@@ -170,9 +171,9 @@ core::ArchiveResult<std::shared_ptr<Section>> Section::decode(const core::KeyedU
   section->vFlip_ = *vFlip;
   auto hideType = decodeIntOr(u, "hideType", 0, INT_MIN, INT_MAX);
   if (!hideType) return tl::unexpected(hideType.error());
-  section->hideType_ = *hideType;
+  section->hideType_ = hideTypeFromStored(*hideType);
 
-  auto overlay = decodeNamedIndex(u, "cellOverlay", kCellOverlayNames, kCellOverlayNone, kCellOverlayNone);
+  auto overlay = decodeNamed(u, "cellOverlay", CellOverlay::None, CellOverlay::None);
   if (!overlay) return tl::unexpected(overlay.error());
   section->setOverlayType(*overlay);
   auto overlayColor = decodeOptionalColor(u, "cellOverlayColor");
@@ -189,14 +190,14 @@ core::ArchiveResult<std::shared_ptr<Section>> Section::decode(const core::KeyedU
   decodeEffect(u, section->effect_, section->subEffect_, "effectType", "subEffectType");
 
   // Every enhance name reads back, "Contrast2" included; an unknown one reads as none.
-  auto enhance = decodeNamedIndex(u, "enhance", kEnhanceNames, kEnhanceNone, kEnhanceNone);
+  auto enhance = decodeNamed(u, "enhance", EnhanceLevel::None, EnhanceLevel::None);
   if (!enhance) return tl::unexpected(enhance.error());
   section->enhance_ = *enhance;
   return section;
 }
 
-ImageResult Section::applyEffectSubEffectEnhanceToImage(int effect, int subEffect, int enhance,
-                                                        const gfx::ImagePtr& image) {
+ImageResult Section::applyEffectSubEffectEnhanceToImage(PhotoEffect effect, int subEffect,
+                                                        EnhanceLevel enhance, const gfx::ImagePtr& image) {
   auto bitmap = bitmapFromImage(image);
   if (!bitmap) return tl::unexpected(bitmap.error());
   applyEffectChain(*bitmap, effect, subEffect, enhance);
@@ -204,7 +205,7 @@ ImageResult Section::applyEffectSubEffectEnhanceToImage(int effect, int subEffec
 }
 
 ImageResult Section::applyEffectToImage(const gfx::ImagePtr& image) const {
-  if (effect_ == 0 && enhance_ == 0) {
+  if (effect_ == PhotoEffect::None && enhance_ == EnhanceLevel::None) {
     if (!image) return tl::unexpected(std::string("no photo"));
     return image;  // images are immutable, so the photo itself stands for a copy
   }

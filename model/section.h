@@ -16,6 +16,7 @@
 
 #include <tl/expected.hpp>
 
+#include "foundation/enum_names.h"
 #include "platform/core/keyed_archive.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/geometry.h"
@@ -61,27 +62,28 @@ class Section : public core::Archivable {
   // The file's photo filtered with this cell's choice.
   ImageResult drawingImageFromFile(const std::string& path) const;
   // The sub-effect the current effect steps to next; 0 when `effect` is not the current effect.
-  int nextSubEffect(int effect) const;
+  int nextSubEffect(PhotoEffect effect) const;
   // The effect palette's tap: the current effect again steps its sub-effect (when it has several; else
-  // nothing happens); another effect starts at its first sub-effect; "Random" (24) picks one of effects
-  // 1-23 and one of its sub-effects. The photo is filtered again and the texture dropped.
-  void loadEffect(int effect);
-  // Sets both (effect 24 picks at random as loadEffect does, ignoring `subEffect`); the same choice again
+  // nothing happens); another effect starts at its first sub-effect; "Random" picks one of the effects
+  // from "BW2" to "Magenta" and one of its sub-effects. The photo is filtered again and the texture
+  // dropped.
+  void loadEffect(PhotoEffect effect);
+  // Sets both ("Random" picks at random as loadEffect does, ignoring `subEffect`); the same choice again
   // does nothing.
-  void loadEffectWithSubEffect(int effect, int subEffect);
+  void loadEffectWithSubEffect(PhotoEffect effect, int subEffect);
   // A new enhance level filters the photo again and drops the texture.
-  void changeEnhance(int level);
+  void changeEnhance(EnhanceLevel level);
   // The overlay settings; each change drops the overlay texture.
-  void setOverlayTypeWithColor(int type, std::optional<gfx::Color> color);
-  void setOverlayType(int type);
+  void setOverlayTypeWithColor(CellOverlay type, std::optional<gfx::Color> color);
+  void setOverlayType(CellOverlay type);
   void setOverlayStrength(double strength);
   // Identity transform, no flips.
   void resetTransform();
 
   // Runs the filter chain of the effect table on the photo (an effect outside the table gets the enhance
   // chain alone). Fails for a missing or empty photo.
-  static ImageResult applyEffectSubEffectEnhanceToImage(int effect, int subEffect, int enhance,
-                                                        const gfx::ImagePtr& image);
+  static ImageResult applyEffectSubEffectEnhanceToImage(PhotoEffect effect, int subEffect,
+                                                        EnhanceLevel enhance, const gfx::ImagePtr& image);
 
   // ---- Fields ----
 
@@ -99,10 +101,10 @@ class Section : public core::Archivable {
   void setHFlip(bool flip) { hFlip_ = flip; }
   bool vFlip() const { return vFlip_; }
   void setVFlip(bool flip) { vFlip_ = flip; }
-  // 0 shows the photo; any other value shows only the cell colour; 2 also takes the cell out of the
-  // frame's holes.
-  int hideType() const { return hideType_; }
-  void setHideType(int type) { hideType_ = type; }
+  // Shown shows the photo; any other value shows only the cell colour; HiddenFromFrame also takes the cell
+  // out of the frame's holes.
+  HideType hideType() const { return hideType_; }
+  void setHideType(HideType type) { hideType_ = type; }
   const std::optional<gfx::Color>& cellColor() const { return cellColor_; }
   void setCellColor(std::optional<gfx::Color> color) { cellColor_ = color; }
   // Index of the tray photo shown; -1 for none.
@@ -121,13 +123,13 @@ class Section : public core::Archivable {
   // Placement of the photo inside the cell, applied about the centre of the photo's fitted rectangle.
   const gfx::AffineTransform& transform() const { return transform_; }
   void setTransform(const gfx::AffineTransform& transform) { transform_ = transform; }
-  int effect() const { return effect_; }
-  void setEffect(int effect) { effect_ = effect; }
+  PhotoEffect effect() const { return effect_; }
+  void setEffect(PhotoEffect effect) { effect_ = effect; }
   int subEffect() const { return subEffect_; }
   void setSubEffect(int subEffect) { subEffect_ = subEffect; }
-  int enhance() const { return enhance_; }
-  void setEnhance(int enhance) { enhance_ = enhance; }
-  int overlayType() const { return overlayType_; }
+  EnhanceLevel enhance() const { return enhance_; }
+  void setEnhance(EnhanceLevel enhance) { enhance_ = enhance; }
+  CellOverlay overlayType() const { return overlayType_; }
   const std::optional<gfx::Color>& overlayColor() const { return overlayColor_; }
   double overlayStrength() const { return overlayStrength_; }
 
@@ -137,7 +139,8 @@ class Section : public core::Archivable {
   // "cellOverlayStrength", "imageIndex", "effectType", "subEffectType" and "enhance"; the overlay, effect
   // and enhance are written by name. Reading: an archive without the overlay keys gives no overlay with
   // strength 0, without "enhance" enhance 0; a missing transform reads as the identity. Names that are
-  // not in their tables read as none (overlay 0, effect 0, enhance 0).
+  // not in their tables read as none (overlay, effect and enhance "None"); a hide type is kept as the number
+  // it was archived as.
   std::string archiveClassName() const override { return "Section"; }
   void encode(core::KeyedArchiver& archiver) const override;
   static core::ArchiveResult<std::shared_ptr<Section>> decode(const core::KeyedUnarchiver& unarchiver);
@@ -153,7 +156,7 @@ class Section : public core::Archivable {
   gfx::Path clipRef_;
   bool hFlip_ = false;
   bool vFlip_ = false;
-  int hideType_ = 0;
+  HideType hideType_ = HideType::Shown;
   std::optional<gfx::Color> cellColor_;
   int imageIndex_ = 0;
   gfx::ImagePtr image_;
@@ -161,10 +164,10 @@ class Section : public core::Archivable {
   CellTexturePtr tex2D_;
   CellTexturePtr overlay_;
   gfx::AffineTransform transform_{0, 0, 0, 0, 0, 0};
-  int effect_ = 0;
+  PhotoEffect effect_ = PhotoEffect::None;
   int subEffect_ = 0;
-  int enhance_ = 0;
-  int overlayType_ = 0;
+  EnhanceLevel enhance_ = EnhanceLevel::None;
+  CellOverlay overlayType_ = CellOverlay::None;
   std::optional<gfx::Color> overlayColor_;
   double overlayStrength_ = 0;
 };

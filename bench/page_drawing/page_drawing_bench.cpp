@@ -68,7 +68,7 @@ std::shared_ptr<Page> screenPage() {
     section->changeImage(photo(640, 480, i * 0.8));  // the editor's screen copies
     section->setImageIndex(i++);
   }
-  page->sections()[0]->setOverlayTypeWithColor(1, gfx::Color::black());
+  page->sections()[0]->setOverlayTypeWithColor(CellOverlay::Vignette, gfx::Color::black());
   page->setFramePinking(2);
   gfx::ImageContext tile({16, 16}, 2);
   tile.context().setFillColor(gfx::Color{0.9, 0.8, 0.5, 1});

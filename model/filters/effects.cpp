@@ -51,16 +51,18 @@ constexpr std::array<StopRow, 16> kSegmentationStops = {{
 constexpr std::array<ColorWord, 4> kTintColors = {colorWord(0, 255, 0), colorWord(0, 0, 255),
                                                   colorWord(255, 0, 255), colorWord(255, 0, 0)};
 
-// Curve preset of the colour-look effects 3-19.
+// Curve preset of the colour-look effects, "Corss Process" to "Hefe" in effect order.
+constexpr PhotoEffect kFirstPresetEffect = PhotoEffect::CrossProcess;
+constexpr PhotoEffect kLastPresetEffect = PhotoEffect::Hefe;
 constexpr std::array<unsigned, 17> kPresetOfEffect = {0, 4, 16, 11, 13, 12, 6,  7, 10,
                                                       8, 9, 4,  15, 5,  17, 18, 19};
-constexpr int kFirstPresetEffect = 3;
+static_assert(kPresetOfEffect.size() == enumIndex(kLastPresetEffect) - enumIndex(kFirstPresetEffect) + 1);
 
 // The row of a sub-effect table; a sub-effect outside the table takes row 0.
 template <typename Table>
-const auto& rowOf(const Table& table, int subEffect, int effect) {
+const auto& rowOf(const Table& table, int subEffect, PhotoEffect effect) {
   if (subEffect < 0 || static_cast<size_t>(subEffect) >= table.size()) {
-    core::log("effect %d has no sub-effect %d; using 0", effect, subEffect);
+    core::log("effect %d has no sub-effect %d; using 0", enumIndex(effect), subEffect);
     return table[0];
   }
   return table[static_cast<size_t>(subEffect)];
@@ -82,42 +84,42 @@ void posterizeByLuma(FilterBitmap& bitmap, std::span<const ColorWord> stops) {
 
 }  // namespace
 
-void applyEnhanceEffect(FilterBitmap& bitmap, int enhance) {
+void applyEnhanceEffect(FilterBitmap& bitmap, EnhanceLevel enhance) {
   applyEnhanceCurve(bitmap, enhance);
 }
 
-void applyGrayscaleEffect(FilterBitmap& bitmap, int enhance) {
+void applyGrayscaleEffect(FilterBitmap& bitmap, EnhanceLevel enhance) {
   applyEnhanceCurve(bitmap, enhance);
   grayscaleByLuma(bitmap);
 }
 
-void applySepiaEffect(FilterBitmap& bitmap, int enhance) {
+void applySepiaEffect(FilterBitmap& bitmap, EnhanceLevel enhance) {
   applyEnhanceCurve(bitmap, enhance);
   sepiaTone(bitmap);
 }
 
-void applySepiaBlendEffect(FilterBitmap& bitmap, int enhance) {
+void applySepiaBlendEffect(FilterBitmap& bitmap, EnhanceLevel enhance) {
   applyEnhanceCurve(bitmap, enhance);
   sepiaBlend(bitmap);
 }
 
-void applyCurvePresetEffect(FilterBitmap& bitmap, unsigned preset, int enhance) {
+void applyCurvePresetEffect(FilterBitmap& bitmap, unsigned preset, EnhanceLevel enhance) {
   applyEnhanceCurve(bitmap, enhance);
   applyCurvePreset(bitmap, preset);
 }
 
 void applyColorizeEffect(FilterBitmap& bitmap, int redGain, int greenGain, int blueGain, int redOffset,
-                         int greenOffset, int blueOffset, int enhance) {
+                         int greenOffset, int blueOffset, EnhanceLevel enhance) {
   applyEnhanceCurve(bitmap, enhance);
   colorizeByLuma(bitmap, redGain, greenGain, blueGain, redOffset, greenOffset, blueOffset);
 }
 
-void applyTintEffect(FilterBitmap& bitmap, ColorWord tint, float strength, int enhance) {
+void applyTintEffect(FilterBitmap& bitmap, ColorWord tint, float strength, EnhanceLevel enhance) {
   applyEnhanceCurve(bitmap, enhance);
   tintTone(bitmap, tint, strength);
 }
 
-void applyHighContrastGrayEffect(FilterBitmap& bitmap, int enhance) {
+void applyHighContrastGrayEffect(FilterBitmap& bitmap, EnhanceLevel enhance) {
   applyEnhanceCurve(bitmap, enhance);
   applyContrast(bitmap, kContrastAmount);
   grayscaleByMean(bitmap);
@@ -128,14 +130,14 @@ void applySepiaContrastEffect(FilterBitmap& bitmap) {
   sepiaTone(bitmap);
 }
 
-void applyAutoLevelsEffect(FilterBitmap& bitmap, int enhance) {
+void applyAutoLevelsEffect(FilterBitmap& bitmap, EnhanceLevel enhance) {
   ChannelTables tables;
   if (computeAutoLevelTables(tables, bitmap)) applyChannelTables(bitmap, tables);
   applyEnhanceCurve(bitmap, enhance);
 }
 
 void applyPosterizeEffect(FilterBitmap& bitmap, std::span<const ColorWord> stops, bool sortStops,
-                          int enhance) {
+                          EnhanceLevel enhance) {
   std::array<ColorWord, kMaxPosterStops> list{};
   const size_t count = std::min(stops.size(), kMaxPosterStops);
   std::copy_n(stops.begin(), count, list.begin());
@@ -152,58 +154,60 @@ void applyPosterizeEffect(FilterBitmap& bitmap, std::span<const ColorWord> stops
   if (count > 0) posterizeByLuma(bitmap, std::span<const ColorWord>(list.data(), count));
 }
 
-void applyEffectChain(FilterBitmap& bitmap, int effect, int subEffect, int enhance) {
-  if (effect >= kFirstPresetEffect &&
-      effect < kFirstPresetEffect + static_cast<int>(kPresetOfEffect.size())) {
-    applyCurvePresetEffect(bitmap, kPresetOfEffect[effect - kFirstPresetEffect], enhance);
+void applyEffectChain(FilterBitmap& bitmap, PhotoEffect effect, int subEffect, EnhanceLevel enhance) {
+  if (effect >= kFirstPresetEffect && effect <= kLastPresetEffect) {
+    applyCurvePresetEffect(
+        bitmap, kPresetOfEffect[static_cast<size_t>(enumIndex(effect) - enumIndex(kFirstPresetEffect))],
+        enhance);
     return;
   }
   switch (effect) {
-    case 1:
+    case PhotoEffect::BW2:
       applyGrayscaleEffect(bitmap, enhance);
-      break;  // "BW2"
-    case 2:
+      break;
+    case PhotoEffect::Sepia2:
       applySepiaEffect(bitmap, enhance);
-      break;  // "Sepia2"
-    case 20:
+      break;
+    case PhotoEffect::Cyan:
       applyColorizeEffect(bitmap, 128, 255, 255, 0, 0, 0, enhance);
-      break;  // "Cyan"
-    case 21:
+      break;
+    case PhotoEffect::Yellow:
       applyColorizeEffect(bitmap, 255, 255, 128, 0, 0, 0, enhance);
-      break;  // "Yellow"
-    case 22:
+      break;
+    case PhotoEffect::Magenta:
       applyColorizeEffect(bitmap, 255, 148, 235, 0, 0, 0, enhance);
-      break;  // "Magenta"
-    case 23:
+      break;
+    case PhotoEffect::Poster:
       applyPosterizeEffect(bitmap, rowOf(kPosterStops, subEffect, effect), true, enhance);
-      break;  // "Poster"
-    case 25:
+      break;
+    case PhotoEffect::Antique:
       applySepiaBlendEffect(bitmap, enhance);
-      break;  // "Antique"
-    case 26:
+      break;
+    case PhotoEffect::Autocolor:
       applyAutoLevelsEffect(bitmap, enhance);
-      break;  // "Autocolor"
-    case 27:  // "BW"
+      break;
+    case PhotoEffect::BW:
       if (subEffect == 1) {
         applyHighContrastGrayEffect(bitmap, enhance);
       } else {
         applyGrayscaleEffect(bitmap, enhance);
       }
       break;
-    case 28:  // "Sepia"
+    case PhotoEffect::Sepia:
       if (subEffect == 1) {
         applySepiaContrastEffect(bitmap);
       } else {
         applySepiaEffect(bitmap, enhance);
       }
       break;
-    case 29:
+    case PhotoEffect::Tint:
       applyTintEffect(bitmap, rowOf(kTintColors, subEffect, effect), kTintStrength, enhance);
-      break;  // "Tint"
-    case 30:  // "Segmentation"
+      break;
+    case PhotoEffect::Segmentation:
       applyPosterizeEffect(bitmap, rowOf(kSegmentationStops, subEffect, effect), true, enhance);
       break;
-    default:  // 0 "None", 24 "Random" (resolved by the cell before it gets here) and unknown numbers
+    default:  // "None", "Random" (resolved by the cell before it gets here) and values outside the
+              // enumeration
       applyEnhanceEffect(bitmap, enhance);
       break;
   }

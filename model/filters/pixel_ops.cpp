@@ -347,19 +347,19 @@ void applyChannelAndMasterCurves(FilterBitmap& bitmap, CurvePoints red, CurvePoi
   applyChannelAndMasterTables(bitmap, channelCurveTables(red, green, blue), toneCurveTable(master));
 }
 
-void applyEnhanceCurve(FilterBitmap& bitmap, int level) {
+void applyEnhanceCurve(FilterBitmap& bitmap, EnhanceLevel level) {
   switch (level) {
-    case 1:
+    case EnhanceLevel::Bright1:
       applyToneCurve(bitmap, kBright1);
       break;
-    case 2:
+    case EnhanceLevel::Bright2:
       applyToneCurve(bitmap, kBright2);
       break;
-    case 3:
+    case EnhanceLevel::Contrast1:
       applyToneCurve(bitmap, kContrast1);
       break;
     default:
-      break;  // 0, 4 ("Contrast2") and unknown levels have no curve
+      break;  // None, Contrast2 and values outside the enumeration have no curve
   }
 }
 

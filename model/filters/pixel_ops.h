@@ -6,6 +6,7 @@
 #include <array>
 #include <span>
 
+#include "foundation/enum_names.h"
 #include "model/filters/filter_bitmap.h"
 #include "model/filters/tone_curves.h"
 
@@ -70,8 +71,8 @@ void applyChannelCurves(FilterBitmap& bitmap, CurvePoints red, CurvePoints green
 void applyChannelAndMasterCurves(FilterBitmap& bitmap, CurvePoints red, CurvePoints green, CurvePoints blue,
                                  CurvePoints master);
 
-// The enhance curve of a level: 1 "Bright1", 2 "Bright2", 3 "Contrast1". Level 0, 4 ("Contrast2") and
-// any other level have none and leave the bitmap as it is.
-void applyEnhanceCurve(FilterBitmap& bitmap, int level);
+// The enhance curve of a level: "Bright1", "Bright2", "Contrast1". "None" and "Contrast2" have none and
+// leave the bitmap as it is.
+void applyEnhanceCurve(FilterBitmap& bitmap, EnhanceLevel level);
 
 }  // namespace quilt

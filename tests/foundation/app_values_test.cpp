@@ -132,20 +132,20 @@ TEST_F(AppValues, Patterns) {
 }
 
 TEST_F(AppValues, SubEffects) {
-  EXPECT_EQ(subEffectCount(kEffectPoster), 7);
-  EXPECT_EQ(subEffectCount(kEffectSegmentation), 16);
-  EXPECT_EQ(subEffectCount(5), 1);
-  EXPECT_EQ(subEffectCount(31), 0);
-  EXPECT_TRUE(hasSubEffects(kEffectTint));
-  EXPECT_FALSE(hasSubEffects(kEffectNone));
-  EXPECT_EQ(nextSubEffectIndex(kEffectTint, 3), 0);
-  EXPECT_EQ(nextSubEffectIndex(kEffectTint, 1), 2);
-  EXPECT_EQ(nextSubEffectIndex(5, 0), 0);
-  EXPECT_EQ(nextSubEffectIndex(-3, 4), 0);
-  EXPECT_STREQ(subEffectName(kEffectSegmentation, 15), "Type16");
-  EXPECT_STREQ(subEffectName(kEffectBW, 1), "Expose");
-  EXPECT_EQ(subEffectName(kEffectBW, 2), nullptr);
-  EXPECT_EQ(effectName(-1), nullptr);
+  EXPECT_EQ(subEffectCount(PhotoEffect::Poster), 7);
+  EXPECT_EQ(subEffectCount(PhotoEffect::Segmentation), 16);
+  EXPECT_EQ(subEffectCount(PhotoEffect::Faded), 1);
+  EXPECT_EQ(subEffectCount(static_cast<PhotoEffect>(31)), 0);
+  EXPECT_TRUE(hasSubEffects(PhotoEffect::Tint));
+  EXPECT_FALSE(hasSubEffects(PhotoEffect::None));
+  EXPECT_EQ(nextSubEffectIndex(PhotoEffect::Tint, 3), 0);
+  EXPECT_EQ(nextSubEffectIndex(PhotoEffect::Tint, 1), 2);
+  EXPECT_EQ(nextSubEffectIndex(PhotoEffect::Faded, 0), 0);
+  EXPECT_EQ(nextSubEffectIndex(static_cast<PhotoEffect>(-3), 4), 0);
+  EXPECT_STREQ(subEffectName(PhotoEffect::Segmentation, 15), "Type16");
+  EXPECT_STREQ(subEffectName(PhotoEffect::BW, 1), "Expose");
+  EXPECT_EQ(subEffectName(PhotoEffect::BW, 2), nullptr);
+  EXPECT_EQ(effectName(static_cast<PhotoEffect>(-1)), nullptr);
 }
 
 TEST_F(AppValues, EffectsReadBackFromNames) {
@@ -154,15 +154,17 @@ TEST_F(AppValues, EffectsReadBackFromNames) {
     EffectChoice expected;
   };
   const Case cases[] = {
-      {"Sepia", "Expose", {28, 1}},
-      {"Poster", "Type3", {23, 2}},
-      {"Segmentation", "Type16", {30, 15}},
-      {"Tint", "Red", {29, 3}},
-      {"NoSuchEffect", "none", {0, 0}},  // unknown effect: 0, 0 (never -1)
-      {"Sepia", std::nullopt, {0, 0}},   // no sub-effect key: 0, 0 although the effect is known
-      {std::nullopt, "none", {0, 0}},
-      {"Tint", "Expose", {29, 0}},  // unknown sub-effect of a known effect keeps the effect
-      {"Corss Process", "none", {3, 0}},
+      {"Sepia", "Expose", {PhotoEffect::Sepia, 1}},
+      {"Poster", "Type3", {PhotoEffect::Poster, 2}},
+      {"Segmentation", "Type16", {PhotoEffect::Segmentation, 15}},
+      {"Tint", "Red", {PhotoEffect::Tint, 3}},
+      {"NoSuchEffect", "none", {PhotoEffect::None, 0}},  // unknown effect: none (never outside the table)
+      {"Sepia",
+       std::nullopt,
+       {PhotoEffect::None, 0}},  // no sub-effect key: none although the effect is known
+      {std::nullopt, "none", {PhotoEffect::None, 0}},
+      {"Tint", "Expose", {PhotoEffect::Tint, 0}},  // unknown sub-effect of a known effect keeps the effect
+      {"Corss Process", "none", {PhotoEffect::CrossProcess, 0}},
   };
   testing::internal::CaptureStderr();
   for (const Case& c : cases) {
@@ -171,9 +173,10 @@ TEST_F(AppValues, EffectsReadBackFromNames) {
   }
   testing::internal::GetCapturedStderr();
   // Every effect and sub-effect survives the trip through its names.
-  for (int e = 0; e < kEffectCount; ++e) {
+  for (PhotoEffect e : allEnumValues<PhotoEffect>()) {
     for (int s = 0; s < subEffectCount(e); ++s) {
-      EXPECT_EQ(effectFromNames(effectName(e), subEffectName(e, s)), (EffectChoice{e, s})) << e << "," << s;
+      EXPECT_EQ(effectFromNames(effectName(e), subEffectName(e, s)), (EffectChoice{e, s}))
+          << enumIndex(e) << "," << s;
     }
   }
 }

@@ -201,9 +201,9 @@ TEST_F(Settings, LocalizedTextsWithOverride) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(tooManyPhotosMessage(static_cast<PhotoType>(8)), "");
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(effectGuideMessage(-1, -1), "Select a photo first");
-  EXPECT_EQ(effectGuideMessage(3, -1), "Select a photo first");
-  EXPECT_EQ(effectGuideMessage(3, 0), "Test");
+  EXPECT_EQ(effectGuideMessage(std::nullopt, -1), "Select a photo first");
+  EXPECT_EQ(effectGuideMessage(PhotoEffect::CrossProcess, -1), "Select a photo first");
+  EXPECT_EQ(effectGuideMessage(PhotoEffect::CrossProcess, 0), "Test");
 
   EXPECT_EQ(currentLanguageOverride(), std::nullopt);
   setLanguageOverride("ko");

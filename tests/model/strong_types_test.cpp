@@ -9,9 +9,12 @@
 #include "foundation/app_settings.h"
 #include "foundation/app_texts.h"
 #include "foundation/app_values.h"
+#include "foundation/effect_archive.h"
 #include "foundation/enum_names.h"
 #include "foundation/paper_styles.h"
+#include "model/filters/effects.h"
 #include "model/page.h"
+#include "model/section.h"
 #include "model/template/template_catalogue.h"
 #include "model/template/template_factory.h"
 
@@ -72,6 +75,31 @@ static_assert(!std::is_invocable_v<decltype(&tooManyPhotosMessage), int>);
 static_assert(!std::is_invocable_v<decltype(&uploadImageEdge), WallpaperSubType, PhotoType, int>);
 static_assert(!std::is_invocable_v<decltype(&saveImageEdge), PhotoType, int>);
 static_assert(std::is_same_v<std::invoke_result_t<decltype(&directCameraTheme)>, PhotoType>);
+
+// ---- Effects, enhance levels, overlays and hide types of a cell ----
+static_assert(!std::is_convertible_v<int, PhotoEffect>);
+static_assert(!std::is_convertible_v<EnhanceLevel, PhotoEffect>);
+static_assert(!std::is_convertible_v<CellOverlay, HideType>);
+static_assert(std::is_invocable_v<decltype(&Section::loadEffect), Section&, PhotoEffect>);
+static_assert(!std::is_invocable_v<decltype(&Section::loadEffect), Section&, int>);
+static_assert(!std::is_invocable_v<decltype(&Section::loadEffect), Section&, EnhanceLevel>);
+static_assert(!std::is_invocable_v<decltype(&Section::loadEffectWithSubEffect), Section&, int, int>);
+static_assert(!std::is_invocable_v<decltype(&Section::changeEnhance), Section&, int>);
+static_assert(!std::is_invocable_v<decltype(&Section::changeEnhance), Section&, PhotoEffect>);
+static_assert(!std::is_invocable_v<decltype(&Section::setOverlayType), Section&, int>);
+static_assert(!std::is_invocable_v<decltype(&Section::setHideType), Section&, int>);
+static_assert(!std::is_invocable_v<decltype(&Section::setHideType), Section&, CellOverlay>);
+static_assert(std::is_invocable_v<decltype(&Section::applyEffectSubEffectEnhanceToImage), PhotoEffect, int,
+                                  EnhanceLevel, gfx::ImagePtr>);
+static_assert(!std::is_invocable_v<decltype(&Section::applyEffectSubEffectEnhanceToImage), EnhanceLevel, int,
+                                   PhotoEffect, gfx::ImagePtr>);
+static_assert(!std::is_invocable_v<decltype(&applyEffectChain), FilterBitmap&, int, int, int>);
+static_assert(
+    !std::is_invocable_v<decltype(&applyEffectChain), FilterBitmap&, EnhanceLevel, int, PhotoEffect>);
+static_assert(
+    !std::is_invocable_v<decltype(&encodeEffect), core::KeyedArchiver&, int, int, std::string, std::string>);
+static_assert(!std::is_invocable_v<decltype(&subEffectCount), int>);
+static_assert(!std::is_invocable_v<decltype(&effectGuideMessage), int, int>);
 
 // ---- Tables indexed by an enumeration take only that enumeration ----
 template <typename Table, typename Index>

@@ -182,10 +182,10 @@ double differingShare(const gfx::ImagePtr& a, const gfx::ImagePtr& b, int tolera
 std::shared_ptr<Page> canvasPage() {
   auto page = pageOf(insetTemplate(), PhotoType::PIP);
   fillWithPhotos(*page, 120, 90);
-  page->sections()[0]->setOverlayTypeWithColor(1, gfx::Color{0.1, 0, 0.3, 1});
+  page->sections()[0]->setOverlayTypeWithColor(CellOverlay::Vignette, gfx::Color{0.1, 0, 0.3, 1});
   page->sections()[1]->setTransform(gfx::AffineTransform::rotation(0.3).scaled(1.4, 1.4));
   page->sections()[2]->setCellColor(gfx::Color{0.9, 0.2, 0.2, 1});
-  page->sections()[2]->setHideType(1);
+  page->sections()[2]->setHideType(HideType::Hidden);
   return page;
 }
 

@@ -61,7 +61,7 @@ TEST_F(PageDrawingTest, EveryPhotoTypeWithPhotos) {
     ASSERT_TRUE(tmpl.has_value()) << "photo type " << type;
     auto page = pageOf(*tmpl, type);
     fillWithPhotos(*page);
-    page->sections()[0]->setOverlayTypeWithColor(1, gfx::Color::black());
+    page->sections()[0]->setOverlayTypeWithColor(CellOverlay::Vignette, gfx::Color::black());
     renderings.push_back(page->makeImageWithEdgeSize(160, nullptr, false));
     ASSERT_TRUE(renderings.back()) << "photo type " << type;
   }
@@ -154,9 +154,9 @@ TEST_F(PageDrawingTest, InstantPageWithItsTextBox) {
 
 TEST_F(PageDrawingTest, HideModesDecideBetweenCellColourAndFrame) {
   struct Case {
-    int hideType;
+    HideType hideType;
     Rgba expected;
-  } cases[] = {{1, {0, 0, 255, 255}}, {2, {255, 0, 0, 255}}};
+  } cases[] = {{HideType::Hidden, {0, 0, 255, 255}}, {HideType::HiddenFromFrame, {255, 0, 0, 255}}};
   for (const Case& c : cases) {
     auto page = pageOf(halvesTemplate());
     fillWithPhotos(*page);

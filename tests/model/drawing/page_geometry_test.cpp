@@ -62,12 +62,12 @@ TEST(PageGeometry, NeighbouringCellsAreTwiceTheInnerFrameApartAndBorderEdgesKeep
 TEST(PageGeometry, HolesFollowTheHideModeAndThePhotoType) {
   struct Case {
     PhotoType photoType;
-    int hideType;  // of the second cell
+    HideType hideType;  // of the second cell
     bool secondIsHole;
-  } cases[] = {{PhotoType::Multi, 0, true},
-               {PhotoType::Multi, 1, true},
-               {PhotoType::Multi, 2, false},
-               {PhotoType::PIP, 0, false}};
+  } cases[] = {{PhotoType::Multi, HideType::Shown, true},
+               {PhotoType::Multi, HideType::Hidden, true},
+               {PhotoType::Multi, HideType::HiddenFromFrame, false},
+               {PhotoType::PIP, HideType::Shown, false}};
   for (const Case& c : cases) {
     auto page = pageOf(halvesTemplate(), c.photoType);
     page->sections()[1]->setHideType(c.hideType);

@@ -143,7 +143,7 @@ TEST_F(PageRenderingFiles, ReloadedPhotosTakeTheCellsEffect) {
   auto page = pageOf(halvesTemplate());
   page->sections()[0]->changeImage(solidPhoto(60, 40, gfx::Color{0.2, 0.6, 0.9, 1}));
   page->sections()[0]->setImageIndex(0);
-  page->sections()[0]->loadEffectWithSubEffect(1, 0);
+  page->sections()[0]->loadEffectWithSubEffect(PhotoEffect::BW2, 0);
   const PhotoPaths paths = {writePhoto("photo.png", solidPhoto(300, 200, gfx::Color{0.2, 0.6, 0.9, 1}))};
   const Rgba fromFile = pixelAt(page->makeImageWithEdgeSize(200, &paths, false), 50, 100);
   const Rgba inMemory = pixelAt(page->makeImageWithEdgeSize(200, nullptr, false), 50, 100);
@@ -156,7 +156,7 @@ TEST(PageRendering, TwoPagesRenderOnTwoThreadsAtOnce) {
     fillWithPhotos(*page);
     page->setFramePinking(pinking);
     page->setFrameCorner(corner);
-    page->sections()[1]->setOverlayTypeWithColor(1, gfx::Color::black());
+    page->sections()[1]->setOverlayTypeWithColor(CellOverlay::Vignette, gfx::Color::black());
     return page;
   };
   auto first = makePage(2, 1), second = makePage(7, 4);

@@ -21,30 +21,34 @@ using testing::Rgb;
 using testing::rgbOf;
 
 struct Variant {
-  int effect, subEffect, enhance;
+  PhotoEffect effect;
+  int subEffect;
+  EnhanceLevel enhance;
 };
 
 std::vector<Variant> allVariants() {
   std::vector<Variant> v;
-  for (int effect = 0; effect < kEffectCount; ++effect) v.push_back({effect, 0, 0});
-  for (int sub = 1; sub < 7; ++sub) v.push_back({23, sub, 0});
-  for (int sub = 1; sub < 16; ++sub) v.push_back({30, sub, 0});
-  for (int sub = 1; sub < 4; ++sub) v.push_back({29, sub, 0});
-  v.push_back({27, 1, 0});
-  v.push_back({28, 1, 0});
+  for (PhotoEffect effect : allEnumValues<PhotoEffect>()) v.push_back({effect, 0, EnhanceLevel::None});
+  for (int sub = 1; sub < 7; ++sub) v.push_back({PhotoEffect::Poster, sub, EnhanceLevel::None});
+  for (int sub = 1; sub < 16; ++sub) v.push_back({PhotoEffect::Segmentation, sub, EnhanceLevel::None});
+  for (int sub = 1; sub < 4; ++sub) v.push_back({PhotoEffect::Tint, sub, EnhanceLevel::None});
+  v.push_back({PhotoEffect::BW, 1, EnhanceLevel::None});
+  v.push_back({PhotoEffect::Sepia, 1, EnhanceLevel::None});
   // Enhance levels on their own and in front of the other kinds of chain.
-  for (int level = 1; level <= 3; ++level) v.push_back({0, 0, level});
-  v.push_back({3, 0, 1});
-  v.push_back({23, 0, 2});
-  v.push_back({26, 0, 3});
-  v.push_back({27, 1, 1});
-  v.push_back({29, 2, 3});
+  for (EnhanceLevel level : {EnhanceLevel::Bright1, EnhanceLevel::Bright2, EnhanceLevel::Contrast1})
+    v.push_back({PhotoEffect::None, 0, level});
+  v.push_back({PhotoEffect::CrossProcess, 0, EnhanceLevel::Bright1});
+  v.push_back({PhotoEffect::Poster, 0, EnhanceLevel::Bright2});
+  v.push_back({PhotoEffect::Autocolor, 0, EnhanceLevel::Contrast1});
+  v.push_back({PhotoEffect::BW, 1, EnhanceLevel::Bright1});
+  v.push_back({PhotoEffect::Tint, 2, EnhanceLevel::Contrast1});
   return v;
 }
 
 std::string fixturePath(const Variant& v) {
   char name[64];
-  std::snprintf(name, sizeof name, "effect_%02d_sub_%02d_enhance_%d.rgbx", v.effect, v.subEffect, v.enhance);
+  std::snprintf(name, sizeof name, "effect_%02d_sub_%02d_enhance_%d.rgbx", enumIndex(v.effect), v.subEffect,
+                enumIndex(v.enhance));
   return std::string(QUILT_FIXTURE_DIR) + "/filters/" + name;
 }
 
@@ -83,9 +87,9 @@ TEST_P(EffectFixture, MatchesStoredResult) {
 
 INSTANTIATE_TEST_SUITE_P(AllEffects, EffectFixture, ::testing::ValuesIn(allVariants()),
                          [](const ::testing::TestParamInfo<Variant>& info) {
-                           return "effect" + std::to_string(info.param.effect) + "_sub" +
+                           return "effect" + std::to_string(enumIndex(info.param.effect)) + "_sub" +
                                   std::to_string(info.param.subEffect) + "_enhance" +
-                                  std::to_string(info.param.enhance);
+                                  std::to_string(enumIndex(info.param.enhance));
                          });
 
 }  // namespace

@@ -14,7 +14,8 @@ using testing::Rgb;
 using testing::rgbOf;
 using testing::rowBitmap;
 
-FilterBitmap chained(int effect, int subEffect, int enhance, FilterBitmap b = colourfulBitmap()) {
+FilterBitmap chained(PhotoEffect effect, int subEffect, EnhanceLevel enhance,
+                     FilterBitmap b = colourfulBitmap()) {
   applyEffectChain(b, effect, subEffect, enhance);
   return b;
 }
@@ -22,31 +23,45 @@ FilterBitmap chained(int effect, int subEffect, int enhance, FilterBitmap b = co
 // Pixel (3, 5) of the colourful bitmap is (62, 80, 184), luma 86. Values worked out by hand from the
 // filter rules, independently of the stored fixtures.
 struct SpotCheck {
-  int effect, subEffect, enhance;
+  PhotoEffect effect;
+  int subEffect;
+  EnhanceLevel enhance;
   Rgb expected;
   const char* why;
 };
 
 TEST(EffectChain, HandComputedPixels) {
   const SpotCheck checks[] = {
-      {1, 0, 0, {86, 86, 86}, "grey by luma"},
-      {2, 0, 0, {111, 86, 61}, "sepia: L + 25, L, L - 25"},
-      {25, 0, 0, {82, 82, 133}, "150/256 colour + 106/256 sepia"},
-      {27, 1, 0, {91, 91, 91}, "contrast 1.05 gives (0, 31, 243), mean 91"},
-      {28, 1, 0, {70, 45, 20}, "contrast then sepia of luma 45"},
-      {29, 0, 0, {52, 80, 156}, "green tint, weight 38/256"},
-      {3, 0, 0, {26, 64, 175}, "blue line 0:20-255:235 gives 175 at 184"},
-      {23, 0, 0, {30, 111, 232}, "luma 86 is the second band; the picture already spans 0-255"},
-      {26, 0, 0, {55, 84, 202}, "red limits 15..230: 62 is the 47th level left, 55"},
+      {PhotoEffect::BW2, 0, EnhanceLevel::None, {86, 86, 86}, "grey by luma"},
+      {PhotoEffect::Sepia2, 0, EnhanceLevel::None, {111, 86, 61}, "sepia: L + 25, L, L - 25"},
+      {PhotoEffect::Antique, 0, EnhanceLevel::None, {82, 82, 133}, "150/256 colour + 106/256 sepia"},
+      {PhotoEffect::BW, 1, EnhanceLevel::None, {91, 91, 91}, "contrast 1.05 gives (0, 31, 243), mean 91"},
+      {PhotoEffect::Sepia, 1, EnhanceLevel::None, {70, 45, 20}, "contrast then sepia of luma 45"},
+      {PhotoEffect::Tint, 0, EnhanceLevel::None, {52, 80, 156}, "green tint, weight 38/256"},
+      {PhotoEffect::CrossProcess,
+       0,
+       EnhanceLevel::None,
+       {26, 64, 175},
+       "blue line 0:20-255:235 gives 175 at 184"},
+      {PhotoEffect::Poster,
+       0,
+       EnhanceLevel::None,
+       {30, 111, 232},
+       "luma 86 is the second band; the picture already spans 0-255"},
+      {PhotoEffect::Autocolor,
+       0,
+       EnhanceLevel::None,
+       {55, 84, 202},
+       "red limits 15..230: 62 is the 47th level left, 55"},
   };
   const FilterBitmap source = colourfulBitmap();
   ASSERT_EQ(rgbOf(source.pixel(3, 5)), (Rgb{62, 80, 184}));
   for (const SpotCheck& c : checks) {
     EXPECT_EQ(rgbOf(chained(c.effect, c.subEffect, c.enhance).pixel(3, 5)), c.expected)
-        << "effect " << c.effect << "/" << c.subEffect << ": " << c.why;
+        << "effect " << enumIndex(c.effect) << "/" << c.subEffect << ": " << c.why;
   }
   // Black and white ends of a poster take the darkest and the brightest stop after sorting.
-  const FilterBitmap poster = chained(23, 0, 0);
+  const FilterBitmap poster = chained(PhotoEffect::Poster, 0, EnhanceLevel::None);
   EXPECT_EQ(rgbOf(poster.pixel(0, 0)), (Rgb{2, 10, 0}));
   EXPECT_EQ(rgbOf(poster.pixel(15, 15)), (Rgb{255, 255, 255}));
 }
@@ -56,53 +71,69 @@ bool samePixels(const FilterBitmap& a, const FilterBitmap& b) {
 }
 
 TEST(EffectChain, EnhanceZeroWithoutEffectKeepsThePixels) {
-  EXPECT_TRUE(samePixels(chained(0, 0, 0), colourfulBitmap()));
+  EXPECT_TRUE(samePixels(chained(PhotoEffect::None, 0, EnhanceLevel::None), colourfulBitmap()));
 }
 
 TEST(EffectChain, EqualChains) {
-  for (int enhance = 0; enhance <= 3; ++enhance) {
-    SCOPED_TRACE(enhance);
-    EXPECT_TRUE(samePixels(chained(4, 0, enhance), chained(14, 0, enhance)))
+  for (EnhanceLevel enhance :
+       {EnhanceLevel::None, EnhanceLevel::Bright1, EnhanceLevel::Bright2, EnhanceLevel::Contrast1}) {
+    SCOPED_TRACE(enumIndex(enhance));
+    EXPECT_TRUE(
+        samePixels(chained(PhotoEffect::Vintage, 0, enhance), chained(PhotoEffect::Dream, 0, enhance)))
         << "Vintage and Dream share a preset";
-    EXPECT_TRUE(samePixels(chained(24, 0, enhance), chained(0, 0, enhance)))
+    EXPECT_TRUE(samePixels(chained(PhotoEffect::Random, 0, enhance), chained(PhotoEffect::None, 0, enhance)))
         << "Random reaching here is enhance only";
-    EXPECT_TRUE(samePixels(chained(31, 0, enhance), chained(0, 0, enhance))) << "unknown effect";
-    EXPECT_TRUE(samePixels(chained(-1, 0, enhance), chained(0, 0, enhance))) << "unknown effect";
-    EXPECT_TRUE(samePixels(chained(28, 1, enhance), chained(28, 1, 0))) << "sepia contrast ignores enhance";
+    EXPECT_TRUE(
+        samePixels(chained(static_cast<PhotoEffect>(31), 0, enhance), chained(PhotoEffect::None, 0, enhance)))
+        << "unknown effect";
+    EXPECT_TRUE(
+        samePixels(chained(static_cast<PhotoEffect>(-1), 0, enhance), chained(PhotoEffect::None, 0, enhance)))
+        << "unknown effect";
+    EXPECT_TRUE(samePixels(chained(PhotoEffect::Sepia, 1, enhance),
+                           chained(PhotoEffect::Sepia, 1, EnhanceLevel::None)))
+        << "sepia contrast ignores enhance";
   }
-  EXPECT_FALSE(samePixels(chained(0, 0, 1), chained(0, 0, 0)));
+  EXPECT_FALSE(samePixels(chained(PhotoEffect::None, 0, EnhanceLevel::Bright1),
+                          chained(PhotoEffect::None, 0, EnhanceLevel::None)));
 }
 
 TEST(EffectChain, EnhanceFourIsEnhanceZeroForEveryEffect) {
-  for (int effect = 0; effect < kEffectCount; ++effect) {
-    EXPECT_TRUE(samePixels(chained(effect, 0, 4), chained(effect, 0, 0))) << effect;
+  for (PhotoEffect effect : allEnumValues<PhotoEffect>()) {
+    EXPECT_TRUE(
+        samePixels(chained(effect, 0, EnhanceLevel::Contrast2), chained(effect, 0, EnhanceLevel::None)))
+        << enumIndex(effect);
   }
 }
 
 TEST(EffectChain, SubEffectOutsideItsTableTakesTheFirstRow) {
-  for (int effect : {23, 29, 30}) {
+  for (PhotoEffect effect : {PhotoEffect::Poster, PhotoEffect::Tint, PhotoEffect::Segmentation}) {
     for (int sub : {-1, 16, 1000}) {
-      EXPECT_TRUE(samePixels(chained(effect, sub, 0), chained(effect, 0, 0))) << effect << "/" << sub;
+      EXPECT_TRUE(
+          samePixels(chained(effect, sub, EnhanceLevel::None), chained(effect, 0, EnhanceLevel::None)))
+          << enumIndex(effect) << "/" << sub;
     }
   }
   // BW and Sepia have two variants: anything but 1 is the plain one.
-  EXPECT_TRUE(samePixels(chained(27, 5, 0), chained(27, 0, 0)));
-  EXPECT_TRUE(samePixels(chained(28, -3, 0), chained(28, 0, 0)));
-  EXPECT_FALSE(samePixels(chained(27, 1, 0), chained(27, 0, 0)));
+  EXPECT_TRUE(samePixels(chained(PhotoEffect::BW, 5, EnhanceLevel::None),
+                         chained(PhotoEffect::BW, 0, EnhanceLevel::None)));
+  EXPECT_TRUE(samePixels(chained(PhotoEffect::Sepia, -3, EnhanceLevel::None),
+                         chained(PhotoEffect::Sepia, 0, EnhanceLevel::None)));
+  EXPECT_FALSE(samePixels(chained(PhotoEffect::BW, 1, EnhanceLevel::None),
+                          chained(PhotoEffect::BW, 0, EnhanceLevel::None)));
 }
 
 TEST(EffectChain, TinySizesAndFlatPictures) {
   const Rgb flat{128, 128, 128};
-  for (int effect = 0; effect < kEffectCount; ++effect) {
-    SCOPED_TRACE(effect);
+  for (PhotoEffect effect : allEnumValues<PhotoEffect>()) {
+    SCOPED_TRACE(enumIndex(effect));
     FilterBitmap empty;
-    applyEffectChain(empty, effect, 0, 1);  // nothing to do, nothing read
+    applyEffectChain(empty, effect, 0, EnhanceLevel::Bright1);  // nothing to do, nothing read
     EXPECT_TRUE(empty.pixels.empty());
-    FilterBitmap one = chained(effect, 0, 2, rowBitmap({{200, 30, 90}}));
+    FilterBitmap one = chained(effect, 0, EnhanceLevel::Bright2, rowBitmap({{200, 30, 90}}));
     EXPECT_EQ(one.pixels.size(), 4u);
     EXPECT_EQ(one.pixels[3], 255);
     // A flat grey picture comes out flat (one colour everywhere).
-    FilterBitmap grey = chained(effect, 0, 0, testing::repeatedBitmap({{flat, 64}}));
+    FilterBitmap grey = chained(effect, 0, EnhanceLevel::None, testing::repeatedBitmap({{flat, 64}}));
     for (int x = 1; x < grey.width; ++x) ASSERT_EQ(grey.pixel(x, 0), grey.pixel(0, 0));
   }
 }
@@ -110,19 +141,19 @@ TEST(EffectChain, TinySizesAndFlatPictures) {
 TEST(AutoLevelsEffect, FlatGreyOnlyGetsTheEnhanceCurve) {
   const FilterBitmap grey = testing::repeatedBitmap({{{128, 128, 128}, 100}});
   FilterBitmap b = grey;
-  applyAutoLevelsEffect(b, 0);
+  applyAutoLevelsEffect(b, EnhanceLevel::None);
   EXPECT_TRUE(samePixels(b, grey));
   FilterBitmap enhanced = grey;
-  applyAutoLevelsEffect(enhanced, 2);
+  applyAutoLevelsEffect(enhanced, EnhanceLevel::Bright2);
   FilterBitmap expected = grey;
-  applyEnhanceCurve(expected, 2);
+  applyEnhanceCurve(expected, EnhanceLevel::Bright2);
   EXPECT_TRUE(samePixels(enhanced, expected));
   EXPECT_NE(enhanced.pixel(0, 0), grey.pixel(0, 0));
 }
 
 TEST(AutoLevelsEffect, StretchesTwoGreysToBlackAndWhite) {
   FilterBitmap b = testing::repeatedBitmap({{{50, 50, 50}, 50}, {{200, 200, 200}, 50}});
-  applyAutoLevelsEffect(b, 0);
+  applyAutoLevelsEffect(b, EnhanceLevel::None);
   EXPECT_EQ(rgbOf(b.pixel(0, 0)), (Rgb{0, 0, 0}));
   EXPECT_EQ(rgbOf(b.pixel(99, 0)), (Rgb{255, 255, 255}));
 }
@@ -135,7 +166,7 @@ TEST(PosterizeEffect, BandsByLuma) {
   const ColorWord stops[] = {colorWord(10, 0, 0), colorWord(0, 90, 0), colorWord(0, 0, 250),
                              colorWord(250, 250, 250)};
   FilterBitmap b = greyRamp();
-  applyPosterizeEffect(b, stops, false, 0);
+  applyPosterizeEffect(b, stops, false, EnhanceLevel::None);
   EXPECT_EQ(b.pixel(0, 0), stops[0]);
   EXPECT_EQ(b.pixel(63, 0), stops[0]);
   EXPECT_EQ(b.pixel(64, 0), stops[1]);
@@ -147,7 +178,7 @@ TEST(PosterizeEffect, BandsByLuma) {
 
   const ColorWord three[] = {colorWord(1, 1, 1), colorWord(2, 2, 2), colorWord(3, 3, 3)};
   FilterBitmap c = greyRamp();
-  applyPosterizeEffect(c, three, false, 0);
+  applyPosterizeEffect(c, three, false, EnhanceLevel::None);
   EXPECT_EQ(c.pixel(85, 0), three[0]);  // 85 * 3 / 256 = 0.996
   EXPECT_EQ(c.pixel(86, 0), three[1]);
   EXPECT_EQ(c.pixel(170, 0), three[1]);
@@ -161,7 +192,7 @@ TEST(PosterizeEffect, ExchangeSortByLuma) {
   const ColorWord dark = colorWord(50, 50, 50), light = colorWord(250, 250, 250);
   auto bands = [](std::span<const ColorWord> stops, bool sort) {
     FilterBitmap b = greyRamp();
-    applyPosterizeEffect(b, stops, sort, 0);
+    applyPosterizeEffect(b, stops, sort, EnhanceLevel::None);
     return std::array<ColorWord, 4>{b.pixel(10, 0), b.pixel(70, 0), b.pixel(130, 0), b.pixel(200, 0)};
   };
   // No darker stop after the pair: x stays before y, even though a brighter stop moves past them.
@@ -177,13 +208,13 @@ TEST(PosterizeEffect, ExchangeSortByLuma) {
 TEST(PosterizeEffect, StopCountLimits) {
   // Without stops the picture keeps its auto-levelled, enhanced pixels.
   FilterBitmap none = greyRamp();
-  applyPosterizeEffect(none, {}, true, 0);
+  applyPosterizeEffect(none, {}, true, EnhanceLevel::None);
   EXPECT_TRUE(samePixels(none, greyRamp()));
   // More than eight stops: the first eight, in bands of 32.
   std::array<ColorWord, 10> many;
   for (int i = 0; i < 10; ++i) many[i] = colorWord(i * 20, 0, 0);
   FilterBitmap b = greyRamp();
-  applyPosterizeEffect(b, many, false, 0);
+  applyPosterizeEffect(b, many, false, EnhanceLevel::None);
   EXPECT_EQ(b.pixel(31, 0), many[0]);
   EXPECT_EQ(b.pixel(32, 0), many[1]);
   EXPECT_EQ(b.pixel(255, 0), many[7]);
@@ -194,7 +225,7 @@ TEST(PosterizeEffect, FlatGreySkipsTheStretch) {
   // Grey 100 alone: the combined auto levels refuse, so luma 100 stays in the second band.
   const ColorWord stops[] = {colorWord(1, 1, 1), colorWord(2, 2, 2), colorWord(3, 3, 3), colorWord(4, 4, 4)};
   FilterBitmap b = testing::repeatedBitmap({{{100, 100, 100}, 30}});
-  applyPosterizeEffect(b, stops, true, 0);
+  applyPosterizeEffect(b, stops, true, EnhanceLevel::None);
   EXPECT_EQ(b.pixel(0, 0), stops[1]);
 }
 

@@ -114,7 +114,7 @@ TEST(FilterRoundTrip, NoEffectGivesAnUprightCopyWithTheSamePixels) {
     const gfx::ImagePtr photo = storedThreeByTwo(gfx::Orientation::Right, scale);
     auto bitmap = bitmapFromImage(photo);
     ASSERT_TRUE(bitmap.has_value());
-    applyEffectChain(*bitmap, 0, 0, 0);
+    applyEffectChain(*bitmap, PhotoEffect::None, 0, EnhanceLevel::None);
     const auto result = imageFromBitmap(std::move(*bitmap));
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ((*result)->orientation(), gfx::Orientation::Up);
@@ -127,12 +127,12 @@ TEST(FilterRoundTrip, NoEffectGivesAnUprightCopyWithTheSamePixels) {
 
 TEST(FilterRoundTrip, OnePixelPhotoThroughEveryEffect) {
   const gfx::ImagePtr photo = makeImage(1, 1, {{180, 40, 220, 255}});
-  for (int effect = 0; effect < kEffectCount; ++effect) {
+  for (PhotoEffect effect : allEnumValues<PhotoEffect>()) {
     auto bitmap = bitmapFromImage(photo);
     ASSERT_TRUE(bitmap.has_value());
-    applyEffectChain(*bitmap, effect, 0, 1);
+    applyEffectChain(*bitmap, effect, 0, EnhanceLevel::Bright1);
     const auto result = imageFromBitmap(std::move(*bitmap));
-    ASSERT_TRUE(result.has_value()) << effect;
+    ASSERT_TRUE(result.has_value()) << enumIndex(effect);
     EXPECT_EQ((*result)->pixelWidth(), 1);
   }
 }

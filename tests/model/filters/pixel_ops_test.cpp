@@ -182,17 +182,19 @@ TEST(CurveOperations, ChannelAndMasterIsMasterAfterChannel) {
 }
 
 TEST(CurveOperations, EnhanceLevels) {
-  auto enhanced = [](int level) {
+  auto enhanced = [](EnhanceLevel level) {
     FilterBitmap b = greyRamp();
     applyEnhanceCurve(b, level);
     return b;
   };
-  for (int level : {0, 4, 5, -1}) EXPECT_EQ(enhanced(level).pixels, greyRamp().pixels) << level;
-  EXPECT_EQ(rampValue(enhanced(1), 192), 208);
-  EXPECT_EQ(rampValue(enhanced(2), 64), 48);
-  EXPECT_EQ(rampValue(enhanced(3), 32), 16);
-  EXPECT_EQ(rampValue(enhanced(3), 223), 239);
-  for (int level = 1; level <= 3; ++level) {
+  for (EnhanceLevel level : {EnhanceLevel::None, EnhanceLevel::Contrast2, static_cast<EnhanceLevel>(5),
+                             static_cast<EnhanceLevel>(-1)})
+    EXPECT_EQ(enhanced(level).pixels, greyRamp().pixels) << enumIndex(level);
+  EXPECT_EQ(rampValue(enhanced(EnhanceLevel::Bright1), 192), 208);
+  EXPECT_EQ(rampValue(enhanced(EnhanceLevel::Bright2), 64), 48);
+  EXPECT_EQ(rampValue(enhanced(EnhanceLevel::Contrast1), 32), 16);
+  EXPECT_EQ(rampValue(enhanced(EnhanceLevel::Contrast1), 223), 239);
+  for (EnhanceLevel level : {EnhanceLevel::Bright1, EnhanceLevel::Bright2, EnhanceLevel::Contrast1}) {
     EXPECT_EQ(rampValue(enhanced(level), 0), 0);
     EXPECT_EQ(rampValue(enhanced(level), 255), 255);
   }

@@ -63,11 +63,9 @@ TEST(HostileArchive, SectionKeys) {
        "cellOverlayStrength", "imageIndex", "effectType", "subEffectType", "enhance"},
       [](core::KeyedArchiver&, const std::string&) {},
       [](const Section& s) {
-        EXPECT_TRUE(s.overlayType() == 0 || s.overlayType() == 1);
-        EXPECT_GE(s.enhance(), 0);
-        EXPECT_LE(s.enhance(), 4);
-        EXPECT_GE(s.effect(), 0);
-        EXPECT_LE(s.effect(), 30);
+        EXPECT_TRUE(isEnumValue(s.overlayType()));
+        EXPECT_TRUE(isEnumValue(s.enhance()));
+        EXPECT_TRUE(isEnumValue(s.effect()));
         EXPECT_GE(s.imageIndex(), -1);
       });
 }

@@ -34,6 +34,12 @@ core::ArchiveResult<std::shared_ptr<Page>> readOnCanvas(const core::Data& bytes,
   return core::KeyedUnarchiver::unarchiveRootObject<Page>(bytes, registry);
 }
 
+// The value n places on from the first, counting round the enumeration.
+template <typename E>
+E nthValue(int n) {
+  return allEnumValues<E>()[static_cast<size_t>(n % enumCount<E>())];
+}
+
 class PageArchive : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { buildTemplateCatalogue(); }
@@ -66,10 +72,10 @@ class PageArchive : public ::testing::Test {
     for (size_t i = 0; i < page->sections().size(); ++i) {
       Section& s = *page->sections()[i];
       s.setImageIndex(static_cast<int>(i));
-      s.setEffect(static_cast<int>(i * 7 + photoType) % kEffectCount);
-      s.setEnhance(static_cast<int>(i) % 5);
+      s.setEffect(nthValue<PhotoEffect>(static_cast<int>(i) * 7 + photoType));
+      s.setEnhance(nthValue<EnhanceLevel>(static_cast<int>(i)));
       s.setHFlip(i % 2);
-      s.setOverlayTypeWithColor(static_cast<int>(i % 2), gfx::Color::black());
+      s.setOverlayTypeWithColor(nthValue<CellOverlay>(static_cast<int>(i)), gfx::Color::black());
       s.setTransform({1.2, 0.1, -0.1, 1.2, 3.0 * i, -2});
     }
     for (int type : {0, 3, 56}) {

@@ -95,7 +95,7 @@ TEST_F(PageTest, CopySharesNoMutableState) {
   page->setOutFrameThickness(6);
   page->setPatternImage(solidImage(4, 4));
   page->sections()[0]->changeImage(solidImage(8, 8));
-  page->sections()[0]->loadEffect(kEffectBW);
+  page->sections()[0]->loadEffect(PhotoEffect::BW);
   page->sections()[1]->setOverlay(std::make_shared<MarkerTexture>());
   page->items().push_back(Balloon::create(1, false));
   page->setPinkingRef(gfx::Path());
@@ -129,10 +129,10 @@ TEST_F(PageTest, CopySharesNoMutableState) {
   EXPECT_TRUE(copy->moveHandleAtIndexWithDelta(handle, {0.05, 0.05}));
   for (size_t v = 0; v < vertexsBefore.size(); ++v)
     EXPECT_EQ(page->tmpl()->vertexs()[v].position(), vertexsBefore[v].position());
-  copy->sections()[0]->setEffect(0);
+  copy->sections()[0]->setEffect(PhotoEffect::None);
   copy->items()[0]->setBodyRect({1, 1, 1, 1});
   copy->items().clear();
-  EXPECT_EQ(page->sections()[0]->effect(), kEffectBW);
+  EXPECT_EQ(page->sections()[0]->effect(), PhotoEffect::BW);
   ASSERT_EQ(page->items().size(), 1u);
   EXPECT_EQ(page->items()[0]->bodyRect(), gfx::Rect());
 }
@@ -193,20 +193,20 @@ TEST_F(PageTest, ChangeSectionMovesThePhotoButNotTheCellStyle) {
   auto photo = solidImage(4, 4);
   a.changeImage(photo);
   a.setImageIndex(5);
-  a.loadEffectWithSubEffect(kEffectPoster, 2);
+  a.loadEffectWithSubEffect(PhotoEffect::Poster, 2);
   a.setTransform({2, 0, 0, 2, 30, 40});
   a.setHFlip(true);
-  a.changeEnhance(kEnhanceBright1);
+  a.changeEnhance(EnhanceLevel::Bright1);
   a.setTex2D(std::make_shared<MarkerTexture>());
   a.setCellColor(gfx::Color::black());
-  a.setHideType(1);
+  a.setHideType(HideType::Hidden);
   b.setTransform({1, 0, 0, -1, 5, 6});
   b.setVFlip(true);
 
   ASSERT_TRUE(page->changeSectionFromTo(0, 2));
   EXPECT_EQ(b.image(), photo);
   EXPECT_EQ(b.imageIndex(), 5);
-  EXPECT_EQ(b.effect(), kEffectPoster);
+  EXPECT_EQ(b.effect(), PhotoEffect::Poster);
   EXPECT_EQ(b.subEffect(), 2);
   EXPECT_TRUE(b.fxImage());
   EXPECT_TRUE(b.tex2D());
@@ -217,10 +217,10 @@ TEST_F(PageTest, ChangeSectionMovesThePhotoButNotTheCellStyle) {
   EXPECT_TRUE(a.vFlip());
   EXPECT_FALSE(a.image());
   EXPECT_EQ(a.imageIndex(), -1);
-  EXPECT_EQ(a.enhance(), kEnhanceBright1) << "enhance stays with its cell";
+  EXPECT_EQ(a.enhance(), EnhanceLevel::Bright1) << "enhance stays with its cell";
   EXPECT_EQ(a.cellColor(), gfx::Color::black());
-  EXPECT_EQ(a.hideType(), 1);
-  EXPECT_EQ(b.enhance(), 0);
+  EXPECT_EQ(a.hideType(), HideType::Hidden);
+  EXPECT_EQ(b.enhance(), EnhanceLevel::None);
 
   EXPECT_FALSE(page->changeSectionFromTo(0, 3));
   EXPECT_FALSE(page->changeSectionFromTo(-1, 0));
@@ -304,7 +304,7 @@ TEST_F(PageTest, EffectiveImageCountCountsShownPhotos) {
   auto page = Page::initWithTemplate(templateWithCells(4), PhotoType::Multi);
   page->sections()[0]->setImage(solidImage(2, 2));
   page->sections()[1]->setImage(solidImage(2, 2));
-  page->sections()[1]->setHideType(2);
+  page->sections()[1]->setHideType(HideType::HiddenFromFrame);
   page->sections()[2]->setImage(solidImage(2, 2));
   EXPECT_EQ(page->getEffectiveImageCount(), 2);
 }

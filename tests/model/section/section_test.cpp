@@ -10,6 +10,7 @@
 #include "foundation/enum_names.h"
 #include "platform/core/random.h"
 #include "platform/graphics/archive_values.h"
+#include "tests/foundation/enum_printing.h"
 
 namespace quilt {
 namespace {
@@ -29,13 +30,13 @@ TEST(Section, NewCellDefaults) {
   EXPECT_EQ(s.transform(), gfx::AffineTransform::scaling(1.05, 1.05));
   EXPECT_EQ(s.cellColor(), gfx::Color::white());
   EXPECT_EQ(s.imageIndex(), -1);
-  EXPECT_EQ(s.effect(), 0);
+  EXPECT_EQ(s.effect(), PhotoEffect::None);
   EXPECT_EQ(s.subEffect(), 0);
-  EXPECT_EQ(s.enhance(), 0);
-  EXPECT_EQ(s.hideType(), 0);
+  EXPECT_EQ(s.enhance(), EnhanceLevel::None);
+  EXPECT_EQ(s.hideType(), HideType::Shown);
   EXPECT_FALSE(s.hFlip());
   EXPECT_FALSE(s.vFlip());
-  EXPECT_EQ(s.overlayType(), kCellOverlayNone);
+  EXPECT_EQ(s.overlayType(), CellOverlay::None);
   EXPECT_FALSE(s.overlayColor());
   EXPECT_DOUBLE_EQ(s.overlayStrength(), 0.9);
   EXPECT_FALSE(s.image());
@@ -54,7 +55,7 @@ TEST(Section, DrawingImageWithAnEffectIsFilteredAndCached) {
   Section s;
   auto photo = solidImage(8, 6);
   s.changeImage(photo);
-  s.setEffect(kEffectBW);
+  s.setEffect(PhotoEffect::BW);
   auto drawn = s.drawingImage();
   ASSERT_TRUE(drawn);
   EXPECT_NE(drawn, photo);
@@ -66,11 +67,11 @@ TEST(Section, DrawingImageWithAnEffectIsFilteredAndCached) {
 TEST(Section, LoadingTheSameEffectWithoutSubEffectsChangesNothing) {
   Section s;
   s.changeImage(solidImage(4, 4));
-  s.loadEffect(5);
+  s.loadEffect(PhotoEffect::Faded);
   auto cached = s.fxImage();
   ASSERT_TRUE(cached);
   s.setTex2D(texture());
-  s.loadEffect(5);
+  s.loadEffect(PhotoEffect::Faded);
   EXPECT_EQ(s.fxImage(), cached) << "no new filtering";
   EXPECT_TRUE(s.tex2D()) << "the texture stays";
   EXPECT_EQ(s.subEffect(), 0);
@@ -79,28 +80,28 @@ TEST(Section, LoadingTheSameEffectWithoutSubEffectsChangesNothing) {
 TEST(Section, LoadingPosterAgainCyclesItsSevenSubEffects) {
   Section s;
   s.changeImage(solidImage(4, 4));
-  s.loadEffect(kEffectPoster);
+  s.loadEffect(PhotoEffect::Poster);
   std::vector<int> seen{s.subEffect()};
   for (int i = 0; i < 7; ++i) {
-    EXPECT_EQ(s.nextSubEffect(kEffectPoster), (s.subEffect() + 1) % 7);
-    s.loadEffect(kEffectPoster);
+    EXPECT_EQ(s.nextSubEffect(PhotoEffect::Poster), (s.subEffect() + 1) % 7);
+    s.loadEffect(PhotoEffect::Poster);
     seen.push_back(s.subEffect());
   }
   EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 0}));
-  EXPECT_EQ(s.nextSubEffect(kEffectBW), 0) << "another effect starts at its first sub-effect";
+  EXPECT_EQ(s.nextSubEffect(PhotoEffect::BW), 0) << "another effect starts at its first sub-effect";
 }
 
 TEST(Section, RandomEffectPicksOneOfTheFirstTwentyThreeRepeatably) {
-  std::set<int> effects;
+  std::set<PhotoEffect> effects;
   for (uint64_t seed = 1; seed <= 60; ++seed) {
     core::seedRandom(seed);
     Section a;
-    a.loadEffect(kEffectRandom);
+    a.loadEffect(PhotoEffect::Random);
     core::seedRandom(seed);
     Section b;
-    b.loadEffectWithSubEffect(kEffectRandom, 5);
-    EXPECT_GE(a.effect(), 1);
-    EXPECT_LE(a.effect(), 23);
+    b.loadEffectWithSubEffect(PhotoEffect::Random, 5);
+    EXPECT_GE(a.effect(), PhotoEffect::BW2);
+    EXPECT_LE(a.effect(), PhotoEffect::Poster);
     EXPECT_EQ(a.effect(), b.effect()) << "seed " << seed;
     EXPECT_EQ(a.subEffect(), b.subEffect()) << "seed " << seed;
     effects.insert(a.effect());
@@ -112,14 +113,14 @@ TEST(Section, LoadEffectWithSubEffectStoresBothAndDropsTheTexture) {
   Section s;
   s.changeImage(solidImage(4, 4));
   s.setTex2D(texture());
-  s.loadEffectWithSubEffect(kEffectTint, 2);
-  EXPECT_EQ(s.effect(), kEffectTint);
+  s.loadEffectWithSubEffect(PhotoEffect::Tint, 2);
+  EXPECT_EQ(s.effect(), PhotoEffect::Tint);
   EXPECT_EQ(s.subEffect(), 2);
   EXPECT_TRUE(s.fxImage());
   EXPECT_FALSE(s.tex2D());
   auto cached = s.fxImage();
   s.setTex2D(texture());
-  s.loadEffectWithSubEffect(kEffectTint, 2);
+  s.loadEffectWithSubEffect(PhotoEffect::Tint, 2);
   EXPECT_EQ(s.fxImage(), cached);
   EXPECT_TRUE(s.tex2D()) << "the same choice again does nothing";
 }
@@ -127,13 +128,13 @@ TEST(Section, LoadEffectWithSubEffectStoresBothAndDropsTheTexture) {
 TEST(Section, ChangeImageKeepsEnhanceAndResetsTheEffect) {
   Section s;
   s.changeImage(solidImage(4, 4));
-  s.loadEffectWithSubEffect(kEffectPoster, 3);
-  s.changeEnhance(kEnhanceBright2);
+  s.loadEffectWithSubEffect(PhotoEffect::Poster, 3);
+  s.changeEnhance(EnhanceLevel::Bright2);
   s.setTex2D(texture());
   s.changeImage(solidImage(5, 5));
-  EXPECT_EQ(s.effect(), 0);
+  EXPECT_EQ(s.effect(), PhotoEffect::None);
   EXPECT_EQ(s.subEffect(), 0);
-  EXPECT_EQ(s.enhance(), kEnhanceBright2);
+  EXPECT_EQ(s.enhance(), EnhanceLevel::Bright2);
   EXPECT_FALSE(s.fxImage());
   EXPECT_FALSE(s.tex2D());
 }
@@ -141,14 +142,14 @@ TEST(Section, ChangeImageKeepsEnhanceAndResetsTheEffect) {
 TEST(Section, ChangeEnhanceFiltersAgainOnlyForANewLevel) {
   Section s;
   s.changeImage(solidImage(4, 4));
-  s.changeEnhance(kEnhanceContrast1);
+  s.changeEnhance(EnhanceLevel::Contrast1);
   auto cached = s.fxImage();
   ASSERT_TRUE(cached);
   s.setTex2D(texture());
-  s.changeEnhance(kEnhanceContrast1);
+  s.changeEnhance(EnhanceLevel::Contrast1);
   EXPECT_EQ(s.fxImage(), cached);
   EXPECT_TRUE(s.tex2D());
-  s.changeEnhance(kEnhanceBright1);
+  s.changeEnhance(EnhanceLevel::Bright1);
   EXPECT_NE(s.fxImage(), cached);
   EXPECT_FALSE(s.tex2D());
 }
@@ -156,9 +157,9 @@ TEST(Section, ChangeEnhanceFiltersAgainOnlyForANewLevel) {
 TEST(Section, OverlayChangesDropTheOverlayTexture) {
   Section s;
   s.setOverlay(texture());
-  s.setOverlayTypeWithColor(kCellOverlayVignette, gfx::Color::black());
+  s.setOverlayTypeWithColor(CellOverlay::Vignette, gfx::Color::black());
   EXPECT_FALSE(s.overlay());
-  EXPECT_EQ(s.overlayType(), kCellOverlayVignette);
+  EXPECT_EQ(s.overlayType(), CellOverlay::Vignette);
   s.setOverlay(texture());
   s.setOverlayStrength(0.5);
   EXPECT_FALSE(s.overlay());
@@ -178,13 +179,13 @@ TEST(Section, ResetTransformClearsFlips) {
 TEST(Section, CopySharesPhotosButNotTheOverlayTextureOrGeometry) {
   Section s;
   s.changeImage(solidImage(4, 4));
-  s.loadEffect(kEffectSepia);
+  s.loadEffect(PhotoEffect::Sepia);
   s.setTex2D(texture());
-  s.setOverlayTypeWithColor(kCellOverlayVignette, gfx::Color::black(0.5));
+  s.setOverlayTypeWithColor(CellOverlay::Vignette, gfx::Color::black(0.5));
   s.setOverlayStrength(0.7);
   s.setOverlay(texture());
   s.setImageIndex(3);
-  s.setHideType(1);
+  s.setHideType(HideType::Hidden);
   s.setHFlip(true);
   s.setCellColor(gfx::Color::fromRGB255(1, 2, 3));
   s.setTransform({0.5, 0.1, -0.1, 0.5, 7, 8});
@@ -202,29 +203,30 @@ TEST(Section, CopySharesPhotosButNotTheOverlayTextureOrGeometry) {
   EXPECT_TRUE(copy->pathRef().isEmpty());
   EXPECT_TRUE(copy->clipRef().isEmpty());
   EXPECT_EQ(copy->clipRect(), gfx::Rect());
-  EXPECT_EQ(copy->effect(), kEffectSepia);
-  EXPECT_EQ(copy->overlayType(), kCellOverlayVignette);
+  EXPECT_EQ(copy->effect(), PhotoEffect::Sepia);
+  EXPECT_EQ(copy->overlayType(), CellOverlay::Vignette);
   EXPECT_EQ(copy->overlayColor(), gfx::Color::black(0.5));
   EXPECT_DOUBLE_EQ(copy->overlayStrength(), 0.7);
   EXPECT_EQ(copy->imageIndex(), 3);
-  EXPECT_EQ(copy->hideType(), 1);
+  EXPECT_EQ(copy->hideType(), HideType::Hidden);
   EXPECT_TRUE(copy->hFlip());
   EXPECT_EQ(copy->cellColor(), gfx::Color::fromRGB255(1, 2, 3));
   EXPECT_EQ(copy->transform(), s.transform());
-  copy->setEffect(1);
-  EXPECT_EQ(s.effect(), kEffectSepia) << "the copy is independent";
+  copy->setEffect(PhotoEffect::BW2);
+  EXPECT_EQ(s.effect(), PhotoEffect::Sepia) << "the copy is independent";
 }
 
 TEST(Section, EmptyOrMissingPhotosGiveErrorsNotCrashes) {
-  EXPECT_FALSE(Section::applyEffectSubEffectEnhanceToImage(kEffectBW, 0, 0, nullptr));
-  EXPECT_FALSE(Section::applyEffectSubEffectEnhanceToImage(kEffectBW, 0, 0, solidImage(0, 0)));
+  EXPECT_FALSE(Section::applyEffectSubEffectEnhanceToImage(PhotoEffect::BW, 0, EnhanceLevel::None, nullptr));
+  EXPECT_FALSE(
+      Section::applyEffectSubEffectEnhanceToImage(PhotoEffect::BW, 0, EnhanceLevel::None, solidImage(0, 0)));
   Section s;
   s.changeImage(solidImage(0, 0));
-  s.loadEffect(kEffectBW);
+  s.loadEffect(PhotoEffect::BW);
   EXPECT_FALSE(s.fxImage());
   EXPECT_FALSE(s.drawingImage());
   Section empty;
-  empty.loadEffect(kEffectBW);
+  empty.loadEffect(PhotoEffect::BW);
   EXPECT_FALSE(empty.drawingImage());
   EXPECT_FALSE(empty.drawingImageFromFile("/nonexistent/photo.png"));
 }
@@ -235,7 +237,7 @@ TEST(Section, ApplyEffectToImageWithoutEffectAnswersTheSamePhoto) {
   auto same = s.applyEffectToImage(photo);
   ASSERT_TRUE(same);
   EXPECT_EQ(*same, photo);
-  s.setEnhance(kEnhanceBright1);
+  s.setEnhance(EnhanceLevel::Bright1);
   auto filtered = s.applyEffectToImage(photo);
   ASSERT_TRUE(filtered);
   EXPECT_NE(*filtered, photo);
@@ -244,21 +246,28 @@ TEST(Section, ApplyEffectToImageWithoutEffectAnswersTheSamePhoto) {
 // ---- Archive ----
 
 struct ArchiveCase {
-  int effect, subEffect, enhance, overlay;
+  PhotoEffect effect;
+  int subEffect;
+  EnhanceLevel enhance;
+  CellOverlay overlay;
   bool hFlip, vFlip;
-  int hideType, imageIndex;
+  HideType hideType;
+  int imageIndex;
 };
 
 TEST(SectionArchive, RoundTripsEveryEffectEnhanceOverlayAndFlip) {
   const ArchiveCase cases[] = {
-      {0, 0, 0, 0, false, false, 0, -1},
-      {kEffectPoster, 6, 1, 1, true, false, 1, 0},
-      {kEffectBW, 1, 2, 0, false, true, 2, 4},
-      {kEffectTint, 3, 3, 1, true, true, 0, 11},
-      {kEffectSegmentation, 15, 4, 0, false, false, 0, 2},
-      {kEffectSepia, 0, 0, 1, false, false, 0, 1},
+      {PhotoEffect::None, 0, EnhanceLevel::None, CellOverlay::None, false, false, HideType::Shown, -1},
+      {PhotoEffect::Poster, 6, EnhanceLevel::Bright1, CellOverlay::Vignette, true, false, HideType::Hidden,
+       0},
+      {PhotoEffect::BW, 1, EnhanceLevel::Bright2, CellOverlay::None, false, true, HideType::HiddenFromFrame,
+       4},
+      {PhotoEffect::Tint, 3, EnhanceLevel::Contrast1, CellOverlay::Vignette, true, true, HideType::Shown, 11},
+      {PhotoEffect::Segmentation, 15, EnhanceLevel::Contrast2, CellOverlay::None, false, false,
+       HideType::Shown, 2},
+      {PhotoEffect::Sepia, 0, EnhanceLevel::None, CellOverlay::Vignette, false, false, HideType::Shown, 1},
   };
-  for (int effect = 0; effect < kEffectCount; ++effect) {
+  for (PhotoEffect effect : allEnumValues<PhotoEffect>()) {
     Section s;
     s.setEffect(effect);
     auto back = roundTrip(s);
@@ -270,8 +279,9 @@ TEST(SectionArchive, RoundTripsEveryEffectEnhanceOverlayAndFlip) {
     s.setEffect(c.effect);
     s.setSubEffect(c.subEffect);
     s.setEnhance(c.enhance);
-    s.setOverlayTypeWithColor(c.overlay,
-                              c.overlay ? std::optional(gfx::Color{0.1, 0.2, 0.3, 1}) : std::nullopt);
+    s.setOverlayTypeWithColor(c.overlay, c.overlay != CellOverlay::None
+                                             ? std::optional(gfx::Color{0.1, 0.2, 0.3, 1})
+                                             : std::nullopt);
     s.setOverlayStrength(0.25);
     s.setHFlip(c.hFlip);
     s.setVFlip(c.vFlip);
@@ -300,10 +310,10 @@ TEST(SectionArchive, RoundTripsEveryEffectEnhanceOverlayAndFlip) {
 
 TEST(SectionArchive, WritesTheDocumentedKeysAndNames) {
   Section s;
-  s.setEffect(kEffectPoster);
+  s.setEffect(PhotoEffect::Poster);
   s.setSubEffect(2);
-  s.setEnhance(kEnhanceContrast1);
-  s.setOverlayTypeWithColor(kCellOverlayVignette, gfx::Color::black());
+  s.setEnhance(EnhanceLevel::Contrast1);
+  s.setOverlayTypeWithColor(CellOverlay::Vignette, gfx::Color::black());
   auto bytes = testing::archiveOf(s);
   auto archive = core::KeyedUnarchiver::open(bytes, testing::pageRegistry());
   ASSERT_TRUE(archive);
@@ -338,11 +348,11 @@ TEST(SectionArchive, OldArchiveWithoutOverlayAndEnhanceKeys) {
     a.encodeString("subEffectType", "none");
   });
   ASSERT_TRUE(back) << back.error();
-  EXPECT_EQ((*back)->overlayType(), 0);
+  EXPECT_EQ((*back)->overlayType(), CellOverlay::None);
   EXPECT_FALSE((*back)->overlayColor());
   EXPECT_DOUBLE_EQ((*back)->overlayStrength(), 0);
-  EXPECT_EQ((*back)->enhance(), 0);
-  EXPECT_EQ((*back)->effect(), 2);
+  EXPECT_EQ((*back)->enhance(), EnhanceLevel::None);
+  EXPECT_EQ((*back)->effect(), PhotoEffect::Sepia2);
   EXPECT_EQ((*back)->imageIndex(), 2);
   EXPECT_TRUE((*back)->vFlip());
 }
@@ -356,12 +366,27 @@ TEST(SectionArchive, UnknownNamesReadAsNone) {
     a.encodeInt("imageIndex", -7);
   });
   ASSERT_TRUE(back) << back.error();
-  EXPECT_EQ((*back)->overlayType(), kCellOverlayNone);
-  EXPECT_EQ((*back)->enhance(), kEnhanceNone);
-  EXPECT_EQ((*back)->effect(), 0);
+  EXPECT_EQ((*back)->overlayType(), CellOverlay::None);
+  EXPECT_EQ((*back)->enhance(), EnhanceLevel::None);
+  EXPECT_EQ((*back)->effect(), PhotoEffect::None);
   EXPECT_EQ((*back)->imageIndex(), -1);
   EXPECT_TRUE((*back)->transform().isIdentity()) << "a missing transform places the photo as it is";
   EXPECT_FALSE((*back)->cellColor());
+}
+
+TEST(SectionArchive, AnyArchivedHideNumberHidesThePhotoAndIsWrittenBackAsItWas) {
+  for (int stored : {3, -1, 1000}) {
+    auto back =
+        readRaw<Section>("Section", [stored](core::KeyedArchiver& a) { a.encodeInt("hideType", stored); });
+    ASSERT_TRUE(back) << back.error();
+    const Section& cell = **back;
+    EXPECT_EQ(enumIndex(cell.hideType()), stored);
+    EXPECT_NE(cell.hideType(), HideType::Shown) << "the photo is hidden";
+    auto again = roundTrip(cell);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(testing::archiveOf(**again), testing::archiveOf(cell));
+    EXPECT_EQ(enumIndex((*again)->hideType()), stored);
+  }
 }
 
 TEST(SectionArchive, DamagedValuesAreRefusedWithTheirKey) {
