@@ -35,16 +35,12 @@ const char* const kSecureDot = "\u25CF";
 }  // namespace
 
 TextField::TextField(const gfx::Rect& frame)
-    : Control(frame), font_(gfx::Font::systemFont(gfx::kLabelFontSize)) {
+    : EditableText<Control>(frame), font_(gfx::Font::systemFont(gfx::kLabelFontSize)) {
   setContentMode(ContentMode::Redraw);
 }
 
 TextField::~TextField() = default;
 
-void TextField::setText(const std::string& text) {
-  text_ = text;
-  setNeedsDisplay();
-}
 void TextField::setPlaceholder(const std::string& placeholder) {
   placeholder_ = placeholder;
   setNeedsDisplay();
@@ -76,14 +72,14 @@ void TextField::setClearButtonMode(TextFieldViewMode mode) {
 }
 
 bool TextField::clearButtonShown() const {
-  if (text_.empty()) return false;
+  if (text().empty()) return false;
   switch (clearButtonMode_) {
     case TextFieldViewMode::Never:
       return false;
     case TextFieldViewMode::WhileEditing:
-      return editing_;
+      return isEditing();
     case TextFieldViewMode::UnlessEditing:
-      return !editing_;
+      return !isEditing();
     case TextFieldViewMode::Always:
       return true;
   }
@@ -108,119 +104,54 @@ gfx::Rect TextField::textRect() const {
 }
 
 std::string TextField::displayText() const {
-  if (!secure_) return text_;
+  if (!secure_) return text();
   std::string dots;
-  for (size_t i = 0, n = characterCount(text_); i < n; ++i) dots += kSecureDot;
+  for (size_t i = 0, n = characterCount(text()); i < n; ++i) dots += kSecureDot;
   return dots;
 }
 
-bool TextField::becomeFirstResponder() {
-  if (isFirstResponder()) return true;
-  if (!canBecomeFirstResponder()) return false;
-  auto self = sharedView();
-  if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(*this)) return false;
-  if (!Control::becomeFirstResponder()) return false;
-  editing_ = true;
-  if (clearsOnBeginEditing_ && !text_.empty()) {
-    text_.clear();
-    textChanged();
-  }
-  setNeedsDisplay();
-  Keyboard::shared().inputBegan();
+bool TextField::shouldBeginEditing() {
+  auto d = delegate();
+  return !d || d->textFieldShouldBeginEditing(*this);
+}
+
+bool TextField::shouldEndEditing() {
+  auto d = delegate();
+  return !d || d->textFieldShouldEndEditing(*this);
+}
+
+bool TextField::shouldChangeText(TextRange range, const std::string& replacement) {
+  auto d = delegate();
+  return !d || d->shouldChangeCharactersInRange(*this, range, replacement);
+}
+
+void TextField::willShowEditing() {
+  if (clearsOnBeginEditing_ && !text().empty()) clearText();
+}
+
+void TextField::didBeginEditing() {
   if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
   sendActionsForControlEvents(ControlEventEditingDidBegin);
-  return true;
 }
 
-bool TextField::resignFirstResponder() {
-  if (!editing_) return Control::resignFirstResponder();
-  auto self = sharedView();
-  // A field leaving the window stops editing whatever the delegate says.
-  if (auto d = delegate(); d && window() && !d->textFieldShouldEndEditing(*this)) return false;
-  Control::resignFirstResponder();
-  endEditing();
-  return true;
-}
-
-void TextField::endEditing() {
-  auto self = sharedView();
-  editing_ = false;
-  marked_.clear();
-  setNeedsDisplay();
-  Keyboard::shared().inputEnded();
+void TextField::didEndEditing() {
   if (auto d = delegate()) d->textFieldDidEndEditing(*this);
   sendActionsForControlEvents(ControlEventEditingDidEnd);
 }
 
-void TextField::didMoveToWindow() {
-  Control::didMoveToWindow();
-  // Off the screen a field stops editing, whether or not its delegate would let it.
-  if (!window() && editing_) {
-    Control::resignFirstResponder();
-    endEditing();
-  }
-}
-
-bool TextField::replace(TextRange range, const std::string& replacement) {
-  if (range.location > text_.size()) return false;
-  range.length = std::min(range.length, text_.size() - range.location);
-  if (auto d = delegate(); d && !d->shouldChangeCharactersInRange(*this, range, replacement)) return false;
-  text_.replace(range.location, range.length, replacement);
-  textChanged();
-  return true;
-}
-
-void TextField::textChanged() {
+void TextField::textDidChange() {
   setNeedsDisplay();
   auto self = sharedView();
   sendActionsForControlEvents(ControlEventEditingChanged);
   core::NotificationCenter::defaultCenter().post(kTextFieldTextDidChangeNotification);
 }
 
-void TextField::insertText(const std::string& text) {
-  if (!editing_) return;
-  marked_.clear();
-  if (text == "\n" || text == "\r") {
-    keyPressed(Key::Return);
-    return;
-  }
-  replace({text_.size(), 0}, text);
-}
-
-void TextField::setMarkedText(const std::string& text, int cursor) {
-  if (!editing_) return;
-  marked_ = text;
-  markedCursor_ = cursor;
-  setNeedsDisplay();
-}
-
-void TextField::deleteBackward() {
-  if (!editing_ || text_.empty()) return;
-  const size_t n = lastCharacterLength(text_);
-  replace({text_.size() - n, n}, "");
-}
-
-void TextField::keyPressed(Key key) {
-  if (!editing_) {
-    Control::keyPressed(key);
-    return;
-  }
-  switch (key) {
-    case Key::Return: {
-      auto self = sharedView();
-      if (auto d = delegate(); d && !d->textFieldShouldReturn(*this)) return;
-      // A field whose owner listens for the end-on-exit event is done when return is pressed.
-      const bool ends = actionCount(ControlEventEditingDidEndOnExit) > 0;
-      sendActionsForControlEvents(ControlEventEditingDidEndOnExit);
-      if (ends) resignFirstResponder();
-      return;
-    }
-    case Key::Backspace:
-      deleteBackward();
-      return;
-    default:
-      Control::keyPressed(key);
-  }
+void TextField::returnKeyPressed() {
+  if (auto d = delegate(); d && !d->textFieldShouldReturn(*this)) return;
+  // A field whose owner listens for the end-on-exit event is done when return is pressed.
+  const bool ends = actionCount(ControlEventEditingDidEndOnExit) > 0;
+  sendActionsForControlEvents(ControlEventEditingDidEndOnExit);
+  if (ends) resignFirstResponder();
 }
 
 void TextField::endTracking(const Touch* touch, const Event*) {
@@ -229,9 +160,7 @@ void TextField::endTracking(const Touch* touch, const Event*) {
   const gfx::Point p = touch->locationInView(this);
   if (clearButtonShown() && clearButtonRect().insetBy(-6, -6).contains(p)) {
     if (auto d = delegate(); d && !d->textFieldShouldClear(*this)) return;
-    text_.clear();
-    marked_.clear();
-    textChanged();
+    clearText();
     return;
   }
   becomeFirstResponder();
@@ -280,35 +209,36 @@ void TextField::draw(gfx::Context& context, const gfx::Rect&) {
   }
   const gfx::Rect tr = textRect();
   const std::string shown = displayText();
+  const std::string& marked = markedText();
   double caretX = tr.minX();
-  if (shown.empty() && marked_.empty()) {
+  if (shown.empty() && marked.empty()) {
     if (!placeholder_.empty()) drawPlaceholderInRect(context, tr);
     if (alignment_ == gfx::TextAlignment::Center) caretX = tr.midX();
     if (alignment_ == gfx::TextAlignment::Right) caretX = tr.maxX();
   } else {
-    const std::string whole = shown + marked_;
+    const std::string whole = shown + marked;
     const double width = gfx::textSize(whole, *font_).width;
     // Keep the end of long text in view while editing.
     double x = tr.minX();
     if (alignment_ == gfx::TextAlignment::Center) x = tr.midX() - width / 2;
     if (alignment_ == gfx::TextAlignment::Right) x = tr.maxX() - width;
-    if (editing_ && width > tr.width()) x = tr.maxX() - width;
-    if (!editing_ && width > tr.width()) x = tr.minX();
+    if (isEditing() && width > tr.width()) x = tr.maxX() - width;
+    if (!isEditing() && width > tr.width()) x = tr.minX();
     context.save();
     context.clipToRect(tr.insetBy(0, -2));
     gfx::TextPaint paint{textColor_};
     const gfx::Size done = gfx::drawText(context, shown, {x, tr.minY()}, *font_, paint);
     caretX = x + done.width;
-    if (!marked_.empty()) {
-      const gfx::Size composing = gfx::drawText(context, marked_, {caretX, tr.minY()}, *font_, paint);
+    if (!marked.empty()) {
+      const gfx::Size composing = gfx::drawText(context, marked, {caretX, tr.minY()}, *font_, paint);
       context.setFillColor(art::kTeal);
       context.fillRect(gfx::Rect(caretX, tr.maxY() - 1, composing.width, 1.5));
-      std::string upToCursor = marked_.substr(0, std::clamp<size_t>(markedCursor_, 0, marked_.size()));
+      std::string upToCursor = marked.substr(0, std::clamp<size_t>(markedCursor(), 0, marked.size()));
       caretX += gfx::textSize(upToCursor, *font_).width;
     }
     context.restore();
   }
-  if (editing_) {
+  if (isEditing()) {
     context.setFillColor(art::kTeal);
     context.fillRect(gfx::Rect(std::round(std::min(caretX, tr.maxX())), tr.minY(), 2, tr.height()));
   }

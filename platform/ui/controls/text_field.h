@@ -11,7 +11,7 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/text.h"
 #include "platform/ui/controls/control.h"
-#include "platform/ui/controls/text_editing.h"
+#include "platform/ui/controls/editable_text.h"
 
 namespace ui {
 
@@ -37,7 +37,7 @@ class TextFieldDelegate {
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 
-class TextField : public Control {
+class TextField : public EditableText<Control> {
  public:
   static constexpr double kClearButtonSize = 19;
 
@@ -47,12 +47,8 @@ class TextField : public Control {
   void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
   std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
 
-  const std::string& text() const { return text_; }
-  // Sets the text without asking the delegate.
-  void setText(const std::string& text);
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(const std::string& placeholder);
-  const std::string& markedText() const { return marked_; }
   const gfx::FontPtr& font() const { return font_; }
   void setFont(gfx::FontPtr font);
   const gfx::Color& textColor() const { return textColor_; }
@@ -76,43 +72,41 @@ class TextField : public Control {
   TextAutocorrectionType autocorrectionType() const { return autocorrection_; }
   void setAutocorrectionType(TextAutocorrectionType type) { autocorrection_ = type; }
 
-  bool isEditing() const { return editing_; }
   // Where the clear button is (bounds coordinates); empty when it is not shown.
   gfx::Rect clearButtonRect() const;
   gfx::Rect textRect() const;
 
   bool canBecomeFirstResponder() const override { return isEnabled(); }
-  bool becomeFirstResponder() override;
-  bool resignFirstResponder() override;
-  void insertText(const std::string& text) override;
-  void setMarkedText(const std::string& text, int cursor) override;
-  void deleteBackward() override;
-  void keyPressed(Key key) override;
 
   void endTracking(const Touch* touch, const Event* event) override;
-  void didMoveToWindow() override;
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
 
   // Draws the placeholder (shown while the field is empty) in the text rect; subclasses may draw it
   // their own way. The default draws it in light grey with the field's font and alignment.
   virtual void drawPlaceholderInRect(gfx::Context& context, const gfx::Rect& rect);
 
+ protected:
+  bool shouldBeginEditing() override;
+  bool shouldEndEditing() override;
+  bool shouldChangeText(TextRange range, const std::string& replacement) override;
+  void willShowEditing() override;
+  void didBeginEditing() override;
+  void didEndEditing() override;
+  void textDidChange() override;
+  void refreshText() override { setNeedsDisplay(); }
+  void returnKeyPressed() override;
+
  private:
   bool clearButtonShown() const;
-  void endEditing();
-  // Replaces the range when the delegate agrees; reports the change.
-  bool replace(TextRange range, const std::string& replacement);
-  void textChanged();
   std::string displayText() const;
 
   std::weak_ptr<TextFieldDelegate> delegate_;
-  std::string text_, placeholder_, marked_;
-  int markedCursor_ = 0;
+  std::string placeholder_;
   gfx::FontPtr font_;
   gfx::Color textColor_ = gfx::Color::black();
   gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
   TextBorderStyle borderStyle_ = TextBorderStyle::None;
-  bool secure_ = false, clearsOnBeginEditing_ = false, editing_ = false;
+  bool secure_ = false, clearsOnBeginEditing_ = false;
   TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
   ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
   KeyboardType keyboardType_ = KeyboardType::Default;

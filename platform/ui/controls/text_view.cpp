@@ -34,18 +34,18 @@ class TextView::TextContent : public View {
     setUserInteractionEnabled(false);
   }
   gfx::Size textSizeFor(double width) const {
-    const std::string whole = owner_.text_ + owner_.marked_;
+    const std::string whole = owner_.text() + owner_.markedText();
     gfx::Size s = gfx::textSize(whole.empty() ? " " : whole + (whole.back() == '\n' ? " " : ""),
                                 *owner_.font_, {width, 1e6}, gfx::LineBreakMode::WordWrap);
     return {std::ceil(s.width), std::ceil(s.height)};
   }
   void draw(gfx::Context& context, const gfx::Rect&) override {
     const gfx::Rect area = bounds().insetBy(kInset, kInset);
-    const std::string whole = owner_.text_ + owner_.marked_;
+    const std::string whole = owner_.text() + owner_.markedText();
     gfx::TextPaint paint{owner_.textColor_};
     gfx::drawText(context, whole, area, *owner_.font_, gfx::LineBreakMode::WordWrap, owner_.alignment_,
                   paint);
-    if (!owner_.editing_) return;
+    if (!owner_.isEditing()) return;
     // The caret after the last character: measure the last line's width.
     const size_t lastBreak = whole.rfind('\n');
     const size_t lineStart = lastBreak == std::string::npos ? 0 : lastBreak + 1;
@@ -66,7 +66,7 @@ class TextView::TextContent : public View {
 };
 
 TextView::TextView(const gfx::Rect& frame)
-    : ScrollView(frame), font_(gfx::Font::systemFont(gfx::kLabelFontSize)) {
+    : EditableText<ScrollView>(frame), font_(gfx::Font::systemFont(gfx::kLabelFontSize)) {
   setBackgroundColor(gfx::Color::white());
   setAlwaysBounceVertical(true);
   setDelaysContentTouches(false);
@@ -79,10 +79,6 @@ void TextView::setTextViewDelegate(const std::shared_ptr<TextViewDelegate>& dele
   setDelegate(delegate);
 }
 
-void TextView::setText(const std::string& text) {
-  text_ = text;
-  updateContent();
-}
 void TextView::setFont(gfx::FontPtr font) {
   if (!font) return;
   font_ = std::move(font);
@@ -98,7 +94,7 @@ void TextView::setTextAlignment(gfx::TextAlignment alignment) {
 }
 void TextView::setEditable(bool editable) {
   editable_ = editable;
-  if (!editable && editing_) resignFirstResponder();
+  if (!editable && isEditing()) resignFirstResponder();
 }
 
 void TextView::updateContent() {
@@ -122,56 +118,30 @@ void TextView::didTapContent(gfx::Point) {
   if (editable_) becomeFirstResponder();
 }
 
-bool TextView::becomeFirstResponder() {
-  if (isFirstResponder()) return true;
-  if (!canBecomeFirstResponder()) return false;
-  auto self = sharedView();
-  if (auto d = textViewDelegate(); d && !d->textViewShouldBeginEditing(*this)) return false;
-  if (!ScrollView::becomeFirstResponder()) return false;
-  editing_ = true;
-  updateContent();
-  Keyboard::shared().inputBegan();
+bool TextView::shouldBeginEditing() {
+  auto d = textViewDelegate();
+  return !d || d->textViewShouldBeginEditing(*this);
+}
+
+bool TextView::shouldEndEditing() {
+  auto d = textViewDelegate();
+  return !d || d->textViewShouldEndEditing(*this);
+}
+
+bool TextView::shouldChangeText(TextRange range, const std::string& replacement) {
+  auto d = textViewDelegate();
+  return !d || d->shouldChangeTextInRange(*this, range, replacement);
+}
+
+void TextView::didBeginEditing() {
   if (auto d = textViewDelegate()) d->textViewDidBeginEditing(*this);
-  return true;
 }
 
-bool TextView::resignFirstResponder() {
-  if (!editing_) return ScrollView::resignFirstResponder();
-  auto self = sharedView();
-  if (auto d = textViewDelegate(); d && window() && !d->textViewShouldEndEditing(*this)) return false;
-  ScrollView::resignFirstResponder();
-  endEditing();
-  return true;
-}
-
-void TextView::endEditing() {
-  auto self = sharedView();
-  editing_ = false;
-  marked_.clear();
-  updateContent();
-  Keyboard::shared().inputEnded();
+void TextView::didEndEditing() {
   if (auto d = textViewDelegate()) d->textViewDidEndEditing(*this);
 }
 
-void TextView::didMoveToWindow() {
-  ScrollView::didMoveToWindow();
-  // Off the screen a text view stops editing, whether or not its delegate would let it.
-  if (!window() && editing_) {
-    ScrollView::resignFirstResponder();
-    endEditing();
-  }
-}
-
-bool TextView::replace(TextRange range, const std::string& replacement) {
-  if (range.location > text_.size()) return false;
-  range.length = std::min(range.length, text_.size() - range.location);
-  if (auto d = textViewDelegate(); d && !d->shouldChangeTextInRange(*this, range, replacement)) return false;
-  text_.replace(range.location, range.length, replacement);
-  textChanged();
-  return true;
-}
-
-void TextView::textChanged() {
+void TextView::textDidChange() {
   auto self = sharedView();
   updateContent();
   // Keep the end, where typing happens, in view.
@@ -179,41 +149,6 @@ void TextView::textChanged() {
   if (bottom > contentOffset().y) setContentOffset({0, bottom});
   if (auto d = textViewDelegate()) d->textViewDidChange(*this);
   core::NotificationCenter::defaultCenter().post(kTextViewTextDidChangeNotification);
-}
-
-void TextView::insertText(const std::string& text) {
-  if (!editing_) return;
-  marked_.clear();
-  replace({text_.size(), 0}, text == "\r" ? "\n" : text);
-}
-
-void TextView::setMarkedText(const std::string& text, int) {
-  if (!editing_) return;
-  marked_ = text;
-  updateContent();
-}
-
-void TextView::deleteBackward() {
-  if (!editing_ || text_.empty()) return;
-  const size_t n = lastCharacterLength(text_);
-  replace({text_.size() - n, n}, "");
-}
-
-void TextView::keyPressed(Key key) {
-  if (!editing_) {
-    ScrollView::keyPressed(key);
-    return;
-  }
-  switch (key) {
-    case Key::Return:
-      insertText("\n");
-      return;
-    case Key::Backspace:
-      deleteBackward();
-      return;
-    default:
-      ScrollView::keyPressed(key);
-  }
 }
 
 }  // namespace ui

@@ -7,8 +7,8 @@
 
 #include "platform/graphics/font.h"
 #include "platform/graphics/text.h"
+#include "platform/ui/controls/editable_text.h"
 #include "platform/ui/controls/scroll_view.h"
-#include "platform/ui/controls/text_editing.h"
 
 namespace ui {
 
@@ -28,7 +28,7 @@ class TextViewDelegate : public ScrollViewDelegate {
   virtual void textViewDidChange(TextView& textView);
 };
 
-class TextView : public ScrollView {
+class TextView : public EditableText<ScrollView> {
  public:
   explicit TextView(const gfx::Rect& frame = {});
   ~TextView() override;
@@ -36,9 +36,6 @@ class TextView : public ScrollView {
   void setTextViewDelegate(const std::shared_ptr<TextViewDelegate>& delegate);
   std::shared_ptr<TextViewDelegate> textViewDelegate() const { return textDelegate_.lock(); }
 
-  const std::string& text() const { return text_; }
-  void setText(const std::string& text);
-  const std::string& markedText() const { return marked_; }
   const gfx::FontPtr& font() const { return font_; }
   void setFont(gfx::FontPtr font);
   const gfx::Color& textColor() const { return textColor_; }
@@ -52,35 +49,32 @@ class TextView : public ScrollView {
   KeyboardType keyboardType() const { return keyboardType_; }
   void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
 
-  bool isEditing() const { return editing_; }
-
   bool canBecomeFirstResponder() const override { return editable_; }
-  bool becomeFirstResponder() override;
-  bool resignFirstResponder() override;
-  void insertText(const std::string& text) override;
-  void setMarkedText(const std::string& text, int cursor) override;
-  void deleteBackward() override;
-  void keyPressed(Key key) override;
   void layoutSubviews() override;
-  void didMoveToWindow() override;
 
  protected:
   void didTapContent(gfx::Point point) override;
 
+  bool shouldBeginEditing() override;
+  bool shouldEndEditing() override;
+  bool shouldChangeText(TextRange range, const std::string& replacement) override;
+  void didBeginEditing() override;
+  void didEndEditing() override;
+  void textDidChange() override;
+  void refreshText() override { updateContent(); }
+  // Return starts a new line.
+  void returnKeyPressed() override { insertAtEnd("\n"); }
+
  private:
   class TextContent;
-  bool replace(TextRange range, const std::string& replacement);
-  void endEditing();
-  void textChanged();
   void updateContent();
 
   std::weak_ptr<TextViewDelegate> textDelegate_;
   std::shared_ptr<TextContent> content_;
-  std::string text_, marked_;
   gfx::FontPtr font_;
   gfx::Color textColor_ = gfx::Color::black();
   gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
-  bool editable_ = true, editing_ = false;
+  bool editable_ = true;
   ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
   KeyboardType keyboardType_ = KeyboardType::Default;
 };

@@ -161,6 +161,10 @@ TEST(KeyboardFrameTest, MalformedUserInfoGivesNoFrame) {
 
 class ViewDelegate : public ui::TextViewDelegate {
  public:
+  bool textViewShouldBeginEditing(ui::TextView&) override { return allowBegin; }
+  void textViewDidBeginEditing(ui::TextView&) override { log.push_back("didBegin"); }
+  bool textViewShouldEndEditing(ui::TextView&) override { return allowEnd; }
+  void textViewDidEndEditing(ui::TextView& v) override { log.push_back("didEnd " + v.text()); }
   bool shouldChangeTextInRange(ui::TextView& v, ui::TextRange, const std::string& text) override {
     if (text == "\n" && endOnReturn) {
       v.resignFirstResponder();
@@ -169,8 +173,9 @@ class ViewDelegate : public ui::TextViewDelegate {
     return true;
   }
   void textViewDidChange(ui::TextView&) override { ++changes; }
-  bool endOnReturn = false;
+  bool endOnReturn = false, allowBegin = true, allowEnd = true;
   int changes = 0;
+  Log log;
 };
 
 TEST(TextViewTest, TypesSeveralLinesAndGrowsItsContent) {
@@ -198,6 +203,33 @@ TEST(TextViewTest, TypesSeveralLinesAndGrowsItsContent) {
   view->setEditable(false);
   host.tap({100, 50});
   EXPECT_FALSE(view->isEditing());
+}
+
+TEST(TextViewTest, DelegateSaysWhenEditingBeginsAndEndsButLeavingTheWindowEndsIt) {
+  host::HeadlessHost host;
+  auto window = ui_test::makeKeyWindow();
+  auto view = std::make_shared<ui::TextView>(gfx::Rect(10, 10, 300, 100));
+  auto delegate = std::make_shared<ViewDelegate>();
+  view->setTextViewDelegate(delegate);
+  window->addSubview(view);
+  delegate->allowBegin = false;
+  host.tap({100, 50});
+  EXPECT_FALSE(view->isEditing());
+  delegate->allowBegin = true;
+  host.tap({100, 50});
+  ASSERT_TRUE(view->isEditing());
+  host.typeText("ab");
+  host.setMarkedText("ka", 2);
+  EXPECT_EQ(view->markedText(), "ka");
+  delegate->allowEnd = false;
+  EXPECT_FALSE(view->resignFirstResponder());
+  EXPECT_TRUE(view->isEditing());
+  view->removeFromSuperview();
+  EXPECT_FALSE(view->isEditing());
+  EXPECT_EQ(view->markedText(), "");  // composition that was never committed is dropped
+  host.advance(0.5);
+  EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+  EXPECT_EQ(delegate->log, (Log{"didBegin", "didEnd ab"}));
 }
 
 }  // namespace
