@@ -15,6 +15,25 @@ void EditableText<Base>::setText(const std::string& text) {
 }
 
 template <class Base>
+void EditableText<Base>::setFont(gfx::FontPtr font) {
+  if (!font) return;
+  font_ = std::move(font);
+  refreshText();
+}
+
+template <class Base>
+void EditableText<Base>::setTextColor(const gfx::Color& color) {
+  textColor_ = color;
+  refreshText();
+}
+
+template <class Base>
+void EditableText<Base>::setTextAlignment(gfx::TextAlignment alignment) {
+  alignment_ = alignment;
+  refreshText();
+}
+
+template <class Base>
 bool EditableText<Base>::becomeFirstResponder() {
   if (this->isFirstResponder()) return true;
   if (!this->canBecomeFirstResponder()) return false;

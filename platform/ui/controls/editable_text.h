@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "platform/graphics/color.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/text.h"
 #include "platform/ui/controls/text_editing.h"
 #include "platform/ui/responder.h"
 
@@ -22,6 +25,19 @@ class EditableText : public Base {
   void setText(const std::string& text);
   const std::string& markedText() const { return marked_; }
   bool isEditing() const { return editing_; }
+
+  // How the text looks: the system font at the label size, black, left aligned unless set.
+  const gfx::FontPtr& font() const { return font_; }
+  void setFont(gfx::FontPtr font);  // a null font is ignored
+  const gfx::Color& textColor() const { return textColor_; }
+  void setTextColor(const gfx::Color& color);
+  gfx::TextAlignment textAlignment() const { return alignment_; }
+  void setTextAlignment(gfx::TextAlignment alignment);
+  // What the keyboard's keys are labelled for; they change nothing else.
+  ReturnKeyType returnKeyType() const { return returnKeyType_; }
+  void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+  KeyboardType keyboardType() const { return keyboardType_; }
+  void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
 
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;
@@ -45,7 +61,7 @@ class EditableText : public Base {
   virtual bool shouldBeginEditing() = 0;
   virtual bool shouldEndEditing() = 0;
   virtual bool shouldChangeText(TextRange range, const std::string& replacement) = 0;
-  // Editing has just begun (before the keyboard shows), has begun, or has ended.
+  // Editing has just begun (the keyboard is not up yet), has begun (it is), or has ended.
   virtual void willShowEditing() {}
   virtual void didBeginEditing() = 0;
   virtual void didEndEditing() = 0;
@@ -61,6 +77,11 @@ class EditableText : public Base {
   std::string text_, marked_;
   int markedCursor_ = 0;
   bool editing_ = false;
+  gfx::FontPtr font_ = gfx::Font::systemFont(gfx::kLabelFontSize);
+  gfx::Color textColor_ = gfx::Color::black();
+  gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
+  ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+  KeyboardType keyboardType_ = KeyboardType::Default;
 };
 
 }  // namespace ui

@@ -34,8 +34,7 @@ constexpr double kTextInset = 8;
 const char* const kSecureDot = "\u25CF";
 }  // namespace
 
-TextField::TextField(const gfx::Rect& frame)
-    : EditableText<Control>(frame), font_(gfx::Font::systemFont(gfx::kLabelFontSize)) {
+TextField::TextField(const gfx::Rect& frame) : EditableText<Control>(frame) {
   setContentMode(ContentMode::Redraw);
 }
 
@@ -43,19 +42,6 @@ TextField::~TextField() = default;
 
 void TextField::setPlaceholder(const std::string& placeholder) {
   placeholder_ = placeholder;
-  setNeedsDisplay();
-}
-void TextField::setFont(gfx::FontPtr font) {
-  if (!font) return;
-  font_ = std::move(font);
-  setNeedsDisplay();
-}
-void TextField::setTextColor(const gfx::Color& color) {
-  textColor_ = color;
-  setNeedsDisplay();
-}
-void TextField::setTextAlignment(gfx::TextAlignment alignment) {
-  alignment_ = alignment;
   setNeedsDisplay();
 }
 void TextField::setBorderStyle(TextBorderStyle style) {
@@ -98,7 +84,7 @@ gfx::Rect TextField::textRect() const {
   const double inset = borderStyle_ == TextBorderStyle::None ? 0 : kTextInset;
   double right = b.maxX() - inset;
   if (clearButtonShown()) right = clearButtonRect().minX() - 4;
-  const double h = std::ceil(font_->lineHeight());
+  const double h = std::ceil(font()->lineHeight());
   return gfx::Rect(b.minX() + inset, std::round(b.midY() - h / 2), std::max(0.0, right - b.minX() - inset),
                    h);
 }
@@ -168,7 +154,8 @@ void TextField::endTracking(const Touch* touch, const Event*) {
 
 void TextField::drawPlaceholderInRect(gfx::Context& context, const gfx::Rect& rect) {
   gfx::TextPaint paint{gfx::Color::fromRGB255(0xB3, 0xB3, 0xB3)};
-  gfx::drawText(context, placeholder_, rect, *font_, gfx::LineBreakMode::TailTruncation, alignment_, paint);
+  gfx::drawText(context, placeholder_, rect, *font(), gfx::LineBreakMode::TailTruncation, textAlignment(),
+                paint);
 }
 
 void TextField::draw(gfx::Context& context, const gfx::Rect&) {
@@ -213,28 +200,28 @@ void TextField::draw(gfx::Context& context, const gfx::Rect&) {
   double caretX = tr.minX();
   if (shown.empty() && marked.empty()) {
     if (!placeholder_.empty()) drawPlaceholderInRect(context, tr);
-    if (alignment_ == gfx::TextAlignment::Center) caretX = tr.midX();
-    if (alignment_ == gfx::TextAlignment::Right) caretX = tr.maxX();
+    if (textAlignment() == gfx::TextAlignment::Center) caretX = tr.midX();
+    if (textAlignment() == gfx::TextAlignment::Right) caretX = tr.maxX();
   } else {
     const std::string whole = shown + marked;
-    const double width = gfx::textSize(whole, *font_).width;
+    const double width = gfx::textSize(whole, *font()).width;
     // Keep the end of long text in view while editing.
     double x = tr.minX();
-    if (alignment_ == gfx::TextAlignment::Center) x = tr.midX() - width / 2;
-    if (alignment_ == gfx::TextAlignment::Right) x = tr.maxX() - width;
+    if (textAlignment() == gfx::TextAlignment::Center) x = tr.midX() - width / 2;
+    if (textAlignment() == gfx::TextAlignment::Right) x = tr.maxX() - width;
     if (isEditing() && width > tr.width()) x = tr.maxX() - width;
     if (!isEditing() && width > tr.width()) x = tr.minX();
     context.save();
     context.clipToRect(tr.insetBy(0, -2));
-    gfx::TextPaint paint{textColor_};
-    const gfx::Size done = gfx::drawText(context, shown, {x, tr.minY()}, *font_, paint);
+    gfx::TextPaint paint{textColor()};
+    const gfx::Size done = gfx::drawText(context, shown, {x, tr.minY()}, *font(), paint);
     caretX = x + done.width;
     if (!marked.empty()) {
-      const gfx::Size composing = gfx::drawText(context, marked, {caretX, tr.minY()}, *font_, paint);
+      const gfx::Size composing = gfx::drawText(context, marked, {caretX, tr.minY()}, *font(), paint);
       context.setFillColor(art::kTeal);
       context.fillRect(gfx::Rect(caretX, tr.maxY() - 1, composing.width, 1.5));
       std::string upToCursor = marked.substr(0, std::clamp<size_t>(markedCursor(), 0, marked.size()));
-      caretX += gfx::textSize(upToCursor, *font_).width;
+      caretX += gfx::textSize(upToCursor, *font()).width;
     }
     context.restore();
   }

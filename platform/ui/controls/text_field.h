@@ -49,12 +49,6 @@ class TextField : public EditableText<Control> {
 
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(const std::string& placeholder);
-  const gfx::FontPtr& font() const { return font_; }
-  void setFont(gfx::FontPtr font);
-  const gfx::Color& textColor() const { return textColor_; }
-  void setTextColor(const gfx::Color& color);
-  gfx::TextAlignment textAlignment() const { return alignment_; }
-  void setTextAlignment(gfx::TextAlignment alignment);
   TextBorderStyle borderStyle() const { return borderStyle_; }
   void setBorderStyle(TextBorderStyle style);
   bool isSecureTextEntry() const { return secure_; }
@@ -63,10 +57,6 @@ class TextField : public EditableText<Control> {
   void setClearButtonMode(TextFieldViewMode mode);
   bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
   void setClearsOnBeginEditing(bool on) { clearsOnBeginEditing_ = on; }
-  ReturnKeyType returnKeyType() const { return returnKeyType_; }
-  void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
-  KeyboardType keyboardType() const { return keyboardType_; }
-  void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
   TextAutocapitalizationType autocapitalizationType() const { return autocapitalization_; }
   void setAutocapitalizationType(TextAutocapitalizationType type) { autocapitalization_ = type; }
   TextAutocorrectionType autocorrectionType() const { return autocorrection_; }
@@ -102,14 +92,9 @@ class TextField : public EditableText<Control> {
 
   std::weak_ptr<TextFieldDelegate> delegate_;
   std::string placeholder_;
-  gfx::FontPtr font_;
-  gfx::Color textColor_ = gfx::Color::black();
-  gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
   TextBorderStyle borderStyle_ = TextBorderStyle::None;
   bool secure_ = false, clearsOnBeginEditing_ = false;
   TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
-  ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
-  KeyboardType keyboardType_ = KeyboardType::Default;
   TextAutocapitalizationType autocapitalization_ = TextAutocapitalizationType::None;
   TextAutocorrectionType autocorrection_ = TextAutocorrectionType::Default;
 };

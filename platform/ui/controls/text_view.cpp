@@ -36,25 +36,25 @@ class TextView::TextContent : public View {
   gfx::Size textSizeFor(double width) const {
     const std::string whole = owner_.text() + owner_.markedText();
     gfx::Size s = gfx::textSize(whole.empty() ? " " : whole + (whole.back() == '\n' ? " " : ""),
-                                *owner_.font_, {width, 1e6}, gfx::LineBreakMode::WordWrap);
+                                *owner_.font(), {width, 1e6}, gfx::LineBreakMode::WordWrap);
     return {std::ceil(s.width), std::ceil(s.height)};
   }
   void draw(gfx::Context& context, const gfx::Rect&) override {
     const gfx::Rect area = bounds().insetBy(kInset, kInset);
     const std::string whole = owner_.text() + owner_.markedText();
-    gfx::TextPaint paint{owner_.textColor_};
-    gfx::drawText(context, whole, area, *owner_.font_, gfx::LineBreakMode::WordWrap, owner_.alignment_,
+    gfx::TextPaint paint{owner_.textColor()};
+    gfx::drawText(context, whole, area, *owner_.font(), gfx::LineBreakMode::WordWrap, owner_.textAlignment(),
                   paint);
     if (!owner_.isEditing()) return;
     // The caret after the last character: measure the last line's width.
     const size_t lastBreak = whole.rfind('\n');
     const size_t lineStart = lastBreak == std::string::npos ? 0 : lastBreak + 1;
     const gfx::Size all = textSizeFor(area.width());
-    const double lineHeight = owner_.font_->lineHeight();
+    const double lineHeight = owner_.font()->lineHeight();
     const std::string lastLine = whole.substr(lineStart);
     // Wrapped last lines: the width of the text on the last visual line is not known here; use the
     // remainder of a single-line measure.
-    double lastWidth = gfx::textSize(lastLine, *owner_.font_).width;
+    double lastWidth = gfx::textSize(lastLine, *owner_.font()).width;
     if (area.width() > 0) lastWidth = std::fmod(lastWidth, area.width());
     const double y = area.minY() + std::max(0.0, all.height - lineHeight);
     context.setFillColor(art::kTeal);
@@ -65,8 +65,7 @@ class TextView::TextContent : public View {
   TextView& owner_;
 };
 
-TextView::TextView(const gfx::Rect& frame)
-    : EditableText<ScrollView>(frame), font_(gfx::Font::systemFont(gfx::kLabelFontSize)) {
+TextView::TextView(const gfx::Rect& frame) : EditableText<ScrollView>(frame) {
   setBackgroundColor(gfx::Color::white());
   setAlwaysBounceVertical(true);
   setDelaysContentTouches(false);
@@ -79,19 +78,6 @@ void TextView::setTextViewDelegate(const std::shared_ptr<TextViewDelegate>& dele
   setDelegate(delegate);
 }
 
-void TextView::setFont(gfx::FontPtr font) {
-  if (!font) return;
-  font_ = std::move(font);
-  updateContent();
-}
-void TextView::setTextColor(const gfx::Color& color) {
-  textColor_ = color;
-  updateContent();
-}
-void TextView::setTextAlignment(gfx::TextAlignment alignment) {
-  alignment_ = alignment;
-  updateContent();
-}
 void TextView::setEditable(bool editable) {
   editable_ = editable;
   if (!editable && isEditing()) resignFirstResponder();

@@ -36,18 +36,8 @@ class TextView : public EditableText<ScrollView> {
   void setTextViewDelegate(const std::shared_ptr<TextViewDelegate>& delegate);
   std::shared_ptr<TextViewDelegate> textViewDelegate() const { return textDelegate_.lock(); }
 
-  const gfx::FontPtr& font() const { return font_; }
-  void setFont(gfx::FontPtr font);
-  const gfx::Color& textColor() const { return textColor_; }
-  void setTextColor(const gfx::Color& color);
-  gfx::TextAlignment textAlignment() const { return alignment_; }
-  void setTextAlignment(gfx::TextAlignment alignment);
   bool isEditable() const { return editable_; }
   void setEditable(bool editable);
-  ReturnKeyType returnKeyType() const { return returnKeyType_; }
-  void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
-  KeyboardType keyboardType() const { return keyboardType_; }
-  void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
 
   bool canBecomeFirstResponder() const override { return editable_; }
   void layoutSubviews() override;
@@ -71,12 +61,7 @@ class TextView : public EditableText<ScrollView> {
 
   std::weak_ptr<TextViewDelegate> textDelegate_;
   std::shared_ptr<TextContent> content_;
-  gfx::FontPtr font_;
-  gfx::Color textColor_ = gfx::Color::black();
-  gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
   bool editable_ = true;
-  ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
-  KeyboardType keyboardType_ = KeyboardType::Default;
 };
 
 }  // namespace ui
