@@ -1,10 +1,7 @@
 #include "foundation/app_values.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <mutex>
-#include <utility>
 
 #include "foundation/defaults_access.h"
 #include "foundation/defaults_keys.h"
@@ -14,17 +11,6 @@
 namespace quilt {
 
 namespace {
-
-// ---- Process-wide values ----
-// Written by the start-up routine before worker threads exist; atomics keep later reads from the picking
-// thread well defined all the same.
-std::atomic<int> gDeviceMemoryLevel{0};
-std::atomic<bool> gRetinaDisplay{false};
-std::atomic<bool> gNeedsPIPChangeNotice{false};
-std::array<gfx::ImagePtr, 2> gHandleImages;
-std::array<std::atomic<SoundId>, kSoundEffectCount> gSoundIds{};
-std::mutex gSoundPlayerMutex;
-SoundEffectPlayer gSoundPlayer;
 
 // ---- Per-level tables ----
 constexpr std::array<int, 4> kPhotosPerPick = {12, 20, 30, 30};
@@ -198,19 +184,12 @@ const std::array<uint32_t, kCellColorCount> kCellColors = {
 
 // ---- Process-wide values ----
 
-void setDeviceMemoryLevel(int level) {
-  if (level < 0 || level > 3) core::log("device memory level %d out of range", level);
-  gDeviceMemoryLevel.store(std::clamp(level, 0, 3));
-}
 int deviceMemoryLevel() {
-  return gDeviceMemoryLevel.load();
+  return appState().deviceMemoryLevel;
 }
 
-void setRetinaDisplay(bool retina) {
-  gRetinaDisplay.store(retina);
-}
 bool isRetinaDisplay() {
-  return gRetinaDisplay.load();
+  return appState().retinaDisplay;
 }
 gfx::Size scaledSizeForDisplay(double width, double height) {
   if (isRetinaDisplay()) return {width * 2, height * 2};
@@ -220,25 +199,16 @@ double scaledValueForDisplay(double value) {
   return isRetinaDisplay() ? value * 2 : value;
 }
 
-void setNeedsPIPChangeNotice(bool needed) {
-  gNeedsPIPChangeNotice.store(needed);
-}
 bool needsPIPChangeNotice() {
-  return gNeedsPIPChangeNotice.load();
+  return appState().needsPIPChangeNotice;
 }
 
-void setHandleImages(std::array<gfx::ImagePtr, 2> images) {
-  gHandleImages = std::move(images);
-}
-void releaseHandleImages() {
-  gHandleImages = {};
-}
 gfx::ImagePtr handleImageAtIndex(int index) {
   if (index < 0 || index > 1) {
     core::log("handleImageAtIndex: index %d out of range", index);
     return nullptr;
   }
-  return gHandleImages[index];
+  return appState().handleImages[index];
 }
 
 // ---- Per-device limits ----
@@ -435,22 +405,9 @@ const char* guideMessageKeyForId(uint32_t tag) {
 
 // ---- Sound effects ----
 
-void setSoundEffectId(int index, SoundId id) {
-  if (index < 0 || index >= kSoundEffectCount) {
-    core::log("setSoundEffectId: index %d out of range", index);
-    return;
-  }
-  gSoundIds[index].store(id);
-}
-
 SoundId soundEffectId(int index) {
   if (index < 0 || index >= kSoundEffectCount) return 0;
-  return gSoundIds[index].load();
-}
-
-void setSoundEffectPlayer(SoundEffectPlayer player) {
-  std::lock_guard<std::mutex> lock(gSoundPlayerMutex);
-  gSoundPlayer = std::move(player);
+  return appState().soundIds[index];
 }
 
 void playSoundEffect(int index) {
@@ -459,12 +416,7 @@ void playSoundEffect(int index) {
     return;
   }
   if (!boolDefault(kSoundEffectsKey)) return;
-  SoundEffectPlayer player;
-  {
-    std::lock_guard<std::mutex> lock(gSoundPlayerMutex);
-    player = gSoundPlayer;
-  }
-  if (player) player(soundEffectId(index));
+  if (const SoundEffectPlayer& player = appState().soundPlayer) player(soundEffectId(index));
 }
 
 }  // namespace quilt

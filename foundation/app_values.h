@@ -9,10 +9,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "foundation/app_state.h"
 #include "foundation/enum_names.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/geometry.h"
@@ -20,28 +20,23 @@
 
 namespace quilt {
 
-// ---- Process-wide values, written once by the start-up routine before any worker thread exists ----
+// ---- Process-wide values: readers of the installed AppState (foundation/app_state.h) ----
 
-// Device memory level 0-3, measured at start-up; 0 until then. Values outside 0-3 are brought into range.
-void setDeviceMemoryLevel(int level);
+// Device memory level 0-3, measured at start-up; 0 until then.
 int deviceMemoryLevel();
 
 // The retina flag: the screen's answer at start-up, not asked again.
-void setRetinaDisplay(bool retina);
 bool isRetinaDisplay();
 gfx::Size scaledSizeForDisplay(double width, double height);  // doubled on a retina display
 double scaledValueForDisplay(double value);                   // doubled on a retina display
 
 // Raised at start-up for a user of an earlier version not yet told of the change of the PIP photo type.
-void setNeedsPIPChangeNotice(bool needed);
 bool needsPIPChangeNotice();
 
 // The selection-handle images: index 0 the close handle ("closeHandler.png"), 1 the rotate handle
 // ("rotateHandler.png").
 inline constexpr std::array<const char*, 2> kHandleImageNames = {"closeHandler.png", "rotateHandler.png"};
-void setHandleImages(std::array<gfx::ImagePtr, 2> images);
-void releaseHandleImages();
-// Null for an index other than 0 or 1, or before the images are set.
+// Null for an index other than 0 or 1, or before the images are installed.
 gfx::ImagePtr handleImageAtIndex(int index);
 
 // ---- Per-device limits (safe from any thread: they read constant tables and the level) ----
@@ -118,15 +113,10 @@ const char* guideMessageKeyForId(uint32_t tag);
 
 // ---- Sound effects ----
 
-// Ids of the loaded sound effects, by sound index (kSoundShake ... kSoundSelectTheme). 0 means none.
-using SoundId = uint32_t;
-void setSoundEffectId(int index, SoundId id);
-SoundId soundEffectId(int index);  // 0 for an index outside 0-7
-// How a sound is played: the platform's sound service installs itself here at start-up. Until one is
-// installed playing a sound does nothing, so code and tests run without sound output.
-using SoundEffectPlayer = std::function<void(SoundId)>;
-void setSoundEffectPlayer(SoundEffectPlayer player);
-// Plays the sound effect of the index when the "SoundEffects" setting is on.
+// The id of the loaded sound effect of a sound index (kSoundShake ... kSoundSelectTheme); 0 for none and
+// for an index outside 0-7.
+SoundId soundEffectId(int index);
+// Plays the sound effect of the index with the installed player when the "SoundEffects" setting is on.
 void playSoundEffect(int index);
 
 }  // namespace quilt

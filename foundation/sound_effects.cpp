@@ -1,13 +1,12 @@
 #include "foundation/sound_effects.h"
 
-#include "foundation/app_values.h"
 #include "foundation/enum_names.h"
 #include "platform/core/log.h"
 #include "platform/media/sound_service.h"
 
 namespace quilt {
 
-void loadSoundEffects(const core::Bundle& bundle) {
+void loadSoundEffects(AppState& state, const core::Bundle& bundle) {
   media::SoundService& service = media::SoundService::shared();
   for (int index = 0; index < kSoundEffectCount; ++index) {
     const char* name = kSoundEffectNames[index];
@@ -21,9 +20,9 @@ void loadSoundEffects(const core::Bundle& bundle) {
     } else {
       core::log("Sound effect %s.%s is not in the bundle", name, kSoundEffectFileType);
     }
-    setSoundEffectId(index, id);
+    state.soundIds[index] = id;
   }
-  setSoundEffectPlayer([](SoundId id) { media::SoundService::shared().play(id); });
+  state.soundPlayer = [](SoundId id) { media::SoundService::shared().play(id); };
 }
 
 }  // namespace quilt

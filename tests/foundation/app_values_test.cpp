@@ -4,22 +4,16 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
 using namespace quilt;
 
-// Restores the process-wide values a test changes.
+// Every test starts from the default application state, and what it installs goes with it.
 class AppValues : public testing::Test {
  protected:
-  void TearDown() override {
-    setDeviceMemoryLevel(0);
-    setRetinaDisplay(false);
-    setNeedsPIPChangeNotice(false);
-    releaseHandleImages();
-    setSoundEffectPlayer(nullptr);
-    for (int i = 0; i < kSoundEffectCount; ++i) setSoundEffectId(i, 0);
-  }
+  ScopedAppState defaults_;
 };
 
 TEST_F(AppValues, PerLevelLimits) {
@@ -31,7 +25,7 @@ TEST_F(AppValues, PerLevelLimits) {
                        {30, 160000000, 4, 1280, 3072},
                        {30, 160000000, 4, 1440, 3264}};
   for (int level = 0; level < 4; ++level) {
-    setDeviceMemoryLevel(level);
+    ScopedAppState state({.deviceMemoryLevel = level});
     const Row& r = rows[level];
     EXPECT_EQ(deviceMemoryLevel(), level);
     EXPECT_EQ(maxPickPhotoCount(), r.photos) << level;
@@ -46,16 +40,17 @@ TEST_F(AppValues, PerLevelLimits) {
 }
 
 TEST_F(AppValues, WorkingSizeOnLevelZero) {
-  setDeviceMemoryLevel(0);
   EXPECT_EQ(workingSizeLimitForPhotoType(PhotoType::Grid, 900, 700), 800);
   EXPECT_EQ(workingSizeLimitForPhotoType(PhotoType::Multi, 1900, 1900), 0);
 }
 
 TEST_F(AppValues, LevelOutsideRangeIsBroughtIntoRange) {
-  setDeviceMemoryLevel(7);
-  EXPECT_EQ(deviceMemoryLevel(), 3);
-  EXPECT_EQ(maxPickPhotoCount(), 30);
-  setDeviceMemoryLevel(-2);
+  {
+    ScopedAppState state({.deviceMemoryLevel = 7});
+    EXPECT_EQ(deviceMemoryLevel(), 3);
+    EXPECT_EQ(maxPickPhotoCount(), 30);
+  }
+  ScopedAppState state({.deviceMemoryLevel = -2});
   EXPECT_EQ(deviceMemoryLevel(), 0);
 }
 
@@ -204,10 +199,10 @@ TEST_F(AppValues, GuideKeys) {
 }
 
 TEST_F(AppValues, DisplayScaling) {
-  setRetinaDisplay(false);
+  EXPECT_FALSE(isRetinaDisplay());
   EXPECT_EQ(scaledValueForDisplay(10), 10);
   EXPECT_EQ(scaledSizeForDisplay(3, 4), (gfx::Size{3, 4}));
-  setRetinaDisplay(true);
+  ScopedAppState retina({.retinaDisplay = true});
   EXPECT_TRUE(isRetinaDisplay());
   EXPECT_EQ(scaledValueForDisplay(10), 20);
   EXPECT_EQ(scaledSizeForDisplay(3, 4), (gfx::Size{6, 8}));
@@ -218,18 +213,32 @@ TEST_F(AppValues, HandleImagesAndSoundIds) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
   gfx::ImagePtr close = gfx::Image::fromSurface(s);
   cairo_surface_destroy(s);
-  setHandleImages({close, nullptr});
+  AppState state{.needsPIPChangeNotice = true, .handleImages = {close, nullptr}};
+  state.soundIds[kSoundError] = 42;
+  ScopedAppState installed(std::move(state));
   EXPECT_EQ(handleImageAtIndex(0), close);
   EXPECT_EQ(handleImageAtIndex(2), nullptr);
   EXPECT_EQ(handleImageAtIndex(-1), nullptr);
-  releaseHandleImages();
-  EXPECT_EQ(handleImageAtIndex(0), nullptr);
-
-  setSoundEffectId(kSoundError, 42);
   EXPECT_EQ(soundEffectId(kSoundError), 42u);
-  setSoundEffectId(8, 7);
   EXPECT_EQ(soundEffectId(8), 0u);
   EXPECT_EQ(soundEffectId(-1), 0u);
+
+  // The shut-down routine lets the images go and nothing else.
+  releaseHandleImages();
+  EXPECT_EQ(handleImageAtIndex(0), nullptr);
+  EXPECT_EQ(soundEffectId(kSoundError), 42u);
+  EXPECT_TRUE(needsPIPChangeNotice());
+}
+
+TEST_F(AppValues, ScopedStatesPutBackTheOneBefore) {
+  ScopedAppState outer({.deviceMemoryLevel = 2, .needsPIPChangeNotice = true});
+  {
+    ScopedAppState inner({.deviceMemoryLevel = 1});
+    EXPECT_EQ(deviceMemoryLevel(), 1);
+    EXPECT_FALSE(needsPIPChangeNotice());
+  }
+  EXPECT_EQ(deviceMemoryLevel(), 2);
+  EXPECT_TRUE(needsPIPChangeNotice());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/app_settings.h"
+#include "foundation/app_state.h"
 #include "foundation/app_texts.h"
 #include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
@@ -26,7 +27,6 @@ class Settings : public testing::Test {
   void TearDown() override {
     clear();
     setCameraAvailabilityCheck(nullptr);
-    setSoundEffectPlayer(nullptr);
     setReachabilityService({});
     setRatingStoreHost("");
     setLanguageOverride(std::nullopt);
@@ -135,22 +135,26 @@ TEST_F(Settings, CustomColorsRoundTripThroughArchives) {
 
 TEST_F(Settings, SoundEffectsFollowTheSetting) {
   std::vector<SoundId> played;
-  setSoundEffectPlayer([&](SoundId id) { played.push_back(id); });
-  setSoundEffectId(kSoundError, 55);
-  playSoundEffect(kSoundError);  // "SoundEffects" absent: off
-  setBoolDefault(kSoundEffectsKey, true);
-  playSoundEffect(kSoundError);
-  playSoundEffect(kSoundShake);  // never loaded: id 0
-  testing::internal::CaptureStderr();
-  playSoundEffect(8);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("out of range"), std::string::npos);
-  setBoolDefault(kSoundEffectsKey, false);
-  playSoundEffect(kSoundError);
-  EXPECT_EQ(played, (std::vector<SoundId>{55, 0}));
-  setSoundEffectPlayer(nullptr);
+  AppState state{.soundPlayer = [&](SoundId id) { played.push_back(id); }};
+  state.soundIds[kSoundError] = 55;
+  {
+    ScopedAppState installed(state);
+    playSoundEffect(kSoundError);  // "SoundEffects" absent: off
+    setBoolDefault(kSoundEffectsKey, true);
+    playSoundEffect(kSoundError);
+    playSoundEffect(kSoundShake);  // never loaded: id 0
+    testing::internal::CaptureStderr();
+    playSoundEffect(8);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("out of range"), std::string::npos);
+    setBoolDefault(kSoundEffectsKey, false);
+    playSoundEffect(kSoundError);
+    EXPECT_EQ(played, (std::vector<SoundId>{55, 0}));
+  }
+  state.soundPlayer = nullptr;
+  ScopedAppState withoutPlayer(state);
   setBoolDefault(kSoundEffectsKey, true);
   playSoundEffect(kSoundError);  // no player installed: nothing happens
-  setSoundEffectId(kSoundError, 0);
+  EXPECT_EQ(played.size(), 2u);
 }
 
 TEST_F(Settings, RatingGateAsksOncePerRun) {

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <utility>
 #include <vector>
 
+#include "foundation/app_state.h"
 #include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
 #include "foundation/enum_names.h"
@@ -23,17 +25,14 @@ class SoundEffects : public testing::Test {
  protected:
   // SDL's dummy driver plays at real speed without any hardware.
   static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
-  void TearDown() override {
-    setSoundEffectPlayer(nullptr);
-    for (int i = 0; i < kSoundEffectCount; ++i) setSoundEffectId(i, 0);
-    quilt_test::removeDefaults({"SoundEffects"});
-  }
+  void TearDown() override { quilt_test::removeDefaults({"SoundEffects"}); }
 };
 
 TEST_F(SoundEffects, PlayOnlyWhenTheSettingIsOn) {
   std::vector<SoundId> played;
-  setSoundEffectPlayer([&played](SoundId id) { played.push_back(id); });
-  for (int i = 0; i < kSoundEffectCount; ++i) setSoundEffectId(i, 100 + i);
+  AppState state{.soundPlayer = [&played](SoundId id) { played.push_back(id); }};
+  for (int i = 0; i < kSoundEffectCount; ++i) state.soundIds[i] = 100 + i;
+  ScopedAppState installed(std::move(state));
 
   playSoundEffect(kSoundError);  // the setting is absent
   setBoolDefault("SoundEffects", false);
@@ -50,7 +49,9 @@ TEST_F(SoundEffects, PlayOnlyWhenTheSettingIsOn) {
 
 TEST_F(SoundEffects, TheBundledEffectsLoadAndPlayWithoutWaiting) {
   const core::Bundle bundle(QUILT_BUNDLE_DIR);
-  loadSoundEffects(bundle);
+  AppState state;
+  loadSoundEffects(state, bundle);
+  ScopedAppState installed(std::move(state));
   std::set<SoundId> ids;
   for (int i = 0; i < kSoundEffectCount; ++i) {
     EXPECT_NE(soundEffectId(i), 0u) << kSoundEffectNames[i];
@@ -76,7 +77,9 @@ TEST_F(SoundEffects, MissingOrDamagedFilesStaySilent) {
                 fs::copy_options::overwrite_existing);
   std::ofstream(folder / "shake.caf", std::ios::binary) << "RIFF\x10\0\0\0WAVEfmt garbage";
   const core::Bundle bundle(folder.string());
-  loadSoundEffects(bundle);
+  AppState state;
+  loadSoundEffects(state, bundle);
+  ScopedAppState installed(std::move(state));
   EXPECT_EQ(soundEffectId(kSoundShake), 0u);
   EXPECT_NE(soundEffectId(kSoundPage), 0u);
   for (int i = kSoundMail; i < kSoundEffectCount; ++i)

@@ -3,7 +3,7 @@
 
 #include "../../graphics/pixel_compare.h"
 #include "drawing_test_support.h"
-#include "foundation/app_values.h"
+#include "foundation/app_state.h"
 #include "foundation/enum_names.h"
 #include "model/balloon/balloon.h"
 #include "model/balloon/item_view.h"
@@ -16,16 +16,18 @@ namespace {
 class ItemViewOnScreen : public testing::Test {
  protected:
   void SetUp() override {
-    const core::Bundle bundle(QUILT_BUNDLE_DIR);
-    setHandleImages(
-        {gfx::bundleImage(bundle, "closeHandler.png", 1), gfx::bundleImage(bundle, "rotateHandler.png", 1)});
     window_ = ui_test::makeKeyWindow();
     canvasView_ = std::make_shared<ui_test::RecordingView>(gfx::Rect(0, 0, 320, 480), "canvas", log_);
     canvasView_->setBackgroundColor(gfx::Color{0.55, 0.6, 0.65, 1});
     window_->addSubview(canvasView_);
   }
-  void TearDown() override { releaseHandleImages(); }
+  static AppState withHandleImages() {
+    const core::Bundle bundle(QUILT_BUNDLE_DIR);
+    return {.handleImages = {gfx::bundleImage(bundle, "closeHandler.png", 1),
+                             gfx::bundleImage(bundle, "rotateHandler.png", 1)}};
+  }
 
+  ScopedAppState state_{withHandleImages()};
   host::HeadlessHost host_{1};
   std::shared_ptr<ui_test::Log> log_ = std::make_shared<ui_test::Log>();
   std::shared_ptr<ui::Window> window_;

@@ -7,7 +7,7 @@
 
 #include "../../graphics/pixel_compare.h"
 #include "drawing_test_support.h"
-#include "foundation/app_values.h"
+#include "foundation/app_state.h"
 #include "foundation/enum_names.h"
 #include "model/balloon/balloon.h"
 #include "model/balloon/item_view.h"
@@ -161,7 +161,7 @@ TEST(ItemControllView, DrawsHandlesAndKnobs) {
   auto close = gfx::bundleImage(bundle, "closeHandler.png", 1);
   auto rotate = gfx::bundleImage(bundle, "rotateHandler.png", 1);
   ASSERT_TRUE(close && rotate);
-  setHandleImages({close, rotate});
+  ScopedAppState state({.handleImages = {close, rotate}});
   struct Case {
     const char* fixture;
     bool canRotate, hasTail;
@@ -178,7 +178,6 @@ TEST(ItemControllView, DrawsHandlesAndKnobs) {
     handles.draw(image.context(), handles.bounds());
     EXPECT_TRUE(matchesFixture(image.makeImage(), c.fixture, 8, 0.01)) << c.fixture;
   }
-  releaseHandleImages();
 }
 
 }  // namespace
