@@ -1,8 +1,6 @@
 #include "foundation/ui/control_factories.h"
 
-#include <algorithm>
-#include <map>
-#include <vector>
+#include <utility>
 
 #include "foundation/ui/image_helpers.h"
 #include "platform/graphics/image_ops.h"
@@ -13,23 +11,6 @@ namespace {
 
 constexpr unsigned kFourStates[4] = {ui::ControlStateNormal, ui::ControlStateHighlighted,
                                      ui::ControlStateSelected, ui::ControlStateDisabled};
-
-// Which touch-up-inside actions each target put on a control, so that a target can replace its own.
-struct TargetAction {
-  const void* target;
-  ui::ActionId id;
-};
-using ActionTable = std::map<std::weak_ptr<ui::Responder>, std::vector<TargetAction>,
-                             std::owner_less<std::weak_ptr<ui::Responder>>>;
-
-ActionTable& tapActions() {
-  static ActionTable table;  // main thread only, like the controls
-  return table;
-}
-
-void forgetGoneControls(ActionTable& table) {
-  std::erase_if(table, [](const auto& entry) { return entry.first.expired(); });
-}
 
 ButtonPtr makeButton(const gfx::Rect& frame) {
   return ui::Button::create(ui::ButtonType::Custom, frame);
@@ -64,15 +45,8 @@ void setButtonTitle(ui::Button& button, const std::string& title, const Optional
 }
 
 void setButtonAction(ui::Control& control, const void* target, ui::ControlAction action) {
-  ActionTable& table = tapActions();
-  forgetGoneControls(table);
-  std::vector<TargetAction>& actions = table[control.weak_from_this()];
-  std::erase_if(actions, [&](const TargetAction& a) {
-    if (a.target != target) return false;
-    control.removeAction(a.id);
-    return true;
-  });
-  actions.push_back({target, control.addAction(ui::ControlEventTouchUpInside, std::move(action))});
+  control.removeActions(target, ui::ControlEventTouchUpInside);
+  control.addAction(ui::ControlEventTouchUpInside, std::move(action), target);
 }
 
 void setButtonTitleColor(ui::Button& button, const gfx::Color& color) {

@@ -38,9 +38,9 @@ void Control::stateDidChange() {
   setNeedsDisplay();
 }
 
-ActionId Control::addAction(unsigned events, ControlAction action) {
+ActionId Control::addAction(unsigned events, ControlAction action, const void* target) {
   const ActionId id = nextId_++;
-  actions_.push_back({id, events, std::move(action)});
+  actions_.push_back({id, events, std::move(action), target});
   return id;
 }
 
@@ -50,6 +50,12 @@ void Control::removeAction(ActionId id) {
 
 void Control::removeActionsForEvents(unsigned events) {
   for (auto& e : actions_) e.events &= ~events;
+  std::erase_if(actions_, [](const Entry& e) { return e.events == 0; });
+}
+
+void Control::removeActions(const void* target, unsigned events) {
+  for (auto& e : actions_)
+    if (e.target == target) e.events &= ~events;
   std::erase_if(actions_, [](const Entry& e) { return e.events == 0; });
 }
 

@@ -67,10 +67,14 @@ class Control : public View {
   bool isTouchInside() const { return touchInside_; }
 
   // --- actions ---
-  // Adds a handler of the events (a bit set); the id removes it again.
-  ActionId addAction(unsigned events, ControlAction action);
+  // Adds a handler of the events (a bit set); the id removes it again. A target (any key identifying the
+  // owner, usually its address; only compared) lets an owner take away its own handlers and no others.
+  ActionId addAction(unsigned events, ControlAction action, const void* target = nullptr);
   void removeAction(ActionId id);
   void removeActionsForEvents(unsigned events);
+  // Takes the events away from the handlers of the target (those added without one have the null target);
+  // a handler left with no events goes.
+  void removeActions(const void* target, unsigned events);
   void removeAllActions() { actions_.clear(); }
   // Calls every handler of any of the events, in the order they were added. Handlers may add or remove
   // handlers, or take the control out of its window.
@@ -102,6 +106,7 @@ class Control : public View {
     ActionId id;
     unsigned events;
     ControlAction action;
+    const void* target;
   };
   std::vector<Entry> actions_;
   ActionId nextId_ = 1;
