@@ -20,7 +20,8 @@ void ApplicationDelegate::applicationDidReceiveMemoryWarning(Application&) {}
 
 Host::~Host() = default;
 
-Application::Application() : touches_(std::make_unique<TouchTracker>()) {}
+Application::Application()
+    : touches_(std::make_unique<TouchTracker>()), compositor_(std::make_unique<CompositorState>()) {}
 
 Application::~Application() = default;
 

@@ -16,6 +16,7 @@
 namespace ui {
 
 class Application;
+struct CompositorState;
 class TouchTracker;
 class View;
 class Window;
@@ -107,6 +108,9 @@ class Application : public Responder {
   // Drops windows, delegate, responders, touches and running animations (the host is going away).
   void reset();
 
+  // What the compositor keeps between frames (platform/ui/compositor.h).
+  CompositorState& compositor() { return *compositor_; }
+
  private:
   Application();
 
@@ -119,6 +123,7 @@ class Application : public Responder {
   bool needsRedraw_ = true;
   bool terminating_ = false;
   std::unique_ptr<TouchTracker> touches_;
+  std::unique_ptr<CompositorState> compositor_;
 };
 
 }  // namespace ui

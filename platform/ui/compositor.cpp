@@ -60,14 +60,8 @@ enum class Pass { Screen, Offscreen, Replay };
 
 class CompositorAccess {
  public:
-  static uint64_t& lastFrame() {
-    static uint64_t frame = 0;
-    return frame;
-  }
-  static std::vector<std::weak_ptr<View>>& departed() {
-    static std::vector<std::weak_ptr<View>> views;
-    return views;
-  }
+  static uint64_t& lastFrame() { return Application::shared()->compositor().lastFrame; }
+  static std::vector<std::weak_ptr<View>>& departed() { return Application::shared()->compositor().departed; }
 
   // The backing image of a self-drawn view, drawn anew when missing or marked; null for views that draw
   // nothing.
@@ -398,8 +392,7 @@ void Compositor::viewLeftWindow(View& view) {
 }
 
 CompositorStats& Compositor::stats() {
-  static CompositorStats value;
-  return value;
+  return Application::shared()->compositor().stats;
 }
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/graphics/image.h"
 
@@ -22,6 +23,14 @@ struct CompositorStats {
   uint64_t frames = 0;        // whole-screen frames drawn
   uint64_t viewsDrawn = 0;    // views visited while drawing
   uint64_t backingDraws = 0;  // calls of View::draw that filled a backing image
+};
+
+// What the compositor keeps from one frame to the next. The application holds it (Application::compositor()),
+// so it lives and goes with the screen it draws rather than with the process.
+struct CompositorState {
+  uint64_t lastFrame = 0;                     // the number of the last screen frame drawn
+  std::vector<std::weak_ptr<View>> departed;  // views that left their window since that frame
+  CompositorStats stats;
 };
 
 class Compositor {
