@@ -178,13 +178,20 @@ class ViewDelegate : public ui::TextViewDelegate {
   Log log;
 };
 
-TEST(TextViewTest, TypesSeveralLinesAndGrowsItsContent) {
+// A text view on a key window, with a delegate.
+class TextViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    view->setTextViewDelegate(delegate);
+    window->addSubview(view);
+  }
   host::HeadlessHost host;
-  auto window = ui_test::makeKeyWindow();
-  auto view = std::make_shared<ui::TextView>(gfx::Rect(10, 10, 300, 100));
-  auto delegate = std::make_shared<ViewDelegate>();
-  view->setTextViewDelegate(delegate);
-  window->addSubview(view);
+  std::shared_ptr<ui::Window> window = ui_test::makeKeyWindow();
+  std::shared_ptr<ui::TextView> view = std::make_shared<ui::TextView>(gfx::Rect(10, 10, 300, 100));
+  std::shared_ptr<ViewDelegate> delegate = std::make_shared<ViewDelegate>();
+};
+
+TEST_F(TextViewTest, TypesSeveralLinesAndGrowsItsContent) {
   host.tap({100, 50});
   ASSERT_TRUE(view->isEditing());
   host.typeText("first line");
@@ -205,13 +212,7 @@ TEST(TextViewTest, TypesSeveralLinesAndGrowsItsContent) {
   EXPECT_FALSE(view->isEditing());
 }
 
-TEST(TextViewTest, DelegateSaysWhenEditingBeginsAndEndsButLeavingTheWindowEndsIt) {
-  host::HeadlessHost host;
-  auto window = ui_test::makeKeyWindow();
-  auto view = std::make_shared<ui::TextView>(gfx::Rect(10, 10, 300, 100));
-  auto delegate = std::make_shared<ViewDelegate>();
-  view->setTextViewDelegate(delegate);
-  window->addSubview(view);
+TEST_F(TextViewTest, DelegateSaysWhenEditingBeginsAndEndsButLeavingTheWindowEndsIt) {
   delegate->allowBegin = false;
   host.tap({100, 50});
   EXPECT_FALSE(view->isEditing());
