@@ -1,10 +1,8 @@
 #include "share/xmlrpc_writer.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/core/date_format.h"
 #include "share/base64.h"
+#include "share/number_text.h"
 #include "share/xml_escaping.h"
 
 namespace quilt {
@@ -20,16 +18,6 @@ std::string simpleValue(const char* type, const std::string& text) {
   out += type;
   out += "></value>";
   return out;
-}
-
-std::string numberText(double number) {
-  // The shortest form that reads back the same, as the platform's number text does.
-  char text[32];
-  for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(text, sizeof text, "%.*g", precision, number);
-    if (std::strtod(text, nullptr) == number) break;
-  }
-  return text;
 }
 
 std::string dateText(const core::Date& date) {
@@ -60,7 +48,7 @@ std::optional<std::string> xmlrpcValue(const core::Value& value) {
     case Type::Bool:
       return simpleValue("boolean", *value.asBool() ? "1" : "0");
     case Type::Real:
-      return simpleValue("double", numberText(*value.asReal()));
+      return simpleValue("double", shortestNumberText(*value.asReal()));
     case Type::Integer:
       return simpleValue("i4", std::to_string(*value.asInteger()));
     case Type::String:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace net {
@@ -50,8 +51,9 @@ std::optional<CookieTarget> CookieTarget::fromURL(const std::string& url) {
   if (!scheme || !host || (*scheme != "http" && *scheme != "https")) return std::nullopt;
   CookieTarget target;
   target.host = lowered(*host);
-  target.path = part(handle.get(), CURLUPART_PATH).value_or("/");
-  if (target.path.empty()) target.path = "/";
+  std::string path = part(handle.get(), CURLUPART_PATH).value_or(std::string());
+  if (path.empty()) path.push_back('/');
+  target.path = std::move(path);
   target.secure = *scheme == "https";
   return target;
 }
@@ -59,22 +61,22 @@ std::optional<CookieTarget> CookieTarget::fromURL(const std::string& url) {
 bool cookieLineMatches(const std::string& line, const CookieTarget& target) {
   const auto parts = fields(line);
   if (parts.size() < 7) return false;
-  std::string domain = parts[0];
-  const std::string httpOnly = "#HttpOnly_";
-  if (domain.rfind(httpOnly, 0) == 0) domain = domain.substr(httpOnly.size());
-  domain = lowered(domain);
-  if (!domain.empty() && domain[0] == '.') domain = domain.substr(1);
+  std::string_view domain = parts[0];
+  constexpr std::string_view kHttpOnly = "#HttpOnly_";
+  if (domain.substr(0, kHttpOnly.size()) == kHttpOnly) domain.remove_prefix(kHttpOnly.size());
+  if (!domain.empty() && domain.front() == '.') domain.remove_prefix(1);
+  const std::string cookieDomain = lowered(std::string(domain));
+  const std::string_view host = target.host;
   const bool subdomains = parts[1] == "TRUE";
   const bool domainMatches =
-      target.host == domain ||
-      (subdomains && target.host.size() > domain.size() &&
-       target.host.compare(target.host.size() - domain.size(), domain.size(), domain) == 0 &&
-       target.host[target.host.size() - domain.size() - 1] == '.');
+      host == cookieDomain || (subdomains && host.size() > cookieDomain.size() &&
+                               host.substr(host.size() - cookieDomain.size()) == cookieDomain &&
+                               host[host.size() - cookieDomain.size() - 1] == '.');
   if (!domainMatches) return false;
-  const std::string path = parts[2].empty() ? "/" : parts[2];
-  const bool pathMatches =
-      target.path.rfind(path, 0) == 0 &&
-      (target.path.size() == path.size() || path.back() == '/' || target.path[path.size()] == '/');
+  const std::string_view path = parts[2].empty() ? std::string_view("/") : std::string_view(parts[2]);
+  const std::string_view wanted = target.path;
+  const bool pathMatches = wanted.substr(0, path.size()) == path &&
+                           (wanted.size() == path.size() || path.back() == '/' || wanted[path.size()] == '/');
   if (!pathMatches) return false;
   return parts[3] != "TRUE" || target.secure;
 }
