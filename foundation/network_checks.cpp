@@ -37,6 +37,11 @@ bool isNetworkAvailable() {
   return s.isNetworkReachable ? s.isNetworkReachable() : false;
 }
 
+int reachabilityStatusForHost(const std::string& host) {
+  const ReachabilityService s = service();
+  return s.reachabilityStatusForHost ? s.reachabilityStatusForHost(host) : kNotReachable;
+}
+
 bool shouldAskForRating() {
   if (gAskedThisRun.exchange(true)) return false;
   if (boolDefault(kAppStoreRatedKey)) return false;
@@ -46,9 +51,8 @@ bool shouldAskForRating() {
     std::lock_guard<std::mutex> lock(gMutex);
     host = gStoreHost;
   }
-  const ReachabilityService s = service();
-  if (host.empty() || !s.reachabilityStatusForHost) return false;
-  const int status = s.reachabilityStatusForHost(host);
+  if (host.empty()) return false;
+  const int status = reachabilityStatusForHost(host);
   return status == kReachableViaWiFi || status == kReachableViaWWAN;
 }
 

@@ -24,6 +24,8 @@ void setRatingStoreHost(std::string host);
 
 // The general reachability test.
 bool isNetworkAvailable();
+// How the host can be reached now (kNotReachable when no service is installed).
+int reachabilityStatusForHost(const std::string& host);
 
 // Whether to ask the user for a rating now: only the first call of a run can answer yes (every call marks
 // the run as asked); never when "AppStoreRatedKey" is set or "RateCountKey" is not 0; otherwise yes

@@ -1,0 +1,134 @@
+// The upload half of the service skeleton: the progress overlay, the worker and its hand-over with the
+// main thread, the result marks and the end of an upload.
+#include "foundation/device_checks.h"
+#include "foundation/localized_text.h"
+#include "foundation/ui/alerts.h"
+#include "foundation/ui/control_factories.h"
+#include "platform/core/log.h"
+#include "platform/core/run_loop.h"
+#include "share/share_view.h"
+
+namespace quilt {
+
+namespace {
+
+// How long a result mark stays before the overlay starts to hide.
+constexpr double kMarkSeconds = 2.0;
+
+void showResultFor(double seconds) {
+  // Only a worker may wait; on the main thread the overlay's own linger keeps the mark up.
+  if (!core::RunLoop::main().isMainThread()) sleepSeconds(seconds);
+}
+
+}  // namespace
+
+void ShareView::initProgress() {
+  auto hud = MBProgressHUD::createWithView(self());
+  hud->setDelegate(std::static_pointer_cast<MBProgressHUDDelegate>(self()));
+  hud->setLabelText(localizedText("UPLOAD_ING"));
+  hud->setOpacity(0.4);
+  hud->setFrame(gfx::Rect((bounds().size.width - kProgressSize) / 2, 32, kProgressSize, kProgressSize));
+  std::lock_guard lock(hudMutex_);
+  hud_ = std::move(hud);
+}
+
+void ShareView::initProgress(bool hidePrompt) {
+  initProgress();
+  progressHUD()->setHidePrompt(hidePrompt);
+}
+
+std::shared_ptr<MBProgressHUD> ShareView::progressHUD() const {
+  std::lock_guard lock(hudMutex_);
+  return hud_;
+}
+
+void ShareView::startUpload(std::function<int()> upload) {
+  completed_ = false;
+  initProgress(false);
+  sleepView(false);
+  const auto hud = progressHUD();
+  hud->showWhileExecuting(
+      [view = self(), upload = std::move(upload)] {
+        // A lock of its own for this upload, so nothing of an earlier one carries over.
+        const auto lock = std::make_shared<core::ConditionLock>(0);
+        view->startIndicator(lock);
+        const int code = upload();
+        view->selectIndicator(code);
+        // Return only once the overlay is on screen.
+        lock->lockWhenCondition(1);
+        lock->unlock();
+      },
+      true);
+}
+
+void ShareView::startIndicator(const std::shared_ptr<core::ConditionLock>& lock) {
+  std::weak_ptr<ShareView> weak = self();
+  core::RunLoop::main().post([weak, hud = progressHUD(), lock] {
+    lock->lock();
+    if (auto view = weak.lock(); view && hud) view->addSubview(hud);
+    lock->unlockWithCondition(1);
+  });
+}
+
+void ShareView::selectIndicator(int resultCode) {
+  if (style_.logsResultCode) core::log("Received Return Value  = %d", resultCode);
+  const auto hud = progressHUD();
+  if (!hud) return;
+  if (resultCode == style_.successCode) {
+    completed_ = true;
+    completedIndicator();
+    return;
+  }
+  std::string label;
+  if (resultCode == kUploadFailed)
+    label = style_.failureLabel;
+  else if (resultCode == kUploadLoginFailed)
+    label = "ERROR_LOGIN_ERROR_TITLE";
+  else if (resultCode == kUploadDuplicated && style_.reportsDuplicate)
+    label = "Duplicated";
+  else
+    return;  // nothing is shown for other codes
+  hud->setLabelText(localizedText(label));
+  failedIndicator();
+}
+
+void ShareView::showMark(const std::string& imageName) {
+  core::RunLoop::main().post([hud = progressHUD(), imageName] {
+    if (!hud) return;
+    hud->setCustomView(imageViewNamed(imageName));
+    hud->setMode(MBProgressHUD::CustomView);
+  });
+}
+
+void ShareView::completedIndicator() {
+  showMark("checkmark.png");
+  if (auto hud = progressHUD()) hud->setLabelText(localizedText("UPLOAD_COMPLETE"));
+  showResultFor(kMarkSeconds);
+}
+
+void ShareView::failedIndicator() {
+  showMark("errormark.png");
+  showResultFor(kMarkSeconds);
+}
+
+void ShareView::alertUploadFailure(int errorCode) {
+  const std::string message = errorCode == net::kHttpErrorNotConnectedToInternet
+                                  ? "ERROR_INTERNET_CONNECTION_OFFLINE_MSG"
+                                  : "ERROR_UPLOAD_FAIL_MSG";
+  core::RunLoop::main().post([message] {
+    showAlert(0, localizedText("ERROR_FAIL"), localizedText(message), nullptr, std::nullopt);
+  });
+}
+
+void ShareView::hudWasHidden() {
+  sleepView(true);
+  std::shared_ptr<MBProgressHUD> hud;
+  {
+    std::lock_guard lock(hudMutex_);
+    hud = std::move(hud_);
+  }
+  if (hud) hud->removeFromSuperview();
+  if (completed_) uploadCompleted();
+}
+
+}  // namespace quilt

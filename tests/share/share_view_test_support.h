@@ -1,0 +1,91 @@
+// What the share view tests share: a headless screen with a key window, the network switched on or off,
+// a photo, and the alert on screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/network_checks.h"
+#include "platform/core/run_loop.h"
+#include "platform/graphics/image.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/ui/controls/alert_view.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window.h"
+#include "share/share_view.h"
+
+namespace share_test {
+
+// A photo of the size given, in one colour.
+inline gfx::ImagePtr solidPhoto(int width, int height) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 0.8, 0.3, 0.2);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  auto image = gfx::Image::fromSurface(surface);
+  cairo_surface_destroy(surface);
+  return image;
+}
+
+// Makes the network reachable or not for the connection checks.
+inline void setOnline(bool online) {
+  quilt::setReachabilityService(quilt::ReachabilityService{
+      [online] { return online; },
+      [online](const std::string&) { return online ? quilt::kReachableViaWiFi : quilt::kNotReachable; }});
+}
+
+// The alert on screen, if any (depth-first through the window).
+inline std::shared_ptr<ui::AlertView> findAlert(const std::shared_ptr<ui::View>& root) {
+  if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(root)) return alert;
+  for (const auto& subview : root->subviews())
+    if (auto alert = findAlert(subview)) return alert;
+  return nullptr;
+}
+
+class FinishRecorder : public quilt::ShareViewDelegate {
+ public:
+  void shareViewFinished(const std::shared_ptr<quilt::ShareView>&, bool ok) override {
+    results.push_back(ok);
+  }
+  std::vector<bool> results;
+};
+
+struct HeadlessShareScreen : ::testing::Test {
+  host::HeadlessHost host{1, 480};
+  std::shared_ptr<ui::Window> window = makeWindow();
+  std::shared_ptr<FinishRecorder> recorder = std::make_shared<FinishRecorder>();
+
+  static std::shared_ptr<ui::Window> makeWindow() {
+    auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+    window->makeKeyAndVisible();
+    return window;
+  }
+  void TearDown() override { quilt::setReachabilityService({}); }
+
+  // Waits in real time for the upload's worker to end, then lets the overlay linger and fade on the
+  // virtual clock until it is gone.
+  void finishUpload(const quilt::ShareView& view) {
+    const auto hud = view.progressHUD();
+    ASSERT_TRUE(hud);
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !hud->taskInProgress(); }, 30));
+    host.advance(quilt::MBProgressHUD::kLinger + quilt::MBProgressHUD::kFadeDuration + 0.1);
+  }
+  // Takes the alert on screen away; answers its message ("" for none).
+  std::string dismissAlert() {
+    host.advance(0.5);
+    const auto alert = findAlert(window);
+    if (!alert) return "";
+    const std::string text = alert->title() + "|" + alert->message();
+    alert->dismissWithClickedButtonIndex(0, false);
+    host.advance(0.5);
+    return text;
+  }
+};
+
+}  // namespace share_test
