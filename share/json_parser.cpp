@@ -170,6 +170,23 @@ bool SBJsonParser::scanRestOfNull(JsonValue& value) {
   return true;
 }
 
+bool SBJsonParser::scanSeparator(char close, const char* trailingComma, const char* missingComma) {
+  skipWhitespace();
+  if (atEnd()) return true;  // the container reports the end of the input
+  if (*c_ == ',') {
+    ++c_;
+    skipWhitespace();
+    if (!atEnd() && *c_ == close) {
+      addErrorWithCodeDescription(9, trailingComma);
+      return false;
+    }
+    return true;
+  }
+  if (*c_ == close) return true;
+  addErrorWithCodeDescription(3, missingComma);
+  return false;
+}
+
 bool SBJsonParser::scanRestOfArray(JsonValue& value) {
   if (!enterContainer()) return false;
   // Elements gather on a stack the whole parse shares and move into an array of their exact size at the
@@ -191,19 +208,8 @@ bool SBJsonParser::scanRestOfArray(JsonValue& value) {
       return false;
     }
     valueStack_.push_back(std::move(element));
-    skipWhitespace();
-    if (atEnd()) break;
-    if (*c_ == ',') {
-      ++c_;
-      skipWhitespace();
-      if (!atEnd() && *c_ == ']') {
-        addErrorWithCodeDescription(9, "Trailing comma disallowed in array");
-        return false;
-      }
-    } else if (*c_ != ']') {
-      addErrorWithCodeDescription(3, "Expected ',' or ']' after array element");
+    if (!scanSeparator(']', "Trailing comma disallowed in array", "Expected ',' or ']' after array element"))
       return false;
-    }
   }
   addErrorWithCodeDescription(11, "End of input while parsing array");
   return false;
@@ -243,19 +249,8 @@ bool SBJsonParser::scanRestOfDictionary(JsonValue& value) {
       return false;
     }
     memberStack_.emplace_back(std::move(key), std::move(member));
-    skipWhitespace();
-    if (atEnd()) break;
-    if (*c_ == ',') {
-      ++c_;
-      skipWhitespace();
-      if (!atEnd() && *c_ == '}') {
-        addErrorWithCodeDescription(9, "Trailing comma disallowed in object");
-        return false;
-      }
-    } else if (*c_ != '}') {
-      addErrorWithCodeDescription(3, "Expected ',' or '}' after object member");
+    if (!scanSeparator('}', "Trailing comma disallowed in object", "Expected ',' or '}' after object member"))
       return false;
-    }
   }
   addErrorWithCodeDescription(11, "End of input while parsing object");
   return false;

@@ -35,6 +35,8 @@ class SBJsonParser : public SBJsonBase {
   bool scanUnicodeChar(std::string& out);
   bool scanHexQuad(unsigned& value);
   bool scanIsAtEnd();
+  // After an element or member: a comma not followed by the closing character, or the closing character.
+  bool scanSeparator(char close, const char* trailingComma, const char* missingComma);
   bool scanLiteral(std::string_view rest, const char* failure);
   void skipWhitespace();
   bool atEnd() const { return c_ >= end_; }
