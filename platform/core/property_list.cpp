@@ -23,6 +23,11 @@ tl::unexpected<std::string> fail(std::string message) {
   return tl::unexpected(std::move(message));
 }
 
+// The parser holds a date as whole seconds in a signed 32-bit number (1933 to 2069); a date outside that
+// range is refused before the parser converts it.
+constexpr double kMinDateSeconds = static_cast<double>(INT32_MIN) - 1;  // exclusive
+constexpr double kMaxDateSeconds = static_cast<double>(INT32_MAX) + 1;  // exclusive
+
 // ---- Binary structure check -------------------------------------------------------------------------
 //
 // Layout: "bplist00", the objects, a table of object offsets, and a 32-byte trailer giving the width of
@@ -68,7 +73,7 @@ class BinaryChecker {
   struct Object {
     bool container = false;
     bool isString = false;
-    bool hasNul = false;             // the parser cannot take a NUL inside a dictionary key
+    bool hasNul = false;
     std::vector<uint64_t> children;  // dictionaries: keys first, then values
     size_t keyCount = 0;
   };
@@ -107,10 +112,18 @@ class BinaryChecker {
         if (low != 2 && low != 3) return fail("binary property list: bad real width");
         payload = uint64_t{1} << low;
         break;
-      case 0x3:
+      case 0x3: {
         if (marker != 0x33) return fail("binary property list: bad date");
         payload = 8;
+        if (pos + payload > end) break;
+        // The parser turns dates into 32-bit whole seconds; anything else would not survive it.
+        const uint64_t bits = readBigEndian(d_.data() + pos, 8);
+        double seconds = 0;
+        std::memcpy(&seconds, &bits, sizeof seconds);
+        if (!(seconds > kMinDateSeconds && seconds < kMaxDateSeconds))
+          return fail("binary property list: date out of range");
         break;
+      }
       case 0x4:
         payload = length;
         break;
@@ -144,6 +157,9 @@ class BinaryChecker {
         return fail("binary property list: unsupported object type");
     }
     if (pos + payload > end) return fail("binary property list: truncated object");
+    // The parser cuts ASCII strings at a NUL and the writer cannot write one, so a string holding one
+    // could be read but never saved again.
+    if (o.hasNul) return fail("binary property list: string contains NUL");
     return o;
   }
 
@@ -176,7 +192,6 @@ class BinaryChecker {
           auto key = object(child);
           if (!key) return tl::unexpected(key.error());
           if (!key->isString) return fail("binary property list: dictionary key is not a string");
-          if (key->hasNul) return fail("binary property list: dictionary key contains NUL");
         }
         if (state_[child] == 1) return fail("binary property list: an object contains itself");
         if (state_[child] == 0) {
@@ -289,6 +304,8 @@ Result toValue(plist_t node, int depth, const PropertyListLimits& limits, size_t
       const char* s = plist_get_string_ptr(node, &length);
       std::string text(s ? s : "", s ? length : 0);
       if (!isValidUtf8(text)) return fail("property list: string is not valid UTF-8");
+      // A character reference can put a NUL into an XML string; the writer could not save it again.
+      if (text.find('\0') != std::string::npos) return fail("property list: string contains NUL");
       return Value(std::move(text));
     }
     case PLIST_DATA: {
@@ -298,9 +315,11 @@ Result toValue(plist_t node, int depth, const PropertyListLimits& limits, size_t
       return Value(Data(bytes, bytes + (p ? length : 0)));
     }
     case PLIST_DATE: {
+      // Whole seconds: XML lists hold no more, and the parser gets the fraction of dates before 2001
+      // wrong, so a fraction would not read back the same after a save.
       int32_t sec = 0, usec = 0;
       plist_get_date_val(node, &sec, &usec);
-      return Value(Date{sec + usec / 1e6});
+      return Value(Date{static_cast<double>(sec)});
     }
     case PLIST_ARRAY: {
       if (depth >= limits.maxDepth)

@@ -27,8 +27,10 @@ struct PropertyListLimits {
 };
 
 // Reads either format (binary lists start with "bplist00"). Rejects values a Value cannot hold (UIDs,
-// sets, null objects), strings that are not UTF-8, and anything beyond the limits, with a message that
-// says what was wrong.
+// sets, null objects), strings that are not UTF-8 or contain NUL, dates the writer could not write, and
+// anything beyond the limits, with a message that says what was wrong. Whatever it reads, the writer
+// writes in either format, and reading that gives an equal value (a NaN reads back as a NaN). Dates are
+// read to the whole second.
 [[nodiscard]] tl::expected<Value, std::string> parsePropertyList(std::span<const uint8_t> bytes,
                                                                  const PropertyListLimits& limits = {});
 

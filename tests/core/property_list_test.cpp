@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,15 @@ Bytes binaryList(const std::vector<Bytes>& objects, uint64_t top = 0, uint8_t re
     trailer[24 + i] = static_cast<uint8_t>(table >> (56 - 8 * i));
   }
   out.insert(out.end(), trailer.begin(), trailer.end());
+  return out;
+}
+
+// A binary date object: marker and the seconds as a big-endian double.
+Bytes dateObject(double seconds) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &seconds, sizeof bits);
+  Bytes out = {0x33};
+  for (int i = 7; i >= 0; --i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
   return out;
 }
 
@@ -158,12 +169,37 @@ TEST(PropertyList, ReaderRejectsMalformedAndHostileBinaryLists) {
       {"shared references expand too far", binaryList(explosive)},
       {"dictionary key with NUL", binaryList({{0xD1, 0x01, 0x02}, {0x52, 'a', 0}, oneInt})},
       {"utf-16 dictionary key with NUL", binaryList({{0xD1, 0x01, 0x02}, {0x61, 0, 0}, oneInt})},
+      // Strings the writer cannot write again; the parser would also cut an ASCII string at the NUL.
+      {"string with NUL", binaryList({{0x53, 'a', 0, 'b'}})},
+      {"utf-16 string with NUL", binaryList({{0x62, 0, 'a', 0, 0}})},
+      {"string with NUL in an array", binaryList({{0xA2, 0x01, 0x02}, oneInt, {0x52, 0, 'b'}})},
+      // Dates the parser cannot hold in its 32-bit seconds.
+      {"date after 2069", binaryList({dateObject(3e9)})},
+      {"date before 1933", binaryList({dateObject(-3e9)})},
+      {"date not a number", binaryList({dateObject(std::numeric_limits<double>::quiet_NaN())})},
   };
   for (const auto& c : cases) {
     auto v = core::parsePropertyList(c.bytes);
     EXPECT_FALSE(v.has_value()) << c.name;
     if (!v) {
       EXPECT_FALSE(v.error().empty()) << c.name;
+    }
+  }
+}
+
+TEST(PropertyList, DatesAreReadToTheWholeSecondAndSurviveASaveInEitherFormat) {
+  const struct {
+    double archived;
+    double read;
+  } cases[] = {{12.75, 12}, {600000000.5, 600000000}, {-11.654322, -11}, {2147483647.5, 2147483647}};
+  for (const auto& c : cases) {
+    auto v = core::parsePropertyList(binaryList({dateObject(c.archived)}));
+    ASSERT_TRUE(v.has_value()) << c.archived << ": " << v.error();
+    EXPECT_EQ(v->asDate()->secondsSinceReferenceDate, c.read) << c.archived;
+    for (auto format : {core::PropertyListFormat::Xml, core::PropertyListFormat::Binary}) {
+      auto written = core::serializePropertyList(*v, format);
+      ASSERT_TRUE(written.has_value()) << written.error();
+      EXPECT_EQ(core::parsePropertyList(*written), *v) << c.archived;
     }
   }
 }

@@ -180,6 +180,23 @@ TEST_F(UserDefaultsTest, FailedSynchronizeIsReportedAndKeepsTheOldFile) {
   EXPECT_FALSE(unstorable.synchronize().has_value());
 }
 
+TEST_F(UserDefaultsTest, SettingsFilesWithNulInAStringAreRefusedAndLaterSavesWork) {
+  // Found by fuzzing: a string holding U+0000 (UTF-16) or NUL (ASCII, which was cut there) used to be
+  // read, after which every save failed, as the writer cannot write it.
+  for (const char* name : {"settings_utf16_nul.plist", "settings_ascii_nul.plist"}) {
+    SCOPED_TRACE(name);
+    fs::create_directories(fs::path(file_).parent_path());
+    fs::copy_file(std::string(QUILT_FIXTURE_DIR) + "/core/hostile/" + name, file_,
+                  fs::copy_options::overwrite_existing);
+    core::UserDefaults d(file_);
+    EXPECT_FALSE(d.object("lastFont").has_value());
+    EXPECT_FALSE(d.object("generation").has_value()) << "the file is refused as a whole";
+    d.set("lastFont", "Helvetica");
+    ASSERT_TRUE(d.synchronize().has_value());
+    EXPECT_EQ(core::UserDefaults(file_).getString("lastFont"), "Helvetica");
+  }
+}
+
 TEST_F(UserDefaultsTest, ManyThreadsReadAndWriteTogether) {
   core::UserDefaults d(file_);
   d.registerDefaults({{"shared", 0}});
