@@ -1,6 +1,9 @@
 #include "model/page_archive_values.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/graphics/archive_values.h"
@@ -68,6 +71,28 @@ core::ArchiveResult<double> decodeFiniteOr(const core::KeyedUnarchiver& unarchiv
   if (!value) return value;
   if (!std::isfinite(*value)) return tl::unexpected(unarchiver.keyPath(key) + ": not a finite number");
   return value;
+}
+
+core::ArchiveResult<float> decodeFloatOr(const core::KeyedUnarchiver& unarchiver, const std::string& key,
+                                         float absent) {
+  auto value = decodeFiniteOr(unarchiver, key, absent);
+  if (!value) return tl::unexpected(value.error());
+  if (std::fabs(*value) > std::numeric_limits<float>::max()) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", *value);
+    return tl::unexpected(unarchiver.keyPath(key) + ": " + number + " is too large");
+  }
+  return static_cast<float>(*value);
+}
+
+core::ArchiveResult<double> decodeClampedOr(const core::KeyedUnarchiver& unarchiver, const std::string& key,
+                                            double absent, double min, double max) {
+  if (!unarchiver.containsValueForKey(key)) return absent;
+  auto value = decodeFiniteOr(unarchiver, key, absent);
+  if (!value || (*value >= min && *value <= max)) return value;
+  const double clamped = std::clamp(*value, min, max);
+  core::log("%s: %g read as %g", unarchiver.keyPath(key).c_str(), *value, clamped);
+  return clamped;
 }
 
 core::ArchiveResult<int> decodeIntOr(const core::KeyedUnarchiver& unarchiver, const std::string& key,

@@ -1,9 +1,9 @@
 // Reading and writing the fields of pages, cells and items in keyed archives.
 //
-// Archives are outside input: every reader checks the type it finds, numbers must be finite, integers must
-// fit their field, and an enumeration archived by name that names nothing in its table reads back as a
-// chosen in-range value (with a log line), never as an index outside the table. A key that is absent
-// gives the value the caller names for that case.
+// Archives are outside input: every reader checks the type it finds, numbers must be finite and fit their
+// field (integers and floats alike), and an enumeration archived by name that names nothing in its table
+// reads back as a chosen in-range value (with a log line), never as an index outside the table. A key that is
+// absent gives the value the caller names for that case.
 #pragma once
 
 #include <optional>
@@ -58,6 +58,13 @@ core::ArchiveResult<bool> decodeBoolOr(const core::KeyedUnarchiver& unarchiver, 
 // A finite number.
 core::ArchiveResult<double> decodeFiniteOr(const core::KeyedUnarchiver& unarchiver, const std::string& key,
                                            double absent);
+// A finite number that a 32-bit float holds, for fields kept as floats. Larger numbers are refused: they
+// would be saved as infinity, and the page would not open again.
+core::ArchiveResult<float> decodeFloatOr(const core::KeyedUnarchiver& unarchiver, const std::string& key,
+                                         float absent);
+// A finite number brought into min..max (logged when it was outside).
+core::ArchiveResult<double> decodeClampedOr(const core::KeyedUnarchiver& unarchiver, const std::string& key,
+                                            double absent, double min, double max);
 // A whole number from `min` to `max`.
 core::ArchiveResult<int> decodeIntOr(const core::KeyedUnarchiver& unarchiver, const std::string& key,
                                      int absent, int min, int max);

@@ -273,13 +273,13 @@ core::ArchiveResult<std::shared_ptr<Balloon>> Balloon::decode(const core::KeyedU
   auto fontName = decodeOptionalString(u, "fontName");
   if (!fontName) return tl::unexpected(fontName.error());
   b->fontName_ = fontName->value_or("");
-  auto fontSize = decodeFiniteOr(u, "fontSize", 0);
+  auto fontSize = decodeClampedOr(u, "fontSize", 0, kMinimumFontSize, kMaximumFontSize);
   if (!fontSize) return tl::unexpected(fontSize.error());
   b->fontSize_ = *fontSize;
   auto align = decodeIntOr(u, "textAlign", 0, INT_MIN, INT_MAX);
   if (!align) return tl::unexpected(align.error());
   b->align_ = (*align >= 0 && *align <= 2) ? *align : kAlignCentre;
-  auto ratio = decodeFiniteOr(u, "textSizeRatio", 0);
+  auto ratio = decodeClampedOr(u, "textSizeRatio", 0, kMinimumTextSizeRatio, kMaximumTextSizeRatio);
   if (!ratio) return tl::unexpected(ratio.error());
   b->textSizeRatio_ = *ratio;
 

@@ -109,6 +109,9 @@ class Balloon : public core::Archivable,
   // kMinimumFontSize (when even that does not fit) and kMaximumFontSize.
   static constexpr double kMinimumFontSize = 1;
   static constexpr double kMaximumFontSize = 500;
+  // The share of the text area the text may fill, as the editor steps it.
+  static constexpr double kMinimumTextSizeRatio = 0.3;
+  static constexpr double kMaximumTextSizeRatio = 1.1;
   static double fitFontSizeToRect(const std::string& text, const gfx::Rect& rect, const std::string& fontName,
                                   double startSize, gfx::LineBreakMode lineBreakMode);
   // The palette icon of an item type: the type's shape in white on a grey rounded square of `size`
@@ -201,7 +204,8 @@ class Balloon : public core::Archivable,
   // Reading: "outlined" absent reads as not outlined, "textColor" absent as the edge colour,
   // "balloonTextShadowType" absent as none. A type name that is in no table reads as a value in range:
   // body type as the text box, tail and shadows as none, edge as a solid line; a text alignment outside
-  // 0-2 as centred. The font is made from the archived name and size; the text is not laid out again.
+  // 0-2 as centred; a font size or text size ratio outside its range as the nearest end of it. The font
+  // is made from the archived name and size; the text is not laid out again.
   std::string archiveClassName() const override { return "Balloon"; }
   void encode(core::KeyedArchiver& archiver) const override;
   static core::ArchiveResult<std::shared_ptr<Balloon>> decode(const core::KeyedUnarchiver& unarchiver);

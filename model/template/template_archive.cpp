@@ -5,6 +5,7 @@
 
 #include "foundation/enum_names.h"
 #include "foundation/name_lookup.h"
+#include "model/page_archive_values.h"
 #include "model/template/qm_template.h"
 #include "platform/graphics/archive_values.h"
 
@@ -35,16 +36,6 @@ ArchiveResult<std::vector<int>> decodeIndexes(const core::KeyedUnarchiver& unarc
 
 std::vector<double> asNumbers(const std::vector<int>& indexes) {
   return {indexes.begin(), indexes.end()};
-}
-
-// A value that must be a finite number when present; `fallback` when absent.
-ArchiveResult<double> decodeFiniteOr(const core::KeyedUnarchiver& unarchiver, const std::string& key,
-                                     double fallback) {
-  if (!unarchiver.containsValueForKey(key)) return fallback;
-  auto value = unarchiver.decodeDouble(key);
-  if (!value) return value;
-  if (!std::isfinite(*value)) return failure(key + ": not a finite number");
-  return value;
 }
 
 template <typename T>
@@ -147,9 +138,9 @@ ArchiveResult<std::shared_ptr<QMVertex>> QMVertex::decode(const core::KeyedUnarc
   if (!position) return tl::unexpected(position.error());
   vertex->position_ = *position;
 
-  auto ratio = decodeFiniteOr(unarchiver, "vertexRatio", 0);
+  auto ratio = decodeFloatOr(unarchiver, "vertexRatio", 0);
   if (!ratio) return tl::unexpected(ratio.error());
-  vertex->ratio_ = static_cast<float>(*ratio);
+  vertex->ratio_ = *ratio;
 
   if (unarchiver.containsValueForKey("lineIndexs")) {
     auto lines = decodeIndexes(unarchiver, "lineIndexs");
@@ -176,10 +167,10 @@ void QMTemplate::encode(core::KeyedArchiver& archiver) const {
 ArchiveResult<std::shared_ptr<QMTemplate>> QMTemplate::decode(const core::KeyedUnarchiver& unarchiver) {
   auto tmpl = std::make_shared<QMTemplate>(createWithEmpty());
 
-  auto paperRatio = decodeFiniteOr(unarchiver, "paperRatio", 0);
+  auto paperRatio = decodeFloatOr(unarchiver, "paperRatio", 0);
   if (!paperRatio) return tl::unexpected(paperRatio.error());
-  if (*paperRatio < 0) return failure("paperRatio: negative");
-  tmpl->paperRatio_ = static_cast<float>(*paperRatio);
+  if (*paperRatio < 0) return failure(unarchiver.keyPath("paperRatio") + ": negative");
+  tmpl->paperRatio_ = *paperRatio;
 
   if (unarchiver.containsValueForKey("numPhoto")) {
     auto numPhoto = unarchiver.decodeInt("numPhoto");

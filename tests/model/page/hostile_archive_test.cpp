@@ -7,6 +7,7 @@
 #include "model/page.h"
 #include "model/template/template_catalogue.h"
 #include "page_test_support.h"
+#include "platform/core/files.h"
 
 namespace quilt {
 namespace {
@@ -172,6 +173,75 @@ TEST(HostileArchive, RandomlyDamagedPageArchivesNeverCrash) {
   // Some damage lands in values that still read (a colour component, a number), most of it is refused.
   EXPECT_GT(read, 0);
   EXPECT_LT(read, 400);
+}
+
+// Archives found by fuzzing. Each opens only when it can be saved and opened again as the same archive.
+struct HostileFile {
+  const char* name;
+  const char* refusal;  // a part of the error when the file must be refused; null when it must open
+};
+
+TEST(HostileArchive, FoundFilesAreRefusedOrSurviveASave) {
+  const HostileFile files[] = {
+      // A string holding NUL (UTF-16 and ASCII) could be read, but never written again; ASCII text was cut.
+      {"page_nul_text.bplist", "NUL"},
+      {"page_nul_text_roundtrip.bplist", "NUL"},
+      {"page_ascii_nul_text.bplist", "NUL"},
+      // Ratios kept as floats: 1e39 passed as a finite double and was saved as infinity.
+      {"page_vertex_ratio_1e39.bplist", "vertexRatio: 1e+39 is too large"},
+      {"page_paper_ratio_1e39.bplist", "paperRatio: 1e+39 is too large"},
+      {"template_vertexratio_roundtrip.bplist", "vertexRatio"},
+      // A font size of 1e300 opens as the largest size.
+      {"page_font_size_1e300.bplist", nullptr},
+  };
+  for (const HostileFile& file : files) {
+    SCOPED_TRACE(file.name);
+    auto bytes = core::readFile(std::string(QUILT_FIXTURE_DIR) + "/model/hostile/" + file.name);
+    ASSERT_TRUE(bytes) << bytes.error();
+    auto object =
+        core::KeyedUnarchiver::unarchiveRootObject<core::Archivable>(*bytes, testing::pageRegistry());
+    if (file.refusal) {
+      ASSERT_FALSE(object);
+      EXPECT_NE(object.error().find(file.refusal), std::string::npos) << object.error();
+      continue;
+    }
+    ASSERT_TRUE(object) << object.error();
+    const core::Data saved = archiveOf(**object);
+    auto reopened =
+        core::KeyedUnarchiver::unarchiveRootObject<core::Archivable>(saved, testing::pageRegistry());
+    ASSERT_TRUE(reopened) << reopened.error();
+    EXPECT_EQ(archiveOf(**reopened), saved);
+  }
+}
+
+TEST(HostileArchive, ItemSizesAreBroughtIntoRange) {
+  struct Case {
+    double fontSize, ratio;
+    double expectedFontSize, expectedRatio;
+  };
+  const Case cases[] = {
+      {1e300, 1e300, Balloon::kMaximumFontSize, Balloon::kMaximumTextSizeRatio},
+      {-5, -1, Balloon::kMinimumFontSize, Balloon::kMinimumTextSizeRatio},
+      {0.25, 0.1, Balloon::kMinimumFontSize, Balloon::kMinimumTextSizeRatio},
+      {17.5, 0.75, 17.5, 0.75},
+  };
+  for (const Case& c : cases) {
+    auto item = testing::readRaw<Balloon>("Balloon", [&](core::KeyedArchiver& a) {
+      a.encodeString("fontName", "Helvetica");
+      a.encodeDouble("fontSize", c.fontSize);
+      a.encodeDouble("textSizeRatio", c.ratio);
+    });
+    ASSERT_TRUE(item) << item.error();
+    EXPECT_EQ((*item)->fontSize(), c.expectedFontSize) << c.fontSize;
+    EXPECT_EQ((*item)->textSizeRatio(), c.expectedRatio) << c.ratio;
+  }
+  // The font size of the found file, on the page's first item.
+  auto bytes = core::readFile(std::string(QUILT_FIXTURE_DIR) + "/model/hostile/page_font_size_1e300.bplist");
+  ASSERT_TRUE(bytes);
+  auto page = testing::unarchive<Page>(*bytes);
+  ASSERT_TRUE(page) << page.error();
+  ASSERT_FALSE((*page)->items().empty());
+  EXPECT_EQ((*page)->items()[0]->fontSize(), Balloon::kMaximumFontSize);
 }
 
 }  // namespace

@@ -265,6 +265,21 @@ TEST_F(TemplateArchive, DamagedTemplatesAreRefused) {
            a.encodeInt("numPhoto", 1);
          };
        }},
+      {"paper ratio beyond a float",
+       [](Parts& p) {
+         p.numbers = [](KeyedArchiver& a) {
+           a.encodeDouble("paperRatio", 1e39);
+           a.encodeInt("numPhoto", 1);
+         };
+       }},
+      {"vertex ratio beyond a float",
+       [](Parts& p) {
+         p.vertexs[0] = std::make_shared<Forged>("QMVertex", [](KeyedArchiver& a) {
+           a.encodeString("vertexType", "Open");
+           a.encodeDoubleArray("vertexPosition", {0, 0});
+           a.encodeDouble("vertexRatio", -1e39);
+         });
+       }},
       {"paper ratio as text",
        [](Parts& p) {
          p.numbers = [](KeyedArchiver& a) {
