@@ -9,7 +9,9 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace core {
@@ -29,6 +31,9 @@ std::string failure(const char* what, const std::string& path, int err) {
 }
 
 // A name that no other writer picks: "<target>.tmp-<16 random hex digits>".
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kTemporaryDigits = 16;
+
 std::string temporarySibling(const std::string& path) {
   uint64_t bits = 0;
   if (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
@@ -36,8 +41,20 @@ std::string temporarySibling(const std::string& path) {
     bits = (static_cast<uint64_t>(getpid()) << 32) ^ ++counter;
   }
   char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".tmp-%016llx", static_cast<unsigned long long>(bits));
+  std::snprintf(suffix, sizeof suffix, "%s%016llx", kTemporaryMark.data(),
+                static_cast<unsigned long long>(bits));
   return path + suffix;
+}
+
+// Whether `name` is a temporary sibling of the file named `target`.
+bool isTemporaryOf(std::string_view name, std::string_view target) {
+  if (name.size() != target.size() + kTemporaryMark.size() + kTemporaryDigits) return false;
+  if (name.substr(0, target.size()) != target ||
+      name.substr(target.size(), kTemporaryMark.size()) != kTemporaryMark)
+    return false;
+  const std::string_view digits = name.substr(target.size() + kTemporaryMark.size());
+  return std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 bool writeAll(int fd, const uint8_t* p, size_t n) {
@@ -167,26 +184,23 @@ IoStatus writeFileAtomically(const std::string& path, std::span<const uint8_t> b
   // 0666 less the umask, as any other new file of the user's.
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return tl::unexpected(failure("cannot write", path, errno));
+  // Held until the file has its final name (the lock ends with the descriptor, however the process
+  // ends), so that removeAbandonedTemporaries() tells this file from one an interrupted write left.
+  ::flock(fd, LOCK_EX);
 
   auto abandon = [&](const char* step, int err) -> IoStatus {
-    if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
+    ::close(fd);
     return tl::unexpected(failure(step, path, err));
   };
   if (fault == AtomicWriteFault::Write || !writeAll(fd, bytes.data(), bytes.size()))
     return abandon("cannot write", fault == AtomicWriteFault::Write ? EIO : errno);
   if (fault == AtomicWriteFault::Sync || ::fsync(fd) != 0)
     return abandon("cannot flush", fault == AtomicWriteFault::Sync ? EIO : errno);
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    return tl::unexpected(failure("cannot close", path, err));
-  }
-  if (fault == AtomicWriteFault::Rename || ::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = fault == AtomicWriteFault::Rename ? EIO : errno;
-    ::unlink(temp.c_str());
-    return tl::unexpected(failure("cannot replace", path, err));
-  }
+  if (fault == AtomicWriteFault::Rename || ::rename(temp.c_str(), path.c_str()) != 0)
+    return abandon("cannot replace", fault == AtomicWriteFault::Rename ? EIO : errno);
+  // The data reached the disk (fsync) and has its name: closing cannot lose it any more.
+  ::close(fd);
   // Make the rename itself durable; a failure here no longer endangers either version of the file.
   const std::string folder = fs::path(path).parent_path().string();
   const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -200,6 +214,28 @@ IoStatus writeFileAtomically(const std::string& path, std::span<const uint8_t> b
 IoStatus writeFileAtomically(const std::string& path, std::string_view text) {
   return writeFileAtomically(
       path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+int removeAbandonedTemporaries(const std::string& path) {
+  const fs::path target(path);
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+  const std::string name = target.filename().string();
+  auto names = listDirectory(folder);
+  if (!names) return 0;
+  int removed = 0;
+  for (const std::string& entry : *names) {
+    if (!isTemporaryOf(entry, name)) continue;
+    const std::string temp = (fs::path(folder) / entry).string();
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    // A writer still holds the lock of its temporary file; the lock is free once the writer is gone.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::unlink(temp.c_str()) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  return removed;
 }
 
 void setAtomicWriteFaultForTesting(AtomicWriteFault fault) {

@@ -48,6 +48,12 @@ inline constexpr size_t kDefaultMaxFileRead = size_t{512} << 20;
 [[nodiscard]] IoStatus writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 [[nodiscard]] IoStatus writeFileAtomically(const std::string& path, std::string_view text);
 
+// Removes what atomic writes of `path` left behind when their process ended before the rename (killed,
+// power lost): "<path>.tmp-<16 hex digits>" files in the same folder that no writer holds any more.
+// Answers how many were removed. Run at start-up by the owner of the file; a write in progress in another
+// process is left alone.
+int removeAbandonedTemporaries(const std::string& path);
+
 // Tests make one step of the next atomic writes fail, as a full disk or an I/O error would.
 enum class AtomicWriteFault { None, Write, Sync, Rename };
 void setAtomicWriteFaultForTesting(AtomicWriteFault fault);

@@ -16,6 +16,9 @@ namespace {
 constexpr size_t kMaxDefaultsFileSize = size_t{16} << 20;
 
 Dictionary load(const std::string& path) {
+  // Saves cut short by the end of an earlier run (a kill, a power cut) leave their temporary files.
+  if (const int removed = removeAbandonedTemporaries(path); removed > 0)
+    log("user defaults: removed %d temporary files of interrupted saves", removed);
   if (!fileExists(path)) return {};
   auto bytes = readFile(path, kMaxDefaultsFileSize);
   if (!bytes) {

@@ -20,8 +20,9 @@ namespace core {
 
 class UserDefaults {
  public:
-  // Reads the stored values from the file. A missing file starts empty; an unreadable or corrupt one
-  // starts empty too and is logged (the next synchronize() replaces it).
+  // Reads the stored values from the file, after removing the temporary files that interrupted saves
+  // left beside it. A missing file starts empty; an unreadable or corrupt one starts empty too and is
+  // logged (the next synchronize() replaces it).
   explicit UserDefaults(std::string filePath);
   UserDefaults(const UserDefaults&) = delete;
   UserDefaults& operator=(const UserDefaults&) = delete;

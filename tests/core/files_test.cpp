@@ -8,6 +8,10 @@
 #include <fstream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -191,6 +195,32 @@ TEST_F(FilesTest, FailedAtomicWriteLeavesTheOldFileWhole) {
   EXPECT_FALSE(core::writeFileAtomically(at("busy"), std::string_view("x")).has_value());
   EXPECT_EQ(slurp(at("busy/inside.txt")), "inside");
   EXPECT_EQ(names(dir_), (std::vector<std::string>{"busy", "keep.dat", "parent"}));
+}
+
+TEST_F(FilesTest, AbandonedTemporaryFilesAreRemovedAndOthersKept) {
+  const std::string target = at("prefs.plist");
+  put(target, "current");
+  const char* abandoned[] = {"prefs.plist.tmp-0123456789abcdef", "prefs.plist.tmp-fedcba9876543210"};
+  for (const char* name : abandoned) put(at(name), "cut short");
+  // Not ours to remove: another file's, names that only look alike, a folder, a writer's locked file.
+  const std::vector<std::string> kept = {
+      "other.plist.tmp-0123456789abcdef", "prefs.plist.tmp-0123456789ABCDEF", "prefs.plist.tmp-0123",
+      "prefs.plist.tmp-0123456789abcdef0", "xprefs.plist.tmp-0123456789abcdef"};
+  for (const std::string& name : kept) put(at(name), "keep");
+  fs::create_directory(at("prefs.plist.tmp-00000000000000ff"));
+  put(at("prefs.plist.tmp-1111111111111111"), "being written");
+  const int writer = ::open(at("prefs.plist.tmp-1111111111111111").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+  EXPECT_EQ(core::removeAbandonedTemporaries(target), 2);
+  ::close(writer);
+  for (const char* name : abandoned) EXPECT_FALSE(fs::exists(at(name))) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(at(name))) << name;
+  EXPECT_TRUE(fs::is_directory(at("prefs.plist.tmp-00000000000000ff")));
+  EXPECT_TRUE(fs::exists(at("prefs.plist.tmp-1111111111111111")));
+  EXPECT_EQ(slurp(target), "current");
+  EXPECT_EQ(core::removeAbandonedTemporaries(at("missing/prefs.plist")), 0);
 }
 
 TEST_F(FilesTest, HomeFoldersFollowXdgDataHome) {

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/core/files.h"
 #include "platform/core/property_list.h"
@@ -194,6 +199,42 @@ TEST_F(UserDefaultsTest, SettingsFilesWithNulInAStringAreRefusedAndLaterSavesWor
     d.set("lastFont", "Helvetica");
     ASSERT_TRUE(d.synchronize().has_value());
     EXPECT_EQ(core::UserDefaults(file_).getString("lastFont"), "Helvetica");
+  }
+}
+
+TEST_F(UserDefaultsTest, TemporaryFilesOfSavesCutShortAreRemovedAtTheNextStart) {
+  // A process killed while saving leaves its temporary file; the next start removes it.
+  const std::string folder = fs::path(file_).parent_path().string();
+  fs::create_directories(folder);
+  auto temporaries = [&] {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+      count += entry.path().filename().string().starts_with("quiltorama.plist.tmp-");
+    return count;
+  };
+  // Kill a saving process until it leaves a temporary file behind (the first kill nearly always does).
+  for (int attempt = 0; attempt < 20 && temporaries() == 0; ++attempt) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      core::UserDefaults d(file_);
+      for (int64_t i = 0;; ++i) {
+        d.set("payload", core::Data(size_t{1} << 20, static_cast<uint8_t>(i)));
+        (void)d.synchronize();
+      }
+    }
+    for (int wait = 0; wait < 100000 && temporaries() == 0; ++wait)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  ASSERT_GT(temporaries(), 0);
+  core::UserDefaults restarted(file_);
+  EXPECT_EQ(temporaries(), 0);
+  if (fs::exists(file_)) {
+    auto payload = restarted.getData("payload");
+    ASSERT_TRUE(payload.has_value()) << "the last save is whole";
+    EXPECT_EQ(payload->size(), size_t{1} << 20);
   }
 }
 
