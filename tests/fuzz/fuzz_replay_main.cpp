@@ -21,6 +21,8 @@ bool replay(const std::filesystem::path& file) {
     return false;
   }
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Named first, so that a crash or a failed check is seen with the input that caused it.
+  std::fprintf(stderr, "%s\n", file.c_str());
   LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
   return true;
 }
