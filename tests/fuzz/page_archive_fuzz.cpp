@@ -1,8 +1,8 @@
 // Fuzz target for the page archive: the classes of a saved page (page, template, vertex, index list, cell,
 // item) read from any bytes. Reading must refuse with an error or give an object that the application
 // can save and open again: the object at the root is written back, read again and written once more, and
-// the two writes must be the same archive. The corpus in
-// page_archive_corpus/ is replayed by ctest in every build.
+// the two writes must hold the same values. The corpus in page_archive_corpus/ is replayed by ctest in
+// every build.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto reopened = readRoot(*saved);
   fuzzCheck(reopened.has_value(), "a saved object can be read again");
   auto savedAgain = core::KeyedArchiver::archiveRootObject(**reopened);
-  fuzzCheck(savedAgain.has_value() && *savedAgain == *saved, "a saved object reads back equal");
+  fuzzCheck(savedAgain.has_value() && sameList(*savedAgain, *saved), "a saved object reads back equal");
   return 0;
 }

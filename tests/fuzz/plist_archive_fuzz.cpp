@@ -1,9 +1,8 @@
 // Fuzz target for the property list reader and the keyed unarchiver: any bytes must come back as a value
 // or an error, never a crash, a hang or undefined behaviour. Whatever is read must also survive a save:
 // the value written in either format (settings are saved as XML, archives as binary) and read again is
-// equal to the first, and an archive's objects written back and read again write the same archive.
+// equal to the first, and an archive's objects written back and read again write an equal archive.
 // The corpus in plist_archive_corpus/ is replayed by ctest in every build.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -71,37 +70,13 @@ const core::ArchiveClassRegistry& registry() {
   return r;
 }
 
-// Value equality in which a NaN equals a NaN (no other value does).
-bool same(const core::Value& a, const core::Value& b) {
-  if (a.type() != b.type()) return false;
-  if (a.type() == core::Value::Type::Real) {
-    const double x = *a.asReal(), y = *b.asReal();
-    return x == y || (std::isnan(x) && std::isnan(y));
-  }
-  if (const core::Array* x = a.asArray()) {
-    const core::Array& y = *b.asArray();
-    if (x->size() != y.size()) return false;
-    for (size_t i = 0; i < x->size(); ++i)
-      if (!same((*x)[i], y[i])) return false;
-    return true;
-  }
-  if (const core::Dictionary* x = a.asDictionary()) {
-    const core::Dictionary& y = *b.asDictionary();
-    if (x->size() != y.size()) return false;
-    for (auto i = x->begin(), j = y.begin(); i != x->end(); ++i, ++j)
-      if (i->first != j->first || !same(i->second, j->second)) return false;
-    return true;
-  }
-  return a == b;
-}
-
 void checkPropertyListRoundTrip(const core::Value& value) {
   for (auto format : {core::PropertyListFormat::Xml, core::PropertyListFormat::Binary}) {
     auto written = core::serializePropertyList(value, format);
     fuzzCheck(written.has_value(), "a property list that was read can be written");
     auto again = core::parsePropertyList(*written);
     fuzzCheck(again.has_value(), "a property list that was written can be read");
-    fuzzCheck(same(value, *again), "a property list reads back equal after a save");
+    fuzzCheck(sameValue(value, *again), "a property list reads back equal after a save");
   }
 }
 
@@ -122,7 +97,7 @@ void checkArchiveRoundTrip(const core::KeyedUnarchiver& archive) {
   auto reopened = core::KeyedUnarchiver::open(*first, registry());
   fuzzCheck(reopened.has_value(), "an archive that was written can be opened");
   auto second = rewrite(*reopened);
-  fuzzCheck(second.has_value() && *second == *first, "archived objects read back equal after a save");
+  fuzzCheck(second.has_value() && sameList(*second, *first), "archived objects read back equal after a save");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "model/template/template_catalogue.h"
 #include "page_test_support.h"
 #include "platform/core/files.h"
+#include "platform/core/property_list.h"
 
 namespace quilt {
 namespace {
@@ -175,7 +176,7 @@ TEST(HostileArchive, RandomlyDamagedPageArchivesNeverCrash) {
   EXPECT_LT(read, 400);
 }
 
-// Archives found by fuzzing. Each opens only when it can be saved and opened again as the same archive.
+// Archives found by fuzzing. Each opens only when it can be saved and opened again as the same page.
 struct HostileFile {
   const char* name;
   const char* refusal;  // a part of the error when the file must be refused; null when it must open
@@ -210,7 +211,8 @@ TEST(HostileArchive, FoundFilesAreRefusedOrSurviveASave) {
     auto reopened =
         core::KeyedUnarchiver::unarchiveRootObject<core::Archivable>(saved, testing::pageRegistry());
     ASSERT_TRUE(reopened) << reopened.error();
-    EXPECT_EQ(archiveOf(**reopened), saved);
+    // The values, not the bytes: the writer may share equal values in one write and not in another.
+    EXPECT_EQ(core::parsePropertyList(archiveOf(**reopened)), core::parsePropertyList(saved));
   }
 }
 
@@ -235,6 +237,11 @@ TEST(HostileArchive, ItemSizesAreBroughtIntoRange) {
     EXPECT_EQ((*item)->fontSize(), c.expectedFontSize) << c.fontSize;
     EXPECT_EQ((*item)->textSizeRatio(), c.expectedRatio) << c.ratio;
   }
+  // Absent, they read as a new item's.
+  auto bare = testing::readRaw<Balloon>("Balloon", [](core::KeyedArchiver&) {});
+  ASSERT_TRUE(bare) << bare.error();
+  EXPECT_EQ((*bare)->fontSize(), Balloon::kNewItemFontSize);
+  EXPECT_EQ((*bare)->textSizeRatio(), Balloon::kNewItemTextSizeRatio);
   // The font size of the found file, on the page's first item.
   auto bytes = core::readFile(std::string(QUILT_FIXTURE_DIR) + "/model/hostile/page_font_size_1e300.bplist");
   ASSERT_TRUE(bytes);
