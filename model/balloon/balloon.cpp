@@ -37,9 +37,9 @@ Balloon::Balloon(int type, bool outlined) {
   edgeVisible_ = type == kWhisperType;
   tailOffset_ = tallerThanWide(type) ? gfx::Point{-40, 90} : gfx::Point{-40, 60};
   fontName_ = stringDefault("LastUsedFontName").value_or("");
-  fontSize_ = 12;
+  fontSize_ = kNewItemFontSize;
   align_ = kAlignCentre;
-  textSizeRatio_ = 1.0;
+  textSizeRatio_ = kNewItemTextSizeRatio;
   outlined_ = isSticker() && outlined;
   if (outlined_) shadowType_ = kShadowCopy;
   updatePath();
@@ -273,13 +273,14 @@ core::ArchiveResult<std::shared_ptr<Balloon>> Balloon::decode(const core::KeyedU
   auto fontName = decodeOptionalString(u, "fontName");
   if (!fontName) return tl::unexpected(fontName.error());
   b->fontName_ = fontName->value_or("");
-  auto fontSize = decodeClampedOr(u, "fontSize", 0, kMinimumFontSize, kMaximumFontSize);
+  auto fontSize = decodeClampedOr(u, "fontSize", kNewItemFontSize, kMinimumFontSize, kMaximumFontSize);
   if (!fontSize) return tl::unexpected(fontSize.error());
   b->fontSize_ = *fontSize;
   auto align = decodeIntOr(u, "textAlign", 0, INT_MIN, INT_MAX);
   if (!align) return tl::unexpected(align.error());
   b->align_ = (*align >= 0 && *align <= 2) ? *align : kAlignCentre;
-  auto ratio = decodeClampedOr(u, "textSizeRatio", 0, kMinimumTextSizeRatio, kMaximumTextSizeRatio);
+  auto ratio = decodeClampedOr(u, "textSizeRatio", kNewItemTextSizeRatio, kMinimumTextSizeRatio,
+                               kMaximumTextSizeRatio);
   if (!ratio) return tl::unexpected(ratio.error());
   b->textSizeRatio_ = *ratio;
 

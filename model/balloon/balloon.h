@@ -112,6 +112,9 @@ class Balloon : public core::Archivable,
   // The share of the text area the text may fill, as the editor steps it.
   static constexpr double kMinimumTextSizeRatio = 0.3;
   static constexpr double kMaximumTextSizeRatio = 1.1;
+  // What a new item starts with.
+  static constexpr double kNewItemFontSize = 12;
+  static constexpr double kNewItemTextSizeRatio = 1.0;
   static double fitFontSizeToRect(const std::string& text, const gfx::Rect& rect, const std::string& fontName,
                                   double startSize, gfx::LineBreakMode lineBreakMode);
   // The palette icon of an item type: the type's shape in white on a grey rounded square of `size`
@@ -120,8 +123,9 @@ class Balloon : public core::Archivable,
   static gfx::ImagePtr imageOfTypeSizeRetinaOutlined(int type, gfx::Size size, bool retina, bool outlined);
 
   // Scales the item for a page that moved to a canvas of another size: body rectangle, tail end, text
-  // rectangle and font size follow the factors (the font by the smaller one), and the tail is rebuilt.
-  // Answers false (and changes nothing) unless both scales are positive finite numbers.
+  // rectangle and font size follow the factors (the font by the smaller one, within kMinimumFontSize to
+  // kMaximumFontSize), and the tail is rebuilt. Answers false (and changes nothing) unless both scales
+  // are positive finite numbers and the scaled geometry stays finite.
   bool rescaleBy(double sx, double sy);
 
   // ---- The item view ----
@@ -204,8 +208,9 @@ class Balloon : public core::Archivable,
   // Reading: "outlined" absent reads as not outlined, "textColor" absent as the edge colour,
   // "balloonTextShadowType" absent as none. A type name that is in no table reads as a value in range:
   // body type as the text box, tail and shadows as none, edge as a solid line; a text alignment outside
-  // 0-2 as centred; a font size or text size ratio outside its range as the nearest end of it. The font
-  // is made from the archived name and size; the text is not laid out again.
+  // 0-2 as centred; a font size or text size ratio outside its range as the nearest end of it, and an
+  // absent one as a new item's. The font is made from the archived name and size; the text is not laid
+  // out again.
   std::string archiveClassName() const override { return "Balloon"; }
   void encode(core::KeyedArchiver& archiver) const override;
   static core::ArchiveResult<std::shared_ptr<Balloon>> decode(const core::KeyedUnarchiver& unarchiver);

@@ -87,12 +87,19 @@ void Balloon::updateText() {
 
 bool Balloon::rescaleBy(double sx, double sy) {
   if (!(std::isfinite(sx) && std::isfinite(sy) && sx > 0 && sy > 0)) return false;
-  bodyRect_ = gfx::Rect(bodyRect_.origin.x * sx, bodyRect_.origin.y * sy, bodyRect_.size.width * sx,
-                        bodyRect_.size.height * sy);
-  tailOffset_ = {tailOffset_.x * sx, tailOffset_.y * sy};
-  textRect_ = gfx::Rect(textRect_.origin.x * sx, textRect_.origin.y * sy, textRect_.size.width * sx,
-                        textRect_.size.height * sy);
-  fontSize_ *= std::min(sx, sy);
+  const gfx::Rect body(bodyRect_.origin.x * sx, bodyRect_.origin.y * sy, bodyRect_.size.width * sx,
+                       bodyRect_.size.height * sy);
+  const gfx::Point tail{tailOffset_.x * sx, tailOffset_.y * sy};
+  const gfx::Rect text(textRect_.origin.x * sx, textRect_.origin.y * sy, textRect_.size.width * sx,
+                       textRect_.size.height * sy);
+  // Geometry grown beyond what a number holds could not be saved and read again.
+  const double all[] = {body.origin.x, body.origin.y, body.size.width, body.size.height, tail.x,
+                        tail.y,        text.origin.x, text.origin.y,   text.size.width,  text.size.height};
+  if (!std::all_of(std::begin(all), std::end(all), [](double v) { return std::isfinite(v); })) return false;
+  bodyRect_ = body;
+  tailOffset_ = tail;
+  textRect_ = text;
+  fontSize_ = std::clamp(fontSize_ * std::min(sx, sy), kMinimumFontSize, kMaximumFontSize);
   if (font_) font_ = gfx::Font::named(fontName_, fontSize_);
   updateTail();
   moveItemView(true);

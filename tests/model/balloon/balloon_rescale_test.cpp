@@ -42,5 +42,20 @@ TEST(BalloonRescale, RefusesScalesThatAreNotPositiveNumbers) {
   }
 }
 
+TEST(BalloonRescale, KeepsTheFontSizeInRangeAndTheGeometryFinite) {
+  // A page saved on a far smaller canvas: the font follows only up to the largest size.
+  auto item = sampleItem();
+  ASSERT_TRUE(item->rescaleBy(300, 300));
+  EXPECT_EQ(item->fontSize(), Balloon::kMaximumFontSize);
+  ASSERT_TRUE(item->rescaleBy(1e-6, 1e-6));
+  EXPECT_EQ(item->fontSize(), Balloon::kMinimumFontSize);
+  // Geometry that would overflow is refused as a whole: what could not be saved is not made.
+  item = sampleItem();
+  item->setBodyRect({1e308, 60, 100, 80});
+  EXPECT_FALSE(item->rescaleBy(300, 1));
+  EXPECT_EQ(item->bodyRect(), gfx::Rect(1e308, 60, 100, 80));
+  EXPECT_DOUBLE_EQ(item->fontSize(), 20);
+}
+
 }  // namespace
 }  // namespace quilt
