@@ -23,7 +23,7 @@ class UTPageControl : public ui::PageControl {
   void setImageToNormalCurrent(gfx::ImagePtr normal, gfx::ImagePtr current);
   void setImageNamedToNormalCurrent(const std::string& normalName, const std::string& currentName);
   void setColorToNormalCurrent(const gfx::Color& normal, const gfx::Color& current);
-  void setCurrentPage(int page);
+  void setCurrentPage(int page) override;
   void updateCurrentPageDisplay() { updateDots(); }
   void updateDots();
   void draw(gfx::Context& context, const gfx::Rect& rect) override;

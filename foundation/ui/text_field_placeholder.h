@@ -17,7 +17,7 @@ class UTTextField : public ui::TextField {
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(const std::string& placeholder);
   // The placeholder in the rect with the field's font: in placeholderColor, or the field's usual grey.
-  void drawPlaceholderInRect(gfx::Context& context, const gfx::Rect& rect);
+  void drawPlaceholderInRect(gfx::Context& context, const gfx::Rect& rect) override;
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
 
  private:

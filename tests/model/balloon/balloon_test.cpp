@@ -56,7 +56,7 @@ TEST(Balloon, NewItemsTakeTheirTypesDefaults) {
   core::UserDefaults::standard().set("LastUsedFontName", core::Value(std::string("Noteworthy-Bold")));
   auto thought = Balloon::create(3, false);
   EXPECT_EQ(thought->tailType(), kTailCircle);
-  EXPECT_EQ(thought->tailOffset(), gfx::Point(-40, 60));
+  EXPECT_EQ(thought->tailOffset(), (gfx::Point{-40, 60}));
   EXPECT_EQ(thought->edgeType(), kEdgeLine);
   EXPECT_EQ(thought->shadowType(), kShadowGrow);
   EXPECT_EQ(thought->textShadowType(), kTextShadowNone);
@@ -70,7 +70,7 @@ TEST(Balloon, NewItemsTakeTheirTypesDefaults) {
   EXPECT_TRUE(thought->transform().isIdentity());
   core::UserDefaults::standard().remove("LastUsedFontName");
 
-  EXPECT_EQ(Balloon::create(8, false)->tailOffset(), gfx::Point(-40, 90)) << "Cartoon is taller than wide";
+  EXPECT_EQ(Balloon::create(8, false)->tailOffset(), (gfx::Point{-40, 90})) << "Cartoon is taller than wide";
   auto whisper = Balloon::create(4, false);
   EXPECT_EQ(whisper->edgeType(), kEdgeDash);
   EXPECT_TRUE(whisper->edgeVisible());
@@ -198,7 +198,7 @@ TEST(Balloon, ViewFollowsTheItem) {
   item->setNeedsDisplay();
   EXPECT_EQ(view.calls, (std::vector<std::string>{"move", "move", "redraw", "move", "redraw", "rotate",
                                                   "select", "unselect", "defocus", "display"}));
-  EXPECT_EQ(view.lastTail, gfx::Point(3, 4));
+  EXPECT_EQ(view.lastTail, (gfx::Point{3, 4}));
 
   item->makeItemViewInCanvas(canvas, {0, 0, 300, 300});
   EXPECT_EQ(view.calls.back(), "remove") << "the old view leaves the canvas";
@@ -221,7 +221,7 @@ TEST(Balloon, CopyIsIndependentAndHasNoView) {
   copy->setText("changed");
   copy->setTailOffset({10, 10});
   EXPECT_EQ(item->text(), "hello");
-  EXPECT_EQ(item->tailOffset(), gfx::Point(-40, 60));
+  EXPECT_EQ(item->tailOffset(), (gfx::Point{-40, 60}));
 }
 
 }  // namespace

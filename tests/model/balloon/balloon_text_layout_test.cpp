@@ -155,7 +155,7 @@ TEST(BalloonTextLayout, RescalingMovesTailTextAndFontWithTheBody) {
   const gfx::Path oldTail = item->tailRef();
   item->rescaleBy(2, 1.5);
   EXPECT_EQ(item->bodyRect(), gfx::Rect(200, 300, 314, 175.5));
-  EXPECT_EQ(item->tailOffset(), gfx::Point(-80, 90));
+  EXPECT_EQ(item->tailOffset(), (gfx::Point{-80, 90}));
   EXPECT_EQ(item->textRect(),
             gfx::Rect(text.origin.x * 2, text.origin.y * 1.5, text.size.width * 2, text.size.height * 1.5));
   EXPECT_DOUBLE_EQ(item->fontSize(), font * 1.5);
@@ -188,8 +188,8 @@ TEST(BalloonIcons, IconsMadeOnAWorkerEqualThoseMadeOnTheMainThread) {
 }
 
 TEST(BalloonIcons, SizeDoublesForRetinaAndOutOfRangeTypesGiveNothing) {
-  EXPECT_EQ(Balloon::imageOfTypeSizeRetinaOutlined(20, {50, 40}, false, false)->size(), gfx::Size(50, 40));
-  EXPECT_EQ(Balloon::imageOfTypeSizeRetinaOutlined(20, {50, 40}, true, false)->size(), gfx::Size(100, 80));
+  EXPECT_EQ(Balloon::imageOfTypeSizeRetinaOutlined(20, {50, 40}, false, false)->size(), (gfx::Size{50, 40}));
+  EXPECT_EQ(Balloon::imageOfTypeSizeRetinaOutlined(20, {50, 40}, true, false)->size(), (gfx::Size{100, 80}));
   EXPECT_FALSE(Balloon::imageOfTypeSizeRetinaOutlined(-1, {50, 50}, false, false));
   EXPECT_FALSE(Balloon::imageOfTypeSizeRetinaOutlined(106, {50, 50}, false, false));
 }

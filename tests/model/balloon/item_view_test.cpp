@@ -76,9 +76,9 @@ TEST(ItemView, MovingATurnedViewKeepsItsTurn) {
   view->moveWithTail({80, 20, 60, 60}, {});
   EXPECT_EQ(view->transform(), turn);
   EXPECT_EQ(view->controlView()->transform(), turn);
-  EXPECT_EQ(view->bounds().size, gfx::Size(120, 120));
-  EXPECT_EQ(view->center(), gfx::Point(110, 50));
-  EXPECT_EQ(view->controlView()->center(), gfx::Point(110, 50));
+  EXPECT_EQ(view->bounds().size, (gfx::Size{120, 120}));
+  EXPECT_EQ(view->center(), (gfx::Point{110, 50}));
+  EXPECT_EQ(view->controlView()->center(), (gfx::Point{110, 50}));
   view->rotate(0);
   EXPECT_EQ(view->frame(), gfx::Rect(50, -10, 120, 120));
 }

@@ -43,7 +43,9 @@ void expectRefusedOrInRange(const char* className, const std::vector<std::string
                             const std::function<void(core::KeyedArchiver&, const std::string& skip)>& base,
                             const std::function<void(const T&)>& inRange) {
   for (const std::string& key : keys) {
-    for (const auto& [what, write] : wrongValues()) {
+    for (const auto& wrong : wrongValues()) {
+      const char* what = wrong.first;
+      const Writer& write = wrong.second;
       auto bytes = archiveOf(RawObject(className, [&](core::KeyedArchiver& a) {
         base(a, key);
         write(a, key);

@@ -112,7 +112,7 @@ TEST_F(PageArchive, EveryPhotoTypeReadsBackEqual) {
     EXPECT_EQ(r.frameColor(), page->frameColor());
     EXPECT_EQ(static_cast<bool>(r.patternImage()), static_cast<bool>(page->patternImage()));
     if (r.patternImage()) {
-      EXPECT_EQ(r.patternImage()->size(), gfx::Size(6, 4));
+      EXPECT_EQ(r.patternImage()->size(), (gfx::Size{6, 4}));
     }
     EXPECT_EQ(r.tmpl()->numPhoto(), page->tmpl()->numPhoto());
     EXPECT_EQ(r.tmpl()->vertexs().size(), page->tmpl()->vertexs().size());

@@ -66,7 +66,7 @@ TEST_F(PageTest, NewPageDefaults) {
   EXPECT_EQ(page->frameShadow(), 0);
   EXPECT_EQ(page->bgColor(), gfx::Color::fromRGB255(218, 218, 218));
   EXPECT_EQ(page->frameColor(), gfx::Color::white());
-  EXPECT_EQ(page->canvasSize(), gfx::Size(320, 393));
+  EXPECT_EQ(page->canvasSize(), (gfx::Size{320, 393}));
   EXPECT_FALSE(page->patternImage());
   EXPECT_FALSE(page->isInGallery());
   EXPECT_EQ(Page::initWithTemplate(templateWithCells(11), PhotoType::Multi)->outFrameThickness(), 2.0);
@@ -103,7 +103,7 @@ TEST_F(PageTest, CopySharesNoMutableState) {
   page->advanceItemPosition();
 
   auto copy = Page::pageWithPage(*page, {320, 481});
-  EXPECT_EQ(copy->canvasSize(), gfx::Size(320, 481));
+  EXPECT_EQ(copy->canvasSize(), (gfx::Size{320, 481}));
   EXPECT_EQ(copy->root(), "gallery/work1");
   EXPECT_EQ(copy->photoType(), PhotoType::PIP);
   EXPECT_EQ(copy->framePinking(), 5);
@@ -311,8 +311,8 @@ TEST_F(PageTest, EffectiveImageCountCountsShownPhotos) {
 
 TEST_F(PageTest, NewItemPositionsWrapAfterOneHundred) {
   auto page = Page::initWithTemplate(templateWithCells(1), PhotoType::Multi);
-  for (int i = 1; i <= 10; ++i) EXPECT_EQ(page->advanceItemPosition(), gfx::Point(10.0 * i, 10.0 * i));
-  EXPECT_EQ(page->advanceItemPosition(), gfx::Point(10, 10));
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(page->advanceItemPosition(), (gfx::Point{10.0 * i, 10.0 * i}));
+  EXPECT_EQ(page->advanceItemPosition(), (gfx::Point{10, 10}));
 }
 
 TEST_F(PageTest, GalleryMembershipNeedsARoot) {

@@ -55,14 +55,14 @@ TEST(Pinking, NoStyleIsThePlainRectangle) {
     expected.addRect({3, 4, 100, 50});
     EXPECT_EQ(makePinkingPath(3, 4, 100, 50, style, 1), expected) << style;
     EXPECT_EQ(insetRectForPinking({3, 4, 100, 50}, style, 3), gfx::Rect(3, 4, 100, 50));
-    EXPECT_EQ(insetSizeForPinking({100, 50}, style, 3), gfx::Size(100, 50));
+    EXPECT_EQ(insetSizeForPinking({100, 50}, style, 3), (gfx::Size{100, 50}));
     EXPECT_EQ(pinkingLayout(100, 50, style, 1).horizontalTiles, 0);
   }
 }
 
 TEST(Pinking, InsetsTakeBorderAndMargin) {
   EXPECT_EQ(insetRectForPinking({0, 0, 300, 400}, 11, 3), gfx::Rect(21, 21, 258, 358));
-  EXPECT_EQ(insetSizeForPinking({300, 400}, 11, 3), gfx::Size(258, 358));
+  EXPECT_EQ(insetSizeForPinking({300, 400}, 11, 3), (gfx::Size{258, 358}));
   EXPECT_EQ(insetRectForPinking({10, 20, 300, 400}, 14, 3), gfx::Rect(20, 30, 280, 380)) << "Cushion: 7";
   EXPECT_EQ(insetRectForPinking({0, 0, 300, 400}, 6, 3), gfx::Rect(9, 9, 282, 382)) << "Bubble: 6";
 }

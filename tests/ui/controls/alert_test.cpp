@@ -15,6 +15,8 @@ using ui_test::Log;
 class Recorder : public ui::AlertViewDelegate, public ui::ActionSheetDelegate {
  public:
   explicit Recorder(std::shared_ptr<Log> log) : log_(std::move(log)) {}
+  // The sheet's will-dismiss, not recorded here, stays visible beside the alert's.
+  using ui::ActionSheetDelegate::willDismissWithButtonIndex;
   void clickedButtonAtIndex(ui::AlertView& a, int i) override { add("clicked", a.tag(), i); }
   void didPresentAlertView(ui::AlertView& a) override { add("presented", a.tag(), -1); }
   void willDismissWithButtonIndex(ui::AlertView& a, int i) override { add("willDismiss", a.tag(), i); }
