@@ -135,6 +135,14 @@ std::shared_ptr<Forged> indexList(std::vector<double> indexes) {
                                   [=](KeyedArchiver& a) { a.encodeDoubleArray("vertexIndexs", indexes); });
 }
 
+// A template's paper ratio and photo count.
+std::function<void(KeyedArchiver&)> numbersOf(double paperRatio, int64_t numPhoto) {
+  return [=](KeyedArchiver& a) {
+    a.encodeDouble("paperRatio", paperRatio);
+    a.encodeInt("numPhoto", numPhoto);
+  };
+}
+
 // A sound template: a triangle of Open vertices with one cell, in which one part is replaced.
 struct Parts {
   std::vector<std::shared_ptr<Forged>> vertexs = {vertex("Open", {0, 0}), vertex("Open", {1, 0}),
@@ -143,10 +151,7 @@ struct Parts {
   std::vector<std::shared_ptr<Forged>> sections = {indexList({0, 1, 2})};
   std::optional<std::vector<std::shared_ptr<Forged>>> strips;
   bool omitVertexs = false;
-  std::function<void(KeyedArchiver&)> numbers = [](KeyedArchiver& a) {
-    a.encodeDouble("paperRatio", 1.0);
-    a.encodeInt("numPhoto", 1);
-  };
+  std::function<void(KeyedArchiver&)> numbers = numbersOf(1.0, 1);
 };
 
 core::Data forge(const Parts& parts) {
@@ -244,34 +249,10 @@ TEST_F(TemplateArchive, DamagedTemplatesAreRefused) {
        [](Parts& p) {
          p.strips = {{indexList({0, 1, 9})}};
        }},
-      {"more photos than cells",
-       [](Parts& p) {
-         p.numbers = [](KeyedArchiver& a) {
-           a.encodeDouble("paperRatio", 1.0);
-           a.encodeInt("numPhoto", 2);
-         };
-       }},
-      {"negative photo count",
-       [](Parts& p) {
-         p.numbers = [](KeyedArchiver& a) {
-           a.encodeDouble("paperRatio", 1.0);
-           a.encodeInt("numPhoto", -1);
-         };
-       }},
-      {"paper ratio not a number",
-       [=](Parts& p) {
-         p.numbers = [=](KeyedArchiver& a) {
-           a.encodeDouble("paperRatio", nan);
-           a.encodeInt("numPhoto", 1);
-         };
-       }},
-      {"paper ratio beyond a float",
-       [](Parts& p) {
-         p.numbers = [](KeyedArchiver& a) {
-           a.encodeDouble("paperRatio", 1e39);
-           a.encodeInt("numPhoto", 1);
-         };
-       }},
+      {"more photos than cells", [](Parts& p) { p.numbers = numbersOf(1.0, 2); }},
+      {"negative photo count", [](Parts& p) { p.numbers = numbersOf(1.0, -1); }},
+      {"paper ratio not a number", [=](Parts& p) { p.numbers = numbersOf(nan, 1); }},
+      {"paper ratio beyond a float", [](Parts& p) { p.numbers = numbersOf(1e39, 1); }},
       {"vertex ratio beyond a float",
        [](Parts& p) {
          p.vertexs[0] = std::make_shared<Forged>("QMVertex", [](KeyedArchiver& a) {
