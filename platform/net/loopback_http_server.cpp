@@ -178,8 +178,9 @@ void LoopbackHttpServer::dispatch(uint64_t id) {
     *answered = true;
     respond(id, std::move(response));
   };
-  // The request stays with the connection while the handler may answer later.
-  handler_(*c.request, std::move(responder));
+  // The handler's answer may close the connection at once, so the request is the handler's own copy.
+  const HttpServerRequest request = std::move(*c.request);
+  handler_(request, std::move(responder));
 }
 
 void LoopbackHttpServer::respond(uint64_t id, HttpServerResponse response) {
@@ -191,12 +192,16 @@ void LoopbackHttpServer::respond(uint64_t id, HttpServerResponse response) {
   c.sent = 0;
   auto& loop = core::RunLoop::main();
   loop.removeWatch(c.watch);
+  c.watch = 0;
+  // Most answers fit the socket's buffer and go out at once, so they are sent even when the server is
+  // closed right after answering; the rest waits until the socket takes more.
+  if (!writeTo(id)) return;
   c.watch = loop.watchFd(c.fd, core::FdEvents::Writable, [this, id](core::FdEvents) { writeTo(id); });
 }
 
-void LoopbackHttpServer::writeTo(uint64_t id) {
+bool LoopbackHttpServer::writeTo(uint64_t id) {
   const auto it = connections_.find(id);
-  if (it == connections_.end()) return;
+  if (it == connections_.end()) return false;
   Connection& c = *it->second;
   while (c.sent < c.outgoing.size()) {
     const ssize_t n = send(c.fd, c.outgoing.data() + c.sent, c.outgoing.size() - c.sent, MSG_NOSIGNAL);
@@ -204,11 +209,12 @@ void LoopbackHttpServer::writeTo(uint64_t id) {
       c.sent += static_cast<size_t>(n);
       continue;
     }
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     if (n < 0 && errno == EINTR) continue;
     break;  // the peer went away
   }
   close(id);
+  return false;
 }
 
 void LoopbackHttpServer::close(uint64_t id) {

@@ -61,7 +61,8 @@ class LoopbackHttpServer {
   void readFrom(uint64_t id);
   void dispatch(uint64_t id);
   void respond(uint64_t id, HttpServerResponse response);
-  void writeTo(uint64_t id);
+  // Sends what the socket takes; true while some is left.
+  bool writeTo(uint64_t id);
   void close(uint64_t id);
 
   const int listenFd_;

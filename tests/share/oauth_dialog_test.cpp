@@ -1,0 +1,219 @@
+// The sign-in panels against a loopback browser: the slide up and out, the page opened in the browser,
+// the verifier of an OAuth 1.0 callback and the token of an implicit grant, refusals, malformed
+// callbacks, the cancel bar and the time-out. An HTTP client plays the browser.
+#include "share/oauth_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/net/web_auth_session.h"
+#include "platform/ui/view_controller.h"
+#include "share/renren_oauth_dialog.h"
+#include "share/service_settings.h"
+#include "share/url_encoding.h"
+#include "tests/net/net_test_support.h"
+#include "tests/share/share_test_environment.h"
+#include "tests/share/share_view_test_support.h"
+
+namespace {
+
+using quilt::AuthDialogError;
+using quilt::OAuthDialog;
+using quilt::RenRenOAuthDialog;
+
+// Everything the panels report, in order.
+class DialogListener : public quilt::OAuthDialogDelegate, public quilt::RenRenOAuthDialogDelegate {
+ public:
+  void OAuthDialogDidGetVerifier(const std::shared_ptr<OAuthDialog>&, const std::string& verifier) override {
+    events.push_back("verifier:" + verifier);
+  }
+  void OAuthDialogDidDisappeared(const std::shared_ptr<OAuthDialog>&) override {
+    events.push_back("disappeared");
+  }
+  void OAuthDialogDidCancel(const std::shared_ptr<OAuthDialog>&) override { events.push_back("cancel"); }
+  void OAuthDialogDidFailWithError(const std::shared_ptr<OAuthDialog>&,
+                                   const AuthDialogError& error) override {
+    events.push_back("failed:" + std::to_string(error.kind));
+  }
+  void RenRenOAuthDialogDidGetAccessToken(const std::shared_ptr<RenRenOAuthDialog>&,
+                                          const std::string& token) override {
+    events.push_back("token:" + token);
+  }
+  void RenRenOAuthDialogDidDisappeared(const std::shared_ptr<RenRenOAuthDialog>&) override {
+    events.push_back("disappeared");
+  }
+  void RenRenOAuthDialogDidCancel(const std::shared_ptr<RenRenOAuthDialog>&) override {
+    events.push_back("cancel");
+  }
+  void RenRenOAuthDialogDidFailWithError(const std::shared_ptr<RenRenOAuthDialog>&,
+                                         const AuthDialogError& error) override {
+    events.push_back("failed:" + std::to_string(error.kind));
+  }
+  std::vector<std::string> events;
+};
+
+struct SignInPanel : share_test::HeadlessShareScreen {
+  std::shared_ptr<net_test::RecordingBrowserOpener> browser =
+      std::make_shared<net_test::RecordingBrowserOpener>();
+  std::shared_ptr<DialogListener> listener = std::make_shared<DialogListener>();
+  std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
+
+  void SetUp() override {
+    net::setBrowserOpener(browser);
+    window->setRootViewController(root);
+  }
+  void TearDown() override {
+    net::setBrowserOpener(nullptr);
+    share_test::removeDefaults({quilt::kWebSignInTimeoutSetting});
+    share_test::HeadlessShareScreen::TearDown();
+  }
+
+  std::shared_ptr<OAuthDialog> showOAuth(const std::string& token = "req+tok/1") {
+    auto dialog = std::make_shared<OAuthDialog>();
+    dialog->setDelegate(listener);
+    dialog->setURL("https://api.example.com/oauth/authorize");
+    dialog->setToken(token);
+    dialog->setCallbackURL("http://www.example.com/oauth/callback");
+    dialog->show();
+    host.advance(quilt::WebAuthDialog::kSlideDuration);
+    return dialog;
+  }
+  // The browser comes back to the loopback address with this query (as a redirect would).
+  void browserReturns(const std::shared_ptr<quilt::WebAuthDialog>& dialog, const std::string& query) {
+    const auto page = net_test::sendFromWorker(net_test::get(dialog->redirectURI() + "?" + query));
+    ASSERT_TRUE(page) << page.error().message << " " << dialog->redirectURI();
+    EXPECT_EQ(page->statusCode, 200);
+    host.runPending();
+  }
+  void waitFor(size_t count) {
+    core::RunLoop::main().runUntil([&] { return listener->events.size() >= count; }, 10);
+  }
+};
+
+TEST_F(SignInPanel, SlidesUpOpensThePageAndHandsOverTheVerifier) {
+  auto dialog = std::make_shared<OAuthDialog>();
+  dialog->setDelegate(listener);
+  dialog->setURL("https://api.example.com/oauth/authorize");
+  dialog->setToken("req+tok/1");
+  dialog->setCallbackURL("http://www.example.com/oauth/callback");
+  dialog->show();
+  // Over everything, one own height down, sliding up in 0.3 s.
+  EXPECT_EQ(dialog->superview(), root->view());
+  EXPECT_EQ(dialog->frame().size, ui::Screen::main().bounds().size);
+  EXPECT_EQ(dialog->transform(), gfx::AffineTransform::identity());  // the model value
+  EXPECT_EQ(dialog->presentationTransform(), gfx::AffineTransform::translation(0, 480));
+  EXPECT_EQ(dialog->cancelBar()->frame(), gfx::Rect(0, 436, 320, 44));
+  EXPECT_EQ(dialog->pageArea()->frame(), gfx::Rect(0, 0, 320, 436));
+  EXPECT_TRUE(dialog->spinner()->isAnimating());
+  EXPECT_TRUE(browser->opened.empty());  // the page opens on the next turn of the loop
+  host.advance(quilt::WebAuthDialog::kSlideDuration);
+  EXPECT_EQ(dialog->presentationTransform(), gfx::AffineTransform::identity());
+
+  const std::string redirect = dialog->redirectURI();
+  ASSERT_EQ(redirect.rfind("http://127.0.0.1:", 0), 0u);
+  EXPECT_EQ(redirect.substr(redirect.rfind('/')), "/callback");
+  ASSERT_EQ(browser->opened.size(), 1u);
+  EXPECT_EQ(browser->opened[0],
+            "https://api.example.com/oauth/authorize?oauth_token=req+tok/1&oauth_callback=" +
+                quilt::encode_url(redirect));
+
+  // The provider redirects back with the request token (escaped) and the verifier.
+  browserReturns(dialog, "oauth_token=req%2Btok%2F1&oauth_verifier=8273619");
+  waitFor(1);
+  EXPECT_EQ(listener->events, std::vector<std::string>{"verifier:8273619"});
+  EXPECT_FALSE(dialog->spinner()->isAnimating());
+  EXPECT_EQ(dialog->superview(), root->view());  // the owner closes it
+  dialog->dismiss();
+  host.advance(quilt::WebAuthDialog::kSlideDuration);
+  EXPECT_FALSE(dialog->superview());
+  EXPECT_EQ(listener->events, (std::vector<std::string>{"verifier:8273619", "disappeared"}));
+  // Nobody listens any more.
+  EXPECT_FALSE(net_test::sendFromWorker(net_test::get(redirect + "?oauth_token=x&oauth_verifier=y")));
+}
+
+TEST_F(SignInPanel, RefusalsAndCallbacksWithoutAVerifierKeepItOpen) {
+  auto dialog = showOAuth();
+  browserReturns(dialog, "oauth_problem=user_refused&oauth_token=req%2Btok%2F1&oauth_verifier=1");
+  browserReturns(dialog, "oauth_token=req%2Btok%2F1");
+  core::RunLoop::main().runUntil([] { return false; }, 0.2);
+  EXPECT_TRUE(listener->events.empty());
+  EXPECT_TRUE(dialog->superview());
+}
+
+TEST_F(SignInPanel, MalformedCallbacksFailClearlyAndClose) {
+  for (const std::string query : {"oauth_verifier=123", "oauth_token=another&oauth_verifier=123",
+                                  "oauth_token=req%2Btok%2F1&oauth_verifier=1=2"}) {
+    listener->events.clear();
+    auto dialog = showOAuth();
+    browserReturns(dialog, query);
+    waitFor(1);
+    host.advance(quilt::WebAuthDialog::kSlideDuration);
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"failed:2", "disappeared"})) << query;
+    EXPECT_FALSE(dialog->superview());
+  }
+}
+
+TEST_F(SignInPanel, CancelBarAndTimeOutEndTheSignIn) {
+  auto cancelled = showOAuth();
+  const std::string redirect = cancelled->redirectURI();
+  cancelled->cancelBar()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  EXPECT_EQ(listener->events, std::vector<std::string>{"cancel"});
+  host.advance(quilt::WebAuthDialog::kSlideDuration);
+  EXPECT_EQ(listener->events, (std::vector<std::string>{"cancel", "disappeared"}));
+  EXPECT_FALSE(cancelled->superview());
+  EXPECT_FALSE(
+      net_test::sendFromWorker(net_test::get(redirect + "?oauth_token=req%2Btok%2F1&oauth_verifier=1")));
+
+  listener->events.clear();
+  core::UserDefaults::standard().set(quilt::kWebSignInTimeoutSetting, 120.0);
+  auto waiting = showOAuth();
+  host.advance(119);
+  EXPECT_TRUE(listener->events.empty());
+  host.advance(1 + quilt::WebAuthDialog::kSlideDuration);
+  EXPECT_EQ(listener->events, (std::vector<std::string>{"failed:0", "disappeared"}));
+  EXPECT_FALSE(waiting->superview());
+
+  listener->events.clear();
+  browser->available = false;
+  auto noBrowser = showOAuth();
+  host.advance(quilt::WebAuthDialog::kSlideDuration);
+  EXPECT_EQ(listener->events, (std::vector<std::string>{"failed:1", "disappeared"}));
+}
+
+TEST_F(SignInPanel, ImplicitGrantTokenComesBackFromTheFragment) {
+  auto dialog = std::make_shared<RenRenOAuthDialog>();
+  dialog->setDelegate(listener);
+  dialog->setCallbackURL("http://graph.example.com/oauth/login_success.html");
+  // The caller builds the whole address with the loopback callback address in it.
+  dialog->setURL("https://graph.example.com/oauth/authorize?client_id=k&response_type=token&redirect_uri=" +
+                 dialog->redirectURI());
+  auto view = std::make_shared<ui::View>(gfx::Rect(0, 0, 320, 480));
+  window->addSubview(view);
+  dialog->showAtView(view);
+  host.advance(quilt::WebAuthDialog::kSlideDuration);
+  EXPECT_EQ(dialog->superview(), view);
+  ASSERT_EQ(browser->opened.size(), 1u);
+  EXPECT_EQ(browser->opened[0], dialog->URL());
+
+  // The browser lands on the callback page (the fragment stays in the browser), whose script posts the
+  // fragment back.
+  const auto page = net_test::sendFromWorker(net_test::get(dialog->redirectURI()));
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->bodyText().find("location.hash"), std::string::npos);
+  net::HttpRequest post = net_test::get(dialog->redirectURI());
+  post.method = "POST";
+  const std::string fragment = "access_token=195%7C5f2c%7C6d2e&expires_in=3600";
+  post.body.assign(fragment.begin(), fragment.end());
+  ASSERT_TRUE(net_test::sendFromWorker(post));
+  waitFor(1);
+  EXPECT_EQ(listener->events, std::vector<std::string>{"token:195%7C5f2c%7C6d2e"});
+  dialog->dismiss();
+  host.advance(quilt::WebAuthDialog::kSlideDuration);
+  EXPECT_EQ(listener->events.back(), "disappeared");
+}
+
+TEST(OAuthDialogParse, ParseTokenKeepsNameValuePieces) {
+  EXPECT_EQ(OAuthDialog::parseToken("oauth_token=a&oauth_verifier=b&x&y=1=2&oauth_token=c"),
+            (quilt::ReplyFields{{"oauth_token", "c"}, {"oauth_verifier", "b"}}));
+}
+
+}  // namespace
