@@ -140,8 +140,8 @@ TEST_F(SignInPanel, RefusalsAndCallbacksWithoutAVerifierKeepItOpen) {
 }
 
 TEST_F(SignInPanel, MalformedCallbacksFailClearlyAndClose) {
-  for (const std::string query : {"oauth_verifier=123", "oauth_token=another&oauth_verifier=123",
-                                  "oauth_token=req%2Btok%2F1&oauth_verifier=1=2"}) {
+  for (const char* query : {"oauth_verifier=123", "oauth_token=another&oauth_verifier=123",
+                            "oauth_token=req%2Btok%2F1&oauth_verifier=1=2"}) {
     listener->events.clear();
     auto dialog = showOAuth();
     browserReturns(dialog, query);

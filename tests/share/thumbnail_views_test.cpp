@@ -1,0 +1,170 @@
+// The thumbnail views against a loopback fake: the placeholder, the picture once it has arrived, replies
+// that are not pictures, a second load overtaking the first, the fades on the virtual clock, picking
+// and cancelling.
+#include <gtest/gtest.h>
+
+#include "platform/graphics/image_codecs.h"
+#include "share/async_image_view.h"
+#include "share/async_photo_view.h"
+#include "tests/net/net_test_support.h"
+#include "tests/share/share_view_test_support.h"
+
+namespace {
+
+using quilt::AsyncImageView;
+using quilt::AsyncPhotoView;
+
+std::string pngOf(int width, int height) {
+  const auto bytes = gfx::encodePNG(*share_test::solidPhoto(width, height));
+  return std::string(bytes->begin(), bytes->end());
+}
+
+class FadeCounter : public quilt::AsyncPhotoDelegate {
+ public:
+  void fadeInEnd() override { ++fadeIns; }
+  void animationEnd() override { ++fadeOuts; }
+  int fadeIns = 0, fadeOuts = 0;
+};
+
+struct ThumbnailViews : share_test::HeadlessShareScreen {
+  net_test::FakeService fake;
+  void SetUp() override {
+    fake.route("/thumb.png", 200, pngOf(60, 40), "image/png");
+    fake.route("/big.png", 200, pngOf(150, 100), "image/png");
+    fake.route("/page.html", 200, "<html>not a picture</html>", "text/html");
+  }
+  template <typename View>
+  void waitForLoad(const View& view) {
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !view.isLoading(); }, 10));
+    host.runPending();
+  }
+};
+
+TEST_F(ThumbnailViews, IconShowsThePictureOnceItHasArrived) {
+  auto icon = AsyncImageView::create(gfx::Rect(0, 0, 72, 72));
+  window->addSubview(icon);
+  ASSERT_EQ(icon->subviews().size(), 1u);  // the placeholder
+  EXPECT_FALSE(icon->bComplete());
+  icon->loadImageFromURL(fake.url("/thumb.png"));
+  waitForLoad(*icon);
+  ASSERT_EQ(icon->subviews().size(), 2u);
+  const auto picture = std::dynamic_pointer_cast<ui::ImageView>(icon->subviews()[1]);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->frame(), gfx::Rect(2, 2, 68, 68));
+  EXPECT_EQ(picture->contentMode(), ui::ContentMode::ScaleAspectFit);
+  ASSERT_TRUE(icon->image());
+  EXPECT_EQ(icon->image()->size(), gfx::Size(60, 40));
+  EXPECT_EQ(picture->image(), icon->image());
+  EXPECT_TRUE(icon->bComplete());
+
+  // Loading again replaces the picture rather than piling up.
+  icon->loadImageFromURL(fake.url("/big.png"));
+  waitForLoad(*icon);
+  EXPECT_EQ(icon->subviews().size(), 2u);
+  EXPECT_EQ(icon->image()->size(), gfx::Size(150, 100));
+}
+
+TEST_F(ThumbnailViews, IconKeepsThePlaceholderForWhatIsNotAPicture) {
+  for (const std::string& url :
+       {fake.url("/page.html"), fake.url("/missing.png"),
+        "http://127.0.0.1:" + std::to_string(net_test::unusedLoopbackPort()) + "/x.png"}) {
+    auto icon = AsyncImageView::create(gfx::Rect(0, 0, 72, 72));
+    icon->loadImageFromURL(url);
+    waitForLoad(*icon);
+    EXPECT_EQ(icon->subviews().size(), 1u) << url;
+    EXPECT_FALSE(icon->bComplete()) << url;
+    EXPECT_FALSE(icon->image()) << url;
+  }
+}
+
+TEST_F(ThumbnailViews, ASecondLoadOvertakesTheFirst) {
+  std::vector<net::LoopbackHttpServer::Responder> held;
+  auto slow = net::LoopbackHttpServer::start(
+      [&](const net::HttpServerRequest&, net::LoopbackHttpServer::Responder respond) {
+        held.push_back(respond);
+      });
+  auto icon = AsyncImageView::create(gfx::Rect(0, 0, 72, 72));
+  icon->loadImageFromURL(slow->baseURL() + "/first.png");
+  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return held.size() == 1; }, 10));
+  icon->loadImageFromURL(fake.url("/thumb.png"));
+  waitForLoad(*icon);
+  // The first answer comes late and is not shown.
+  auto late = net::HttpServerResponse::text(200, "image/png", pngOf(150, 100));
+  held[0](late);
+  core::RunLoop::main().runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(icon->subviews().size(), 2u);
+  EXPECT_EQ(icon->image()->size(), gfx::Size(60, 40));
+}
+
+TEST_F(ThumbnailViews, GridCellFadesInThenCanBePickedAndFadesOut) {
+  auto cell = AsyncPhotoView::create(gfx::Rect(4, 3, 75, 75));
+  auto counter = std::make_shared<FadeCounter>();
+  cell->setDelegate(counter);
+  window->addSubview(cell);
+  ASSERT_EQ(cell->subviews().size(), 2u);
+  EXPECT_EQ(cell->subviews()[1], cell->_imgView());
+
+  cell->setDefault();
+  cell->loadImageFromURL(fake.url("/thumb.png"));
+  cell->set_url(std::string("https://photos.example.com/full.jpg"));
+  waitForLoad(*cell);
+  EXPECT_EQ(cell->subviews().back(), cell->_imgView());
+  EXPECT_EQ(cell->_imgView()->contentMode(), ui::ContentMode::Center);
+  EXPECT_EQ(cell->_imgView()->image()->size(), gfx::Size(60, 40));
+  EXPECT_FALSE(cell->getEnableState());  // not before the fade has ended
+  host.advance(0.5);
+  EXPECT_NEAR(cell->_imgView()->presentationAlpha(), 0.5, 0.3);
+  EXPECT_EQ(counter->fadeIns, 0);
+  host.advance(0.6);
+  EXPECT_EQ(counter->fadeIns, 1);
+  EXPECT_TRUE(cell->getEnableState());
+
+  // Picked: the overlay comes on top; the border look dims the thumbnail.
+  cell->updateState();
+  EXPECT_TRUE(cell->_bSelected());
+  EXPECT_EQ(cell->subviews().back(), cell->overlayView());
+  cell->drawBorderLine();
+  EXPECT_EQ(cell->_imgView()->alpha(), 0.6);
+  cell->updateState();
+  EXPECT_FALSE(cell->overlayView()->superview());
+
+  // The next page: the owner's shade goes with the picture once faded out.
+  cell->_imgView()->addSubview(std::make_shared<ui::View>(cell->_imgView()->bounds()));
+  cell->setDefault();
+  EXPECT_FALSE(cell->getEnableState());
+  EXPECT_FALSE(cell->_url());
+  cell->fadeInOutAnimation();
+  host.advance(1.1);
+  EXPECT_EQ(counter->fadeOuts, 1);
+  EXPECT_FALSE(cell->_imgView()->image());
+  EXPECT_TRUE(cell->_imgView()->subviews().empty());
+}
+
+TEST_F(ThumbnailViews, CancellingStopsTheLoadAndStillReportsTheFade) {
+  auto counter = std::make_shared<FadeCounter>();
+  auto cell = AsyncPhotoView::create(gfx::Rect(0, 0, 75, 75));
+  cell->setDelegate(counter);
+  window->addSubview(cell);
+  cell->loadImageFromURL(fake.url("/thumb.png"));
+  waitForLoad(*cell);
+  host.advance(0.3);
+  cell->didCancelConnection();
+  host.runPending();
+  EXPECT_TRUE(cell->isCanceled());
+  EXPECT_EQ(counter->fadeIns, 1);  // the stopped fade reports too
+
+  std::vector<net::LoopbackHttpServer::Responder> held;
+  auto slow = net::LoopbackHttpServer::start(
+      [&](const net::HttpServerRequest&, net::LoopbackHttpServer::Responder respond) {
+        held.push_back(respond);
+      });
+  cell->loadImageFromURL(slow->baseURL() + "/next.png");
+  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return held.size() == 1; }, 10));
+  cell->didCancelConnection();
+  EXPECT_FALSE(cell->isLoading());
+  held[0](net::HttpServerResponse::text(200, "image/png", pngOf(10, 10)));
+  core::RunLoop::main().runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(cell->_imgView()->image()->size(), gfx::Size(60, 40));  // still the first thumbnail
+}
+
+}  // namespace
