@@ -6,6 +6,8 @@
 
 #include <cairo.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +77,17 @@ struct HeadlessShareScreen : ::testing::Test {
     ASSERT_TRUE(hud);
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !hud->taskInProgress(); }, 30));
     host.advance(quilt::MBProgressHUD::kLinger + quilt::MBProgressHUD::kFadeDuration + 0.1);
+  }
+  // Runs the virtual clock (the panels' animations and timers) and real time (requests, workers) side by
+  // side until done() holds or `seconds` of real time have passed.
+  bool runBoth(const std::function<bool()>& done, double seconds = 10) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      host.advance(0.05);
+      core::RunLoop::main().runUntil(done, 0.02);
+    }
+    return true;
   }
   // Takes the alert on screen away; answers its message ("" for none).
   std::string dismissAlert() {

@@ -1,0 +1,256 @@
+// A whole OAuth 1.0 sign-in and a signed upload against loopback fakes, with the log captured: no
+// password, token, token secret, verifier, signing key or signature may appear in it, nor any query
+// that carries them, even where requests fail.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/core/thread.h"
+#include "platform/net/http_client.h"
+#include "platform/net/web_auth_session.h"
+#include "platform/ui/view_controller.h"
+#include "share/account_store.h"
+#include "share/json_parser.h"
+#include "share/oauth_dialog.h"
+#include "share/oauth_signing.h"
+#include "share/reply_parsing.h"
+#include "share/url_encoding.h"
+#include "tests/net/net_test_support.h"
+#include "tests/share/captured_log.h"
+#include "tests/share/sample_service.h"
+#include "tests/share/share_test_environment.h"
+#include "tests/share/share_view_test_support.h"
+
+namespace {
+
+constexpr const char* kConsumerKey = "consumer-key-visible";
+constexpr const char* kConsumerSecret = "CSEC-7f3a91";
+constexpr const char* kRequestToken = "RTOK-52be07";
+constexpr const char* kRequestSecret = "RSEC-c0ffee";
+constexpr const char* kVerifier = "VERI-8273619";
+constexpr const char* kAccessToken = "ATOK-d15ea5e";
+constexpr const char* kAccessSecret = "ASEC-baddcafe";
+constexpr const char* kPassword = "PASS-h3ll0-w0rld";
+
+// The Authorization header of an OAuth 1.0 request signed with HMAC-SHA1.
+std::string authorization(const std::string& method, const std::string& url, const std::string& token,
+                          const std::string& tokenSecret, const quilt::OAuthParameters& extra) {
+  quilt::OAuthParameters parameters = {{"oauth_consumer_key", kConsumerKey},
+                                       {"oauth_nonce", quilt::nonce()},
+                                       {"oauth_signature_method", "HMAC-SHA1"},
+                                       {"oauth_timestamp", quilt::timestamp()},
+                                       {"oauth_version", "1.0"}};
+  if (!token.empty()) parameters.emplace_back("oauth_token", token);
+  parameters.insert(parameters.end(), extra.begin(), extra.end());
+  const std::string base = quilt::oauthSignatureBaseString(method, url, parameters);
+  parameters.emplace_back("oauth_signature",
+                          quilt::oauthHmacSha1Signature(base, kConsumerSecret, tokenSecret));
+  std::string header = "OAuth ";
+  for (const auto& [name, value] : parameters) {
+    if (header.size() > 6) header += ", ";
+    header += quilt::encodeOAuthString(name) + "=\"" + quilt::encodeOAuthString(value) + "\"";
+  }
+  return header;
+}
+
+// Checks an incoming request's signature as the service would.
+bool signatureHolds(const net::HttpServerRequest& request, const std::string& url,
+                    const std::string& tokenSecret) {
+  const auto header = net::findHeader(request.headers, "Authorization");
+  if (!header || header->rfind("OAuth ", 0) != 0) return false;
+  quilt::OAuthParameters parameters;
+  std::string signature;
+  for (const auto& [name, quoted] : quilt::parseAuthResponse(header->substr(6), ", ")) {
+    const std::string value = quilt::decode_url(quoted.substr(1, quoted.size() - 2)).value_or("");
+    if (name == "oauth_signature")
+      signature = value;
+    else
+      parameters.emplace_back(name, value);
+  }
+  const std::string base = quilt::oauthSignatureBaseString(request.method, url, parameters);
+  return !signature.empty() && signature == quilt::oauthHmacSha1Signature(base, kConsumerSecret, tokenSecret);
+}
+
+// A service that signs in with OAuth 1.0 in the browser and posts the photo with a signed request.
+class SignedService : public share_test::SampleService, public quilt::OAuthDialogDelegate {
+ public:
+  SignedService(const gfx::Rect& frame, std::string database, net_test::FakeService& fake)
+      : share_test::SampleService(frame, database, fake.url("/upload")),
+        database_(std::move(database)),
+        fake_(fake) {}
+
+  // Asks for a request token on a worker, then opens the sign-in panel. Workers hold no view: the panel
+  // stays with this view, which the workers reach only through the main loop.
+  void signIn() {
+    std::weak_ptr<SignedService> weak = std::static_pointer_cast<SignedService>(sharedView());
+    dialog_ = std::make_shared<quilt::OAuthDialog>();
+    dialog_->setCallbackURL("http://quiltorama.example.com/oauth/done");
+    const std::string callback = dialog_->redirectURI();
+    const std::string url = fake_.url("/oauth/request_token");
+    core::detachThread("sign-in", [weak, callback, url] {
+      net::HttpRequest request;
+      request.method = "POST";
+      request.url = url;
+      request.headers.emplace_back("Authorization",
+                                   authorization("POST", url, "", "", {{"oauth_callback", callback}}));
+      const auto reply = net::sendSynchronousRequest(request);
+      core::RunLoop::main().post([weak, reply] {
+        auto view = weak.lock();
+        if (!view || !reply || reply->statusCode != 200) return;
+        const auto fields = quilt::parseAmpersandQuery(reply->bodyText());
+        view->requestSecret_ = fields.at("oauth_token_secret");
+        view->dialog_->setDelegate(view);
+        view->dialog_->setURL(view->fake_.url("/oauth/authorize"));
+        view->dialog_->setToken(fields.at("oauth_token"));
+        view->dialog_->show();
+      });
+    });
+  }
+
+  void OAuthDialogDidGetVerifier(const std::shared_ptr<quilt::OAuthDialog>& dialog,
+                                 const std::string& verifier) override {
+    std::weak_ptr<SignedService> weak = std::static_pointer_cast<SignedService>(sharedView());
+    const std::string url = fake_.url("/oauth/access_token");
+    const std::string token = dialog->token(), secret = requestSecret_, database = database_;
+    core::detachThread("access token", [weak, url, token, secret, verifier, database] {
+      net::HttpRequest request;
+      request.method = "POST";
+      request.url = url;
+      request.headers.emplace_back("Authorization",
+                                   authorization("POST", url, token, secret, {{"oauth_verifier", verifier}}));
+      const auto reply = net::sendSynchronousRequest(request);
+      if (!reply || reply->statusCode != 200) return;
+      const auto fields = quilt::parseAmpersandQuery(reply->bodyText());
+      const quilt::AccountStore store(database);
+      store.setToDB(kTable, "token", fields.at("oauth_token"), false);
+      store.setToDB(kTable, "secret", fields.at("oauth_token_secret"), false);
+      store.setToDB(kTable, "verifier", verifier, false);
+      core::RunLoop::main().post([weak] {
+        if (auto view = weak.lock()) view->dialog_->dismiss();
+      });
+    });
+  }
+  void OAuthDialogDidDisappeared(const std::shared_ptr<quilt::OAuthDialog>&) override {
+    dialog_.reset();
+    signedIn = true;
+  }
+
+  // Posts the photo with the stored tokens, the caption and the password in the form.
+  void sendSigned() {
+    const quilt::AccountStore store(database_);
+    const std::string token = store.getFromDB(kTable, "token", false).value_or("");
+    const std::string secret = store.getFromDB(kTable, "secret", false).value_or("");
+    const std::string url = fake_.url("/upload");
+    startUpload([this, token, secret, url] {
+      auto request = photoUploadRequest(url, {{"password", kPassword}}, "media", "Quiltorama_1.jpg", 30);
+      request.headers.emplace_back("Authorization", authorization("POST", url, token, secret, {}));
+      const auto reply = net::sendSynchronousRequest(request);
+      return reply && reply->statusCode == 201 ? quilt::kUploadCreated : quilt::kUploadFailed;
+    });
+  }
+
+  bool signedIn = false;
+
+ private:
+  const std::string database_;
+  net_test::FakeService& fake_;
+  std::string requestSecret_;
+  std::shared_ptr<quilt::OAuthDialog> dialog_;
+};
+
+struct SecretsStayOutOfTheLog : share_test::HeadlessShareScreen {
+  net_test::FakeService fake;
+  std::shared_ptr<net_test::RecordingBrowserOpener> browser =
+      std::make_shared<net_test::RecordingBrowserOpener>();
+  std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
+  int badSignatures = 0;
+
+  void SetUp() override {
+    share_test::setOnline(true);
+    net::setBrowserOpener(browser);
+    window->setRootViewController(root);
+    fake.route("/oauth/request_token", [this](const net::HttpServerRequest& request) {
+      if (!signatureHolds(request, fake.url("/oauth/request_token"), "")) ++badSignatures;
+      return net::HttpServerResponse::text(200, "text/plain",
+                                           std::string("oauth_token=") + kRequestToken +
+                                               "&oauth_token_secret=" + kRequestSecret +
+                                               "&oauth_callback_confirmed=true");
+    });
+    fake.route("/oauth/access_token", [this](const net::HttpServerRequest& request) {
+      if (!signatureHolds(request, fake.url("/oauth/access_token"), kRequestSecret)) ++badSignatures;
+      return net::HttpServerResponse::text(
+          200, "text/plain",
+          std::string("oauth_token=") + kAccessToken + "&oauth_token_secret=" + kAccessSecret);
+    });
+    fake.route("/upload", [this](const net::HttpServerRequest& request) {
+      if (!signatureHolds(request, fake.url("/upload"), kAccessSecret)) ++badSignatures;
+      return net::HttpServerResponse::text(201, "text/xml", "<ok/>");
+    });
+  }
+  void TearDown() override {
+    net::setBrowserOpener(nullptr);
+    share_test::HeadlessShareScreen::TearDown();
+  }
+};
+
+TEST_F(SecretsStayOutOfTheLog, ThroughASignInAndASignedUpload) {
+  const std::string database = share_test::scratchRoot() + "/signed.sqlite";
+  std::filesystem::remove(database);
+  share_test::CapturedLog log;
+
+  auto view = std::make_shared<SignedService>(gfx::Rect(0, 20, 320, 460), database, fake);
+  view->setDelegate(recorder);
+  view->setPhoto(share_test::solidPhoto(32, 32));
+  window->addSubview(view);
+  quilt::AccountStore(database).checkDB(SignedService::kTable);
+
+  // Sign in: request token, the browser, the verifier, the access token.
+  view->signIn();
+  auto until = [&](const std::function<bool()>& done) { return runBoth(done); };
+  ASSERT_TRUE(until([&] { return !browser->opened.empty(); }));
+  const std::string opened = browser->opened[0];
+  const size_t callbackAt = opened.find("oauth_callback=");
+  ASSERT_NE(callbackAt, std::string::npos);
+  const std::string redirect = quilt::decode_url(opened.substr(callbackAt + 15)).value();
+  ASSERT_TRUE(net_test::sendFromWorker(
+      net_test::get(redirect + "?oauth_token=" + kRequestToken + "&oauth_verifier=" + kVerifier)));
+  ASSERT_TRUE(until([&] { return view->signedIn; }));
+
+  // The upload, signed with the access token.
+  view->sendSigned();
+  finishUpload(*view);
+  EXPECT_EQ(recorder->results, std::vector<bool>{true});
+  EXPECT_EQ(badSignatures, 0);
+  EXPECT_EQ(fake.requestsTo("/upload").size(), 1u);
+
+  // Failures that log: a request carrying a token in its query to a closed port, and a reply that is not
+  // JSON holding a token.
+  net::HttpRequest failing =
+      net_test::get("http://127.0.0.1:" + std::to_string(net_test::unusedLoopbackPort()) +
+                    "/me?access_token=" + kAccessToken + "&password=" + kPassword);
+  EXPECT_FALSE(net_test::sendFromWorker(failing));
+  EXPECT_FALSE(quilt::JSONValue(std::string("{\"token\":\"") + kAccessToken + "\" \"secret\":\"" +
+                                kAccessSecret + "\"}"));
+
+  const std::string text = log.stop();
+  // The log was written to (so the search below means something) ...
+  EXPECT_NE(text.find("Query Execute success"), std::string::npos);
+  EXPECT_NE(text.find("failed"), std::string::npos);
+  // ... and holds none of the secrets, in any form they travelled in.
+  const std::vector<std::string> secrets = {
+      kConsumerSecret,   kRequestToken,
+      kRequestSecret,    kVerifier,
+      kAccessToken,      kAccessSecret,
+      kPassword,         std::string(kConsumerSecret) + "&" + kAccessSecret,
+      "oauth_signature", "oauth_verifier=",
+      "access_token="};
+  for (const std::string& secret : secrets)
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret << "\n" << text;
+
+  // Tokens, secrets and the verifier are stored enciphered, and read back.
+  const quilt::AccountStore store(database);
+  EXPECT_EQ(store.getFromDB(SignedService::kTable, "token", false), kAccessToken);
+  EXPECT_EQ(store.getFromDB(SignedService::kTable, "verifier", false), kVerifier);
+}
+
+}  // namespace
