@@ -27,6 +27,8 @@ struct HttpRequest {
   double timeoutSeconds = 60;
   // Replies longer than this fail rather than fill the memory.
   size_t maxResponseBytes = size_t{64} << 20;
+  // Off: a redirect is the reply (its Location header says where to), as a browser's first step sees it.
+  bool followRedirects = true;
 };
 
 struct HttpResponse {

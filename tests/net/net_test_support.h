@@ -127,4 +127,53 @@ class RecordingBrowserOpener : public net::BrowserOpener {
   bool available = true;
 };
 
+// A browser that goes where the opened page sends it: redirects are followed one by one, and when the
+// last one carried a fragment to a page whose script hands fragments back, the fragment is posted back as
+// that script would. Runs on a worker of its own; the caller keeps the main loop running meanwhile.
+class NavigatingBrowser : public net::BrowserOpener {
+ public:
+  ~NavigatingBrowser() override { waitUntilIdle(); }
+  bool openURL(const std::string& url) override {
+    opened.push_back(url);
+    waitUntilIdle();
+    worker_ = std::thread([this, url] { navigate(url); });
+    return true;
+  }
+  void waitUntilIdle() {
+    if (worker_.joinable()) worker_.join();
+  }
+  std::vector<std::string> opened;
+  std::atomic<int> pagesShown{0};
+
+ private:
+  void navigate(std::string url) {
+    std::string fragment;
+    for (int hop = 0; hop < 5; ++hop) {
+      const size_t hash = url.find('#');
+      if (hash != std::string::npos) {
+        fragment = url.substr(hash + 1);
+        url.resize(hash);
+      }
+      net::HttpRequest request = get(url);
+      request.followRedirects = false;
+      const auto reply = net::sendSynchronousRequest(request);
+      if (!reply) return;
+      const auto location = reply->header("Location");
+      if (reply->statusCode / 100 == 3 && location) {
+        url = *location;
+        continue;
+      }
+      ++pagesShown;
+      if (!fragment.empty() && reply->bodyText().find("location.hash") != std::string::npos) {
+        net::HttpRequest post = get(url);
+        post.method = "POST";
+        post.body.assign(fragment.begin(), fragment.end());
+        net::sendSynchronousRequest(post);
+      }
+      return;
+    }
+  }
+  std::thread worker_;
+};
+
 }  // namespace net_test

@@ -8,6 +8,7 @@
 #include "platform/net/web_auth_session.h"
 #include "platform/ui/view_controller.h"
 #include "share/renren_oauth_dialog.h"
+#include "share/reply_parsing.h"
 #include "share/service_settings.h"
 #include "share/url_encoding.h"
 #include "tests/net/net_test_support.h"
@@ -89,10 +90,35 @@ struct SignInPanel : share_test::HeadlessShareScreen {
   }
 };
 
+// A loopback authorisation server: its authorise page sends the browser straight back to the callback
+// address, with a verifier (OAuth 1.0) or with a token in the fragment (implicit grant).
+struct AuthorisationServer {
+  net_test::FakeService fake;
+  AuthorisationServer() {
+    fake.route("/oauth/authorize", [](const net::HttpServerRequest& request) {
+      const auto query = quilt::parseAmpersandQuery(request.query);
+      auto redirect = net::HttpServerResponse::text(302, "text/plain", "");
+      if (query.count("oauth_callback")) {
+        redirect.headers.emplace_back(
+            "Location", quilt::decode_url(query.at("oauth_callback")).value_or("") + "?oauth_token=" +
+                            quilt::encode_url(quilt::decode_url(query.at("oauth_token")).value_or("")) +
+                            "&oauth_verifier=8273619");
+      } else {
+        redirect.headers.emplace_back(
+            "Location", query.at("redirect_uri") + "#access_token=195%7C5f2c%7C6d2e&expires_in=3600");
+      }
+      return redirect;
+    });
+  }
+};
+
 TEST_F(SignInPanel, SlidesUpOpensThePageAndHandsOverTheVerifier) {
+  AuthorisationServer server;
+  auto navigating = std::make_shared<net_test::NavigatingBrowser>();
+  net::setBrowserOpener(navigating);
   auto dialog = std::make_shared<OAuthDialog>();
   dialog->setDelegate(listener);
-  dialog->setURL("https://api.example.com/oauth/authorize");
+  dialog->setURL(server.fake.url("/oauth/authorize"));
   dialog->setToken("req+tok/1");
   dialog->setCallbackURL("http://www.example.com/oauth/callback");
   dialog->show();
@@ -104,21 +130,20 @@ TEST_F(SignInPanel, SlidesUpOpensThePageAndHandsOverTheVerifier) {
   EXPECT_EQ(dialog->cancelBar()->frame(), gfx::Rect(0, 436, 320, 44));
   EXPECT_EQ(dialog->pageArea()->frame(), gfx::Rect(0, 0, 320, 436));
   EXPECT_TRUE(dialog->spinner()->isAnimating());
-  EXPECT_TRUE(browser->opened.empty());  // the page opens on the next turn of the loop
+  EXPECT_TRUE(navigating->opened.empty());  // the page opens on the next turn of the loop
   host.advance(quilt::WebAuthDialog::kSlideDuration);
   EXPECT_EQ(dialog->presentationTransform(), gfx::AffineTransform::identity());
 
   const std::string redirect = dialog->redirectURI();
   ASSERT_EQ(redirect.rfind("http://127.0.0.1:", 0), 0u);
   EXPECT_EQ(redirect.substr(redirect.rfind('/')), "/callback");
-  ASSERT_EQ(browser->opened.size(), 1u);
-  EXPECT_EQ(browser->opened[0],
-            "https://api.example.com/oauth/authorize?oauth_token=req+tok/1&oauth_callback=" +
-                quilt::encode_url(redirect));
+  ASSERT_EQ(navigating->opened.size(), 1u);
+  EXPECT_EQ(navigating->opened[0],
+            server.fake.url("/oauth/authorize") +
+                "?oauth_token=req+tok/1&oauth_callback=" + quilt::encode_url(redirect));
 
-  // The provider redirects back with the request token (escaped) and the verifier.
-  browserReturns(dialog, "oauth_token=req%2Btok%2F1&oauth_verifier=8273619");
-  waitFor(1);
+  // The browser signs in and the server sends it back with the request token (escaped) and the verifier.
+  ASSERT_TRUE(runBoth([&] { return !listener->events.empty(); }));
   EXPECT_EQ(listener->events, std::vector<std::string>{"verifier:8273619"});
   EXPECT_FALSE(dialog->spinner()->isAnimating());
   EXPECT_EQ(dialog->superview(), root->view());  // the owner closes it
@@ -126,6 +151,8 @@ TEST_F(SignInPanel, SlidesUpOpensThePageAndHandsOverTheVerifier) {
   host.advance(quilt::WebAuthDialog::kSlideDuration);
   EXPECT_FALSE(dialog->superview());
   EXPECT_EQ(listener->events, (std::vector<std::string>{"verifier:8273619", "disappeared"}));
+  navigating->waitUntilIdle();
+  EXPECT_EQ(navigating->pagesShown, 1);
   // Nobody listens any more.
   EXPECT_FALSE(net_test::sendFromWorker(net_test::get(redirect + "?oauth_token=x&oauth_verifier=y")));
 }
@@ -180,35 +207,31 @@ TEST_F(SignInPanel, CancelBarAndTimeOutEndTheSignIn) {
 }
 
 TEST_F(SignInPanel, ImplicitGrantTokenComesBackFromTheFragment) {
+  AuthorisationServer server;
+  auto navigating = std::make_shared<net_test::NavigatingBrowser>();
+  net::setBrowserOpener(navigating);
   auto dialog = std::make_shared<RenRenOAuthDialog>();
   dialog->setDelegate(listener);
   dialog->setCallbackURL("http://graph.example.com/oauth/login_success.html");
   // The caller builds the whole address with the loopback callback address in it.
-  dialog->setURL("https://graph.example.com/oauth/authorize?client_id=k&response_type=token&redirect_uri=" +
-                 dialog->redirectURI());
+  dialog->setURL(server.fake.url("/oauth/authorize") +
+                 "?client_id=k&response_type=token&redirect_uri=" + dialog->redirectURI());
   auto view = std::make_shared<ui::View>(gfx::Rect(0, 0, 320, 480));
   window->addSubview(view);
   dialog->showAtView(view);
   host.advance(quilt::WebAuthDialog::kSlideDuration);
   EXPECT_EQ(dialog->superview(), view);
-  ASSERT_EQ(browser->opened.size(), 1u);
-  EXPECT_EQ(browser->opened[0], dialog->URL());
+  ASSERT_EQ(navigating->opened.size(), 1u);
+  EXPECT_EQ(navigating->opened[0], dialog->URL());
 
-  // The browser lands on the callback page (the fragment stays in the browser), whose script posts the
-  // fragment back.
-  const auto page = net_test::sendFromWorker(net_test::get(dialog->redirectURI()));
-  ASSERT_TRUE(page);
-  EXPECT_NE(page->bodyText().find("location.hash"), std::string::npos);
-  net::HttpRequest post = net_test::get(dialog->redirectURI());
-  post.method = "POST";
-  const std::string fragment = "access_token=195%7C5f2c%7C6d2e&expires_in=3600";
-  post.body.assign(fragment.begin(), fragment.end());
-  ASSERT_TRUE(net_test::sendFromWorker(post));
-  waitFor(1);
+  // The server sends the browser to the callback page with the token in the fragment, which the browser
+  // keeps to itself; the page's script posts it back.
+  ASSERT_TRUE(runBoth([&] { return !listener->events.empty(); }));
   EXPECT_EQ(listener->events, std::vector<std::string>{"token:195%7C5f2c%7C6d2e"});
   dialog->dismiss();
   host.advance(quilt::WebAuthDialog::kSlideDuration);
   EXPECT_EQ(listener->events.back(), "disappeared");
+  navigating->waitUntilIdle();
 }
 
 TEST(OAuthDialogParse, ParseTokenKeepsNameValuePieces) {

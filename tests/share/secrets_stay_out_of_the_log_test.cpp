@@ -3,8 +3,6 @@
 // that carries them, even where requests fail.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "platform/core/thread.h"
 #include "platform/net/http_client.h"
 #include "platform/net/web_auth_session.h"
@@ -160,8 +158,7 @@ class SignedService : public share_test::SampleService, public quilt::OAuthDialo
 
 struct SecretsStayOutOfTheLog : share_test::HeadlessShareScreen {
   net_test::FakeService fake;
-  std::shared_ptr<net_test::RecordingBrowserOpener> browser =
-      std::make_shared<net_test::RecordingBrowserOpener>();
+  std::shared_ptr<net_test::NavigatingBrowser> browser = std::make_shared<net_test::NavigatingBrowser>();
   std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
   int badSignatures = 0;
 
@@ -176,6 +173,15 @@ struct SecretsStayOutOfTheLog : share_test::HeadlessShareScreen {
                                                "&oauth_token_secret=" + kRequestSecret +
                                                "&oauth_callback_confirmed=true");
     });
+    // The authorise page signs the user in at once and sends the browser back with the verifier.
+    fake.route("/oauth/authorize", [](const net::HttpServerRequest& request) {
+      const auto query = quilt::parseAmpersandQuery(request.query);
+      auto redirect = net::HttpServerResponse::text(302, "text/plain", "");
+      redirect.headers.emplace_back("Location", quilt::decode_url(query.at("oauth_callback")).value_or("") +
+                                                    "?oauth_token=" + query.at("oauth_token") +
+                                                    "&oauth_verifier=" + kVerifier);
+      return redirect;
+    });
     fake.route("/oauth/access_token", [this](const net::HttpServerRequest& request) {
       if (!signatureHolds(request, fake.url("/oauth/access_token"), kRequestSecret)) ++badSignatures;
       return net::HttpServerResponse::text(
@@ -189,6 +195,7 @@ struct SecretsStayOutOfTheLog : share_test::HeadlessShareScreen {
   }
   void TearDown() override {
     net::setBrowserOpener(nullptr);
+    browser->waitUntilIdle();
     share_test::HeadlessShareScreen::TearDown();
   }
 };
@@ -206,15 +213,9 @@ TEST_F(SecretsStayOutOfTheLog, ThroughASignInAndASignedUpload) {
 
   // Sign in: request token, the browser, the verifier, the access token.
   view->signIn();
-  auto until = [&](const std::function<bool()>& done) { return runBoth(done); };
-  ASSERT_TRUE(until([&] { return !browser->opened.empty(); }));
-  const std::string opened = browser->opened[0];
-  const size_t callbackAt = opened.find("oauth_callback=");
-  ASSERT_NE(callbackAt, std::string::npos);
-  const std::string redirect = quilt::decode_url(opened.substr(callbackAt + 15)).value();
-  ASSERT_TRUE(net_test::sendFromWorker(
-      net_test::get(redirect + "?oauth_token=" + kRequestToken + "&oauth_verifier=" + kVerifier)));
-  ASSERT_TRUE(until([&] { return view->signedIn; }));
+  ASSERT_TRUE(runBoth([&] { return view->signedIn; }));
+  browser->waitUntilIdle();
+  ASSERT_EQ(browser->opened.size(), 1u);
 
   // The upload, signed with the access token.
   view->sendSigned();
