@@ -81,36 +81,16 @@ std::span<Point> mapUnitPointsToRect(std::span<Point> points, const Rect& rect) 
   return points;
 }
 
-namespace {
-
-enum class Aspect { Fit, Fill };
-
-// Scales the rect by the smaller (fit) or larger (fill) of the ratios sx and sy to the bounds, a tie taking
-// sy, and centres it on the axis it does not span. The spanned side takes the bounds' own length, so
-// rounding in the ratio never leaves it a hair short of the bounds.
-double placeScaled(Rect& rect, const Rect& bounds, Aspect aspect) {
-  const double sx = bounds.size.width / rect.size.width, sy = bounds.size.height / rect.size.height;
-  const bool byWidth = aspect == Aspect::Fit ? sx < sy : sx > sy;
-  if (byWidth) {
-    rect.size = {bounds.size.width, rect.size.height * sx};
-    rect.origin = {0, (bounds.size.height - rect.size.height) * 0.5};
-  } else {
-    rect.size = {rect.size.width * sy, bounds.size.height};
-    rect.origin = {(bounds.size.width - rect.size.width) * 0.5, 0};
-  }
-  rect.origin.x += bounds.origin.x;
-  rect.origin.y += bounds.origin.y;
-  return byWidth ? sx : sy;
-}
-
-}  // namespace
-
 double fitSizeIntoRect(Rect& rect, const Rect& bounds) {
-  return placeScaled(rect, bounds, Aspect::Fit);
+  const gfx::AspectPlacement placed = gfx::placeWithAspect(rect.size, bounds, gfx::Aspect::Fit);
+  rect = placed.rect;
+  return placed.scale;
 }
 
 double coverRectWithSize(Rect& rect, const Rect& bounds) {
-  return placeScaled(rect, bounds, Aspect::Fill);
+  const gfx::AspectPlacement placed = gfx::placeWithAspect(rect.size, bounds, gfx::Aspect::Fill);
+  rect = placed.rect;
+  return placed.scale;
 }
 
 namespace {

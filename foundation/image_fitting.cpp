@@ -1,6 +1,5 @@
 #include "foundation/image_fitting.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "foundation/geometry_utilities.h"
@@ -27,9 +26,9 @@ gfx::ImagePtr drawInto(const gfx::ImagePtr& image, gfx::Size canvas, const gfx::
 
 gfx::ImagePtr scaleImageToFill(const gfx::ImagePtr& image, double width, double height) {
   if (!image || !drawableSize(width, height)) return nullptr;
-  const gfx::Size size = image->size();
-  const double scale = std::max(width / size.width, height / size.height);
-  const double w = std::trunc(size.width * scale), h = std::trunc(size.height * scale);
+  gfx::Rect covering(gfx::Point{}, image->size());
+  coverRectWithSize(covering, gfx::Rect(0, 0, width, height));
+  const double w = std::trunc(covering.size.width), h = std::trunc(covering.size.height);
   gfx::Rect placement((width - w) / 2, (height - h) / 2, w, h);
   roundRectInward(placement);
   return drawInto(image, {width, height}, placement);

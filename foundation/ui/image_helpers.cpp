@@ -94,9 +94,9 @@ gfx::ImagePtr scaleImageToFit(const gfx::ImagePtr& image, double boxWidth, doubl
 
 gfx::ImagePtr scaleImageToFitStep(const gfx::ImagePtr& image, double targetWidth, double targetHeight) {
   if (!image) return nullptr;
-  const gfx::Size size = image->size();
-  const double scale = std::max(targetWidth / size.width, targetHeight / size.height);
-  return drawScaled(image, {std::trunc(size.width * scale), std::trunc(size.height * scale)});
+  gfx::Rect covering(gfx::Point{}, image->size());
+  aspectFillRect(covering, gfx::Rect(0, 0, targetWidth, targetHeight));
+  return drawScaled(image, {std::trunc(covering.size.width), std::trunc(covering.size.height)});
 }
 
 std::vector<gfx::Size> stairStepSizes(gfx::Size imageSize, double targetWidth, double targetHeight,

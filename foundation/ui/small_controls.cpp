@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/device_checks.h"
+#include "foundation/geometry_utilities.h"
 #include "foundation/ui/image_helpers.h"
 
 namespace quilt {
@@ -54,10 +55,7 @@ void UTPageControl::draw(gfx::Context& context, const gfx::Rect& rect) {
   for (int page = 0; page < numberOfPages(); ++page) {
     const gfx::ImagePtr& image = page == currentPage() ? imageCurrent_ : imageNormal_;
     if (!image) continue;
-    const gfx::Point center = rectForDot(page).center();
-    const gfx::Size size = image->size();
-    context.drawImage(
-        image, gfx::Rect(center.x - size.width / 2, center.y - size.height / 2, size.width, size.height));
+    context.drawImage(image, rectCenteredAtPoint(rectForDot(page).center(), image->size()));
   }
 }
 

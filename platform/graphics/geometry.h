@@ -120,6 +120,32 @@ struct Rect {
   }
 };
 
+// Scaling into bounds with the aspect kept: by the smaller of the two ratios the rect fits inside them, by
+// the larger it covers them, overflowing on one axis.
+enum class Aspect { Fit, Fill };
+
+struct AspectPlacement {
+  Rect rect;
+  double scale = 1;  // the ratio used
+};
+
+// A rect of `size` scaled by the ratio the aspect picks (a tie takes the height ratio) and centred in
+// bounds. The side that spans bounds takes their own length, so rounding in the ratio never leaves it a
+// hair short of them.
+inline AspectPlacement placeWithAspect(Size size, const Rect& bounds, Aspect aspect) {
+  const double sx = bounds.size.width / size.width, sy = bounds.size.height / size.height;
+  const bool byWidth = aspect == Aspect::Fit ? sx < sy : sx > sy;
+  Rect r;
+  if (byWidth) {
+    r.size = {bounds.size.width, size.height * sx};
+    r.origin = {bounds.origin.x, bounds.origin.y + (bounds.size.height - r.size.height) * 0.5};
+  } else {
+    r.size = {size.width * sy, bounds.size.height};
+    r.origin = {bounds.origin.x + (bounds.size.width - r.size.width) * 0.5, bounds.origin.y};
+  }
+  return {r, byWidth ? sx : sy};
+}
+
 // Distances in from each edge of a rect: cap sizes of stretchable images, padding of content, the extra
 // scrollable margin around a scroll view's content.
 struct EdgeInsets {

@@ -1,7 +1,5 @@
 #include "platform/ui/content_mode.h"
 
-#include <algorithm>
-
 namespace ui {
 
 gfx::Rect placeContent(ContentMode mode, gfx::Size content, const gfx::Rect& bounds) {
@@ -15,10 +13,9 @@ gfx::Rect placeContent(ContentMode mode, gfx::Size content, const gfx::Rect& bou
     case ContentMode::ScaleAspectFit:
     case ContentMode::ScaleAspectFill: {
       if (cw <= 0 || ch <= 0) return bounds;
-      const double sx = bw / cw, sy = bh / ch;
-      const double s = mode == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
-      const double w = cw * s, h = ch * s;
-      return gfx::Rect(x0 + (bw - w) / 2, y0 + (bh - h) / 2, w, h);
+      return gfx::placeWithAspect(content, bounds,
+                                  mode == ContentMode::ScaleAspectFit ? gfx::Aspect::Fit : gfx::Aspect::Fill)
+          .rect;
     }
     default:
       break;

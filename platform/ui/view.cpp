@@ -27,8 +27,8 @@ void notifyDidMoveToWindow(View& view) {
 }
 
 gfx::AffineTransform toSuperview(const gfx::Rect& bounds, gfx::Point center, const gfx::AffineTransform& t) {
-  const double bcx = bounds.origin.x + bounds.size.width / 2, bcy = bounds.origin.y + bounds.size.height / 2;
-  return gfx::AffineTransform::translation(-bcx, -bcy)
+  const gfx::Point boundsCenter = bounds.center();
+  return gfx::AffineTransform::translation(-boundsCenter.x, -boundsCenter.y)
       .concat(t)
       .concat(gfx::AffineTransform::translation(center.x, center.y));
 }
