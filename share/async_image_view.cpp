@@ -15,7 +15,7 @@ std::shared_ptr<AsyncImageView> AsyncImageView::create(const gfx::Rect& frame) {
 void AsyncImageView::loadImageFromURL(const std::string& url) {
   loader_.load(
       url, [this](std::vector<uint8_t> data) { connectionDidFinishLoading(std::move(data)); },
-      [this](const net::HttpError& error) {
+      [](const net::HttpError& error) {
         // The error's text names the failure, not the address.
         core::log("Error = %s", error.message.c_str());
       });

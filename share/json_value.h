@@ -56,13 +56,13 @@ class JsonObject {
   const JsonValue* find(std::string_view key) const;
   // Replaces the key's value, or adds the key at the end.
   void set(std::string key, JsonValue value);
-  size_t size() const { return members_.size(); }
-  bool empty() const { return members_.empty(); }
-  auto begin() const { return members_.begin(); }
-  auto end() const { return members_.end(); }
-  void reserve(size_t count) { members_.reserve(count); }
+  // These need JsonValue complete, so they are defined after it.
+  size_t size() const;
+  bool empty() const;
+  std::vector<Member>::const_iterator begin() const;
+  std::vector<Member>::const_iterator end() const;
 
-  friend bool operator==(const JsonObject&, const JsonObject&) = default;
+  friend bool operator==(const JsonObject& a, const JsonObject& b);
 
  private:
   friend class SBJsonParser;
@@ -115,6 +115,22 @@ class JsonValue {
                std::shared_ptr<const JsonProxy>>
       v_;
 };
+
+inline size_t JsonObject::size() const {
+  return members_.size();
+}
+inline bool JsonObject::empty() const {
+  return members_.empty();
+}
+inline std::vector<JsonObject::Member>::const_iterator JsonObject::begin() const {
+  return members_.begin();
+}
+inline std::vector<JsonObject::Member>::const_iterator JsonObject::end() const {
+  return members_.end();
+}
+inline bool operator==(const JsonObject& a, const JsonObject& b) {
+  return a.members_ == b.members_;
+}
 
 // An object of the caller's that the writer writes as the value it stands for.
 class JsonProxy {

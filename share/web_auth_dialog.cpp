@@ -14,7 +14,7 @@
 namespace quilt {
 
 WebAuthDialog::WebAuthDialog() : ui::View(keyWindowBounds()) {
-  setBackgroundColor(gfx::Color(0.5, 0.5, 0.5, 1));
+  setBackgroundColor(gfx::Color{0.5, 0.5, 0.5, 1});
 }
 
 WebAuthDialog::~WebAuthDialog() {

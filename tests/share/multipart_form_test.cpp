@@ -64,8 +64,8 @@ TEST(WebRequest, BuilderHeadersDigestAndCentring) {
   EXPECT_TRUE(plain.headers.empty());
 
   EXPECT_EQ(quilt::md5HexString("hello"), "5d41402abc4b2a76b9719d911017c592");
-  EXPECT_EQ(quilt::centeringOffset({10, 10, 320, 65}, {0, 0, 101, 40}), gfx::Point(109, 12));
-  EXPECT_EQ(quilt::centeringOffset({0, 0, 100, 10}, {0, 0, 103, 10}), gfx::Point(-1, 0));
+  EXPECT_EQ(quilt::centeringOffset({10, 10, 320, 65}, {0, 0, 101, 40}), (gfx::Point{109, 12}));
+  EXPECT_EQ(quilt::centeringOffset({0, 0, 100, 10}, {0, 0, 103, 10}), (gfx::Point{-1, 0}));
 }
 
 }  // namespace

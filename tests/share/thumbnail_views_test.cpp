@@ -53,7 +53,7 @@ TEST_F(ThumbnailViews, IconShowsThePictureOnceItHasArrived) {
   EXPECT_EQ(picture->frame(), gfx::Rect(2, 2, 68, 68));
   EXPECT_EQ(picture->contentMode(), ui::ContentMode::ScaleAspectFit);
   ASSERT_TRUE(icon->image());
-  EXPECT_EQ(icon->image()->size(), gfx::Size(60, 40));
+  EXPECT_EQ(icon->image()->size(), (gfx::Size{60, 40}));
   EXPECT_EQ(picture->image(), icon->image());
   EXPECT_TRUE(icon->bComplete());
 
@@ -61,7 +61,7 @@ TEST_F(ThumbnailViews, IconShowsThePictureOnceItHasArrived) {
   icon->loadImageFromURL(fake.url("/big.png"));
   waitForLoad(*icon);
   EXPECT_EQ(icon->subviews().size(), 2u);
-  EXPECT_EQ(icon->image()->size(), gfx::Size(150, 100));
+  EXPECT_EQ(icon->image()->size(), (gfx::Size{150, 100}));
 }
 
 TEST_F(ThumbnailViews, IconKeepsThePlaceholderForWhatIsNotAPicture) {
@@ -93,7 +93,7 @@ TEST_F(ThumbnailViews, ASecondLoadOvertakesTheFirst) {
   held[0](late);
   core::RunLoop::main().runUntil([] { return false; }, 0.3);
   EXPECT_EQ(icon->subviews().size(), 2u);
-  EXPECT_EQ(icon->image()->size(), gfx::Size(60, 40));
+  EXPECT_EQ(icon->image()->size(), (gfx::Size{60, 40}));
 }
 
 TEST_F(ThumbnailViews, GridCellFadesInThenCanBePickedAndFadesOut) {
@@ -110,7 +110,7 @@ TEST_F(ThumbnailViews, GridCellFadesInThenCanBePickedAndFadesOut) {
   waitForLoad(*cell);
   EXPECT_EQ(cell->subviews().back(), cell->_imgView());
   EXPECT_EQ(cell->_imgView()->contentMode(), ui::ContentMode::Center);
-  EXPECT_EQ(cell->_imgView()->image()->size(), gfx::Size(60, 40));
+  EXPECT_EQ(cell->_imgView()->image()->size(), (gfx::Size{60, 40}));
   EXPECT_FALSE(cell->getEnableState());  // not before the fade has ended
   host.advance(0.5);
   EXPECT_NEAR(cell->_imgView()->presentationAlpha(), 0.5, 0.3);
@@ -164,7 +164,7 @@ TEST_F(ThumbnailViews, CancellingStopsTheLoadAndStillReportsTheFade) {
   EXPECT_FALSE(cell->isLoading());
   held[0](net::HttpServerResponse::text(200, "image/png", pngOf(10, 10)));
   core::RunLoop::main().runUntil([] { return false; }, 0.3);
-  EXPECT_EQ(cell->_imgView()->image()->size(), gfx::Size(60, 40));  // still the first thumbnail
+  EXPECT_EQ(cell->_imgView()->image()->size(), (gfx::Size{60, 40}));  // still the first thumbnail
 }
 
 }  // namespace
