@@ -8,7 +8,6 @@
 
 namespace quilt {
 
-
 class GLViewDelegate {
  public:
   virtual ~GLViewDelegate() = default;
