@@ -2,7 +2,6 @@
 
 #include "foundation/app_values.h"
 #include "foundation/localized_text.h"
-#include "foundation/name_lookup.h"
 #include "platform/core/log.h"
 
 namespace quilt {

@@ -208,38 +208,76 @@ constexpr HideType hideTypeFromStored(int stored) {
 }
 
 // Frame pinking (the decorative outer edge of a page).
-inline constexpr int kPinkingNone = 0;
-inline constexpr int kPinkingCount = 17;
-inline constexpr std::array<const char*, kPinkingCount> kFramePinkingNames = {
+enum class FramePinking : int {
+  None,
+  Grecian,
+  DragonBack,
+  Cheese,
+  Wave,
+  Jigsaw,
+  Bubble,
+  Cloud,
+  Aztec,
+  Zipper,
+  Roman,
+  Salloon,
+  Corner,
+  Pillow,
+  Cushion,
+  Knight,
+  LongWave
+};
+inline constexpr std::array<const char*, 17> kFramePinkingNames = {
     "None",   "Grecian", "DragonBack", "Cheese", "Wave",   "Jigsaw",  "Bubble", "Cloud",   "Aztec",
     "Zipper", "Roman",   "Salloon",    "Corner", "Pillow", "Cushion", "Knight", "LongWave"};
+template <>
+struct EnumTraits<FramePinking> {
+  static constexpr NameTable kNames = kFramePinkingNames;
+};
 
 // Cell corners.
-inline constexpr int kCornerNone = 0;
-inline constexpr int kCornerRound = 1;
-inline constexpr int kCornerRoundCell = 2;
-inline constexpr int kCornerCutted = 3;
-inline constexpr int kCornerCuttedCell = 4;
+enum class FrameCorner : int { None, Round, RoundCell, Cutted, CuttedCell };
 inline constexpr std::array<const char*, 5> kFrameCornerNames = {"None", "Round", "RoundCell", "Cutted",
                                                                  "CuttedCell"};
+template <>
+struct EnumTraits<FrameCorner> {
+  static constexpr NameTable kNames = kFrameCornerNames;
+};
 
-// Shadows of the page frame (PIP) and of items: the same seven names.
-inline constexpr int kShadowNone = 0;
-inline constexpr int kShadowGrow = 1;
-inline constexpr int kShadowSide = 2;
-inline constexpr int kShadowCopy = 3;
-inline constexpr int kShadowInnerGrow = 4;
-inline constexpr int kShadowInnerSide = 5;
-inline constexpr int kShadowInnerCopy = 6;
+// Shadows of the page frame (PIP) and of items: one type, the same seven names.
+enum class ShadowType : int { None, Grow, Side, Copy, InnerGrow, InnerSide, InnerCopy };
 inline constexpr std::array<const char*, 7> kFrameShadowNames = {"None",      "Grow",      "Side",     "Copy",
                                                                  "InnerGrow", "InnerSide", "InnerCopy"};
 inline constexpr std::array<const char*, 7> kBalloonShadowNames = kFrameShadowNames;
+template <>
+struct EnumTraits<ShadowType> {
+  static constexpr NameTable kNames = kFrameShadowNames;
+};
 
-// Item (balloon and sticker) body types: 0 the text box, 1-13 balloons, 14-105 stickers. "Idea" stands
-// twice (10 and 56); a lookup of it answers 10.
-inline constexpr int kBalloonBodyText = 0;
-inline constexpr int kBalloonBodyCount = 106;
-inline constexpr std::array<const char*, kBalloonBodyCount> kBalloonBodyNames = {
+// Item (balloon and sticker) body types: the text box, the balloons Speech to Notice, then the stickers
+// from Question on. The 106 types are a numbered catalogue of art; only the types the code singles out are
+// named here, the others are reached through allEnumValues or their stored number. "Idea" stands twice
+// (the balloon and a sticker); a lookup of the name answers the balloon.
+enum class BalloonBodyType : int {
+  Text = 0,
+  Speech,
+  Shout,
+  Thought,
+  Whisper,
+  Exclaim,
+  Media,
+  Sentence,
+  Cartoon,
+  Comma,
+  Idea,
+  Upset,
+  Billboard,
+  Notice,
+  Question,  // the first sticker
+  Mouse = 38,
+  Cloud = 73,
+};
+inline constexpr std::array<const char*, 106> kBalloonBodyNames = {
     "Text",         "Speech",         "Shout",        "Thought",   "Whisper",   "Exclaim",    "Media",
     "Sentence",     "Cartoon",        "Comma",        "Idea",      "Upset",     "Billboard",  "Notice",
     "Question",     "Exclamation",    "AtSign",       "Music",     "Music2",    "ZZZ",        "Sweat",
@@ -257,36 +295,44 @@ inline constexpr std::array<const char*, kBalloonBodyCount> kBalloonBodyNames = 
     "XLeaf",        "XStar",          "XBell",        "XMAS",      "XGift",     "XStaff",     "XCap",
     "XCap2"};
 
+template <>
+struct EnumTraits<BalloonBodyType> {
+  static constexpr NameTable kNames = kBalloonBodyNames;
+};
+
 // Item tails.
-inline constexpr int kTailNone = 0;
-inline constexpr int kTailStraight = 1;
-inline constexpr int kTailSmoothStraight = 2;
-inline constexpr int kTailCurved = 3;
-inline constexpr int kTailCircle = 4;
+enum class BalloonTailType : int { None, Straight, SmoothStraight, Curved, Circle };
 inline constexpr std::array<const char*, 5> kBalloonTailNames = {"None", "Straight", "SmoothStraight",
                                                                  "Curved", "Circle"};
+template <>
+struct EnumTraits<BalloonTailType> {
+  static constexpr NameTable kNames = kBalloonTailNames;
+};
 
 // Item edges.
-inline constexpr int kEdgeNone = 0;
-inline constexpr int kEdgeLine = 1;
-inline constexpr int kEdgeDash = 2;
+enum class BalloonEdgeType : int { None, Line, Dash };
 inline constexpr std::array<const char*, 3> kBalloonEdgeNames = {"None", "Line", "Dash"};
+template <>
+struct EnumTraits<BalloonEdgeType> {
+  static constexpr NameTable kNames = kBalloonEdgeNames;
+};
 
 // Item text shadows.
-inline constexpr int kTextShadowNone = 0;
-inline constexpr int kTextShadowGrow = 1;
-inline constexpr int kTextShadowSide = 2;
-inline constexpr int kTextShadowCopy = 3;
-inline constexpr int kTextShadowOutline = 4;
+enum class TextShadowType : int { None, Grow, Side, Copy, Outline };
 inline constexpr std::array<const char*, 5> kBalloonTextShadowNames = {"None", "Grow", "Side", "Copy",
                                                                        "Outline"};
+template <>
+struct EnumTraits<TextShadowType> {
+  static constexpr NameTable kNames = kBalloonTextShadowNames;
+};
 
 // Template vertex kinds.
-inline constexpr int kVertexOpen = 0;
-inline constexpr int kVertexAttach = 1;
-inline constexpr int kVertexCross = 2;
-inline constexpr int kVertexDummy = 3;
+enum class VertexType : int { Open, Attach, Cross, Dummy };
 inline constexpr std::array<const char*, 4> kVertexTypeNames = {"Open", "Attach", "Cross", "Dummy"};
+template <>
+struct EnumTraits<VertexType> {
+  static constexpr NameTable kNames = kVertexTypeNames;
+};
 
 // Output quality settings ("UploadQuality", "SaveQuality").
 inline constexpr int kQualitySmall = 0;

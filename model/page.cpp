@@ -23,8 +23,8 @@ constexpr double kTallCanvasHeight = 481;
 // From this many photos on a new page has the thinner outer frame.
 constexpr int kManyPhotos = 11;
 
-bool validStyle(int style, size_t count) {
-  return style >= 0 && static_cast<size_t>(style) < count;
+bool validIndex(int index, size_t count) {
+  return index >= 0 && static_cast<size_t>(index) < count;
 }
 
 }  // namespace
@@ -76,12 +76,12 @@ std::shared_ptr<Page> Page::pageWithPage(const Page& source, gfx::Size canvas) {
   return page;
 }
 
-void Page::setFramePinking(int style) {
-  framePinking_ = validStyle(style, kFramePinkingNames.size()) ? style : kPinkingNone;
+void Page::setFramePinking(FramePinking style) {
+  framePinking_ = isEnumValue(style) ? style : FramePinking::None;
   setDirtyPath();
 }
 
-void Page::setFrameCorner(int style) {
+void Page::setFrameCorner(FrameCorner style) {
   frameCorner_ = style;
   setDirtyFrame();
 }
@@ -138,7 +138,7 @@ void Page::resetTransform() {
 }
 
 bool Page::changeSectionFromTo(int a, int b) {
-  if (!validStyle(a, sections_.size()) || !validStyle(b, sections_.size())) return false;
+  if (!validIndex(a, sections_.size()) || !validIndex(b, sections_.size())) return false;
   Section& from = *sections_[static_cast<size_t>(a)];
   Section& to = *sections_[static_cast<size_t>(b)];
   auto swapField = [&](auto get, auto set) {
@@ -177,9 +177,10 @@ void Page::shuffleSections() {
 void Page::randomWithOption(int options) {
   if (options & kRandomShuffle) shuffleSections();
   if (options & kRandomPinking) {
-    int style;
+    constexpr auto styles = allEnumValues<FramePinking>();
+    FramePinking style;
     do {
-      style = static_cast<int>(core::randomInt(kPinkingCount));
+      style = styles[static_cast<size_t>(core::randomInt(static_cast<int64_t>(styles.size())))];
     } while (style == framePinking_);
     setFramePinking(style);
   }

@@ -81,8 +81,8 @@ class Page : public core::Archivable {
   // ---- Model operations ----
 
   // Style setters that change the outline drop the outline caches.
-  void setFramePinking(int style);  // outside 0-16 is taken as 0 ("None")
-  void setFrameCorner(int style);
+  void setFramePinking(FramePinking style);  // a value outside the enumeration is taken as "None"
+  void setFrameCorner(FrameCorner style);
   void setInFrameThickness(double thickness);
   void setOutFrameThickness(double thickness);
   void setBottomFrameThickness(double thickness);
@@ -231,10 +231,10 @@ class Page : public core::Archivable {
   std::vector<std::shared_ptr<Balloon>>& items() { return items_; }
   const std::vector<std::shared_ptr<Balloon>>& items() const { return items_; }
   void setItems(std::vector<std::shared_ptr<Balloon>> items) { items_ = std::move(items); }
-  int framePinking() const { return framePinking_; }
-  int frameCorner() const { return frameCorner_; }
-  int frameShadow() const { return frameShadow_; }
-  void setFrameShadow(int style) { frameShadow_ = style; }
+  FramePinking framePinking() const { return framePinking_; }
+  FrameCorner frameCorner() const { return frameCorner_; }
+  ShadowType frameShadow() const { return frameShadow_; }
+  void setFrameShadow(ShadowType style) { frameShadow_ = style; }
   const std::optional<gfx::Color>& bgColor() const { return bgColor_; }
   void setBgColor(std::optional<gfx::Color> color) { bgColor_ = color; }
   const std::optional<gfx::Color>& frameColor() const { return frameColor_; }
@@ -291,9 +291,9 @@ class Page : public core::Archivable {
   std::shared_ptr<QMTemplate> tmpl_;
   std::vector<std::shared_ptr<Section>> sections_;
   std::vector<std::shared_ptr<Balloon>> items_;
-  int framePinking_ = 0;
-  int frameCorner_ = 0;
-  int frameShadow_ = 0;
+  FramePinking framePinking_ = FramePinking::None;
+  FrameCorner frameCorner_ = FrameCorner::None;
+  ShadowType frameShadow_ = ShadowType::None;
   std::optional<gfx::Color> bgColor_;
   std::optional<gfx::Color> frameColor_;
   gfx::ImagePtr patternImage_;

@@ -23,9 +23,9 @@ bool hasArea(const gfx::Rect& rect) {
 
 void Page::encode(core::KeyedArchiver& archiver) const {
   if (root_) archiver.encodeString("root", *root_);
-  encodeName(archiver, "framePinking", kFramePinkingNames, framePinking_);
-  encodeName(archiver, "frameCorner", kFrameCornerNames, frameCorner_);
-  encodeName(archiver, "frameShadow", kFrameShadowNames, frameShadow_);
+  encodeName(archiver, "framePinking", framePinking_);
+  encodeName(archiver, "frameCorner", frameCorner_);
+  encodeName(archiver, "frameShadow", frameShadow_);
   archiver.encodeDouble("pageInFrameThickness", inFrameThickness_);
   archiver.encodeDouble("pageOutFrameThickness", outFrameThickness_);
   archiver.encodeDouble("pageBottomFrameThickness", bottomFrameThickness_);
@@ -59,13 +59,13 @@ core::ArchiveResult<std::shared_ptr<Page>> Page::decodeOnCanvas(const core::Keye
   page->root_ = std::move(*root);
 
   // Styles whose names are not in their tables read as "None", so that no table is ever indexed with them.
-  auto pinking = decodeNamedIndex(u, "framePinking", kFramePinkingNames, kPinkingNone, kPinkingNone);
+  auto pinking = decodeNamed(u, "framePinking", FramePinking::None, FramePinking::None);
   if (!pinking) return tl::unexpected(pinking.error());
   page->setFramePinking(*pinking);
-  auto corner = decodeNamedIndex(u, "frameCorner", kFrameCornerNames, kCornerNone, kCornerNone);
+  auto corner = decodeNamed(u, "frameCorner", FrameCorner::None, FrameCorner::None);
   if (!corner) return tl::unexpected(corner.error());
   page->setFrameCorner(*corner);
-  auto shadow = decodeNamedIndex(u, "frameShadow", kFrameShadowNames, kShadowNone, kShadowNone);
+  auto shadow = decodeNamed(u, "frameShadow", ShadowType::None, ShadowType::None);
   if (!shadow) return tl::unexpected(shadow.error());
   page->frameShadow_ = *shadow;
 

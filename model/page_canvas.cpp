@@ -218,7 +218,8 @@ void Page::drawSelectionPageSizeBalloonHitTypeMoving(gfx::Context& context, gfx:
     dot({maxX + o, minY - o});
   dot({maxX + o, maxY + o});
   dot({minX - o, maxY + o});
-  if (item.tailType() != 0) dot({centre.x + item.tailOffset().x, centre.y + item.tailOffset().y});
+  if (item.tailType() != BalloonTailType::None)
+    dot({centre.x + item.tailOffset().x, centre.y + item.tailOffset().y});
   context.restore();
 }
 
@@ -272,7 +273,7 @@ int Page::testBalloonForPointPageSizeDetail(const Balloon& item, gfx::Point poin
     const double maxX = minX + body.size.width, maxY = minY + body.size.height;
     const double o = kItemHandleOffset;
     const gfx::Size box{kItemHandleBox, kItemHandleBox};
-    if (item.tailType() != 0 &&
+    if (item.tailType() != BalloonTailType::None &&
         boxHolds(rectCenteredAtPoint({centre.x + item.tailOffset().x, centre.y + item.tailOffset().y}, box),
                  point))
       return kItemHitTail;

@@ -17,8 +17,8 @@ constexpr double kVignetteOuter = 0.8;
 // The faint grey glow along the page edge.
 constexpr gfx::Color kEdgeGlow{0.3, 0.3, 0.3, 1};
 
-bool isOuterShadow(int style) {
-  return style >= kShadowGrow && style <= kShadowCopy;
+bool isOuterShadow(ShadowType style) {
+  return style >= ShadowType::Grow && style <= ShadowType::Copy;
 }
 
 }  // namespace
@@ -71,16 +71,16 @@ void Page::drawImagePageSize(gfx::Context& context, gfx::Size pageSize) {
 
 void Page::addShadowWithScale(gfx::Context& context, double scale) const {
   switch (frameShadow_) {
-    case kShadowGrow:
-    case kShadowInnerGrow:
+    case ShadowType::Grow:
+    case ShadowType::InnerGrow:
       context.setShadow({0, 0}, 8 * scale, gfx::Color::black(1.0));
       break;
-    case kShadowSide:
-    case kShadowInnerSide:
+    case ShadowType::Side:
+    case ShadowType::InnerSide:
       context.setShadow({5 * scale, 5 * scale}, 8 * scale, gfx::Color::black(0.7));
       break;
-    case kShadowCopy:
-    case kShadowInnerCopy:
+    case ShadowType::Copy:
+    case ShadowType::InnerCopy:
       context.setShadow({5 * scale, 5 * scale}, 0, gfx::Color::black(0.5));
       break;
     default:
@@ -98,7 +98,7 @@ void Page::drawFramePageSizeForExport(gfx::Context& context, gfx::Size pageSize,
 
   context.save();
   fillWithFrame(context);
-  if (!forExport || framePinking_ != kPinkingNone) context.setShadow({0, 0}, 2, kEdgeGlow);
+  if (!forExport || framePinking_ != FramePinking::None) context.setShadow({0, 0}, 2, kEdgeGlow);
   context.beginPath();
   context.addPath(*pinkingRef_);
   context.addPath(*frameRef_);
@@ -107,7 +107,7 @@ void Page::drawFramePageSizeForExport(gfx::Context& context, gfx::Size pageSize,
 }
 
 void Page::drawInsetShadow(gfx::Context& context, double scale) {
-  if (photoType_ != PhotoType::PIP || frameShadow_ <= kShadowNone || !pinkingRef_) return;
+  if (photoType_ != PhotoType::PIP || frameShadow_ <= ShadowType::None || !pinkingRef_) return;
   // The inset photos (every cell after the first) cast the shadow, outside or inside themselves.
   auto addInsetCells = [&] {
     for (size_t i = 1; i < sections_.size(); ++i) context.addPath(sections_[i]->clipRef());

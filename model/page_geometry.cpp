@@ -18,12 +18,6 @@ constexpr double kPinkingBorder = 3;
 // Radius of rounded cell corners and length cut off chamfered ones.
 constexpr double kCornerSize = 6;
 
-// Corner styles.
-constexpr int kCornerRound = 1;
-constexpr int kCornerRoundCell = 2;
-constexpr int kCornerCutted = 3;
-constexpr int kCornerCuttedCell = 4;
-
 // A cell's polygon mapped onto the cell area, before and after the inner frame is taken off. Local to
 // each call, so that pages on different threads never share working storage.
 struct CellPolygon {
@@ -86,21 +80,22 @@ CellPolygon cellPolygon(const QMTemplate& tmpl, int section, const gfx::Rect& ar
   return cell;
 }
 
-gfx::Path outlineOf(const QMTemplate& tmpl, int section, const std::vector<gfx::Point>& inset, int corner) {
+gfx::Path outlineOf(const QMTemplate& tmpl, int section, const std::vector<gfx::Point>& inset,
+                    FrameCorner corner) {
   gfx::Path path;
   std::vector<uint8_t> tags;
-  if (corner == kCornerRound || corner == kCornerCutted) tmpl.cornerTagsAtSection(tags, section);
+  if (corner == FrameCorner::Round || corner == FrameCorner::Cutted) tmpl.cornerTagsAtSection(tags, section);
   switch (corner) {
-    case kCornerRound:
+    case FrameCorner::Round:
       addCornerRoundedPolygonToPath(path, inset, tags, kCornerSize);
       break;
-    case kCornerRoundCell:
+    case FrameCorner::RoundCell:
       addRoundedPolygonToPath(path, inset, kCornerSize);
       break;
-    case kCornerCutted:
+    case FrameCorner::Cutted:
       addCornerChamferedPolygonToPath(path, inset, tags, kCornerSize);
       break;
-    case kCornerCuttedCell:
+    case FrameCorner::CuttedCell:
       addChamferedPolygonToPath(path, inset, kCornerSize);
       break;
     default:
@@ -152,7 +147,7 @@ gfx::Path Page::makeFramePathForPageSize(gfx::Size pageSize) {
 }
 
 gfx::Path Page::makePinkingPathByScalePageSize(double scale, gfx::Size pageSize) const {
-  if (framePinking_ == kPinkingNone) {
+  if (framePinking_ == FramePinking::None) {
     gfx::Path path;
     path.addRect(gfx::Rect({0, 0}, pageSize));
     return path;

@@ -72,8 +72,8 @@ constexpr const char* kLongWaveCorner = "M4,30c0,0,0.502-15.586,10.5-26c0,0,3.32
 constexpr const char* kLongWaveEdge =
     "M0,11.7c12.098,4.192,30.519,7.083,52.58-0.914C69.052,4.814,84.333,1.043,94.871,4";
 
-// Styles 1-16 ("Cushion" and "Knight" reuse the motifs of "Bubble" and "DragonBack").
-constexpr std::array<PinkingStyle, kPinkingCount - 1> kStyles = {{
+// Every style after "None", in order ("Cushion" and "Knight" reuse the motifs of "Bubble" and "DragonBack").
+constexpr std::array<PinkingStyle, enumCount<FramePinking>() - 1> kStyles = {{
     {8, 15, 15, 15, false, kGrecianCorner, kGrecianEdge},
     {10, 26, 13, 26, false, kDragonBackCorner, kDragonBackEdge},
     {6, 20, 16, 20, false, kCheeseCorner, kCheeseEdge},
@@ -134,19 +134,19 @@ gfx::AffineTransform tilePlacement(double stretch, double scale, int turns, gfx:
 
 }  // namespace
 
-const PinkingStyle* pinkingStyle(int style) {
-  if (style < 1 || style >= kPinkingCount) return nullptr;
-  return &kStyles[static_cast<size_t>(style - 1)];
+const PinkingStyle* pinkingStyle(FramePinking style) {
+  if (style == FramePinking::None || !isEnumValue(style)) return nullptr;
+  return &kStyles[static_cast<size_t>(enumIndex(style) - 1)];
 }
 
-gfx::Size insetSizeForPinking(gfx::Size size, int style, double border) {
+gfx::Size insetSizeForPinking(gfx::Size size, FramePinking style, double border) {
   const PinkingStyle* s = pinkingStyle(style);
   if (!s) return size;
   const double inset = 2 * (border + s->margin);
   return {size.width - inset, size.height - inset};
 }
 
-gfx::Rect insetRectForPinking(const gfx::Rect& rect, int style, double border) {
+gfx::Rect insetRectForPinking(const gfx::Rect& rect, FramePinking style, double border) {
   const PinkingStyle* s = pinkingStyle(style);
   if (!s) return rect;
   const double inset = border + s->margin;
@@ -154,7 +154,7 @@ gfx::Rect insetRectForPinking(const gfx::Rect& rect, int style, double border) {
                    rect.size.height - 2 * inset);
 }
 
-PinkingLayout pinkingLayout(double width, double height, int style, double scale) {
+PinkingLayout pinkingLayout(double width, double height, FramePinking style, double scale) {
   PinkingLayout layout;
   const PinkingStyle* s = pinkingStyle(style);
   if (!s) return layout;
@@ -173,7 +173,7 @@ PinkingLayout pinkingLayout(double width, double height, int style, double scale
   return layout;
 }
 
-gfx::Path makePinkingPath(double x, double y, double width, double height, int style, double scale) {
+gfx::Path makePinkingPath(double x, double y, double width, double height, FramePinking style, double scale) {
   gfx::Path path;
   const PinkingStyle* s = pinkingStyle(style);
   if (!s) {

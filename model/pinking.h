@@ -1,11 +1,12 @@
 // Pinking: the decorative outer edge of a page (a stamp's perforation, a pinked fabric edge).
 //
-// Each style 1-16 repeats an edge motif along every side and puts a corner motif in every corner. The
-// motifs are path data drawn for the top-left corner and for the top edge (running left to right, the
-// outside at y = 0, the inside towards larger y); the other sides use them turned by quarter turns. Style
-// 0 ("None") and any value outside 0-16 have no motifs: their outline is the plain rectangle.
+// Each style but "None" repeats an edge motif along every side and puts a corner motif in every corner.
+// The motifs are path data drawn for the top-left corner and for the top edge (running left to right, the
+// outside at y = 0, the inside towards larger y); the other sides use them turned by quarter turns. "None"
+// and any value outside the enumeration have no motifs: their outline is the plain rectangle.
 #pragma once
 
+#include "foundation/enum_names.h"
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/path.h"
 
@@ -21,12 +22,12 @@ struct PinkingStyle {
   const char* edgeShape;
 };
 
-// The style's values; nullptr for style 0 and for values outside 1-16.
-const PinkingStyle* pinkingStyle(int style);
+// The style's values; nullptr for "None" and for values outside the enumeration.
+const PinkingStyle* pinkingStyle(FramePinking style);
 
 // The size (rectangle) less border + margin on every side; unchanged for a style without motifs.
-gfx::Size insetSizeForPinking(gfx::Size size, int style, double border);
-gfx::Rect insetRectForPinking(const gfx::Rect& rect, int style, double border);
+gfx::Size insetSizeForPinking(gfx::Size size, FramePinking style, double border);
+gfx::Rect insetRectForPinking(const gfx::Rect& rect, FramePinking style, double border);
 
 // How the motifs are laid along a rectangle at a motif scale.
 struct PinkingLayout {
@@ -38,12 +39,12 @@ struct PinkingLayout {
 };
 // Repeated styles lay as many whole tiles as fit between the corner boxes and stretch them to fill the
 // space exactly; a side too short for one tile gets none. Stretched styles always lay one tile per side.
-// Style 0 and unknown styles lay nothing.
-PinkingLayout pinkingLayout(double width, double height, int style, double scale);
+// "None" and unknown styles lay nothing.
+PinkingLayout pinkingLayout(double width, double height, FramePinking style, double scale);
 
 // The closed outline of the rectangle (x, y, width, height) for the style, every motif scaled by `scale`:
 // one clockwise subpath through the corner motifs and the edge tiles between them. The plain rectangle for
-// style 0 and for unknown styles.
-gfx::Path makePinkingPath(double x, double y, double width, double height, int style, double scale);
+// "None" and for unknown styles.
+gfx::Path makePinkingPath(double x, double y, double width, double height, FramePinking style, double scale);
 
 }  // namespace quilt

@@ -69,14 +69,14 @@ std::shared_ptr<Page> screenPage() {
     section->setImageIndex(i++);
   }
   page->sections()[0]->setOverlayTypeWithColor(CellOverlay::Vignette, gfx::Color::black());
-  page->setFramePinking(2);
+  page->setFramePinking(FramePinking::DragonBack);
   gfx::ImageContext tile({16, 16}, 2);
   tile.context().setFillColor(gfx::Color{0.9, 0.8, 0.5, 1});
   tile.context().fillRect({0, 0, 16, 16});
   tile.context().setFillColor(gfx::Color{0.5, 0.7, 0.4, 1});
   tile.context().fillRect({0, 0, 8, 8});
   page->setPatternImage(tile.makeImage());
-  auto text = Balloon::create(1, false);
+  auto text = Balloon::create(BalloonBodyType::Speech, false);
   text->setBodyRect({40, 40, 120, 80});
   text->setText(std::string("Hello"));
   text->setBodyColor(gfx::Color::white());
@@ -182,9 +182,10 @@ void ScreenPage(benchmark::State& state) {
   auto page = screenPage();
   const gfx::Rect pageRect = pageRectOf(*page);
   drawScreen(*page, pageRect);
-  int corner = 0;
+  constexpr auto corners = allEnumValues<FrameCorner>();
+  size_t corner = 0;
   for (auto _ : state) {
-    if (styleChanged) page->setFrameCorner(++corner % 5);
+    if (styleChanged) page->setFrameCorner(corners[++corner % corners.size()]);
     drawScreen(*page, pageRect);
   }
   state.SetLabel(styleChanged ? "styleChanged" : "cached");

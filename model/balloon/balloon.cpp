@@ -17,36 +17,35 @@ namespace quilt {
 
 namespace {
 
-constexpr int kWhisperType = 4;
 constexpr int kAlignCentre = 1;
 
-bool tallerThanWide(int type) {
+bool tallerThanWide(BalloonBodyType type) {
   const gfx::Size box = itemViewBox(type);
   return box.height > box.width;
 }
 
 }  // namespace
 
-Balloon::Balloon(int type, bool outlined) {
-  if (!isValidItemType(type)) throw std::out_of_range("Balloon: no item type " + std::to_string(type));
+Balloon::Balloon(BalloonBodyType type, bool outlined) {
+  if (!isEnumValue(type)) throw std::out_of_range("Balloon: no item type " + std::to_string(enumIndex(type)));
   bodyType_ = type;
   tailType_ = itemDefaultTailType(type);
   edgeType_ = itemDefaultEdgeType(type);
-  shadowType_ = kShadowGrow;
-  textShadowType_ = kTextShadowNone;
-  edgeVisible_ = type == kWhisperType;
+  shadowType_ = ShadowType::Grow;
+  textShadowType_ = TextShadowType::None;
+  edgeVisible_ = type == BalloonBodyType::Whisper;
   tailOffset_ = tallerThanWide(type) ? gfx::Point{-40, 90} : gfx::Point{-40, 60};
   fontName_ = stringDefault("LastUsedFontName").value_or("");
   fontSize_ = kNewItemFontSize;
   align_ = kAlignCentre;
   textSizeRatio_ = kNewItemTextSizeRatio;
   outlined_ = isSticker() && outlined;
-  if (outlined_) shadowType_ = kShadowCopy;
+  if (outlined_) shadowType_ = ShadowType::Copy;
   updatePath();
   updateTail();
 }
 
-std::shared_ptr<Balloon> Balloon::create(int type, bool outlined) {
+std::shared_ptr<Balloon> Balloon::create(BalloonBodyType type, bool outlined) {
   return std::make_shared<Balloon>(type, outlined);
 }
 
@@ -87,8 +86,8 @@ std::shared_ptr<Balloon> Balloon::copyWithoutView() const {
   return copy;
 }
 
-bool Balloon::changeTypeOutlined(int type, bool outlined) {
-  if (!isValidItemType(type)) return false;
+bool Balloon::changeTypeOutlined(BalloonBodyType type, bool outlined) {
+  if (!isEnumValue(type)) return false;
   if (type == bodyType_ && outlined == outlined_) return true;
   const double side = std::max(bodyRect_.size.width, bodyRect_.size.height);
   const gfx::Size box = itemViewBox(type);
@@ -104,7 +103,7 @@ bool Balloon::changeTypeOutlined(int type, bool outlined) {
   return true;
 }
 
-int Balloon::getHeightForWidth(int width, int type) {
+int Balloon::getHeightForWidth(int width, BalloonBodyType type) {
   const gfx::Size box = itemViewBox(type);
   return static_cast<int>(width * box.height / box.width);
 }
@@ -149,16 +148,16 @@ void Balloon::updatePath() {
 void Balloon::updateTail() {
   const gfx::Point centre{0, 0};
   switch (tailType_) {
-    case kTailStraight:
+    case BalloonTailType::Straight:
       tailRef_ = createTriangleTailPath(nullptr, centre, tailOffset_, 20);
       break;
-    case kTailSmoothStraight:
+    case BalloonTailType::SmoothStraight:
       tailRef_ = createCurvedTailPath(nullptr, centre, tailOffset_, 25);
       break;
-    case kTailCurved:
+    case BalloonTailType::Curved:
       tailRef_ = createBentTailPath(nullptr, centre, tailOffset_, 20);
       break;
-    case kTailCircle:
+    case BalloonTailType::Circle:
       tailRef_ = createBubbleTrailPath(nullptr, centre, tailOffset_, 25);
       break;
     default:
@@ -168,11 +167,11 @@ void Balloon::updateTail() {
 }
 
 void Balloon::encode(core::KeyedArchiver& archiver) const {
-  encodeName(archiver, "balloonBodyType", kBalloonBodyNames, bodyType_);
-  encodeName(archiver, "balloonTailType", kBalloonTailNames, tailType_);
-  encodeName(archiver, "balloonEdgeType", kBalloonEdgeNames, edgeType_);
-  encodeName(archiver, "balloonShadowType", kBalloonShadowNames, shadowType_);
-  encodeName(archiver, "balloonTextShadowType", kBalloonTextShadowNames, textShadowType_);
+  encodeName(archiver, "balloonBodyType", bodyType_);
+  encodeName(archiver, "balloonTailType", tailType_);
+  encodeName(archiver, "balloonEdgeType", edgeType_);
+  encodeName(archiver, "balloonShadowType", shadowType_);
+  encodeName(archiver, "balloonTextShadowType", textShadowType_);
   gfx::encodeTransform(archiver, "transform", transform_);
   archiver.encodeBool("edgeVisible", edgeVisible_);
   archiver.encodeBool("outlined", outlined_);
@@ -189,22 +188,21 @@ void Balloon::encode(core::KeyedArchiver& archiver) const {
   archiver.encodeDouble("fontSize", fontSize_);
   archiver.encodeInt("textAlign", align_);
   archiver.encodeDouble("textSizeRatio", textSizeRatio_);
-  archiver.encodeInt("balloonBodyTypeNumber", bodyType_);
+  archiver.encodeInt("balloonBodyTypeNumber", enumIndex(bodyType_));
 }
 
 namespace {
 
 // The body type: the archived number when it names the archived name (the only way to tell the two
 // "Idea" types apart), else the name's first entry.
-core::ArchiveResult<int> decodeBodyType(const core::KeyedUnarchiver& u) {
+core::ArchiveResult<BalloonBodyType> decodeBodyType(const core::KeyedUnarchiver& u) {
   // A missing or unknown type reads as the text box, which every table has a row for.
-  auto byName = decodeNamedIndex(u, "balloonBodyType", kBalloonBodyNames, kBalloonBodyText, kBalloonBodyText);
+  auto byName = decodeNamed(u, "balloonBodyType", BalloonBodyType::Text, BalloonBodyType::Text);
   if (!byName) return byName;
   auto number = decodeIntOr(u, "balloonBodyTypeNumber", -1, INT_MIN, INT_MAX);
-  if (!number) return number;
-  const char* numberName = nameAtIndex(kBalloonBodyNames, *number);
-  if (numberName && std::string_view(numberName) == kBalloonBodyNames[static_cast<size_t>(*byName)])
-    return *number;
+  if (!number) return tl::unexpected(number.error());
+  const std::optional<BalloonBodyType> numbered = enumFromIndex<BalloonBodyType>(*number);
+  if (numbered && std::string_view(enumName(*numbered)) == enumName(*byName)) return *numbered;
   return byName;
 }
 
@@ -217,17 +215,16 @@ core::ArchiveResult<std::shared_ptr<Balloon>> Balloon::decode(const core::KeyedU
   if (!body) return tl::unexpected(body.error());
   b->bodyType_ = *body;
   // An unknown tail or shadow draws none; an unknown edge draws a solid line.
-  auto tail = decodeNamedIndex(u, "balloonTailType", kBalloonTailNames, kTailNone, kTailNone);
+  auto tail = decodeNamed(u, "balloonTailType", BalloonTailType::None, BalloonTailType::None);
   if (!tail) return tl::unexpected(tail.error());
   b->tailType_ = *tail;
-  auto edge = decodeNamedIndex(u, "balloonEdgeType", kBalloonEdgeNames, kEdgeLine, kEdgeLine);
+  auto edge = decodeNamed(u, "balloonEdgeType", BalloonEdgeType::Line, BalloonEdgeType::Line);
   if (!edge) return tl::unexpected(edge.error());
   b->edgeType_ = *edge;
-  auto shadow = decodeNamedIndex(u, "balloonShadowType", kBalloonShadowNames, kShadowNone, kShadowNone);
+  auto shadow = decodeNamed(u, "balloonShadowType", ShadowType::None, ShadowType::None);
   if (!shadow) return tl::unexpected(shadow.error());
   b->shadowType_ = *shadow;
-  auto textShadow =
-      decodeNamedIndex(u, "balloonTextShadowType", kBalloonTextShadowNames, kTextShadowNone, kTextShadowNone);
+  auto textShadow = decodeNamed(u, "balloonTextShadowType", TextShadowType::None, TextShadowType::None);
   if (!textShadow) return tl::unexpected(textShadow.error());
   b->textShadowType_ = *textShadow;
 

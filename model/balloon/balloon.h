@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/enum_names.h"
 #include "model/balloon/balloon_item_view.h"
 #include "platform/core/keyed_archive.h"
 #include "platform/graphics/color.h"
@@ -32,13 +33,13 @@ class Balloon : public core::Archivable,
   // The reference area (150 x 150) that outline widths are measured against.
   static constexpr double kArea = 22500;
 
-  // A new item of `type` (0-105; another value is a programming error, std::out_of_range): the type's
-  // default tail and edge, shadow "Grow" (or "Copy" for an outlined sticker), no text shadow, edge shown
-  // only for "Whisper", tail end (-40, 60) or (-40, 90) for a type taller than wide, the font of the
+  // A new item of `type` (a value outside the enumeration is a programming error, std::out_of_range): the
+  // type's default tail and edge, shadow "Grow" (or "Copy" for an outlined sticker), no text shadow, edge
+  // shown only for "Whisper", tail end (-40, 60) or (-40, 90) for a type taller than wide, the font of the
   // "LastUsedFontName" setting at size 12, centred text filling its whole area. `outlined` holds for
   // stickers only. Colours, alpha, body rectangle and text are left for the creator to set.
-  Balloon(int type, bool outlined);
-  static std::shared_ptr<Balloon> create(int type, bool outlined);
+  Balloon(BalloonBodyType type, bool outlined);
+  static std::shared_ptr<Balloon> create(BalloonBodyType type, bool outlined);
   ~Balloon() override;
   Balloon(const Balloon&) = delete;
   Balloon& operator=(const Balloon&) = delete;
@@ -47,17 +48,17 @@ class Balloon : public core::Archivable,
 
   // Another type: the body keeps its origin and takes the new type's proportions inside a square as large
   // as its longer side; tail and edge take the type's defaults; outlined holds for stickers only. Answers
-  // false (changing nothing) for a type outside 0-105; nothing changes either when both equal the current
-  // values.
-  bool changeTypeOutlined(int type, bool outlined);
+  // false (changing nothing) for a value outside the enumeration; nothing changes either when both equal
+  // the current values.
+  bool changeTypeOutlined(BalloonBodyType type, bool outlined);
   // Height of the type's outline at `width`, truncated.
-  static int getHeightForWidth(int width, int type);
+  static int getHeightForWidth(int width, BalloonBodyType type);
   double sizeRatioForWidth() const;   // view-box width / height of this item's type
   double sizeRatioForHeight() const;  // view-box height / width
 
-  bool isSticker() const { return bodyType_ > 13; }
-  bool isBalloon() const { return bodyType_ < 14; }
-  bool canRotate() const { return isSticker() || bodyType_ == 0; }
+  bool isSticker() const { return bodyType_ >= BalloonBodyType::Question; }
+  bool isBalloon() const { return bodyType_ < BalloonBodyType::Question; }
+  bool canRotate() const { return isSticker() || bodyType_ == BalloonBodyType::Text; }
   bool canWritable() const { return isBalloon(); }
   bool needEmptyDisplay() const { return canWritable(); }
   double area() const { return kArea; }
@@ -119,8 +120,9 @@ class Balloon : public core::Archivable,
                                   double startSize, gfx::LineBreakMode lineBreakMode);
   // The palette icon of an item type: the type's shape in white on a grey rounded square of `size`
   // (pixels doubled when `retina`), stroked when `outlined`. Draws only into its own bitmap, so any
-  // thread may call it. Null for a type outside 0-105.
-  static gfx::ImagePtr imageOfTypeSizeRetinaOutlined(int type, gfx::Size size, bool retina, bool outlined);
+  // thread may call it. Null for a value outside the enumeration.
+  static gfx::ImagePtr imageOfTypeSizeRetinaOutlined(BalloonBodyType type, gfx::Size size, bool retina,
+                                                     bool outlined);
 
   // Scales the item for a page that moved to a canvas of another size: body rectangle, tail end, text
   // rectangle and font size follow the factors (the font by the smaller one, within kMinimumFontSize to
@@ -145,16 +147,16 @@ class Balloon : public core::Archivable,
 
   // ---- Fields (plain setters store only; they rebuild nothing) ----
 
-  int bodyType() const { return bodyType_; }
-  void setBodyType(int type) { bodyType_ = type; }
-  int tailType() const { return tailType_; }
-  void setTailType(int type) { tailType_ = type; }
-  int edgeType() const { return edgeType_; }
-  void setEdgeType(int type) { edgeType_ = type; }
-  int shadowType() const { return shadowType_; }
-  void setShadowType(int type) { shadowType_ = type; }
-  int textShadowType() const { return textShadowType_; }
-  void setTextShadowType(int type) { textShadowType_ = type; }
+  BalloonBodyType bodyType() const { return bodyType_; }
+  void setBodyType(BalloonBodyType type) { bodyType_ = type; }
+  BalloonTailType tailType() const { return tailType_; }
+  void setTailType(BalloonTailType type) { tailType_ = type; }
+  BalloonEdgeType edgeType() const { return edgeType_; }
+  void setEdgeType(BalloonEdgeType type) { edgeType_ = type; }
+  ShadowType shadowType() const { return shadowType_; }
+  void setShadowType(ShadowType type) { shadowType_ = type; }
+  TextShadowType textShadowType() const { return textShadowType_; }
+  void setTextShadowType(TextShadowType type) { textShadowType_ = type; }
   // The body outline in the unit square; empty for the text box.
   const gfx::Path& pathRef() const { return pathRef_; }
   // The tail about the body's centre; empty when there is no tail.
@@ -200,8 +202,8 @@ class Balloon : public core::Archivable,
   // "edgeColor", "alpha", "angle", "bodyRect", "tailOffset", "textRect", "text", "fontName", "fontSize",
   // "textAlign", "textSizeRatio", and "balloonBodyTypeNumber".
   //
-  // Two types share the name "Idea" (balloon 10 and sticker 56), so the name alone reads back as balloon
-  // 10. "balloonBodyTypeNumber" carries the type's number beside the name: a reader takes it when it
+  // Two types share the name "Idea" (balloon 10 and sticker 56), so the name alone reads back as the
+  // balloon. "balloonBodyTypeNumber" carries the type's number beside the name: a reader takes it when it
   // names the same name as "balloonBodyType", and the name alone otherwise, so archives without the
   // number read as before and readers that do not know the key lose nothing else.
   //
@@ -224,11 +226,11 @@ class Balloon : public core::Archivable,
   void moveItemView(bool redraw);
   void rotateItemView();
 
-  int bodyType_ = 0;
-  int tailType_ = 0;
-  int edgeType_ = 0;
-  int shadowType_ = 0;
-  int textShadowType_ = 0;
+  BalloonBodyType bodyType_ = BalloonBodyType::Text;
+  BalloonTailType tailType_ = BalloonTailType::None;
+  BalloonEdgeType edgeType_ = BalloonEdgeType::None;
+  ShadowType shadowType_ = ShadowType::None;
+  TextShadowType textShadowType_ = TextShadowType::None;
   gfx::Path pathRef_;
   gfx::Path tailRef_;
   gfx::AffineTransform transform_;

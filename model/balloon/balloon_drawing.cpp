@@ -38,30 +38,30 @@ double Balloon::outlineLineWidthForRect(const gfx::Rect& rect) const {
 void Balloon::addBodyShadowWithScale(gfx::Context& context, double s) const {
   const bool outlinedSticker = isSticker() && outlined_;
   switch (shadowType_) {
-    case kShadowGrow:
+    case ShadowType::Grow:
       if (outlinedSticker) {
         if (edgeColor_) context.setShadow({0, 0}, 6 * s, *edgeColor_);
       } else {
         context.setShadow({0, 0}, 6 * s, gfx::Color::black());
       }
       break;
-    case kShadowSide:
+    case ShadowType::Side:
       if (outlinedSticker) {
         if (edgeColor_) context.setShadow({4 * s, 4 * s}, 6 * s, *edgeColor_);
       } else {
         context.setShadow({4 * s, 4 * s}, 6 * s, gfx::Color::black(0.7));
       }
       break;
-    case kShadowCopy:
+    case ShadowType::Copy:
       context.setShadow({3 * s, 3 * s}, 0, gfx::Color::black(0.5));
       break;
-    case kShadowInnerGrow:
+    case ShadowType::InnerGrow:
       if (!outlinedSticker) context.setShadow({0, 0}, 6 * s, gfx::Color::black());
       break;
-    case kShadowInnerSide:
+    case ShadowType::InnerSide:
       if (!outlinedSticker) context.setShadow({4 * s, 4 * s}, 6 * s, gfx::Color::black(0.7));
       break;
-    case kShadowInnerCopy:
+    case ShadowType::InnerCopy:
       if (!outlinedSticker) context.setShadow({3 * s, 3 * s}, 0, gfx::Color::black(0.5));
       break;
     default:
@@ -71,16 +71,16 @@ void Balloon::addBodyShadowWithScale(gfx::Context& context, double s) const {
 
 gfx::TextDrawingMode Balloon::addTextShadowWithScale(gfx::Context& context, double s) const {
   switch (textShadowType_) {
-    case kTextShadowGrow:
+    case TextShadowType::Grow:
       context.setShadow({0, 0}, 2 * s, gfx::Color::black());
       break;
-    case kTextShadowSide:
+    case TextShadowType::Side:
       context.setShadow({2 * s, 2 * s}, 2 * s, gfx::Color::black());
       break;
-    case kTextShadowCopy:
+    case TextShadowType::Copy:
       context.setShadow({2 * s, 2 * s}, 0, gfx::Color::black());
       break;
-    case kTextShadowOutline:
+    case TextShadowType::Outline:
       return gfx::TextDrawingMode::Stroke;
     default:
       break;
@@ -91,15 +91,15 @@ gfx::TextDrawingMode Balloon::addTextShadowWithScale(gfx::Context& context, doub
 void Balloon::drawInRectContextWithRotateForExport(const gfx::Rect& rect, gfx::Context& context,
                                                    bool withRotate, bool forExport) const {
   const double s = shadowScale(context, forExport);
-  const bool dashed = edgeType_ == kEdgeDash;
+  const bool dashed = edgeType_ == BalloonEdgeType::Dash;
   const bool outlinedSticker = isSticker() && outlined_;
-  const bool innerShadow = shadowType_ >= kShadowInnerGrow && shadowType_ <= kShadowInnerCopy;
+  const bool innerShadow = shadowType_ >= ShadowType::InnerGrow && shadowType_ <= ShadowType::InnerCopy;
 
   context.save();
   context.setShouldAntialias(true);
   context.setAlpha(alpha_);
   // An outer shadow falls from the finished layer as a whole.
-  if (shadowType_ >= kShadowNone && shadowType_ <= kShadowCopy) addBodyShadowWithScale(context, s);
+  if (shadowType_ >= ShadowType::None && shadowType_ <= ShadowType::Copy) addBodyShadowWithScale(context, s);
   if (canRotate() && withRotate) {
     context.translate(rect.midX(), rect.midY());
     context.rotate(angle_);
@@ -107,7 +107,7 @@ void Balloon::drawInRectContextWithRotateForExport(const gfx::Rect& rect, gfx::C
   }
 
   gfx::Rect layerRect = rect;
-  if (tailType_ != kTailNone)
+  if (tailType_ != BalloonTailType::None)
     layerRect = rectExpandedToPoint(layerRect, {rect.midX() + tailOffset_.x, rect.midY() + tailOffset_.y});
   outsetRect(layerRect, kLayerMargin);
   context.beginTransparencyLayer(layerRect);
@@ -130,7 +130,7 @@ void Balloon::drawInRectContextWithRotateForExport(const gfx::Rect& rect, gfx::C
     context.drawPath(gfx::DrawMode::Fill);
   context.restore();
 
-  if (innerShadow && bodyType_ != 0 && !outlined_) {
+  if (innerShadow && bodyType_ != BalloonBodyType::Text && !outlined_) {
     // Fill the ring around the body, clipped to the body: only the ring's shadow shows, inside.
     context.save();
     context.beginPath();

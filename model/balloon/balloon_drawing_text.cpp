@@ -106,8 +106,9 @@ bool Balloon::rescaleBy(double sx, double sy) {
   return true;
 }
 
-gfx::ImagePtr Balloon::imageOfTypeSizeRetinaOutlined(int type, gfx::Size size, bool retina, bool outlined) {
-  if (!isValidItemType(type)) return nullptr;
+gfx::ImagePtr Balloon::imageOfTypeSizeRetinaOutlined(BalloonBodyType type, gfx::Size size, bool retina,
+                                                     bool outlined) {
+  if (!isEnumValue(type)) return nullptr;
   const gfx::Size canvas = retina ? gfx::Size{size.width * 2, size.height * 2} : size;
   const double margin = retina ? 16 : 8;
   gfx::ImageContext image(canvas, 1);

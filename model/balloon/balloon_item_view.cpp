@@ -8,7 +8,8 @@ namespace quilt {
 
 void Balloon::makeItemViewInCanvas(ItemCanvas& canvas, const gfx::Rect& pageRect) {
   removeItemView();
-  itemView_ = canvas.addItemView(bodyRect_, canRotate(), tailType_ != kTailNone, pageRect, weak_from_this());
+  itemView_ = canvas.addItemView(bodyRect_, canRotate(), tailType_ != BalloonTailType::None, pageRect,
+                                 weak_from_this());
   if (!itemView_) return;
   itemView_->setDelegate(weak_from_this());
   itemView_->moveWithTail(bodyRect_, tailOffset_);

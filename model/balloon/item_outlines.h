@@ -11,7 +11,7 @@
 
 namespace quilt {
 
-inline constexpr int kItemTypeCount = kBalloonBodyCount;
+inline constexpr int kItemTypeCount = enumCount<BalloonBodyType>();
 
 extern const char* const kItemOutlines[kItemTypeCount];
 

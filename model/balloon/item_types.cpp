@@ -9,25 +9,23 @@ namespace quilt {
 
 namespace {
 
-struct SizedType {
-  int type;
-  gfx::Size box;
-};
-
-// Stickers 38-73 each have their own view box; the other stickers share 156 x 156.
-constexpr std::array<SizedType, 36> kSymbolViewBoxes = {{
-    {38, {156.695, 131.857}}, {39, {156.695, 156.631}}, {40, {156.695, 151.871}}, {41, {156.695, 130.372}},
-    {42, {156.695, 156.861}}, {43, {177.768, 157.973}}, {44, {176.189, 157.973}}, {45, {156.695, 149.023}},
-    {46, {228.889, 157.973}}, {47, {104.197, 157.973}}, {48, {93.545, 157.973}},  {49, {131.562, 130.372}},
-    {50, {156.695, 157.973}}, {51, {156.695, 157.973}}, {52, {109.193, 157.973}}, {53, {109.193, 157.973}},
-    {54, {125.875, 130.372}}, {55, {192.115, 157.973}}, {56, {79.257, 130.372}},  {57, {91.543, 130.372}},
-    {58, {183.924, 130.372}}, {59, {153.424, 130.372}}, {60, {363.761, 157.973}}, {61, {315.211, 157.973}},
-    {62, {168.79, 157.973}},  {63, {160.792, 130.372}}, {64, {186.396, 130.372}}, {65, {108.013, 130.372}},
-    {66, {100.957, 157.973}}, {67, {77.591, 157.973}},  {68, {369.165, 157.973}}, {69, {176.416, 157.973}},
-    {70, {105.852, 130.372}}, {71, {86.594, 130.372}},  {72, {102.884, 130.372}}, {73, {199.538, 130.372}},
+// Stickers "Mouse" to "Cloud" each have their own view box, in type order; the other stickers share
+// 156 x 156.
+constexpr BalloonBodyType kFirstSymbol = BalloonBodyType::Mouse;
+constexpr BalloonBodyType kLastSymbol = BalloonBodyType::Cloud;
+constexpr std::array<gfx::Size, 36> kSymbolViewBoxes = {{
+    {156.695, 131.857}, {156.695, 156.631}, {156.695, 151.871}, {156.695, 130.372}, {156.695, 156.861},
+    {177.768, 157.973}, {176.189, 157.973}, {156.695, 149.023}, {228.889, 157.973}, {104.197, 157.973},
+    {93.545, 157.973},  {131.562, 130.372}, {156.695, 157.973}, {156.695, 157.973}, {109.193, 157.973},
+    {109.193, 157.973}, {125.875, 130.372}, {192.115, 157.973}, {79.257, 130.372},  {91.543, 130.372},
+    {183.924, 130.372}, {153.424, 130.372}, {363.761, 157.973}, {315.211, 157.973}, {168.79, 157.973},
+    {160.792, 130.372}, {186.396, 130.372}, {108.013, 130.372}, {100.957, 157.973}, {77.591, 157.973},
+    {369.165, 157.973}, {176.416, 157.973}, {105.852, 130.372}, {86.594, 130.372},  {102.884, 130.372},
+    {199.538, 130.372},
 }};
+static_assert(kSymbolViewBoxes.size() == enumIndex(kLastSymbol) - enumIndex(kFirstSymbol) + 1);
 
-// Text areas of the text box (0) and the balloons (1-13).
+// Text areas of the text box and the balloons ("Text" to "Notice").
 constexpr std::array<gfx::Rect, 14> kBalloonTextAreas = {{
     {5, 5, 147, 107},
     {18, 23, 121, 71},
@@ -45,43 +43,52 @@ constexpr std::array<gfx::Rect, 14> kBalloonTextAreas = {{
     {5, 30, 147, 82},
 }};
 
-constexpr std::array<int, 14> kBalloonDefaultTails = {
-    kTailNone,     kTailCurved,         kTailSmoothStraight, kTailCircle,   kTailStraight,
-    kTailStraight, kTailSmoothStraight, kTailNone,           kTailCurved,   kTailNone,
-    kTailStraight, kTailNone,           kTailNone,           kTailStraight,
+using Tail = BalloonTailType;
+constexpr std::array<BalloonTailType, 14> kBalloonDefaultTails = {
+    Tail::None,     Tail::Curved,         Tail::SmoothStraight, Tail::Circle,   Tail::Straight,
+    Tail::Straight, Tail::SmoothStraight, Tail::None,           Tail::Curved,   Tail::None,
+    Tail::Straight, Tail::None,           Tail::None,           Tail::Straight,
 };
+static_assert(kBalloonTextAreas.size() == enumIndex(BalloonBodyType::Question) &&
+              kBalloonDefaultTails.size() == enumIndex(BalloonBodyType::Question));
 
-constexpr int kWhisper = 4;
-constexpr int kFirstSticker = 14;
+bool isBalloonOrText(BalloonBodyType bodyType) {
+  return isEnumValue(bodyType) && bodyType < BalloonBodyType::Question;
+}
+
+bool isSticker(BalloonBodyType bodyType) {
+  return isEnumValue(bodyType) && bodyType >= BalloonBodyType::Question;
+}
 
 }  // namespace
 
-gfx::Size itemViewBox(int bodyType) {
-  if (bodyType == 8) return {110, 140};
-  if (bodyType >= 9 && bodyType <= 11) return {134, 134};
-  if (bodyType >= 38 && bodyType <= 73) return kSymbolViewBoxes[static_cast<size_t>(bodyType - 38)].box;
-  if (bodyType >= kFirstSticker && bodyType < kItemTypeCount) return {156, 156};
+gfx::Size itemViewBox(BalloonBodyType bodyType) {
+  if (bodyType == BalloonBodyType::Cartoon) return {110, 140};
+  if (bodyType >= BalloonBodyType::Comma && bodyType <= BalloonBodyType::Upset) return {134, 134};
+  if (bodyType >= kFirstSymbol && bodyType <= kLastSymbol)
+    return kSymbolViewBoxes[static_cast<size_t>(enumIndex(bodyType) - enumIndex(kFirstSymbol))];
+  if (isSticker(bodyType)) return {156, 156};
   return {157, 117};
 }
 
-gfx::Rect itemTextArea(int bodyType) {
-  if (bodyType >= kFirstSticker && bodyType < kItemTypeCount) return {0, 0, 100, 100};
-  if (bodyType < 0 || bodyType >= kFirstSticker) return kBalloonTextAreas[0];
-  return kBalloonTextAreas[static_cast<size_t>(bodyType)];
+gfx::Rect itemTextArea(BalloonBodyType bodyType) {
+  if (isSticker(bodyType)) return {0, 0, 100, 100};
+  if (!isBalloonOrText(bodyType)) return kBalloonTextAreas[0];
+  return kBalloonTextAreas[static_cast<size_t>(enumIndex(bodyType))];
 }
 
-int itemDefaultTailType(int bodyType) {
-  if (bodyType < 0 || bodyType >= kFirstSticker) return kTailNone;
-  return kBalloonDefaultTails[static_cast<size_t>(bodyType)];
+BalloonTailType itemDefaultTailType(BalloonBodyType bodyType) {
+  if (!isBalloonOrText(bodyType)) return BalloonTailType::None;
+  return kBalloonDefaultTails[static_cast<size_t>(enumIndex(bodyType))];
 }
 
-int itemDefaultEdgeType(int bodyType) {
-  return bodyType == kWhisper ? kEdgeDash : kEdgeLine;
+BalloonEdgeType itemDefaultEdgeType(BalloonBodyType bodyType) {
+  return bodyType == BalloonBodyType::Whisper ? BalloonEdgeType::Dash : BalloonEdgeType::Line;
 }
 
-const char* itemOutline(int bodyType) {
-  if (!isValidItemType(bodyType)) return "";
-  return kItemOutlines[bodyType];
+const char* itemOutline(BalloonBodyType bodyType) {
+  if (!isEnumValue(bodyType)) return "";
+  return kItemOutlines[enumIndex(bodyType)];
 }
 
 }  // namespace quilt

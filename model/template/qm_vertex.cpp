@@ -24,26 +24,26 @@ double clampUnit(double value) {
 }  // namespace
 
 QMVertex QMVertex::vertexTypeOpenAtPosition(gfx::Point position) {
-  QMVertex vertex(kTypeOpen);
+  QMVertex vertex(VertexType::Open);
   vertex.position_ = position;
   return vertex;
 }
 
 QMVertex QMVertex::vertexTypeAttachInLineIndexByRatio(int line, float ratio) {
-  QMVertex vertex(kTypeAttach);
+  QMVertex vertex(VertexType::Attach);
   vertex.ratio_ = ratio;
   vertex.lineIndexs_ = {line};
   return vertex;
 }
 
 QMVertex QMVertex::vertexTypeCrossWithLineIndexAndLineIndex(int line, int otherLine) {
-  QMVertex vertex(kTypeCross);
+  QMVertex vertex(VertexType::Cross);
   vertex.lineIndexs_ = {line, otherLine};
   return vertex;
 }
 
 QMVertex QMVertex::vertexTypeDummyAtPosition(gfx::Point position) {
-  QMVertex vertex(kTypeDummy);
+  QMVertex vertex(VertexType::Dummy);
   vertex.position_ = position;
   return vertex;
 }
@@ -64,9 +64,9 @@ std::vector<int> QMVertex::propagateInTemplate(QMTemplate& tmpl) const {
     for (int i = 0; i < static_cast<int>(vertexs.size()); ++i) {
       QMVertex& other = vertexs[i];
       if (other.marked_) continue;
-      const bool rests =
-          (other.type_ == kTypeAttach && other.getLineIndex(0) == line) ||
-          (other.type_ == kTypeCross && (other.getLineIndex(0) == line || other.getLineIndex(1) == line));
+      const bool rests = (other.type_ == VertexType::Attach && other.getLineIndex(0) == line) ||
+                         (other.type_ == VertexType::Cross &&
+                          (other.getLineIndex(0) == line || other.getLineIndex(1) == line));
       if (!rests) continue;
       other.marked_ = true;
       dependents.push_back(i);
@@ -77,7 +77,7 @@ std::vector<int> QMVertex::propagateInTemplate(QMTemplate& tmpl) const {
 
 std::vector<int> QMVertex::moveWithDeltaInTemplate(gfx::Size delta, QMTemplate& tmpl) {
   marked_ = true;
-  if (type_ == kTypeAttach) {
+  if (type_ == VertexType::Attach) {
     if (auto ends = tmpl.lineEnds(getLineIndex(0))) {
       const auto [a, b] = *ends;
       gfx::Point moved = position_;
@@ -86,16 +86,16 @@ std::vector<int> QMVertex::moveWithDeltaInTemplate(gfx::Size delta, QMTemplate& 
       if (a != b) ratio_ = static_cast<float>(clampUnit(projectionRatio(moved, a, b)));
       position_ = lerpPoints(a, b, ratio_);
     }
-  } else if (type_ == kTypeOpen) {
+  } else if (type_ == VertexType::Open) {
     position_ = {clampUnit(position_.x + delta.width), clampUnit(position_.y + delta.height)};
   }
   return propagateInTemplate(tmpl);
 }
 
 std::vector<int> QMVertex::updateInTemplateWithPropagation(QMTemplate& tmpl, bool propagate) {
-  if (type_ == kTypeAttach) {
+  if (type_ == VertexType::Attach) {
     if (auto ends = tmpl.lineEnds(getLineIndex(0))) position_ = lerpPoints(ends->first, ends->second, ratio_);
-  } else if (type_ == kTypeCross) {
+  } else if (type_ == VertexType::Cross) {
     auto first = tmpl.lineEnds(getLineIndex(0));
     auto second = tmpl.lineEnds(getLineIndex(1));
     if (first && second) {
@@ -108,9 +108,9 @@ std::vector<int> QMVertex::updateInTemplateWithPropagation(QMTemplate& tmpl, boo
 }
 
 void QMVertex::shakeWithPower(float power) {
-  if (type_ == kTypeAttach) {
+  if (type_ == VertexType::Attach) {
     ratio_ = static_cast<float>(clampUnit(ratio_ + power * drawShakeOffset()));
-  } else if (type_ == kTypeOpen) {
+  } else if (type_ == VertexType::Open) {
     const float dx = drawShakeOffset();
     const float dy = drawShakeOffset();
     position_ = {clampUnit(position_.x + power * dx), clampUnit(position_.y + power * dy)};

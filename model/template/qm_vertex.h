@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,10 @@ class QMTemplate;
 
 class QMVertex : public core::Archivable {
  public:
-  // Vertex kinds (archived by name: "Open", "Attach", "Cross", "Dummy"). A vertex read back with a kind
-  // name that is none of them has kind -1: it is no handle and is never moved, shaken or recomputed.
-  static constexpr int kTypeUnknown = -1;
-  static constexpr int kTypeOpen = kVertexOpen;
-  static constexpr int kTypeAttach = kVertexAttach;
-  static constexpr int kTypeCross = kVertexCross;
-  static constexpr int kTypeDummy = kVertexDummy;
-
-  // A vertex of the kind at (0, 0), ratio 0, on no line, not on the page's corner, not marked.
-  explicit QMVertex(int type) : type_(type) {}
+  // The kind is archived by name ("Open", "Attach", "Cross", "Dummy"). A vertex read back with a kind
+  // name that is none of them has no kind: it is no handle and is never moved, shaken or recomputed.
+  // A vertex of the kind (or of none) at (0, 0), ratio 0, on no line, not on the page's corner, not marked.
+  explicit QMVertex(std::optional<VertexType> type) : type_(type) {}
 
   static QMVertex vertexTypeOpenAtPosition(gfx::Point position);
   // Placed along `line` at `ratio` (0 at the line's first vertex, 1 at its second); its position is
@@ -40,7 +35,7 @@ class QMVertex : public core::Archivable {
   // The i-th line this vertex depends on; -1 when it has no such line.
   int getLineIndex(int i) const;
   // Open and Attach vertices can be dragged.
-  bool isHandle() const { return type_ == kTypeOpen || type_ == kTypeAttach; }
+  bool isHandle() const { return type_ == VertexType::Open || type_ == VertexType::Attach; }
 
   // The vertices (by index) that depend on this one through a line it is an end of and that are not yet
   // marked; each is marked as it is taken. A vertex that is not in `tmpl` has no dependents.
@@ -55,8 +50,8 @@ class QMVertex : public core::Archivable {
   // A random nudge of an Open position or an Attach ratio, scaled by `power`.
   void shakeWithPower(float power);
 
-  int type() const { return type_; }
-  void setType(int type) { type_ = type; }
+  std::optional<VertexType> type() const { return type_; }
+  void setType(std::optional<VertexType> type) { type_ = type; }
   gfx::Point position() const { return position_; }
   void setPosition(gfx::Point position) { position_ = position; }
   float ratio() const { return ratio_; }
@@ -78,7 +73,7 @@ class QMVertex : public core::Archivable {
   static core::ArchiveResult<std::shared_ptr<QMVertex>> decode(const core::KeyedUnarchiver& unarchiver);
 
  private:
-  int type_ = kTypeOpen;
+  std::optional<VertexType> type_ = VertexType::Open;
   gfx::Point position_;
   float ratio_ = 0;
   std::vector<int> lineIndexs_;

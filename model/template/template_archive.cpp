@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "foundation/enum_names.h"
-#include "foundation/name_lookup.h"
 #include "model/page_archive_values.h"
 #include "model/template/qm_template.h"
 #include "platform/graphics/archive_values.h"
@@ -72,9 +71,9 @@ std::string findBrokenReference(const QMTemplate& tmpl) {
   }
   for (size_t v = 0; v < vertexCount; ++v) {
     const QMVertex& vertex = tmpl.vertexs()[v];
-    const size_t needed = vertex.type() == QMVertex::kTypeAttach  ? 1
-                          : vertex.type() == QMVertex::kTypeCross ? 2
-                                                                  : 0;
+    const size_t needed = vertex.type() == VertexType::Attach  ? 1
+                          : vertex.type() == VertexType::Cross ? 2
+                                                               : 0;
     if (vertex.lineIndexs().size() < needed) return "vertex " + std::to_string(v) + " lacks its lines";
     for (int l : vertex.lineIndexs()) {
       if (!validIndex(l, lineCount)) return "vertex " + std::to_string(v) + " rests on a missing line";
@@ -117,7 +116,7 @@ ArchiveResult<std::shared_ptr<QMVertexIndexList>> QMVertexIndexList::decode(
 }
 
 void QMVertex::encode(core::KeyedArchiver& archiver) const {
-  if (const char* name = nameAtIndex(kVertexTypeNames, type_)) archiver.encodeString("vertexType", name);
+  if (type_) encodeName(archiver, "vertexType", *type_);
   gfx::encodePoint(archiver, "vertexPosition", position_);
   archiver.encodeDouble("vertexRatio", ratio_);
   if (!lineIndexs_.empty()) archiver.encodeDoubleArray("lineIndexs", asNumbers(lineIndexs_));
@@ -125,14 +124,14 @@ void QMVertex::encode(core::KeyedArchiver& archiver) const {
 }
 
 ArchiveResult<std::shared_ptr<QMVertex>> QMVertex::decode(const core::KeyedUnarchiver& unarchiver) {
-  // An unknown or missing kind name gives kind -1 (logged): such a vertex is never moved.
+  // An unknown or missing kind name gives no kind (logged): such a vertex is never moved.
   std::optional<std::string> name;
   if (unarchiver.containsValueForKey("vertexType")) {
     auto text = unarchiver.decodeString("vertexType");
     if (!text) return tl::unexpected(text.error());
     name = std::move(*text);
   }
-  auto vertex = std::make_shared<QMVertex>(indexOfName(name, kVertexTypeNames));
+  auto vertex = std::make_shared<QMVertex>(enumFromName<VertexType>(name));
 
   auto position = gfx::decodePoint(unarchiver, "vertexPosition");
   if (!position) return tl::unexpected(position.error());

@@ -17,11 +17,11 @@ constexpr int kFirstInsetNumber = 197;
 
 QMVertex makeVertex(const recipe::Vertex& v) {
   switch (v.type) {
-    case QMVertex::kTypeOpen:
+    case VertexType::Open:
       return QMVertex::vertexTypeOpenAtPosition({v.a, v.b});
-    case QMVertex::kTypeAttach:
+    case VertexType::Attach:
       return QMVertex::vertexTypeAttachInLineIndexByRatio(static_cast<int>(v.a), static_cast<float>(v.b));
-    case QMVertex::kTypeCross:
+    case VertexType::Cross:
       return QMVertex::vertexTypeCrossWithLineIndexAndLineIndex(static_cast<int>(v.a), static_cast<int>(v.b));
     default:
       return QMVertex::vertexTypeDummyAtPosition({v.a, v.b});

@@ -20,22 +20,22 @@
 namespace quilt::recipe {
 
 struct Vertex {
-  int type;      // a QMVertex kind
+  VertexType type;
   double a = 0;  // Open, Dummy: x; Attach, Cross: the (first) line
   double b = 0;  // Open, Dummy: y; Attach: ratio; Cross: the second line
 };
 
 inline constexpr Vertex Open(double x, double y) {
-  return {kVertexOpen, x, y};
+  return {VertexType::Open, x, y};
 }
 inline constexpr Vertex Attach(int line, float ratio) {
-  return {kVertexAttach, static_cast<double>(line), ratio};
+  return {VertexType::Attach, static_cast<double>(line), ratio};
 }
 inline constexpr Vertex Cross(int line, int otherLine) {
-  return {kVertexCross, static_cast<double>(line), static_cast<double>(otherLine)};
+  return {VertexType::Cross, static_cast<double>(line), static_cast<double>(otherLine)};
 }
 inline constexpr Vertex Dummy(double x, double y) {
-  return {kVertexDummy, x, y};
+  return {VertexType::Dummy, x, y};
 }
 
 struct Cell {

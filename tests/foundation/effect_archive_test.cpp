@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/enum_names.h"
-#include "tests/foundation/enum_printing.h"
+#include "tests/foundation/enum_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/enum_names.h"
-#include "tests/foundation/enum_printing.h"
+#include "tests/foundation/enum_test_support.h"
 
 namespace quilt {
 namespace {
@@ -28,6 +28,39 @@ TEST(EnumValues, EveryValueInTableOrder) {
   EXPECT_STREQ(enumName(PaperType::Landscape32), "Landscape 3:2");
   EXPECT_STREQ(enumName(WallpaperSubType::IPhone4G), "iPhone4G");
   EXPECT_STREQ(enumName(EditorStage::Share), "Share");
+}
+
+// The enumerators are the stored numbers: each named value is stored under its own name.
+TEST(EnumValues, NamedValuesAreStoredUnderTheirNames) {
+  struct Case {
+    const char* stored;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {enumName(PhotoType::VozoraRadad), "VozoraRadad"},
+      {enumName(PaperType::Portrait23), "Portrait 2:3"},
+      {enumName(PhotoEffect::CrossProcess), "Corss Process"},
+      {enumName(PhotoEffect::Segmentation), "Segmentation"},
+      {enumName(EnhanceLevel::Contrast2), "Contrast2"},
+      {enumName(CellOverlay::Vignette), "vignette"},
+      {enumName(FramePinking::Salloon), "Salloon"},
+      {enumName(FramePinking::LongWave), "LongWave"},
+      {enumName(FrameCorner::CuttedCell), "CuttedCell"},
+      {enumName(ShadowType::InnerCopy), "InnerCopy"},
+      {enumName(BalloonBodyType::Notice), "Notice"},
+      {enumName(BalloonBodyType::Question), "Question"},
+      {enumName(BalloonBodyType::Mouse), "Mouse"},
+      {enumName(BalloonBodyType::Cloud), "Cloud"},
+      {enumName(BalloonTailType::Circle), "Circle"},
+      {enumName(BalloonEdgeType::Dash), "Dash"},
+      {enumName(TextShadowType::Outline), "Outline"},
+      {enumName(VertexType::Dummy), "Dummy"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(c.stored, c.expected);
+  static_assert(enumCount<BalloonBodyType>() == 106 && enumCount<PhotoEffect>() == 31 &&
+                enumCount<FramePinking>() == 17 && enumCount<HideType>() == 3);
+  // A duplicated name reads back as its first value.
+  EXPECT_EQ(enumFromNameQuiet<BalloonBodyType>(enumName(BalloonBodyType{56})), BalloonBodyType::Idea);
 }
 
 TEST(EnumValues, StoredIntegersAreRangeChecked) {

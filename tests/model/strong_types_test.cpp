@@ -12,9 +12,13 @@
 #include "foundation/effect_archive.h"
 #include "foundation/enum_names.h"
 #include "foundation/paper_styles.h"
+#include "model/balloon/balloon.h"
+#include "model/balloon/item_types.h"
 #include "model/filters/effects.h"
 #include "model/page.h"
+#include "model/pinking.h"
 #include "model/section.h"
+#include "model/template/qm_vertex.h"
 #include "model/template/template_catalogue.h"
 #include "model/template/template_factory.h"
 
@@ -100,6 +104,35 @@ static_assert(
     !std::is_invocable_v<decltype(&encodeEffect), core::KeyedArchiver&, int, int, std::string, std::string>);
 static_assert(!std::is_invocable_v<decltype(&subEffectCount), int>);
 static_assert(!std::is_invocable_v<decltype(&effectGuideMessage), int, int>);
+
+// ---- Frame styles of the page ----
+static_assert(!std::is_invocable_v<decltype(&Page::setFramePinking), Page&, int>);
+static_assert(!std::is_invocable_v<decltype(&Page::setFramePinking), Page&, FrameCorner>);
+static_assert(!std::is_invocable_v<decltype(&Page::setFrameCorner), Page&, int>);
+static_assert(!std::is_invocable_v<decltype(&Page::setFrameCorner), Page&, FramePinking>);
+static_assert(!std::is_invocable_v<decltype(&Page::setFrameShadow), Page&, int>);
+static_assert(!std::is_invocable_v<decltype(&Page::setFrameShadow), Page&, TextShadowType>);
+static_assert(!std::is_invocable_v<decltype(&makePinkingPath), double, double, double, double, int, double>);
+static_assert(!std::is_invocable_v<decltype(&pinkingStyle), FrameCorner>);
+
+// ---- Items: body, tail, edge and shadows ----
+static_assert(std::is_invocable_v<decltype(&Balloon::create), BalloonBodyType, bool>);
+static_assert(!std::is_invocable_v<decltype(&Balloon::create), int, bool>);
+static_assert(!std::is_invocable_v<decltype(&Balloon::changeTypeOutlined), Balloon&, int, bool>);
+static_assert(!std::is_invocable_v<decltype(&Balloon::getHeightForWidth), BalloonBodyType, int>);
+static_assert(!std::is_invocable_v<decltype(&Balloon::setTailType), Balloon&, BalloonEdgeType>);
+static_assert(!std::is_invocable_v<decltype(&Balloon::setEdgeType), Balloon&, BalloonTailType>);
+static_assert(!std::is_invocable_v<decltype(&Balloon::setShadowType), Balloon&, TextShadowType>);
+static_assert(!std::is_invocable_v<decltype(&Balloon::setTextShadowType), Balloon&, ShadowType>);
+static_assert(!std::is_invocable_v<decltype(&Balloon::setTextShadowType), Balloon&, int>);
+static_assert(!std::is_invocable_v<decltype(&itemViewBox), int>);
+static_assert(
+    std::is_same_v<std::invoke_result_t<decltype(&itemDefaultTailType), BalloonBodyType>, BalloonTailType>);
+
+// ---- Template vertices ----
+static_assert(!std::is_constructible_v<QMVertex, int>);
+static_assert(std::is_constructible_v<QMVertex, VertexType>);
+static_assert(!std::is_invocable_v<decltype(&QMVertex::setType), QMVertex&, int>);
 
 // ---- Tables indexed by an enumeration take only that enumeration ----
 template <typename Table, typename Index>

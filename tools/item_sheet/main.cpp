@@ -32,7 +32,7 @@ gfx::Rect fitted(gfx::Size box, const gfx::Rect& cell) {
   return {cell.midX() - size.width / 2, cell.midY() - size.height / 2, size.width, size.height};
 }
 
-void drawItem(gfx::Context& ctx, int type, const gfx::Rect& cell, bool outlined) {
+void drawItem(gfx::Context& ctx, quilt::BalloonBodyType type, const gfx::Rect& cell, bool outlined) {
   ctx.save();
   ctx.setStrokeColor(kInk.withAlpha(0.15));
   ctx.setLineWidth(0.5);
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const double scale = argc > 2 ? std::atof(argv[2]) : 1.0;
-  const int count = quilt::kBalloonBodyCount;
+  const int count = quilt::enumCount<quilt::BalloonBodyType>();
   const int rows = (count + kColumns - 1) / kColumns;
   const double pairWidth = kCell * 2 + kMargin;
   const gfx::Size page{kMargin + kColumns * (pairWidth + kMargin),
@@ -73,12 +73,13 @@ int main(int argc, char** argv) {
   gfx::TextPaint paint;
   paint.fill = kInk;
 
-  for (int type = 0; type < count; ++type) {
-    const double x = kMargin + (type % kColumns) * (pairWidth + kMargin);
-    const double y = kMargin + (type / kColumns) * (kCell + kLabel + kMargin);
+  for (quilt::BalloonBodyType type : quilt::allEnumValues<quilt::BalloonBodyType>()) {
+    const int number = quilt::enumIndex(type);
+    const double x = kMargin + (number % kColumns) * (pairWidth + kMargin);
+    const double y = kMargin + (number / kColumns) * (kCell + kLabel + kMargin);
     drawItem(ctx, type, {x, y, kCell, kCell}, false);
     drawItem(ctx, type, {x + kCell + kMargin, y, kCell, kCell}, true);
-    const std::string label = std::to_string(type) + " " + quilt::kBalloonBodyNames[type];
+    const std::string label = std::to_string(number) + " " + quilt::enumName(type);
     gfx::drawText(ctx, label, gfx::Rect(x, y + kCell + 2, pairWidth, kLabel), *font,
                   gfx::LineBreakMode::TailTruncation, gfx::TextAlignment::Center, paint);
   }

@@ -6,6 +6,7 @@
 #include "foundation/enum_names.h"
 #include "model/balloon/balloon.h"
 #include "platform/graphics/archive_values.h"
+#include "tests/foundation/enum_test_support.h"
 
 namespace quilt {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using testing::readRaw;
 using testing::roundTrip;
 
-std::shared_ptr<Balloon> sampleItem(int type) {
+std::shared_ptr<Balloon> sampleItem(BalloonBodyType type) {
   auto item = Balloon::create(type, false);
   item->setBodyRect({12.5, 30, 120, 89});
   item->setBodyColor(gfx::Color::white());
@@ -59,14 +60,15 @@ void expectSameItem(const Balloon& a, const Balloon& b) {
 TEST(BalloonArchive, RoundTripsEveryTailEdgeAndShadow) {
   const int types[] = {0, 1, 3, 4, 8, 13, 14, 56, 68, 105};
   int i = 0;
-  for (int type : types) {
-    for (int tail = 0; tail < 5; ++tail) {
+  for (int number : types) {
+    const BalloonBodyType type{number};
+    for (BalloonTailType tail : allEnumValues<BalloonTailType>()) {
       auto item = sampleItem(type);
       item->setTailType(tail);
       item->setTailOffset({-40.0 - i, 60.0 + i});
-      item->setEdgeType(i % 3);
-      item->setShadowType(i % 7);
-      item->setTextShadowType(i % 5);
+      item->setEdgeType(nthValue<BalloonEdgeType>(i));
+      item->setShadowType(nthValue<ShadowType>(i));
+      item->setTextShadowType(nthValue<TextShadowType>(i));
       item->setEdgeVisible(i % 2);
       item->setOutlined(item->isSticker() && i % 2);
       item->rotate(0.1 * i);
@@ -82,9 +84,9 @@ TEST(BalloonArchive, RoundTripsEveryTailEdgeAndShadow) {
 }
 
 TEST(BalloonArchive, IdeaStickerReadsBackAsTheSticker) {
-  auto sticker = roundTrip(*Balloon::create(56, true));
+  auto sticker = roundTrip(*Balloon::create(BalloonBodyType{56}, true));
   ASSERT_TRUE(sticker) << sticker.error();
-  EXPECT_EQ((*sticker)->bodyType(), 56);
+  EXPECT_EQ((*sticker)->bodyType(), BalloonBodyType{56});
   EXPECT_TRUE((*sticker)->outlined());
   // Readers that know only the name still find "Idea".
   std::string name;
@@ -94,29 +96,31 @@ TEST(BalloonArchive, IdeaStickerReadsBackAsTheSticker) {
                [&](const core::KeyedUnarchiver& u) -> core::ArchiveResult<std::shared_ptr<core::Archivable>> {
                  name = u.decodeString("balloonBodyType").value_or("");
                  number = u.decodeInt("balloonBodyTypeNumber").value_or(-1);
-                 return Balloon::create(0, false);
+                 return Balloon::create(BalloonBodyType::Text, false);
                });
   ASSERT_TRUE(core::KeyedUnarchiver::unarchiveRootObject<Balloon>(testing::archiveOf(**sticker), registry));
   EXPECT_EQ(name, "Idea");
   EXPECT_EQ(number, 56);
-  auto balloon = roundTrip(*Balloon::create(10, false));
+  auto balloon = roundTrip(*Balloon::create(BalloonBodyType::Idea, false));
   ASSERT_TRUE(balloon) << balloon.error();
-  EXPECT_EQ((*balloon)->bodyType(), 10);
+  EXPECT_EQ((*balloon)->bodyType(), BalloonBodyType::Idea);
 }
 
 TEST(BalloonArchive, BodyTypeNumberIsTakenOnlyWhenItNamesTheArchivedName) {
   struct Case {
     const char* name;
     std::optional<int> number;
-    int expected;
+    BalloonBodyType expected;
   };
+  const BalloonBodyType ideaSticker{56}, heart{43};
   const Case cases[] = {
-      {"Idea", std::nullopt, 10},  // works saved before the number was written
-      {"Idea", 56, 56},           {"Idea", 10, 10},
-      {"Idea", 57, 10},    // "Balloon" is not "Idea": the name decides
-      {"Heart", 56, 43},   // likewise
-      {"Idea", 1000, 10},  // no such type
-      {"Idea", -3, 10},
+      {"Idea", std::nullopt, BalloonBodyType::Idea},  // works saved before the number was written
+      {"Idea", 56, ideaSticker},
+      {"Idea", 10, BalloonBodyType::Idea},
+      {"Idea", 57, BalloonBodyType::Idea},    // "Balloon" is not "Idea": the name decides
+      {"Heart", 56, heart},                   // likewise
+      {"Idea", 1000, BalloonBodyType::Idea},  // no such type
+      {"Idea", -3, BalloonBodyType::Idea},
   };
   for (const auto& c : cases) {
     auto back = readRaw<Balloon>("Balloon", [&](core::KeyedArchiver& a) {
@@ -144,10 +148,10 @@ TEST(BalloonArchive, OlderArchivesWithoutOptionalKeys) {
   const Balloon& b = **back;
   EXPECT_EQ(b.textColor(), b.edgeColor()) << "text in the edge colour";
   EXPECT_FALSE(b.outlined());
-  EXPECT_EQ(b.textShadowType(), kTextShadowNone);
-  EXPECT_EQ(b.bodyType(), 1);
-  EXPECT_EQ(b.tailType(), kTailCurved);
-  EXPECT_EQ(b.shadowType(), kShadowSide);
+  EXPECT_EQ(b.textShadowType(), TextShadowType::None);
+  EXPECT_EQ(b.bodyType(), BalloonBodyType::Speech);
+  EXPECT_EQ(b.tailType(), BalloonTailType::Curved);
+  EXPECT_EQ(b.shadowType(), ShadowType::Side);
   EXPECT_FALSE(b.text());
   EXPECT_FALSE(b.tailRef().isEmpty()) << "the tail is rebuilt";
   EXPECT_FALSE(b.pathRef().isEmpty()) << "the body outline is rebuilt";
@@ -165,12 +169,12 @@ TEST(BalloonArchive, UnknownNamesReadAsValuesInRange) {
   });
   ASSERT_TRUE(back) << back.error();
   const Balloon& b = **back;
-  EXPECT_EQ(b.bodyType(), kBalloonBodyText);
-  EXPECT_EQ(b.tailType(), kTailNone);
+  EXPECT_EQ(b.bodyType(), BalloonBodyType::Text);
+  EXPECT_EQ(b.tailType(), BalloonTailType::None);
   EXPECT_TRUE(b.tailRef().isEmpty());
-  EXPECT_EQ(b.edgeType(), kEdgeLine) << "drawn as the solid edge it always was";
-  EXPECT_EQ(b.shadowType(), kShadowNone);
-  EXPECT_EQ(b.textShadowType(), kTextShadowNone);
+  EXPECT_EQ(b.edgeType(), BalloonEdgeType::Line) << "drawn as the solid edge it always was";
+  EXPECT_EQ(b.shadowType(), ShadowType::None);
+  EXPECT_EQ(b.textShadowType(), TextShadowType::None);
   EXPECT_EQ(b.align(), 1);
 }
 

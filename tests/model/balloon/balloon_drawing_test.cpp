@@ -12,6 +12,7 @@
 #include "model/balloon/balloon.h"
 #include "model/balloon/item_types.h"
 #include "platform/graphics/context.h"
+#include "tests/foundation/enum_test_support.h"
 
 namespace quilt {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 const char* const kLatin = "Hello there, friend!";
 const char* const kJapanese = "こんにちは、元気ですか？";
 
-std::shared_ptr<Balloon> makeItem(int type, const gfx::Rect& body, const char* text = nullptr,
+std::shared_ptr<Balloon> makeItem(BalloonBodyType type, const gfx::Rect& body, const char* text = nullptr,
                                   bool outlined = false) {
   auto item = makeStyledItem(type, body, outlined);
   if (text) item->setText(std::string(text));
@@ -87,10 +88,12 @@ TEST(BalloonDrawing, EveryBalloonTypeWithTextInTwoScripts) {
   for (const Case& c :
        {Case{"model/balloon/balloons_latin", kLatin}, Case{"model/balloon/balloons_japanese", kJapanese}}) {
     Sheet sheet(5, 3, {180, 170});
-    for (int type = 0; type <= 13; ++type) {
-      auto item = makeItem(type, sheet.bodyIn(type), c.text);
-      item->setEdgeVisible(type % 2 == 0);
-      if (type == 0) item->setShadowType(kShadowNone);
+    for (BalloonBodyType type : allEnumValues<BalloonBodyType>()) {
+      if (type > BalloonBodyType::Notice) break;
+      const int index = enumIndex(type);
+      auto item = makeItem(type, sheet.bodyIn(index), c.text);
+      item->setEdgeVisible(index % 2 == 0);
+      if (type == BalloonBodyType::Text) item->setShadowType(ShadowType::None);
       sheet.draw(*item);
     }
     EXPECT_TRUE(matchesFixture(sheet.image(), c.fixture, 8, 0.01)) << c.fixture;
@@ -101,10 +104,10 @@ TEST(BalloonDrawing, EveryTextShadowInTwoScripts) {
   Sheet sheet(5, 2, {180, 170});
   const char* texts[] = {kLatin, kJapanese};
   for (int row = 0; row < 2; ++row)
-    for (int style = kTextShadowNone; style <= kTextShadowOutline; ++style) {
-      const int index = row * 5 + style;
-      auto item = makeItem(1, sheet.bodyIn(index), texts[row]);
-      item->setShadowType(kShadowNone);
+    for (TextShadowType style : allEnumValues<TextShadowType>()) {
+      const int index = row * 5 + enumIndex(style);
+      auto item = makeItem(BalloonBodyType::Speech, sheet.bodyIn(index), texts[row]);
+      item->setShadowType(ShadowType::None);
       item->setTextShadowType(style);
       item->setTextColor(gfx::Color::fromRGB255(255, 200, 0));
       sheet.draw(*item);
@@ -116,18 +119,20 @@ TEST(BalloonDrawing, EveryBodyShadowAndAnOutlinedSticker) {
   // Top row: the seven body shadows on a balloon with its edge shown; bottom row: the same on a filled
   // heart sticker, the last cells an outlined sticker with a Grow and a Side shadow in its edge colour.
   Sheet sheet(7, 2, {160, 160});
-  for (int shadow = kShadowNone; shadow <= kShadowInnerCopy; ++shadow) {
-    auto balloon = makeItem(1, sheet.bodyIn(shadow), nullptr);
+  for (ShadowType shadow : allEnumValues<ShadowType>()) {
+    const int index = enumIndex(shadow);
+    auto balloon = makeItem(BalloonBodyType::Speech, sheet.bodyIn(index), nullptr);
     balloon->setEdgeVisible(true);
     balloon->setShadowType(shadow);
-    balloon->setTailType(kTailNone);
+    balloon->setTailType(BalloonTailType::None);
     balloon->updateTail();
     sheet.draw(*balloon, true, true);
-    const bool outlinedCell = shadow >= 5;
-    auto sticker = makeItem(43, sheet.bodyIn(7 + shadow), nullptr, outlinedCell);
+    const bool outlinedCell = shadow >= ShadowType::InnerSide;
+    auto sticker = makeItem(BalloonBodyType{43}, sheet.bodyIn(7 + index), nullptr, outlinedCell);
     sticker->setBodyColor(gfx::Color::fromRGB255(230, 60, 90));
     sticker->setEdgeColor(gfx::Color::fromRGB255(255, 240, 0));
-    sticker->setShadowType(outlinedCell ? (shadow == 5 ? kShadowGrow : kShadowSide) : shadow);
+    sticker->setShadowType(
+        outlinedCell ? (shadow == ShadowType::InnerSide ? ShadowType::Grow : ShadowType::Side) : shadow);
     sheet.draw(*sticker, true, true);
   }
   EXPECT_TRUE(matchesFixture(sheet.image(), "model/balloon/body_shadows", 8, 0.01));
@@ -136,15 +141,15 @@ TEST(BalloonDrawing, EveryBodyShadowAndAnOutlinedSticker) {
 TEST(BalloonDrawing, TailsOfEveryTypeWithLineAndDashEdges) {
   Sheet sheet(5, 2, {180, 200});
   for (int row = 0; row < 2; ++row)
-    for (int tail = kTailNone; tail <= kTailCircle; ++tail) {
-      const int index = row * 5 + tail;
+    for (BalloonTailType tail : allEnumValues<BalloonTailType>()) {
+      const int index = row * 5 + enumIndex(tail);
       gfx::Rect body = sheet.bodyIn(index, 30);
       body.size.height = 80;
-      auto item = makeItem(1, body, nullptr);
+      auto item = makeItem(BalloonBodyType::Speech, body, nullptr);
       item->setTailType(tail);
-      item->setEdgeType(row == 0 ? kEdgeLine : kEdgeDash);
+      item->setEdgeType(row == 0 ? BalloonEdgeType::Line : BalloonEdgeType::Dash);
       item->setEdgeVisible(true);
-      item->setShadowType(kShadowNone);
+      item->setShadowType(ShadowType::None);
       item->setTailOffset({-30, 75});
       sheet.draw(*item, true, true);
     }
@@ -155,24 +160,25 @@ TEST(BalloonDrawing, OutlinedStickerLineWidthFollowsItsArea) {
   struct Case {
     double side, width;
   };
-  auto sticker = Balloon::create(45, true);
+  auto sticker = Balloon::create(BalloonBodyType{45}, true);
   for (const Case& c : {Case{150, 4}, Case{75, 1}, Case{300, 6}, Case{30, 1}})
     EXPECT_DOUBLE_EQ(sticker->outlineLineWidthForRect({0, 0, c.side, c.side}), c.width) << c.side;
-  EXPECT_DOUBLE_EQ(Balloon::create(45, false)->outlineLineWidthForRect({0, 0, 300, 300}), 2);
-  EXPECT_DOUBLE_EQ(Balloon::create(1, true)->outlineLineWidthForRect({0, 0, 300, 300}), 2);
+  EXPECT_DOUBLE_EQ(Balloon::create(BalloonBodyType{45}, false)->outlineLineWidthForRect({0, 0, 300, 300}), 2);
+  EXPECT_DOUBLE_EQ(Balloon::create(BalloonBodyType::Speech, true)->outlineLineWidthForRect({0, 0, 300, 300}),
+                   2);
 }
 
 TEST(BalloonDrawing, TheTextBoxDrawsNoInnerShadow) {
-  auto plain = makeItem(0, {20, 20, 120, 90}, kLatin);
-  auto inner = makeItem(0, {20, 20, 120, 90}, kLatin);
-  plain->setShadowType(kShadowNone);
-  inner->setShadowType(kShadowInnerGrow);
+  auto plain = makeItem(BalloonBodyType::Text, {20, 20, 120, 90}, kLatin);
+  auto inner = makeItem(BalloonBodyType::Text, {20, 20, 120, 90}, kLatin);
+  plain->setShadowType(ShadowType::None);
+  inner->setShadowType(ShadowType::InnerGrow);
   EXPECT_TRUE(samePixels(*drawAlone(*plain, {160, 130}, 1, true), *drawAlone(*inner, {160, 130}, 1, true)));
   // The same shadow on a balloon does show.
-  auto balloon = makeItem(1, {20, 20, 120, 90});
-  auto shaded = makeItem(1, {20, 20, 120, 90});
-  balloon->setShadowType(kShadowNone);
-  shaded->setShadowType(kShadowInnerGrow);
+  auto balloon = makeItem(BalloonBodyType::Speech, {20, 20, 120, 90});
+  auto shaded = makeItem(BalloonBodyType::Speech, {20, 20, 120, 90});
+  balloon->setShadowType(ShadowType::None);
+  shaded->setShadowType(ShadowType::InnerGrow);
   EXPECT_FALSE(
       samePixels(*drawAlone(*balloon, {160, 130}, 1, true), *drawAlone(*shaded, {160, 130}, 1, true)));
 }
@@ -180,10 +186,10 @@ TEST(BalloonDrawing, TheTextBoxDrawsNoInnerShadow) {
 TEST(BalloonDrawing, ExportScalesShadowsWithTheContextAndTheScreenDoesNot) {
   // A Copy shadow (offset 3, no blur) on a tail-less sticker, drawn into a context scaled by 2: on screen
   // the shadow reaches 3 pixels past the body, in an export 6.
-  auto item = makeItem(45, {10, 10, 60, 60});
-  item->setShadowType(kShadowCopy);
-  auto bare = makeItem(45, {10, 10, 60, 60});
-  bare->setShadowType(kShadowNone);
+  auto item = makeItem(BalloonBodyType{45}, {10, 10, 60, 60});
+  item->setShadowType(ShadowType::Copy);
+  auto bare = makeItem(BalloonBodyType{45}, {10, 10, 60, 60});
+  bare->setShadowType(ShadowType::None);
   const PaintedBounds body = paintedBounds(*drawAlone(*bare, {100, 100}, 2, true));
   const PaintedBounds screen = paintedBounds(*drawAlone(*item, {100, 100}, 2, false));
   const PaintedBounds exported = paintedBounds(*drawAlone(*item, {100, 100}, 2, true));
@@ -194,26 +200,26 @@ TEST(BalloonDrawing, ExportScalesShadowsWithTheContextAndTheScreenDoesNot) {
 }
 
 TEST(BalloonDrawing, TheEmptyTextHintShowsOnlyOnTheCanvasAndOnlyForBalloons) {
-  auto balloon = makeItem(1, {130, 30, 100, 80});
-  balloon->setShadowType(kShadowNone);
+  auto balloon = makeItem(BalloonBodyType::Speech, {130, 30, 100, 80});
+  balloon->setShadowType(ShadowType::None);
   const PaintedBounds canvas = paintedBounds(*drawAlone(*balloon, {360, 140}, 1, false));
   const PaintedBounds exported = paintedBounds(*drawAlone(*balloon, {360, 140}, 1, true));
   // The hint is wider than the body; the export shows the body alone.
   EXPECT_LT(canvas.minX, 125);
   EXPECT_GE(exported.minX, 125);
 
-  auto sticker = makeItem(45, {130, 30, 80, 80});
-  sticker->setShadowType(kShadowNone);
+  auto sticker = makeItem(BalloonBodyType{45}, {130, 30, 80, 80});
+  sticker->setShadowType(ShadowType::None);
   EXPECT_TRUE(
       samePixels(*drawAlone(*sticker, {360, 140}, 1, false), *drawAlone(*sticker, {360, 140}, 1, true)));
 }
 
 TEST(BalloonDrawing, MissingColoursDrawNothingForTheirPart) {
-  auto item = makeItem(1, {20, 20, 100, 80});
-  item->setShadowType(kShadowNone);
+  auto item = makeItem(BalloonBodyType::Speech, {20, 20, 100, 80});
+  item->setShadowType(ShadowType::None);
   item->setBodyColor(std::nullopt);
   item->setEdgeColor(std::nullopt);
-  item->setTailType(kTailNone);
+  item->setTailType(BalloonTailType::None);
   item->updateTail();
   item->setText(std::string("x"));
   item->setTextColor(std::nullopt);
@@ -222,16 +228,16 @@ TEST(BalloonDrawing, MissingColoursDrawNothingForTheirPart) {
 }
 
 TEST(BalloonDrawing, RotationTurnsStickersOnlyWhenAsked) {
-  auto sticker = makeItem(43, {40, 40, 80, 80});
-  sticker->setShadowType(kShadowNone);
+  auto sticker = makeItem(BalloonBodyType{43}, {40, 40, 80, 80});
+  sticker->setShadowType(ShadowType::None);
   sticker->rotate(M_PI / 2);
   gfx::ImageContext turned({160, 160}, 1), upright({160, 160}, 1);
   sticker->drawInRectContextWithRotateForExport(sticker->bodyRect(), turned.context(), true, true);
   sticker->drawInRectContextWithRotateForExport(sticker->bodyRect(), upright.context(), false, true);
   EXPECT_FALSE(samePixels(*turned.makeImage(), *upright.makeImage()));
   // A balloon cannot turn: its angle is ignored.
-  auto balloon = makeItem(1, {40, 40, 80, 60});
-  balloon->setShadowType(kShadowNone);
+  auto balloon = makeItem(BalloonBodyType::Speech, {40, 40, 80, 60});
+  balloon->setShadowType(ShadowType::None);
   auto straight = drawAlone(*balloon, {160, 160}, 1, true);
   balloon->rotate(M_PI / 2);
   EXPECT_TRUE(samePixels(*straight, *drawAlone(*balloon, {160, 160}, 1, true)));

@@ -8,7 +8,7 @@ namespace quilt {
 namespace {
 
 std::shared_ptr<Balloon> sampleItem() {
-  auto item = Balloon::create(1, false);
+  auto item = Balloon::create(BalloonBodyType::Speech, false);
   item->setBodyRect({40, 60, 100, 80});
   item->setTailOffset({-40, 60});
   item->setTextRect({10, 12, 80, 50});

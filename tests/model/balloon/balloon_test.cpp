@@ -11,6 +11,7 @@
 #include "model/balloon/item_types.h"
 #include "model/balloon/item_view.h"
 #include "platform/core/user_defaults.h"
+#include "tests/foundation/enum_test_support.h"
 
 namespace quilt {
 namespace {
@@ -54,12 +55,12 @@ struct RecordingCanvas : ItemCanvas {
 
 TEST(Balloon, NewItemsTakeTheirTypesDefaults) {
   core::UserDefaults::standard().set("LastUsedFontName", core::Value(std::string("Noteworthy-Bold")));
-  auto thought = Balloon::create(3, false);
-  EXPECT_EQ(thought->tailType(), kTailCircle);
+  auto thought = Balloon::create(BalloonBodyType::Thought, false);
+  EXPECT_EQ(thought->tailType(), BalloonTailType::Circle);
   EXPECT_EQ(thought->tailOffset(), (gfx::Point{-40, 60}));
-  EXPECT_EQ(thought->edgeType(), kEdgeLine);
-  EXPECT_EQ(thought->shadowType(), kShadowGrow);
-  EXPECT_EQ(thought->textShadowType(), kTextShadowNone);
+  EXPECT_EQ(thought->edgeType(), BalloonEdgeType::Line);
+  EXPECT_EQ(thought->shadowType(), ShadowType::Grow);
+  EXPECT_EQ(thought->textShadowType(), TextShadowType::None);
   EXPECT_FALSE(thought->edgeVisible());
   EXPECT_EQ(thought->fontName(), "Noteworthy-Bold");
   EXPECT_EQ(thought->fontSize(), 12);
@@ -70,29 +71,32 @@ TEST(Balloon, NewItemsTakeTheirTypesDefaults) {
   EXPECT_TRUE(thought->transform().isIdentity());
   core::UserDefaults::standard().remove("LastUsedFontName");
 
-  EXPECT_EQ(Balloon::create(8, false)->tailOffset(), (gfx::Point{-40, 90})) << "Cartoon is taller than wide";
-  auto whisper = Balloon::create(4, false);
-  EXPECT_EQ(whisper->edgeType(), kEdgeDash);
+  EXPECT_EQ(Balloon::create(BalloonBodyType::Cartoon, false)->tailOffset(), (gfx::Point{-40, 90}))
+      << "Cartoon is taller than wide";
+  auto whisper = Balloon::create(BalloonBodyType::Whisper, false);
+  EXPECT_EQ(whisper->edgeType(), BalloonEdgeType::Dash);
   EXPECT_TRUE(whisper->edgeVisible());
-  EXPECT_EQ(Balloon::create(50, false)->tailType(), kTailNone);
+  EXPECT_EQ(Balloon::create(BalloonBodyType{50}, false)->tailType(), BalloonTailType::None);
 }
 
 TEST(Balloon, OnlyStickersCanBeOutlined) {
-  auto sticker = Balloon::create(45, true);
+  auto sticker = Balloon::create(BalloonBodyType{45}, true);
   EXPECT_TRUE(sticker->outlined());
-  EXPECT_EQ(sticker->shadowType(), kShadowCopy);
-  auto balloon = Balloon::create(1, true);
+  EXPECT_EQ(sticker->shadowType(), ShadowType::Copy);
+  auto balloon = Balloon::create(BalloonBodyType::Speech, true);
   EXPECT_FALSE(balloon->outlined());
-  EXPECT_EQ(balloon->shadowType(), kShadowGrow);
+  EXPECT_EQ(balloon->shadowType(), ShadowType::Grow);
 }
 
 TEST(Balloon, Kinds) {
   struct Case {
-    int type;
+    BalloonBodyType type;
     bool sticker, rotates;
   };
-  for (const auto& c : {Case{0, false, true}, Case{1, false, false}, Case{13, false, false},
-                        Case{14, true, true}, Case{105, true, true}}) {
+  for (const auto& c :
+       {Case{BalloonBodyType::Text, false, true}, Case{BalloonBodyType::Speech, false, false},
+        Case{BalloonBodyType::Notice, false, false}, Case{BalloonBodyType::Question, true, true},
+        Case{BalloonBodyType{105}, true, true}}) {
     auto item = Balloon::create(c.type, false);
     EXPECT_EQ(item->isSticker(), c.sticker) << c.type;
     EXPECT_EQ(item->isBalloon(), !c.sticker) << c.type;
@@ -100,80 +104,82 @@ TEST(Balloon, Kinds) {
     EXPECT_EQ(item->canWritable(), !c.sticker) << c.type;
     EXPECT_EQ(item->needEmptyDisplay(), !c.sticker) << c.type;
   }
-  EXPECT_EQ(Balloon::create(0, false)->area(), 22500);
-  EXPECT_THROW(Balloon::create(106, false), std::out_of_range);
-  EXPECT_THROW(Balloon::create(-1, false), std::out_of_range);
+  EXPECT_EQ(Balloon::create(BalloonBodyType::Text, false)->area(), 22500);
+  EXPECT_THROW(Balloon::create(static_cast<BalloonBodyType>(106), false), std::out_of_range);
+  EXPECT_THROW(Balloon::create(static_cast<BalloonBodyType>(-1), false), std::out_of_range);
 }
 
 TEST(Balloon, HeightForWidthIsTruncated) {
-  EXPECT_EQ(Balloon::getHeightForWidth(120, 0), 89);
-  EXPECT_EQ(Balloon::getHeightForWidth(120, 8), 152);  // 120 * 140 / 110 = 152.7
-  EXPECT_EQ(Balloon::getHeightForWidth(120, 20), 120);
-  auto cartoon = Balloon::create(8, false);
+  EXPECT_EQ(Balloon::getHeightForWidth(120, BalloonBodyType::Text), 89);
+  EXPECT_EQ(Balloon::getHeightForWidth(120, BalloonBodyType::Cartoon), 152);  // 120 * 140 / 110 = 152.7
+  EXPECT_EQ(Balloon::getHeightForWidth(120, BalloonBodyType{20}), 120);
+  auto cartoon = Balloon::create(BalloonBodyType::Cartoon, false);
   EXPECT_DOUBLE_EQ(cartoon->sizeRatioForWidth(), 110.0 / 140);
   EXPECT_DOUBLE_EQ(cartoon->sizeRatioForHeight(), 140.0 / 110);
 }
 
 TEST(Balloon, BodyOutlineFillsTheUnitSquare) {
-  for (int type : {1, 8, 10, 56, 60, 105}) {
+  for (int number : {1, 8, 10, 56, 60, 105}) {
+    const BalloonBodyType type{number};
     auto item = Balloon::create(type, false);
     const gfx::Rect box = item->pathRef().boundingBox();
     EXPECT_GT(box.size.width, 0.5) << type;
     EXPECT_TRUE(gfx::Rect(-0.01, -0.01, 1.02, 1.02).contains(box)) << type;
   }
-  EXPECT_TRUE(Balloon::create(0, false)->pathRef().isEmpty()) << "the text box has no shape";
+  EXPECT_TRUE(Balloon::create(BalloonBodyType::Text, false)->pathRef().isEmpty())
+      << "the text box has no shape";
 }
 
 TEST(Balloon, ChangeTypeKeepsTheOriginAndTakesTheNewProportions) {
-  auto item = Balloon::create(1, false);
+  auto item = Balloon::create(BalloonBodyType::Speech, false);
   item->setBodyRect({10, 20, 120, 90});
-  ASSERT_TRUE(item->changeTypeOutlined(20, true));
+  ASSERT_TRUE(item->changeTypeOutlined(BalloonBodyType{20}, true));
   EXPECT_EQ(item->bodyRect(), gfx::Rect(10, 20, 120, 120));
-  EXPECT_EQ(item->bodyType(), 20);
+  EXPECT_EQ(item->bodyType(), BalloonBodyType{20});
   EXPECT_TRUE(item->outlined());
-  EXPECT_EQ(item->tailType(), kTailNone);
+  EXPECT_EQ(item->tailType(), BalloonTailType::None);
   EXPECT_TRUE(item->tailRef().isEmpty());
-  EXPECT_EQ(item->shadowType(), kShadowGrow) << "the shadow is not changed";
+  EXPECT_EQ(item->shadowType(), ShadowType::Grow) << "the shadow is not changed";
 
-  ASSERT_TRUE(item->changeTypeOutlined(8, true));
+  ASSERT_TRUE(item->changeTypeOutlined(BalloonBodyType::Cartoon, true));
   EXPECT_NEAR(item->bodyRect().size.height, 120, 1e-9);
   EXPECT_NEAR(item->bodyRect().size.width, 120 * 110.0 / 140, 1e-9);
   EXPECT_FALSE(item->outlined()) << "balloons are never outlined";
-  EXPECT_EQ(item->tailType(), kTailCurved);
+  EXPECT_EQ(item->tailType(), BalloonTailType::Curved);
   EXPECT_FALSE(item->tailRef().isEmpty());
 
   const gfx::Rect before = item->bodyRect();
-  EXPECT_FALSE(item->changeTypeOutlined(106, false));
-  EXPECT_FALSE(item->changeTypeOutlined(-1, false));
-  EXPECT_EQ(item->bodyType(), 8);
+  EXPECT_FALSE(item->changeTypeOutlined(static_cast<BalloonBodyType>(106), false));
+  EXPECT_FALSE(item->changeTypeOutlined(static_cast<BalloonBodyType>(-1), false));
+  EXPECT_EQ(item->bodyType(), BalloonBodyType::Cartoon);
   EXPECT_EQ(item->bodyRect(), before);
 }
 
 TEST(Balloon, TailsFollowTheTailType) {
   const gfx::Point centre{0, 0}, end{-40, 60};
-  const std::pair<int, gfx::Path> cases[] = {
-      {kTailStraight, createTriangleTailPath(nullptr, centre, end, 20)},
-      {kTailSmoothStraight, createCurvedTailPath(nullptr, centre, end, 25)},
-      {kTailCurved, createBentTailPath(nullptr, centre, end, 20)},
-      {kTailCircle, createBubbleTrailPath(nullptr, centre, end, 25)},
+  const std::pair<BalloonTailType, gfx::Path> cases[] = {
+      {BalloonTailType::Straight, createTriangleTailPath(nullptr, centre, end, 20)},
+      {BalloonTailType::SmoothStraight, createCurvedTailPath(nullptr, centre, end, 25)},
+      {BalloonTailType::Curved, createBentTailPath(nullptr, centre, end, 20)},
+      {BalloonTailType::Circle, createBubbleTrailPath(nullptr, centre, end, 25)},
   };
-  auto item = Balloon::create(1, false);
+  auto item = Balloon::create(BalloonBodyType::Speech, false);
   for (const auto& [tail, expected] : cases) {
     item->setTailType(tail);
     item->setTailOffset(end);
     EXPECT_FALSE(item->tailRef().isEmpty()) << tail;
     EXPECT_EQ(item->tailRef(), expected) << tail;
   }
-  item->setTailType(kTailNone);
+  item->setTailType(BalloonTailType::None);
   item->updateTail();
   EXPECT_TRUE(item->tailRef().isEmpty());
-  item->setTailType(-1);
+  item->setTailType(static_cast<BalloonTailType>(-1));
   item->updateTail();
   EXPECT_TRUE(item->tailRef().isEmpty()) << "an unknown tail has no shape";
 }
 
 TEST(Balloon, ViewFollowsTheItem) {
-  auto item = Balloon::create(14, false);
+  auto item = Balloon::create(BalloonBodyType::Question, false);
   item->setBodyRect({1, 2, 30, 30});
   item->rotate(0.5);
   RecordingCanvas canvas;
@@ -209,7 +215,7 @@ TEST(Balloon, ViewFollowsTheItem) {
 }
 
 TEST(Balloon, CopyIsIndependentAndHasNoView) {
-  auto item = Balloon::create(2, false);
+  auto item = Balloon::create(BalloonBodyType::Shout, false);
   item->setText("hello");
   item->setBodyColor(gfx::Color::white());
   RecordingCanvas canvas;

@@ -11,6 +11,7 @@
 #include "foundation/enum_names.h"
 #include "model/balloon/balloon.h"
 #include "model/balloon/item_types.h"
+#include "tests/foundation/enum_test_support.h"
 
 namespace quilt {
 namespace {
@@ -92,7 +93,7 @@ TEST(BalloonTextLayout, FontSearchKeepsAStartSizeThatFillsTheRectExactly) {
             20);
 }
 
-std::shared_ptr<Balloon> textItem(int type, const gfx::Rect& body, const std::string& text) {
+std::shared_ptr<Balloon> textItem(BalloonBodyType type, const gfx::Rect& body, const std::string& text) {
   auto item = Balloon::create(type, false);
   item->setFontName("Helvetica");
   item->setBodyRect(body);
@@ -101,7 +102,7 @@ std::shared_ptr<Balloon> textItem(int type, const gfx::Rect& body, const std::st
 }
 
 TEST(BalloonTextLayout, TextAreaFollowsTheBodyAndTheRatio) {
-  auto item = textItem(1, {10, 20, 314, 234}, "x");  // twice the view box of 157 x 117
+  auto item = textItem(BalloonBodyType::Speech, {10, 20, 314, 234}, "x");  // twice the view box of 157 x 117
   EXPECT_EQ(item->calcRectForTextWithScale(false), gfx::Rect(36, 46, 242, 142));
   item->setTextSizeRatio(0.5);
   EXPECT_EQ(item->calcRectForTextWithScale(true), gfx::Rect(36 + 60.5, 46 + 35.5, 121, 71));
@@ -109,7 +110,7 @@ TEST(BalloonTextLayout, TextAreaFollowsTheBodyAndTheRatio) {
 }
 
 TEST(BalloonTextLayout, HalfRatioFitsHalfTheAreaAndCentresInTheWholeOne) {
-  auto item = textItem(1, {0, 0, 314, 234}, "Half the room");
+  auto item = textItem(BalloonBodyType::Speech, {0, 0, 314, 234}, "Half the room");
   item->setTextSizeRatio(0.5);
   item->updateText();
   const gfx::Rect half = item->calcRectForTextWithScale(true);
@@ -125,29 +126,29 @@ TEST(BalloonTextLayout, HalfRatioFitsHalfTheAreaAndCentresInTheWholeOne) {
 }
 
 TEST(BalloonTextLayout, NoTextOrNoBodyClearsTextAndFont) {
-  auto empty = textItem(1, {0, 0, 150, 110}, "");
+  auto empty = textItem(BalloonBodyType::Speech, {0, 0, 150, 110}, "");
   empty->setFont(gfx::Font::named("Helvetica", 12));
   empty->updateText();
   EXPECT_FALSE(empty->text());
   EXPECT_FALSE(empty->font());
 
-  auto bodiless = textItem(1, {0, 0, 0, 0}, "words");
+  auto bodiless = textItem(BalloonBodyType::Speech, {0, 0, 0, 0}, "words");
   bodiless->updateText();
   EXPECT_FALSE(bodiless->text());
   EXPECT_FALSE(bodiless->font());
 }
 
 TEST(BalloonTextLayout, ChangingTypeLaysTheTextOutAgain) {
-  auto item = textItem(1, {0, 0, 157, 117}, "Type change");
+  auto item = textItem(BalloonBodyType::Speech, {0, 0, 157, 117}, "Type change");
   item->updateText();
   const double before = item->fontSize();
-  ASSERT_TRUE(item->changeTypeOutlined(11, false));  // the smaller text area of "Upset"
+  ASSERT_TRUE(item->changeTypeOutlined(BalloonBodyType::Upset, false));  // the smaller text area of "Upset"
   EXPECT_LT(item->fontSize(), before);
   EXPECT_EQ(item->font()->size(), item->fontSize());
 }
 
 TEST(BalloonTextLayout, RescalingMovesTailTextAndFontWithTheBody) {
-  auto item = textItem(1, {100, 200, 157, 117}, "Scaled");
+  auto item = textItem(BalloonBodyType::Speech, {100, 200, 157, 117}, "Scaled");
   item->setTailOffset({-40, 60});
   item->updateText();
   const gfx::Rect text = item->textRect();
@@ -166,11 +167,14 @@ TEST(BalloonTextLayout, RescalingMovesTailTextAndFontWithTheBody) {
 
 TEST(BalloonIcons, IconsMadeOnAWorkerEqualThoseMadeOnTheMainThread) {
   struct Case {
-    int type;
+    BalloonBodyType type;
     bool retina, outlined;
   };
-  const Case cases[] = {
-      {1, false, false}, {43, true, false}, {45, true, true}, {68, false, true}, {0, false, false}};
+  const Case cases[] = {{BalloonBodyType::Speech, false, false},
+                        {BalloonBodyType{43}, true, false},
+                        {BalloonBodyType{45}, true, true},
+                        {BalloonBodyType{68}, false, true},
+                        {BalloonBodyType::Text, false, false}};
   for (const Case& c : cases) {
     gfx::ImagePtr fromWorker;
     std::thread worker([&] {
@@ -180,7 +184,7 @@ TEST(BalloonIcons, IconsMadeOnAWorkerEqualThoseMadeOnTheMainThread) {
     const gfx::ImagePtr fromMain =
         Balloon::imageOfTypeSizeRetinaOutlined(c.type, {60, 60}, c.retina, c.outlined);
     ASSERT_TRUE(fromWorker && fromMain) << c.type;
-    EXPECT_TRUE(matchesFixture(fromMain, "model/balloon/icon_" + std::to_string(c.type) +
+    EXPECT_TRUE(matchesFixture(fromMain, "model/balloon/icon_" + std::to_string(enumIndex(c.type)) +
                                              (c.retina ? "_retina" : "") + (c.outlined ? "_outlined" : "")))
         << c.type;
     EXPECT_TRUE(samePixels(*fromWorker, *fromMain)) << "worker and main thread differ for type " << c.type;
@@ -188,10 +192,14 @@ TEST(BalloonIcons, IconsMadeOnAWorkerEqualThoseMadeOnTheMainThread) {
 }
 
 TEST(BalloonIcons, SizeDoublesForRetinaAndOutOfRangeTypesGiveNothing) {
-  EXPECT_EQ(Balloon::imageOfTypeSizeRetinaOutlined(20, {50, 40}, false, false)->size(), (gfx::Size{50, 40}));
-  EXPECT_EQ(Balloon::imageOfTypeSizeRetinaOutlined(20, {50, 40}, true, false)->size(), (gfx::Size{100, 80}));
-  EXPECT_FALSE(Balloon::imageOfTypeSizeRetinaOutlined(-1, {50, 50}, false, false));
-  EXPECT_FALSE(Balloon::imageOfTypeSizeRetinaOutlined(106, {50, 50}, false, false));
+  EXPECT_EQ(Balloon::imageOfTypeSizeRetinaOutlined(BalloonBodyType{20}, {50, 40}, false, false)->size(),
+            (gfx::Size{50, 40}));
+  EXPECT_EQ(Balloon::imageOfTypeSizeRetinaOutlined(BalloonBodyType{20}, {50, 40}, true, false)->size(),
+            (gfx::Size{100, 80}));
+  EXPECT_FALSE(
+      Balloon::imageOfTypeSizeRetinaOutlined(static_cast<BalloonBodyType>(-1), {50, 50}, false, false));
+  EXPECT_FALSE(
+      Balloon::imageOfTypeSizeRetinaOutlined(static_cast<BalloonBodyType>(106), {50, 50}, false, false));
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 namespace quilt {
 
 // An item as the editor makes one: white body, black edge and text, opaque, in a bold font, at body.
-inline std::shared_ptr<Balloon> makeStyledItem(int type, const gfx::Rect& body, bool outlined = false) {
+inline std::shared_ptr<Balloon> makeStyledItem(BalloonBodyType type, const gfx::Rect& body,
+                                               bool outlined = false) {
   auto item = Balloon::create(type, outlined);
   item->setBodyColor(gfx::Color::white());
   item->setEdgeColor(gfx::Color::black());

@@ -8,6 +8,7 @@
 #include "foundation/svg_path.h"
 #include "model/balloon/item_outlines.h"
 #include "model/balloon/item_types.h"
+#include "tests/foundation/enum_test_support.h"
 
 namespace quilt {
 namespace {
@@ -15,25 +16,34 @@ namespace {
 constexpr double kSlack = 0.5;  // view-box units an outline may touch beyond its box (curve rounding)
 
 TEST(ItemOutlines, TextBoxHasNoShapeAndSpeechAndShoutShareOne) {
-  EXPECT_STREQ(itemOutline(0), "");
-  EXPECT_STREQ(itemOutline(1), itemOutline(2));
-  for (int t = 3; t < kItemTypeCount; ++t) EXPECT_STRNE(itemOutline(t), itemOutline(1)) << t;
-  EXPECT_STREQ(itemOutline(-1), "");
-  EXPECT_STREQ(itemOutline(kItemTypeCount), "");
+  EXPECT_STREQ(itemOutline(BalloonBodyType::Text), "");
+  EXPECT_STREQ(itemOutline(BalloonBodyType::Speech), itemOutline(BalloonBodyType::Shout));
+  for (BalloonBodyType t : allEnumValues<BalloonBodyType>()) {
+    if (t >= BalloonBodyType::Thought) {
+      EXPECT_STRNE(itemOutline(t), itemOutline(BalloonBodyType::Speech)) << t;
+    }
+  }
+  EXPECT_STREQ(itemOutline(static_cast<BalloonBodyType>(-1)), "");
+  EXPECT_STREQ(itemOutline(static_cast<BalloonBodyType>(kItemTypeCount)), "");
 }
 
 TEST(ItemOutlines, NoTwoTypesShareAnOutlineExceptSpeechAndShout) {
-  for (int a = 3; a < kItemTypeCount; ++a)
-    for (int b = a + 1; b < kItemTypeCount; ++b)
-      EXPECT_STRNE(itemOutline(a), itemOutline(b)) << kBalloonBodyNames[a] << " and " << kBalloonBodyNames[b];
+  for (BalloonBodyType a : allEnumValues<BalloonBodyType>()) {
+    for (BalloonBodyType b : allEnumValues<BalloonBodyType>()) {
+      if (a >= BalloonBodyType::Thought && b > a) {
+        EXPECT_STRNE(itemOutline(a), itemOutline(b)) << a << " and " << b;
+      }
+    }
+  }
 }
 
 // The stored strings keep to the commands and separators whose reading is the same in every reader:
 // no arcs, exponents, smooth quadratics or implicit repeats, and a new subpath after each close.
 TEST(ItemOutlines, UseOnlyTheStoredDialect) {
-  for (int t = 1; t < kItemTypeCount; ++t) {
+  for (BalloonBodyType t : allEnumValues<BalloonBodyType>()) {
+    if (t == BalloonBodyType::Text) continue;
     const std::string s = itemOutline(t);
-    SCOPED_TRACE(kBalloonBodyNames[t]);
+    SCOPED_TRACE(enumName(t));
     ASSERT_FALSE(s.empty());
     EXPECT_EQ(s.front(), 'M');
     EXPECT_EQ(s.find_first_not_of("0123456789.,- MLHVClhvcz"), std::string::npos);
@@ -47,8 +57,9 @@ TEST(ItemOutlines, UseOnlyTheStoredDialect) {
 }
 
 TEST(ItemOutlines, FillTheirViewBoxes) {
-  for (int t = 1; t < kItemTypeCount; ++t) {
-    SCOPED_TRACE(kBalloonBodyNames[t]);
+  for (BalloonBodyType t : allEnumValues<BalloonBodyType>()) {
+    if (t == BalloonBodyType::Text) continue;
+    SCOPED_TRACE(enumName(t));
     const gfx::Path path = createPathFromSvg(nullptr, itemOutline(t));
     ASSERT_FALSE(path.isEmpty());
     const gfx::Rect box = path.boundingBox();
@@ -65,8 +76,9 @@ TEST(ItemOutlines, FillTheirViewBoxes) {
 }
 
 TEST(ItemOutlines, BalloonTextAreasLieInsideTheirBodies) {
-  for (int t = 1; t < 14; ++t) {
-    SCOPED_TRACE(kBalloonBodyNames[t]);
+  for (BalloonBodyType t : allEnumValues<BalloonBodyType>()) {
+    if (t == BalloonBodyType::Text || t >= BalloonBodyType::Question) continue;
+    SCOPED_TRACE(enumName(t));
     const gfx::Path body = createPathFromSvg(nullptr, itemOutline(t));
     const gfx::Rect area = itemTextArea(t);
     for (int i = 0; i <= 8; ++i) {
@@ -81,8 +93,9 @@ TEST(ItemOutlines, BalloonTextAreasLieInsideTheirBodies) {
 // Several-part stickers are one path: the centre of each part must be filled under the non-zero rule
 // (a part wound the wrong way round would cancel what lies under it).
 TEST(ItemOutlines, StickersFillUnderTheNonZeroRule) {
-  for (int t = 14; t < kItemTypeCount; ++t) {
-    SCOPED_TRACE(kBalloonBodyNames[t]);
+  for (BalloonBodyType t : allEnumValues<BalloonBodyType>()) {
+    if (t < BalloonBodyType::Question) continue;
+    SCOPED_TRACE(enumName(t));
     const gfx::Path path = createPathFromSvg(nullptr, itemOutline(t));
     const gfx::Size view = itemViewBox(t);
     int filled = 0, samples = 0;

@@ -37,13 +37,13 @@ class ItemViewOnScreen : public testing::Test {
 TEST_F(ItemViewOnScreen, ItemsShowWithTheirHandlesAndTurn) {
   ItemCanvasView canvas(canvasView_);
   const gfx::Rect page(10, 10, 300, 400);
-  auto balloon = makeStyledItem(1, {40, 40, 150, 110});
+  auto balloon = makeStyledItem(BalloonBodyType::Speech, {40, 40, 150, 110});
   balloon->setText(std::string("On the canvas"));
   balloon->updateText();
-  auto sticker = makeStyledItem(45, {150, 250, 100, 100});
+  auto sticker = makeStyledItem(BalloonBodyType{45}, {150, 250, 100, 100});
   sticker->setBodyColor(gfx::Color::fromRGB255(255, 210, 0));
   sticker->rotate(0.4);
-  auto empty = makeStyledItem(3, {30, 300, 110, 80});
+  auto empty = makeStyledItem(BalloonBodyType::Thought, {30, 300, 110, 80});
   for (auto& item : {balloon, sticker, empty}) item->makeItemViewInCanvas(canvas, page);
   sticker->select();
   sticker->defocus();
@@ -60,7 +60,7 @@ TEST_F(ItemViewOnScreen, ItemsShowWithTheirHandlesAndTurn) {
 
 TEST_F(ItemViewOnScreen, FingersOnItemsAndHandlesReachTheCanvas) {
   ItemCanvasView canvas(canvasView_);
-  auto item = makeStyledItem(45, {100, 100, 100, 100});
+  auto item = makeStyledItem(BalloonBodyType{45}, {100, 100, 100, 100});
   item->makeItemViewInCanvas(canvas, {10, 10, 300, 400});
   item->select();
   host_.drag({160, 160}, {200, 220}, 2, 0.1);  // on the body

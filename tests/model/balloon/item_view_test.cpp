@@ -132,7 +132,7 @@ TEST(ItemView, DrawingAsksTheDelegateForTheBodyInsideTheMargin) {
 TEST(ItemView, ItemsMakeRealViewsOnACanvasView) {
   auto canvasView = std::make_shared<ui::View>(gfx::Rect(0, 0, 400, 400));
   ItemCanvasView canvas(canvasView);
-  auto item = Balloon::create(1, false);
+  auto item = Balloon::create(BalloonBodyType::Speech, false);
   item->setBodyColor(gfx::Color::white());
   item->setEdgeColor(gfx::Color::black());
   item->setAlpha(1);

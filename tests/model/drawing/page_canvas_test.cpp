@@ -9,6 +9,7 @@
 #include "platform/gl/gles.h"
 #include "platform/gl/surface.h"
 #include "platform/graphics/pixel_formats.h"
+#include "tests/foundation/enum_test_support.h"
 #include "tests/model/drawing/drawing_test_support.h"
 
 namespace quilt {
@@ -79,17 +80,17 @@ TEST(PageHitTests, HandlesAreHitInsideTheirBoxes) {
   EXPECT_EQ(pageOf(halvesTemplate())->testHandlePageSize(at, kPageSize), -1) << "a template without handles";
 }
 
-std::shared_ptr<Balloon> itemAt(int type, const gfx::Rect& body) {
+std::shared_ptr<Balloon> itemAt(BalloonBodyType type, const gfx::Rect& body) {
   auto item = Balloon::create(type, false);
   item->setBodyRect(body);
   return item;
 }
 
 TEST(PageHitTests, ItemBodiesHandlesAndTails) {
-  auto balloon = itemAt(1, {100, 100, 80, 60});  // a speech balloon: no rotation
+  auto balloon = itemAt(BalloonBodyType::Speech, {100, 100, 80, 60});  // a speech balloon: no rotation
   balloon->setTailOffset({-40, 60});
-  auto sticker = itemAt(20, {100, 100, 80, 60});  // stickers rotate
-  ASSERT_NE(balloon->tailType(), 0);
+  auto sticker = itemAt(BalloonBodyType{20}, {100, 100, 80, 60});  // stickers rotate
+  ASSERT_NE(balloon->tailType(), BalloonTailType::None);
   ASSERT_FALSE(balloon->canRotate());
   ASSERT_TRUE(sticker->canRotate());
   struct Case {
@@ -117,7 +118,7 @@ TEST(PageHitTests, ItemBodiesHandlesAndTails) {
 }
 
 TEST(PageHitTests, TurnedItemsAreTestedInTheirOwnFrame) {
-  auto sticker = itemAt(20, {100, 100, 80, 60});
+  auto sticker = itemAt(BalloonBodyType{20}, {100, 100, 80, 60});
   sticker->rotate(M_PI / 2);
   const gfx::Point centre{140, 130};
   auto turned = [&](gfx::Point p) {
@@ -135,8 +136,9 @@ TEST(PageHitTests, TurnedItemsAreTestedInTheirOwnFrame) {
 
 TEST(PageHitTests, TheSelectedItemsHandlesComeBeforeItemsAbove) {
   auto page = pageOf(halvesTemplate());
-  page->items().push_back(itemAt(1, {100, 100, 80, 60}));
-  page->items().push_back(itemAt(1, {170, 80, 60, 60}));  // above, covering the first one's top-right handle
+  page->items().push_back(itemAt(BalloonBodyType::Speech, {100, 100, 80, 60}));
+  page->items().push_back(itemAt(BalloonBodyType::Speech,
+                                 {170, 80, 60, 60}));  // above, covering the first one's top-right handle
   const gfx::Point handle{186, 94};
   EXPECT_EQ(page->testPointInBalloonPageSizeSelectionDetail(handle, kPageSize, 0, true),
             (ItemHit{0, kItemHitTopRight}));
@@ -250,7 +252,7 @@ TEST_F(PageGLDrawing, PhotosStayInsideTheirCells) {
 
 TEST(PageSelectionHandles, DotsAtTheCornersAndTheTailOfTheItem) {
   auto page = pageOf(halvesTemplate());
-  auto item = Balloon::create(1, false);
+  auto item = Balloon::create(BalloonBodyType::Speech, false);
   item->setBodyRect({100, 100, 80, 60});
   item->setTailOffset({-40, 60});
   page->items().push_back(item);

@@ -11,7 +11,7 @@
 #include "platform/core/files.h"
 #include "platform/graphics/image_codecs.h"
 #include "platform/graphics/pixel_formats.h"
-#include "tests/foundation/enum_printing.h"
+#include "tests/foundation/enum_test_support.h"
 #include "tests/graphics/pixel_compare.h"
 #include "tests/model/drawing/drawing_test_support.h"
 
@@ -70,7 +70,8 @@ TEST_F(PageDrawingTest, EveryPhotoTypeWithPhotos) {
 
 TEST_F(PageDrawingTest, EveryPinkingStyle) {
   std::vector<gfx::ImagePtr> renderings;
-  for (int style = 1; style < kPinkingCount; ++style) {
+  for (FramePinking style : allEnumValues<FramePinking>()) {
+    if (style == FramePinking::None) continue;
     auto page = pageOf(halvesTemplate());
     fillWithPhotos(*page);
     page->setFramePinking(style);
@@ -82,13 +83,13 @@ TEST_F(PageDrawingTest, EveryPinkingStyle) {
 
 TEST_F(PageDrawingTest, CornerStylesAndBorders) {
   std::vector<gfx::ImagePtr> renderings;
-  for (int corner = 0; corner < 5; ++corner) {
+  for (FrameCorner corner : allEnumValues<FrameCorner>()) {
     auto page = pageOf(halvesTemplate());
     fillWithPhotos(*page);
     page->setFrameCorner(corner);
     page->setInFrameThickness(3);
     page->setOutFrameThickness(8);
-    page->setBottomFrameThickness(corner * 6);
+    page->setBottomFrameThickness(enumIndex(corner) * 6);
     page->setFrameColor(gfx::Color::fromRGB255(40, 90, 160));
     renderings.push_back(drawOnScreen(*page, {150, 150}));
   }
@@ -97,7 +98,7 @@ TEST_F(PageDrawingTest, CornerStylesAndBorders) {
 
 TEST_F(PageDrawingTest, EveryShadowOfInsetPhotos) {
   std::vector<gfx::ImagePtr> renderings;
-  for (int shadow = kShadowNone; shadow <= kShadowInnerCopy; ++shadow) {
+  for (ShadowType shadow : allEnumValues<ShadowType>()) {
     auto page = pageOf(insetTemplate(), PhotoType::PIP);
     fillWithPhotos(*page);
     page->setFrameShadow(shadow);
@@ -121,7 +122,7 @@ TEST_F(PageDrawingTest, PatternFillsTheFrame) {
   fillWithPhotos(*page);
   page->setPatternImage(checkerTile());
   page->setOutFrameThickness(14);
-  page->setFramePinking(4);
+  page->setFramePinking(FramePinking::Wave);
   const gfx::ImagePtr image = page->makeImageWithEdgeSize(200, nullptr, false);
   EXPECT_TRUE(matchesFixture(image, "model/drawing/pattern_frame"));
   // The tiles keep to the page's origin: two frame points a tile apart show the same colour.
@@ -136,7 +137,7 @@ TEST_F(PageDrawingTest, InstantPageWithItsTextBox) {
   auto page = pageOf(*tmpl, PhotoType::Instant);
   page->setBottomFrameThickness(60);
   fillWithPhotos(*page, 160, 160);
-  auto item = Balloon::create(0, false);
+  auto item = Balloon::create(BalloonBodyType::Text, false);
   const gfx::Rect textArea = page->getInstantTextRect(
       page->calcPageRectWithInset(gfx::Rect({0, 0}, page->canvasSize()), {10, 10, 10, 10}).size);
   item->setBodyRect(textArea);
@@ -171,9 +172,11 @@ TEST_F(PageDrawingTest, HideModesDecideBetweenCellColourAndFrame) {
 TEST_F(PageDrawingTest, TheEdgeGlowShowsOnScreenAndInExportsWithPinkingOnly) {
   struct Case {
     bool forExport;
-    int pinking;
+    FramePinking pinking;
     bool glow;
-  } cases[] = {{false, 0, true}, {true, 0, false}, {true, 1, true}};
+  } cases[] = {{false, FramePinking::None, true},
+               {true, FramePinking::None, false},
+               {true, FramePinking::Grecian, true}};
   for (const Case& c : cases) {
     auto page = pageOf(halvesTemplate());
     page->setFramePinking(c.pinking);

@@ -2,7 +2,7 @@
 
 #include "foundation/enum_names.h"
 #include "model/page.h"
-#include "tests/foundation/enum_printing.h"
+#include "tests/foundation/enum_test_support.h"
 #include "tests/model/drawing/drawing_test_support.h"
 
 namespace quilt {
@@ -30,7 +30,7 @@ TEST(PageGeometry, WithoutPinkingTheCellAreaIsThePageLessTheFrames) {
 
 TEST(PageGeometry, PinkingTakesItsMarginPlusTheBorder) {
   auto page = pageOf(halvesTemplate());
-  page->setFramePinking(11);  // "Salloon": margin 18
+  page->setFramePinking(FramePinking::Salloon);  // "Salloon": margin 18
   page->setOutFrameThickness(4);
   EXPECT_EQ(page->calcFrameRect({0, 0, 300, 400}), gfx::Rect(21, 21, 258, 358));
   EXPECT_EQ(page->calcFrameSize({300, 400}), (gfx::Size{258, 358}));
@@ -83,9 +83,13 @@ TEST(PageGeometry, CornerStylesShapeTaggedOrAllCorners) {
   // Near the page's top-left corner (tagged) and near the split's top end (not tagged).
   const gfx::Point pageCorner{4.6, 4.6}, innerCorner{149.4, 4.6};
   struct Case {
-    int corner;
+    FrameCorner corner;
     bool pageCornerKept, innerCornerKept;
-  } cases[] = {{0, true, true}, {1, false, true}, {2, false, false}, {3, false, true}, {4, false, false}};
+  } cases[] = {{FrameCorner::None, true, true},
+               {FrameCorner::Round, false, true},
+               {FrameCorner::RoundCell, false, false},
+               {FrameCorner::Cutted, false, true},
+               {FrameCorner::CuttedCell, false, false}};
   for (const Case& c : cases) {
     auto page = pageOf(halvesTemplate());
     page->setOutFrameThickness(4);
@@ -114,10 +118,10 @@ TEST(PageGeometry, CachesAreBuiltOnceAndDroppedByStyleChanges) {
   const gfx::Path frame = *page->frameRef();
   page->updateFramePathForPageSize({100, 100});  // kept: already built
   EXPECT_EQ(*page->frameRef(), frame);
-  page->setFrameCorner(2);
+  page->setFrameCorner(FrameCorner::RoundCell);
   EXPECT_FALSE(page->frameRef());
   EXPECT_TRUE(page->pinkingRef());
-  page->setFramePinking(3);
+  page->setFramePinking(FramePinking::Cheese);
   EXPECT_FALSE(page->pinkingRef());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/files.h"
 #include "platform/graphics/image_codecs.h"
 #include "platform/graphics/pixel_formats.h"
+#include "tests/foundation/enum_test_support.h"
 #include "tests/model/drawing/drawing_test_support.h"
 
 namespace quilt {
@@ -88,7 +89,7 @@ TEST(PageRendering, RenderingsLeaveNoOutlineCachesBehind) {
 TEST(PageRendering, PngKeepsTheOutsideTransparentOtherwiseTheBackgroundFillsIt) {
   auto page = pageOf(halvesTemplate());
   page->setBgColor(gfx::Color{0, 1, 0, 1});
-  page->setFramePinking(1);
+  page->setFramePinking(FramePinking::Grecian);
   const Rgba png = pixelAt(page->makeImageWithEdgeSize(300, nullptr, true), 0, 0);
   const Rgba jpeg = pixelAt(page->makeImageWithEdgeSize(300, nullptr, false), 0, 0);
   EXPECT_EQ(png[3], 0);
@@ -151,7 +152,7 @@ TEST_F(PageRenderingFiles, ReloadedPhotosTakeTheCellsEffect) {
 }
 
 TEST(PageRendering, TwoPagesRenderOnTwoThreadsAtOnce) {
-  auto makePage = [](int pinking, int corner) {
+  auto makePage = [](FramePinking pinking, FrameCorner corner) {
     auto page = pageOf(halvesTemplate());
     fillWithPhotos(*page);
     page->setFramePinking(pinking);
@@ -159,7 +160,8 @@ TEST(PageRendering, TwoPagesRenderOnTwoThreadsAtOnce) {
     page->sections()[1]->setOverlayTypeWithColor(CellOverlay::Vignette, gfx::Color::black());
     return page;
   };
-  auto first = makePage(2, 1), second = makePage(7, 4);
+  auto first = makePage(FramePinking::DragonBack, FrameCorner::Round),
+       second = makePage(FramePinking::Cloud, FrameCorner::CuttedCell);
   const gfx::ImagePtr firstAlone = first->makeImageWithEdgeSize(240, nullptr, false);
   const gfx::ImagePtr secondAlone = second->makeImageWithEdgeSize(240, nullptr, false);
   std::vector<gfx::ImagePtr> firstRuns(6), secondRuns(6);

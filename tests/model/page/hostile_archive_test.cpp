@@ -104,16 +104,16 @@ TEST(HostileArchive, ItemKeys) {
         if (skip != "balloonTailType") a.encodeString("balloonTailType", "Circle");
       },
       [](const Balloon& b) {
-        EXPECT_GE(b.bodyType(), 0);
-        EXPECT_LT(b.bodyType(), 106);
-        EXPECT_GE(b.tailType(), 0);
-        EXPECT_LT(b.tailType(), 5);
-        EXPECT_GE(b.edgeType(), 0);
-        EXPECT_LT(b.edgeType(), 3);
-        EXPECT_GE(b.shadowType(), 0);
-        EXPECT_LT(b.shadowType(), 7);
-        EXPECT_GE(b.textShadowType(), 0);
-        EXPECT_LT(b.textShadowType(), 5);
+        EXPECT_GE(b.bodyType(), BalloonBodyType::Text);
+        EXPECT_LT(b.bodyType(), static_cast<BalloonBodyType>(106));
+        EXPECT_GE(b.tailType(), BalloonTailType::None);
+        EXPECT_LT(b.tailType(), static_cast<BalloonTailType>(5));
+        EXPECT_GE(b.edgeType(), BalloonEdgeType::None);
+        EXPECT_LT(b.edgeType(), static_cast<BalloonEdgeType>(3));
+        EXPECT_GE(b.shadowType(), ShadowType::None);
+        EXPECT_LT(b.shadowType(), static_cast<ShadowType>(7));
+        EXPECT_GE(b.textShadowType(), TextShadowType::None);
+        EXPECT_LT(b.textShadowType(), static_cast<TextShadowType>(5));
         EXPECT_GE(b.align(), 0);
         EXPECT_LE(b.align(), 2);
       });
@@ -133,12 +133,12 @@ TEST(HostileArchive, PageKeys) {
         if (skip != "pageSections") a.encodeObjectArray("pageSections", sections);
       },
       [](const Page& p) {
-        EXPECT_GE(p.framePinking(), 0);
-        EXPECT_LT(p.framePinking(), 17);
-        EXPECT_GE(p.frameCorner(), 0);
-        EXPECT_LT(p.frameCorner(), 5);
-        EXPECT_GE(p.frameShadow(), 0);
-        EXPECT_LT(p.frameShadow(), 7);
+        EXPECT_GE(p.framePinking(), FramePinking::None);
+        EXPECT_LT(p.framePinking(), static_cast<FramePinking>(17));
+        EXPECT_GE(p.frameCorner(), FrameCorner::None);
+        EXPECT_LT(p.frameCorner(), static_cast<FrameCorner>(5));
+        EXPECT_GE(p.frameShadow(), ShadowType::None);
+        EXPECT_LT(p.frameShadow(), static_cast<ShadowType>(7));
         ASSERT_TRUE(p.tmpl());
         EXPECT_EQ(p.sections().size(), static_cast<size_t>(p.tmpl()->numPhoto()));
         for (const auto& item : p.items()) {
@@ -154,8 +154,8 @@ TEST(HostileArchive, RandomlyDamagedPageArchivesNeverCrash) {
   releaseTemplateCatalogue();
   ASSERT_TRUE(tmpl);
   auto page = Page::initWithTemplate(*tmpl, PhotoType::Multi);
-  page->items().push_back(Balloon::create(3, false));
-  page->items().push_back(Balloon::create(56, true));
+  page->items().push_back(Balloon::create(BalloonBodyType::Thought, false));
+  page->items().push_back(Balloon::create(BalloonBodyType{56}, true));
   const core::Data good = archiveOf(*page);
   uint32_t state = 12345;
   auto next = [&] {

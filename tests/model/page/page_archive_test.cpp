@@ -9,6 +9,7 @@
 #include "page_test_support.h"
 #include "platform/graphics/archive_values.h"
 #include "platform/graphics/image_codecs.h"
+#include "tests/foundation/enum_test_support.h"
 
 namespace quilt {
 namespace {
@@ -34,12 +35,6 @@ core::ArchiveResult<std::shared_ptr<Page>> readOnCanvas(const core::Data& bytes,
   return core::KeyedUnarchiver::unarchiveRootObject<Page>(bytes, registry);
 }
 
-// The value n places on from the first, counting round the enumeration.
-template <typename E>
-E nthValue(int n) {
-  return allEnumValues<E>()[static_cast<size_t>(n % enumCount<E>())];
-}
-
 class PageArchive : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { buildTemplateCatalogue(); }
@@ -60,9 +55,9 @@ class PageArchive : public ::testing::Test {
     if (!tmpl) throw std::runtime_error("no template for photo type " + std::to_string(photoType));
     auto page = Page::initWithTemplate(*tmpl, type, kShortCanvas);
     page->setRoot("Documents/work" + std::to_string(photoType));
-    page->setFramePinking(photoType * 2 + 1);
-    page->setFrameCorner(photoType % 5);
-    page->setFrameShadow(photoType % 7);
+    page->setFramePinking(nthValue<FramePinking>(photoType * 2 + 1));
+    page->setFrameCorner(nthValue<FrameCorner>(photoType));
+    page->setFrameShadow(nthValue<ShadowType>(photoType));
     page->setInFrameThickness(1.5);
     page->setOutFrameThickness(5);
     page->setBottomFrameThickness(type == PhotoType::Instant ? 40 : 0);
@@ -78,10 +73,11 @@ class PageArchive : public ::testing::Test {
       s.setOverlayTypeWithColor(nthValue<CellOverlay>(static_cast<int>(i)), gfx::Color::black());
       s.setTransform({1.2, 0.1, -0.1, 1.2, 3.0 * i, -2});
     }
-    for (int type : {0, 3, 56}) {
-      auto item = Balloon::create(type, type == 56);
-      item->setBodyRect({20.0 + type, 40, 120, 89});
-      item->setText("text " + std::to_string(type));
+    const BalloonBodyType ideaSticker{56};
+    for (BalloonBodyType type : {BalloonBodyType::Text, BalloonBodyType::Thought, ideaSticker}) {
+      auto item = Balloon::create(type, type == ideaSticker);
+      item->setBodyRect({20.0 + enumIndex(type), 40, 120, 89});
+      item->setText("text " + std::to_string(enumIndex(type)));
       item->setFontName("Helvetica");
       item->setBodyColor(gfx::Color::white());
       item->setEdgeColor(gfx::Color::black());
@@ -123,7 +119,7 @@ TEST_F(PageArchive, EveryPhotoTypeReadsBackEqual) {
       EXPECT_EQ(r.sections()[i]->transform(), page->sections()[i]->transform());
     }
     ASSERT_EQ(r.items().size(), 3u);
-    EXPECT_EQ(r.items()[2]->bodyType(), 56);
+    EXPECT_EQ(r.items()[2]->bodyType(), BalloonBodyType{56});
     EXPECT_EQ(r.items()[0]->bodyRect(), page->items()[0]->bodyRect()) << "same canvas, no rescaling";
     EXPECT_EQ(r.photoType(), PhotoType::Multi) << "the photo type is saved beside the page, not in it";
     EXPECT_EQ(r.canvasSize(), kShortCanvas);
@@ -183,8 +179,8 @@ TEST_F(PageArchive, MissingKeysGiveZeroValues) {
   auto back = readOnCanvas(minimalKeys(2).archive(), kShortCanvas);
   ASSERT_TRUE(back) << back.error();
   const Page& p = **back;
-  EXPECT_EQ(p.framePinking(), 0);
-  EXPECT_EQ(p.frameShadow(), 0);
+  EXPECT_EQ(p.framePinking(), FramePinking::None);
+  EXPECT_EQ(p.frameShadow(), ShadowType::None);
   EXPECT_EQ(p.inFrameThickness(), 0);
   EXPECT_EQ(p.bottomFrameThickness(), 0);
   EXPECT_FALSE(p.bgColor());
@@ -197,20 +193,23 @@ TEST_F(PageArchive, MissingKeysGiveZeroValues) {
 TEST_F(PageArchive, OlderItemsKeyIsRead) {
   PageKeys keys = minimalKeys(1);
   keys.extra = [](core::KeyedArchiver& a) {
-    a.encodeObjectArray("pageBalloons", std::vector<std::shared_ptr<Balloon>>{Balloon::create(7, false)});
+    a.encodeObjectArray("pageBalloons", std::vector<std::shared_ptr<Balloon>>{
+                                            Balloon::create(BalloonBodyType::Sentence, false)});
   };
   auto back = readOnCanvas(keys.archive(), kShortCanvas);
   ASSERT_TRUE(back) << back.error();
   ASSERT_EQ((*back)->items().size(), 1u);
-  EXPECT_EQ((*back)->items()[0]->bodyType(), 7);
+  EXPECT_EQ((*back)->items()[0]->bodyType(), BalloonBodyType::Sentence);
   keys.extra = [](core::KeyedArchiver& a) {
-    a.encodeObjectArray("pageItems", std::vector<std::shared_ptr<Balloon>>{Balloon::create(2, false)});
-    a.encodeObjectArray("pageBalloons", std::vector<std::shared_ptr<Balloon>>{Balloon::create(7, false)});
+    a.encodeObjectArray(
+        "pageItems", std::vector<std::shared_ptr<Balloon>>{Balloon::create(BalloonBodyType::Shout, false)});
+    a.encodeObjectArray("pageBalloons", std::vector<std::shared_ptr<Balloon>>{
+                                            Balloon::create(BalloonBodyType::Sentence, false)});
   };
   back = readOnCanvas(keys.archive(), kShortCanvas);
   ASSERT_TRUE(back) << back.error();
   ASSERT_EQ((*back)->items().size(), 1u);
-  EXPECT_EQ((*back)->items()[0]->bodyType(), 2) << "the current key wins";
+  EXPECT_EQ((*back)->items()[0]->bodyType(), BalloonBodyType::Shout) << "the current key wins";
 }
 
 TEST_F(PageArchive, UnknownStyleNamesReadAsNone) {
@@ -222,9 +221,9 @@ TEST_F(PageArchive, UnknownStyleNamesReadAsNone) {
   };
   auto back = readOnCanvas(keys.archive(), kShortCanvas);
   ASSERT_TRUE(back) << back.error();
-  EXPECT_EQ((*back)->framePinking(), kPinkingNone);
-  EXPECT_EQ((*back)->frameCorner(), kCornerNone);
-  EXPECT_EQ((*back)->frameShadow(), kShadowNone);
+  EXPECT_EQ((*back)->framePinking(), FramePinking::None);
+  EXPECT_EQ((*back)->frameCorner(), FrameCorner::None);
+  EXPECT_EQ((*back)->frameShadow(), ShadowType::None);
 }
 
 TEST_F(PageArchive, DamagedPagesAreRefusedWithAClearError) {
@@ -307,7 +306,7 @@ TEST_F(PageArchive, ACanvasWithoutAPageLeavesTheItemsAsSaved) {
   for (gfx::Size canvas : {gfx::Size{0, 0}, gfx::Size{-50, 400}, gfx::Size{15, 15}}) {
     PageKeys keys = minimalKeys(1);
     keys.extra = [canvas](core::KeyedArchiver& a) {
-      auto item = Balloon::create(1, false);
+      auto item = Balloon::create(BalloonBodyType::Speech, false);
       item->setBodyRect({10, 20, 30, 40});
       a.encodeObjectArray("pageItems", std::vector<std::shared_ptr<Balloon>>{item});
       gfx::encodeSize(a, "canvasSize", canvas);

@@ -12,6 +12,7 @@
 #include "page_test_support.h"
 #include "platform/core/random.h"
 #include "platform/core/user_defaults.h"
+#include "tests/foundation/enum_test_support.h"
 
 namespace quilt {
 namespace {
@@ -61,9 +62,9 @@ TEST_F(PageTest, NewPageDefaults) {
   EXPECT_EQ(page->outFrameThickness(), 4.0);
   EXPECT_EQ(page->inFrameThickness(), 1.0);
   EXPECT_EQ(page->bottomFrameThickness(), 0);
-  EXPECT_EQ(page->framePinking(), 0);
-  EXPECT_EQ(page->frameCorner(), 0);
-  EXPECT_EQ(page->frameShadow(), 0);
+  EXPECT_EQ(page->framePinking(), FramePinking::None);
+  EXPECT_EQ(page->frameCorner(), FrameCorner::None);
+  EXPECT_EQ(page->frameShadow(), ShadowType::None);
   EXPECT_EQ(page->bgColor(), gfx::Color::fromRGB255(218, 218, 218));
   EXPECT_EQ(page->frameColor(), gfx::Color::white());
   EXPECT_EQ(page->canvasSize(), (gfx::Size{320, 393}));
@@ -89,15 +90,15 @@ TEST_F(PageTest, ColoursComeFromTheSettings) {
 TEST_F(PageTest, CopySharesNoMutableState) {
   auto page = Page::initWithTemplate(draggableTemplate(), PhotoType::PIP, {320, 393});
   page->setRoot("gallery/work1");
-  page->setFramePinking(5);
-  page->setFrameCorner(2);
-  page->setFrameShadow(3);
+  page->setFramePinking(FramePinking::Jigsaw);
+  page->setFrameCorner(FrameCorner::RoundCell);
+  page->setFrameShadow(ShadowType::Copy);
   page->setOutFrameThickness(6);
   page->setPatternImage(solidImage(4, 4));
   page->sections()[0]->changeImage(solidImage(8, 8));
   page->sections()[0]->loadEffect(PhotoEffect::BW);
   page->sections()[1]->setOverlay(std::make_shared<MarkerTexture>());
-  page->items().push_back(Balloon::create(1, false));
+  page->items().push_back(Balloon::create(BalloonBodyType::Speech, false));
   page->setPinkingRef(gfx::Path());
   page->setFrameRef(gfx::Path());
   page->advanceItemPosition();
@@ -106,9 +107,9 @@ TEST_F(PageTest, CopySharesNoMutableState) {
   EXPECT_EQ(copy->canvasSize(), (gfx::Size{320, 481}));
   EXPECT_EQ(copy->root(), "gallery/work1");
   EXPECT_EQ(copy->photoType(), PhotoType::PIP);
-  EXPECT_EQ(copy->framePinking(), 5);
-  EXPECT_EQ(copy->frameCorner(), 2);
-  EXPECT_EQ(copy->frameShadow(), 3);
+  EXPECT_EQ(copy->framePinking(), FramePinking::Jigsaw);
+  EXPECT_EQ(copy->frameCorner(), FrameCorner::RoundCell);
+  EXPECT_EQ(copy->frameShadow(), ShadowType::Copy);
   EXPECT_EQ(copy->outFrameThickness(), 6);
   EXPECT_EQ(copy->patternImage(), page->patternImage()) << "images are immutable and shared";
   EXPECT_FALSE(copy->pinkingRef());
@@ -154,21 +155,21 @@ TEST_F(PageTest, StyleSettersDropTheOutlinesTheyChange) {
     page->setFrameRef(gfx::Path());
   };
   fill();
-  page->setFramePinking(3);
+  page->setFramePinking(FramePinking::Cheese);
   EXPECT_FALSE(page->pinkingRef());
   EXPECT_FALSE(page->frameRef());
   for (auto set :
-       {+[](Page& p) { p.setFrameCorner(1); }, +[](Page& p) { p.setInFrameThickness(2); },
+       {+[](Page& p) { p.setFrameCorner(FrameCorner::Round); }, +[](Page& p) { p.setInFrameThickness(2); },
         +[](Page& p) { p.setOutFrameThickness(2); }, +[](Page& p) { p.setBottomFrameThickness(2); }}) {
     fill();
     set(*page);
     EXPECT_TRUE(page->pinkingRef());
     EXPECT_FALSE(page->frameRef());
   }
-  page->setFramePinking(-1);
-  EXPECT_EQ(page->framePinking(), 0) << "styles outside the table are taken as None";
-  page->setFramePinking(17);
-  EXPECT_EQ(page->framePinking(), 0);
+  page->setFramePinking(static_cast<FramePinking>(-1));
+  EXPECT_EQ(page->framePinking(), FramePinking::None) << "styles outside the table are taken as None";
+  page->setFramePinking(static_cast<FramePinking>(17));
+  EXPECT_EQ(page->framePinking(), FramePinking::None);
 }
 
 TEST_F(PageTest, DirtyTextureAndEffectImages) {
@@ -255,18 +256,19 @@ TEST_F(PageTest, ShuffleMovesEveryCellAndDropsTheFrameOutline) {
 }
 
 TEST_F(PageTest, NewPinkingIsAlwaysAnotherStyleAndRepeatable) {
-  std::set<int> styles;
+  std::set<FramePinking> styles;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
+    const FramePinking before = nthValue<FramePinking>(static_cast<int>(seed));
     auto page = Page::initWithTemplate(templateWithCells(1), PhotoType::Multi);
-    page->setFramePinking(static_cast<int>(seed % 17));
+    page->setFramePinking(before);
     page->setPinkingRef(gfx::Path());
     core::seedRandom(seed);
     page->randomWithOption(Page::kRandomPinking);
-    EXPECT_NE(page->framePinking(), static_cast<int>(seed % 17));
+    EXPECT_NE(page->framePinking(), before);
     EXPECT_FALSE(page->pinkingRef()) << "the new style's outline is built anew";
     styles.insert(page->framePinking());
     auto again = Page::initWithTemplate(templateWithCells(1), PhotoType::Multi);
-    again->setFramePinking(static_cast<int>(seed % 17));
+    again->setFramePinking(before);
     core::seedRandom(seed);
     again->randomWithOption(Page::kRandomPinking);
     EXPECT_EQ(again->framePinking(), page->framePinking());
@@ -343,7 +345,8 @@ TEST_F(PageTest, ItemsGetTheirViewsInOrder) {
     }
   };
   auto page = Page::initWithTemplate(templateWithCells(1), PhotoType::Multi);
-  page->items() = {Balloon::create(1, false), Balloon::create(20, false)};
+  page->items() = {Balloon::create(BalloonBodyType::Speech, false),
+                   Balloon::create(BalloonBodyType{20}, false)};
   Canvas canvas;
   page->makeReadyForItem(canvas, {0, 0, 300, 300});
   EXPECT_EQ(canvas.order, page->items());

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/enum_names.h"
+#include "tests/foundation/enum_test_support.h"
 
 namespace quilt {
 namespace {
@@ -50,7 +51,8 @@ double signedArea(const gfx::Path& path) {
 }
 
 TEST(Pinking, NoStyleIsThePlainRectangle) {
-  for (int style : {0, -1, 17, 1000}) {
+  for (FramePinking style : {FramePinking::None, static_cast<FramePinking>(-1), static_cast<FramePinking>(17),
+                             static_cast<FramePinking>(1000)}) {
     gfx::Path expected;
     expected.addRect({3, 4, 100, 50});
     EXPECT_EQ(makePinkingPath(3, 4, 100, 50, style, 1), expected) << style;
@@ -61,24 +63,27 @@ TEST(Pinking, NoStyleIsThePlainRectangle) {
 }
 
 TEST(Pinking, InsetsTakeBorderAndMargin) {
-  EXPECT_EQ(insetRectForPinking({0, 0, 300, 400}, 11, 3), gfx::Rect(21, 21, 258, 358));
-  EXPECT_EQ(insetSizeForPinking({300, 400}, 11, 3), (gfx::Size{258, 358}));
-  EXPECT_EQ(insetRectForPinking({10, 20, 300, 400}, 14, 3), gfx::Rect(20, 30, 280, 380)) << "Cushion: 7";
-  EXPECT_EQ(insetRectForPinking({0, 0, 300, 400}, 6, 3), gfx::Rect(9, 9, 282, 382)) << "Bubble: 6";
+  EXPECT_EQ(insetRectForPinking({0, 0, 300, 400}, FramePinking::Salloon, 3), gfx::Rect(21, 21, 258, 358));
+  EXPECT_EQ(insetSizeForPinking({300, 400}, FramePinking::Salloon, 3), (gfx::Size{258, 358}));
+  EXPECT_EQ(insetRectForPinking({10, 20, 300, 400}, FramePinking::Cushion, 3), gfx::Rect(20, 30, 280, 380))
+      << "Cushion: 7";
+  EXPECT_EQ(insetRectForPinking({0, 0, 300, 400}, FramePinking::Bubble, 3), gfx::Rect(9, 9, 282, 382))
+      << "Bubble: 6";
 }
 
 TEST(Pinking, RepeatedTilesFillTheSpaceBetweenTheCorners) {
   struct Case {
     double width, height, scale;
-    int style, horizontal, vertical;
+    FramePinking style;
+    int horizontal, vertical;
     double horizontalLength;
   };
   const Case cases[] = {
-      {300, 300, 1, 1, 18, 18, 15},
-      {301, 300, 1, 1, 18, 18, 271.0 / 18},
-      {300, 200, 2, 1, 8, 4, 30},                // scaled motifs: 240 / 30 and 140 / 30
-      {200, 100, 1, 7, 6, 1, (200 - 68) / 6.0},  // Cloud: 34 corners, 22 tiles
-      {100, 60, 1, 6, 6, 2, 10},                 // Bubble: 60 / 10 and 20 / 10
+      {300, 300, 1, FramePinking::Grecian, 18, 18, 15},
+      {301, 300, 1, FramePinking::Grecian, 18, 18, 271.0 / 18},
+      {300, 200, 2, FramePinking::Grecian, 8, 4, 30},              // scaled motifs: 240 / 30 and 140 / 30
+      {200, 100, 1, FramePinking::Cloud, 6, 1, (200 - 68) / 6.0},  // Cloud: 34 corners, 22 tiles
+      {100, 60, 1, FramePinking::Bubble, 6, 2, 10},                // Bubble: 60 / 10 and 20 / 10
   };
   for (const auto& c : cases) {
     const PinkingLayout layout = pinkingLayout(c.width, c.height, c.style, c.scale);
@@ -90,7 +95,8 @@ TEST(Pinking, RepeatedTilesFillTheSpaceBetweenTheCorners) {
 }
 
 TEST(Pinking, StretchedStylesLayOneTilePerSide) {
-  for (int style = 10; style <= 16; ++style) {
+  for (FramePinking style : allEnumValues<FramePinking>()) {
+    if (style < FramePinking::Roman) continue;
     const PinkingLayout layout = pinkingLayout(300, 500, style, 1);
     EXPECT_EQ(layout.horizontalTiles, 1) << style;
     EXPECT_EQ(layout.verticalTiles, 1) << style;
@@ -101,12 +107,12 @@ TEST(Pinking, StretchedStylesLayOneTilePerSide) {
 
 TEST(Pinking, ASideTooShortForATileGetsNoneAndNoDivisionByZero) {
   // Grecian: two 15-point corners and a 15-point tile need 45 points.
-  const PinkingLayout layout = pinkingLayout(44, 200, 1, 1);
+  const PinkingLayout layout = pinkingLayout(44, 200, FramePinking::Grecian, 1);
   EXPECT_EQ(layout.horizontalTiles, 0);
   EXPECT_EQ(layout.horizontalLength, 0);
   EXPECT_EQ(layout.verticalTiles, 11);
   for (double side : {44.0, 20.0, 0.0, -5.0}) {
-    const gfx::Path path = makePinkingPath(3, 3, side, side, 1, 1);
+    const gfx::Path path = makePinkingPath(3, 3, side, side, FramePinking::Grecian, 1);
     EXPECT_TRUE(allFinite(path)) << side;
     EXPECT_EQ(countOf(path, gfx::Path::Op::Move), 1);
     EXPECT_EQ(path.elements().back().op, gfx::Path::Op::Close);
@@ -115,8 +121,9 @@ TEST(Pinking, ASideTooShortForATileGetsNoneAndNoDivisionByZero) {
 
 TEST(Pinking, EveryStyleOutlinesASquareAsOneClosedClockwiseShape) {
   const gfx::Rect square(3, 3, 294, 294);
-  for (int style = 1; style < kPinkingCount; ++style) {
-    SCOPED_TRACE(kFramePinkingNames[style]);
+  for (FramePinking style : allEnumValues<FramePinking>()) {
+    if (style == FramePinking::None) continue;
+    SCOPED_TRACE(enumName(style));
     const gfx::Path path = makePinkingPath(square.origin.x, square.origin.y, 294, 294, style, 1);
     ASSERT_TRUE(allFinite(path));
     EXPECT_EQ(countOf(path, gfx::Path::Op::Move), 1) << "every motif continues the one outline";
@@ -135,12 +142,12 @@ TEST(Pinking, EveryStyleOutlinesASquareAsOneClosedClockwiseShape) {
 }
 
 TEST(Pinking, MotifsScaleWithTheScale) {
-  const gfx::Path small = makePinkingPath(0, 0, 600, 600, 7, 1);
-  const gfx::Path large = makePinkingPath(0, 0, 600, 600, 7, 2);
+  const gfx::Path small = makePinkingPath(0, 0, 600, 600, FramePinking::Cloud, 1);
+  const gfx::Path large = makePinkingPath(0, 0, 600, 600, FramePinking::Cloud, 2);
   // Cloud at scale 2: 68-point corners and 44-point tiles, so fewer elements than at scale 1.
   EXPECT_LT(large.elements().size(), small.elements().size());
-  EXPECT_EQ(pinkingLayout(600, 600, 7, 2).cornerSize, 68);
-  EXPECT_EQ(pinkingLayout(600, 600, 7, 2).horizontalTiles, 10);  // 464 / 44
+  EXPECT_EQ(pinkingLayout(600, 600, FramePinking::Cloud, 2).cornerSize, 68);
+  EXPECT_EQ(pinkingLayout(600, 600, FramePinking::Cloud, 2).horizontalTiles, 10);  // 464 / 44
 }
 
 }  // namespace

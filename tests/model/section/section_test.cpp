@@ -10,7 +10,7 @@
 #include "foundation/enum_names.h"
 #include "platform/core/random.h"
 #include "platform/graphics/archive_values.h"
-#include "tests/foundation/enum_printing.h"
+#include "tests/foundation/enum_test_support.h"
 
 namespace quilt {
 namespace {

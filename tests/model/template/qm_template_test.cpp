@@ -45,13 +45,13 @@ TEST(QMVertexIndexList, TerminatedListsStopAtTheFirstNegativeValue) {
 
 TEST(QMVertex, KindsMadeByTheFactoryMethods) {
   const QMVertex open = QMVertex::vertexTypeOpenAtPosition({0.25, 0.75});
-  EXPECT_EQ(open.type(), QMVertex::kTypeOpen);
+  EXPECT_EQ(open.type(), VertexType::Open);
   EXPECT_EQ(open.position(), (Point{0.25, 0.75}));
   EXPECT_TRUE(open.lineIndexs().empty());
   EXPECT_TRUE(open.isHandle());
 
   const QMVertex attach = QMVertex::vertexTypeAttachInLineIndexByRatio(3, 0.4f);
-  EXPECT_EQ(attach.type(), QMVertex::kTypeAttach);
+  EXPECT_EQ(attach.type(), VertexType::Attach);
   EXPECT_EQ(attach.ratio(), 0.4f);
   EXPECT_EQ(attach.lineIndexs(), std::vector<int>{3});
   EXPECT_EQ(attach.position(), (Point{0, 0}));
@@ -67,7 +67,7 @@ TEST(QMVertex, KindsMadeByTheFactoryMethods) {
   EXPECT_FALSE(dummy.isHandle());
   EXPECT_FALSE(dummy.onEdge());
   EXPECT_FALSE(dummy.marked());
-  EXPECT_FALSE(QMVertex(QMVertex::kTypeUnknown).isHandle());
+  EXPECT_FALSE(QMVertex(std::nullopt).isHandle());
 }
 
 TEST(QMTemplate, PlainPageHasCornersAndBordersOnly) {
@@ -75,7 +75,7 @@ TEST(QMTemplate, PlainPageHasCornersAndBordersOnly) {
   ASSERT_EQ(tmpl.vertexs().size(), 4u);
   EXPECT_EQ(positions(tmpl), (std::vector<Point>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
   for (const QMVertex& v : tmpl.vertexs()) {
-    EXPECT_EQ(v.type(), QMVertex::kTypeDummy);
+    EXPECT_EQ(v.type(), VertexType::Dummy);
     EXPECT_TRUE(v.onEdge());
   }
   ASSERT_EQ(tmpl.lines().size(), 4u);
@@ -244,7 +244,7 @@ TEST(QMTemplate, AttachOnALineOfNoLengthKeepsItsRatio) {
 
 TEST(QMTemplate, VerticesOfUnknownKindOrOnMissingLinesStayPut) {
   QMTemplate tmpl;
-  QMVertex unknown(QMVertex::kTypeUnknown);
+  QMVertex unknown(std::nullopt);
   unknown.setPosition({0.4, 0.6});
   tmpl.addVertex(unknown);                                                 // 4
   tmpl.addVertex(QMVertex::vertexTypeAttachInLineIndexByRatio(42, 0.5f));  // 5: no line 42

@@ -24,14 +24,14 @@ QMTemplate templateOf(const Recipe& r) {
   QMTemplate tmpl;
   for (const Vertex& v : r.vertices) {
     switch (v.type) {
-      case kVertexOpen:
+      case VertexType::Open:
         tmpl.addVertex(QMVertex::vertexTypeOpenAtPosition({v.a, v.b}));
         break;
-      case kVertexAttach:
+      case VertexType::Attach:
         tmpl.addVertex(
             QMVertex::vertexTypeAttachInLineIndexByRatio(static_cast<int>(v.a), static_cast<float>(v.b)));
         break;
-      case kVertexCross:
+      case VertexType::Cross:
         tmpl.addVertex(
             QMVertex::vertexTypeCrossWithLineIndexAndLineIndex(static_cast<int>(v.a), static_cast<int>(v.b)));
         break;
@@ -90,7 +90,7 @@ TEST(CutLayout, DividersEndingOnADividerAreJunctionsOfTheCellsBesideIt) {
   ASSERT_EQ(r.cells.size(), 3u);
   // 4, 5: the column divider's ends on the top and bottom borders; 6: the row divider's end on it.
   ASSERT_EQ(r.vertices.size(), 4u);
-  EXPECT_EQ(r.vertices[2].type, kVertexAttach);
+  EXPECT_EQ(r.vertices[2].type, VertexType::Attach);
   EXPECT_EQ(r.vertices[2].a, 4);  // the column divider, made line 4 when the first vertex rests on it
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ(r.lines[0], std::make_pair(4, 5));
@@ -125,7 +125,7 @@ TEST(CutLayout, CrossingsAndMirrors) {
   EXPECT_TRUE(problems.empty()) << template_checks::describeProblems(problems);
   int crossings = 0;
   for (const QMVertex& v : tmpl.vertexs()) {
-    if (v.type() == QMVertex::kTypeCross) {
+    if (v.type() == VertexType::Cross) {
       ++crossings;
       expectNear(v.position(), {0.3, 0.6});
     }
@@ -148,8 +148,8 @@ TEST(DesignedRecipes, KindsOfVertices) {
     auto tmpl = make(number);
     int crossings = 0, fixed = 0;
     for (size_t i = 4; i < tmpl->vertexs().size(); ++i) {
-      crossings += tmpl->vertexs()[i].type() == QMVertex::kTypeCross;
-      fixed += tmpl->vertexs()[i].type() == QMVertex::kTypeDummy;
+      crossings += tmpl->vertexs()[i].type() == VertexType::Cross;
+      fixed += tmpl->vertexs()[i].type() == VertexType::Dummy;
     }
     EXPECT_EQ(crossings > 0, withCrossings.count(number) > 0) << "template " << number;
     EXPECT_EQ(fixed > 0, withFixedPoints.count(number) > 0) << "template " << number;

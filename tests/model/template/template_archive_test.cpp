@@ -36,7 +36,7 @@ QMTemplate everyKind() {
   tmpl.addVertex(QMVertex::vertexTypeAttachInLineIndexByRatio(2, 0.25f));    // 6
   tmpl.addVertex(QMVertex::vertexTypeCrossWithLineIndexAndLineIndex(4, 5));  // 7
   tmpl.addVertex(QMVertex::vertexTypeDummyAtPosition({0.5, 0.9}));           // 8
-  QMVertex unknown(QMVertex::kTypeUnknown);
+  QMVertex unknown(std::nullopt);
   unknown.setPosition({0.1, 0.1});
   tmpl.addVertex(unknown);                                                  // 9
   tmpl.addLine(QMVertexIndexList::vertexIndexListWithIndexAndIndex(5, 6));  // 4
@@ -71,7 +71,7 @@ TEST_F(TemplateArchive, RoundTripKeepsEveryVertexKind) {
     expectSameVertex(tmpl.vertexs()[i], original.vertexs()[i]);
     EXPECT_FALSE(tmpl.vertexs()[i].marked());
   }
-  EXPECT_EQ(tmpl.vertexs()[9].type(), QMVertex::kTypeUnknown);
+  EXPECT_EQ(tmpl.vertexs()[9].type(), std::nullopt);
   ASSERT_EQ(tmpl.lines().size(), 6u);
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(tmpl.lines()[i].indexs(), original.lines()[i].indexs());
   ASSERT_EQ(tmpl.sections().size(), 2u);
@@ -180,13 +180,13 @@ TEST_F(TemplateArchive, UnknownKindNameReadsAsKindThatNeverMoves) {
   parts.vertexs.push_back(vertex(nullptr, {0.5, 0.5}));
   auto tmpl = KeyedUnarchiver::unarchiveRootObject<QMTemplate>(forge(parts), registry_);
   ASSERT_TRUE(tmpl.has_value()) << tmpl.error();
-  EXPECT_EQ((*tmpl)->vertexs()[2].type(), QMVertex::kTypeUnknown);
-  EXPECT_EQ((*tmpl)->vertexs()[3].type(), QMVertex::kTypeUnknown);
+  EXPECT_EQ((*tmpl)->vertexs()[2].type(), std::nullopt);
+  EXPECT_EQ((*tmpl)->vertexs()[3].type(), std::nullopt);
   EXPECT_FALSE((*tmpl)->vertexs()[2].isHandle());
   // Written again, the vertex carries no kind name and still reads back as unknown.
   auto again = roundTrip(**tmpl);
   ASSERT_TRUE(again.has_value()) << again.error();
-  EXPECT_EQ((*again)->vertexs()[2].type(), QMVertex::kTypeUnknown);
+  EXPECT_EQ((*again)->vertexs()[2].type(), std::nullopt);
   EXPECT_EQ((*again)->vertexs()[2].position(), (gfx::Point{1, 1}));
 }
 

@@ -6,7 +6,7 @@
 
 #include "foundation/enum_names.h"
 #include "model/template/template_factory.h"
-#include "tests/foundation/enum_printing.h"
+#include "tests/foundation/enum_test_support.h"
 
 namespace quilt {
 namespace {

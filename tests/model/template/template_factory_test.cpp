@@ -6,7 +6,7 @@
 
 #include "foundation/enum_names.h"
 #include "template_validator.h"
-#include "tests/foundation/enum_printing.h"
+#include "tests/foundation/enum_test_support.h"
 
 namespace quilt {
 namespace {

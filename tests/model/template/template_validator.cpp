@@ -67,9 +67,9 @@ std::vector<std::string> checkReferences(const QMTemplate& tmpl) {
   }
   for (size_t v = 0; v < vertexCount; ++v) {
     const QMVertex& vertex = tmpl.vertexs()[v];
-    const size_t wanted = vertex.type() == QMVertex::kTypeAttach  ? 1
-                          : vertex.type() == QMVertex::kTypeCross ? 2
-                                                                  : 0;
+    const size_t wanted = vertex.type() == VertexType::Attach  ? 1
+                          : vertex.type() == VertexType::Cross ? 2
+                                                               : 0;
     if (vertex.lineIndexs().size() != wanted) {
       problems.push_back(
           format("vertex %zu of kind %d rests on %zu lines", v, vertex.type(), vertex.lineIndexs().size()));
