@@ -157,24 +157,38 @@ IoResult<std::vector<std::string>> listDirectory(const std::string& path) {
 IoResult<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return tl::unexpected(failure("cannot open", path, errno));
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return tl::unexpected(failure("cannot read", path, err));
-    }
-    if (n == 0) break;
-    if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
-      ::close(fd);
-      return tl::unexpected("cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes");
-    }
-    bytes.insert(bytes.end(), chunk, chunk + n);
+  auto tooLarge = [&] {
+    ::close(fd);
+    return tl::unexpected("cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes");
+  };
+  auto readFailure = [&](int err) {
+    ::close(fd);
+    return tl::unexpected(failure("cannot read", path, err));
+  };
+  // A regular file is read in one go into a buffer of its size (and a byte more, to see its end without
+  // another round); anything else, or a file that grows meanwhile, in doubling blocks.
+  size_t capacity = 65536;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) return tooLarge();
+    capacity = static_cast<size_t>(info.st_size) + 1;
   }
+  std::vector<uint8_t> bytes(std::min(capacity, maxBytes + 1));
+  size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (filled > maxBytes) return tooLarge();
+      bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return readFailure(errno);
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  if (filled > maxBytes) return tooLarge();
   ::close(fd);
+  bytes.resize(filled);
   return bytes;
 }
 

@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "platform/core/log.h"
 
@@ -33,34 +35,68 @@ std::optional<uint64_t> kilobytesToBytes(std::string_view rest) {
   return kilobytes * 1024;
 }
 
-}  // namespace
-
-std::optional<MemoryStats> parseMemoryInfo(std::string_view text) {
-  std::optional<uint64_t> total;
-  std::optional<uint64_t> available;
+// Fills every slot from the "<key>: <number> kB" lines of the text; false when a key is missing,
+// repeated (which one would be true?) or not well formed.
+bool readFigures(std::string_view text,
+                 std::initializer_list<std::pair<std::string_view, std::optional<uint64_t>*>> slots) {
   while (!text.empty()) {
     const size_t newline = text.find('\n');
     const std::string_view line = text.substr(0, newline);
     text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
-    const std::string_view key = line.substr(0, colon);
-    std::optional<uint64_t>* slot = key == "MemTotal" ? &total : key == "MemAvailable" ? &available : nullptr;
-    if (!slot) continue;
-    if (slot->has_value()) return std::nullopt;  // a repeated figure: which one would be true?
-    *slot = kilobytesToBytes(line.substr(colon + 1));
-    if (!slot->has_value()) return std::nullopt;
+    for (const auto& [key, slot] : slots) {
+      if (line.substr(0, colon) != key) continue;
+      if (slot->has_value()) return false;
+      *slot = kilobytesToBytes(line.substr(colon + 1));
+      if (!slot->has_value()) return false;
+    }
   }
-  if (!total || !available || *available > *total) return std::nullopt;
+  for (const auto& entry : slots)
+    if (!entry.second->has_value()) return false;
+  return true;
+}
+
+std::optional<std::string> readText(const char* path) {
+  std::ifstream file(path);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::optional<MemoryStats> parseMemoryInfo(std::string_view text) {
+  std::optional<uint64_t> total;
+  std::optional<uint64_t> available;
+  if (!readFigures(text, {{"MemTotal", &total}, {"MemAvailable", &available}})) return std::nullopt;
+  if (*available > *total) return std::nullopt;
   return MemoryStats{*available, *total - *available, *total};
 }
 
 std::optional<MemoryStats> readMemoryStats() {
-  std::ifstream file("/proc/meminfo");
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return parseMemoryInfo(text.str());
+  const auto text = readText("/proc/meminfo");
+  return text ? parseMemoryInfo(*text) : std::nullopt;
+}
+
+std::optional<ProcessMemory> parseProcessStatus(std::string_view text) {
+  std::optional<uint64_t> resident, residentPeak, mapped, mappedPeak;
+  if (!readFigures(
+          text,
+          {{"VmRSS", &resident}, {"VmHWM", &residentPeak}, {"VmSize", &mapped}, {"VmPeak", &mappedPeak}}))
+    return std::nullopt;
+  return ProcessMemory{*resident, *residentPeak, *mapped, *mappedPeak};
+}
+
+std::optional<ProcessMemory> readProcessMemory() {
+  const auto text = readText("/proc/self/status");
+  return text ? parseProcessStatus(*text) : std::nullopt;
+}
+
+void restartResidentPeak() {
+  // Writing 5 to clear_refs sets the peak to the current resident size (Linux 4.0 and later).
+  std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void logMemoryUsage(const char* tag) {

@@ -39,8 +39,7 @@ int Image::pixelHeight() const {
 
 Size Image::size() const {
   const double w = pixelWidth() / scale_, h = pixelHeight() / scale_;
-  const int o = static_cast<int>(orientation_);
-  return o >= 5 ? Size{h, w} : Size{w, h};  // orientations 5..8 swap width and height
+  return swapsWidthAndHeight(orientation_) ? Size{h, w} : Size{w, h};
 }
 
 }  // namespace gfx

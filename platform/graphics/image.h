@@ -26,6 +26,11 @@ enum class Orientation {
   Left = 8,           // stored turned 90 degrees clockwise: show turned 90 degrees anticlockwise
 };
 
+// Orientations 5..8 turn the picture a quarter: its upright width is its stored height.
+inline bool swapsWidthAndHeight(Orientation orientation) {
+  return static_cast<int>(orientation) >= 5;
+}
+
 class Image;
 using ImagePtr = std::shared_ptr<const Image>;
 

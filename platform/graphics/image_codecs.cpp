@@ -1,10 +1,14 @@
 #include "platform/graphics/image_codecs.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/files.h"
 #include "platform/graphics/image_codecs_internal.h"
+#include "platform/graphics/image_reduction.h"
+#include "platform/graphics/pixel_formats.h"
 
 namespace gfx {
 
@@ -29,36 +33,114 @@ std::string checkDimensions(const char* kind, int64_t width, int64_t height) {
   return {};
 }
 
+PixelSize fittedSize(int width, int height, int maxWidth, int maxHeight) {
+  if (width <= maxWidth && height <= maxHeight) return {width, height};
+  const double factor =
+      std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
+  return {std::clamp(static_cast<int>(std::lround(width * factor)), 1, maxWidth),
+          std::clamp(static_cast<int>(std::lround(height * factor)), 1, maxHeight)};
+}
+
 }  // namespace codecs
 
 namespace {
 
-bool startsWith(const uint8_t* bytes, size_t size, const char* signature, size_t length) {
-  return size >= length && std::memcmp(bytes, signature, length) == 0;
+enum class Format { Unknown, JPEG, PNG };
+
+Format formatOf(const uint8_t* bytes, size_t size) {
+  auto startsWith = [&](const char* signature, size_t length) {
+    return size >= length && std::memcmp(bytes, signature, length) == 0;
+  };
+  if (startsWith("\xFF\xD8\xFF", 3)) return Format::JPEG;
+  if (startsWith("\x89PNG\r\n\x1A\n", 8)) return Format::PNG;
+  return Format::Unknown;
+}
+
+tl::expected<ImagePtr, std::string> unknownFormat(const uint8_t* bytes, size_t size) {
+  if (!bytes || size == 0) return tl::unexpected(std::string("no image data"));
+  return tl::unexpected(std::string("unknown image format (neither JPEG nor PNG)"));
+}
+
+// A decoded upright picture fitted into the box with the box filter (PNG files, decoded at full size).
+tl::expected<ImagePtr, std::string> fitDecoded(const ImagePtr& image, int maxPixelWidth, int maxPixelHeight,
+                                               double scale) {
+  const int width = image->pixelWidth(), height = image->pixelHeight();
+  const codecs::PixelSize fitted = codecs::fittedSize(width, height, maxPixelWidth, maxPixelHeight);
+  if (fitted.width == width && fitted.height == height) return Image::fromSurface(image->surface(), scale);
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fitted.width, fitted.height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    return tl::unexpected(std::string("out of memory reducing an image"));
+  cairo_surface_flush(surface.get());
+  BoxReducer reducer(width, height, fitted.width, fitted.height, Orientation::Up,
+                     cairo_image_surface_get_data(surface.get()),
+                     cairo_image_surface_get_stride(surface.get()));
+  const uint8_t* pixels = cairo_image_surface_get_data(image->surface());
+  const int stride = cairo_image_surface_get_stride(image->surface());
+  for (int y = 0; y < height; ++y) reducer.addRow(pixels + static_cast<ptrdiff_t>(y) * stride);
+  cairo_surface_mark_dirty(surface.get());
+  ImagePtr reduced = Image::fromSurface(surface.get(), scale);
+  if (!reduced) return tl::unexpected(std::string("out of memory reducing an image"));
+  return reduced;
+}
+
+template <typename Decode>
+tl::expected<ImagePtr, std::string> loadFile(const std::string& path, Decode decode) {
+  auto bytes = core::readFile(path);
+  if (!bytes) return tl::unexpected(bytes.error());
+  auto image = decode(bytes->data(), bytes->size());
+  if (!image) return tl::unexpected(path + ": " + image.error());
+  return image;
 }
 
 }  // namespace
 
 tl::expected<ImagePtr, std::string> decodeImage(const uint8_t* bytes, size_t size, int maxPixelEdge) {
-  if (!bytes || size == 0) return tl::unexpected(std::string("no image data"));
-  if (startsWith(bytes, size, "\xFF\xD8\xFF", 3)) return codecs::decodeJPEG(bytes, size, maxPixelEdge);
-  if (startsWith(bytes, size, "\x89PNG\r\n\x1A\n", 8)) return codecs::decodePNG(bytes, size);
-  return tl::unexpected(std::string("unknown image format (neither JPEG nor PNG)"));
+  return decodeImage(bytes, size, DecodeSize{0, 0, std::max(0, maxPixelEdge)});
+}
+
+tl::expected<ImagePtr, std::string> decodeImage(const uint8_t* bytes, size_t size, const DecodeSize& keep) {
+  switch (formatOf(bytes, size)) {
+    case Format::JPEG:
+      return codecs::decodeJPEG(bytes, size, keep);
+    case Format::PNG:
+      return codecs::decodePNG(bytes, size);
+    case Format::Unknown:
+      break;
+  }
+  return unknownFormat(bytes, size);
+}
+
+tl::expected<ImagePtr, std::string> decodeImageFitted(const uint8_t* bytes, size_t size, int maxPixelWidth,
+                                                      int maxPixelHeight, double scale) {
+  if (maxPixelWidth <= 0 || maxPixelHeight <= 0)
+    return tl::unexpected(std::string("no room to fit the image into"));
+  switch (formatOf(bytes, size)) {
+    case Format::JPEG:
+      return codecs::decodeJPEGFitted(bytes, size, maxPixelWidth, maxPixelHeight, scale);
+    case Format::PNG: {
+      auto image = codecs::decodePNG(bytes, size);
+      if (!image) return image;
+      return fitDecoded(*image, maxPixelWidth, maxPixelHeight, scale);
+    }
+    case Format::Unknown:
+      break;
+  }
+  return unknownFormat(bytes, size);
 }
 
 tl::expected<ImagePtr, std::string> loadImageFile(const std::string& path, int maxPixelEdge) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return tl::unexpected(path + ": " + std::strerror(errno));
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  const bool failed = std::ferror(file);
-  std::fclose(file);
-  if (failed) return tl::unexpected(path + ": read error");
-  auto image = decodeImage(bytes.data(), bytes.size(), maxPixelEdge);
-  if (!image) return tl::unexpected(path + ": " + image.error());
-  return image;
+  return loadImageFile(path, DecodeSize{0, 0, std::max(0, maxPixelEdge)});
+}
+
+tl::expected<ImagePtr, std::string> loadImageFile(const std::string& path, const DecodeSize& keep) {
+  return loadFile(path, [&](const uint8_t* bytes, size_t size) { return decodeImage(bytes, size, keep); });
+}
+
+tl::expected<ImagePtr, std::string> loadImageFileFitted(const std::string& path, int maxPixelWidth,
+                                                        int maxPixelHeight, double scale) {
+  return loadFile(path, [&](const uint8_t* bytes, size_t size) {
+    return decodeImageFitted(bytes, size, maxPixelWidth, maxPixelHeight, scale);
+  });
 }
 
 }  // namespace gfx

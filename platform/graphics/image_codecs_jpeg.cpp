@@ -1,13 +1,19 @@
-// JPEG through TurboJPEG: DCT-scaled decoding, CMYK files, EXIF orientation, encoding with a quality.
+// JPEG: decoding row by row through libjpeg (DCT scaling, CMYK files, EXIF orientation, reduction and
+// turning on the way) and encoding with a quality through TurboJPEG.
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "platform/core/log.h"
 #include "platform/graphics/image_codecs.h"
 #include "platform/graphics/image_codecs_internal.h"
+#include "platform/graphics/image_codecs_jpeg_layout.h"
+#include "platform/graphics/image_codecs_jpeg_reader.h"
+#include "platform/graphics/image_reduction.h"
 #include "platform/graphics/pixel_formats.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "cairo ARGB32 pixels are read as B, G, R, A bytes");
@@ -16,104 +22,164 @@ namespace gfx::codecs {
 
 namespace {
 
-struct TurboHandle {
-  tjhandle handle;
-  explicit TurboHandle(tjhandle h) : handle(h) {}
-  ~TurboHandle() {
-    if (handle) tjDestroy(handle);
-  }
-  TurboHandle(const TurboHandle&) = delete;
-  TurboHandle& operator=(const TurboHandle&) = delete;
-};
-
-// The smallest downscaling factor whose longer edge is still at least maxPixelEdge (1/1 when none is).
-tjscalingfactor pickScalingFactor(int width, int height, int maxPixelEdge) {
-  tjscalingfactor best{1, 1};
-  if (maxPixelEdge <= 0) return best;
-  int count = 0;
-  const tjscalingfactor* factors = tjGetScalingFactors(&count);
-  const int edge = std::max(width, height);
-  for (int i = 0; factors && i < count; ++i) {
-    const tjscalingfactor f = factors[i];
-    if (f.num >= f.denom) continue;  // never enlarge
-    if (TJSCALED(edge, f) < maxPixelEdge) continue;
-    if (static_cast<double>(f.num) / f.denom < static_cast<double>(best.num) / best.denom) best = f;
-  }
-  return best;
-}
-
-// libjpeg reports damage it can step over as warnings. Those that only mean odd but harmless bytes are
-// accepted; truncation and damaged image data are refused.
-bool isHarmlessWarning(const char* message) {
-  static const char* const harmless[] = {"extraneous bytes", "JFIF revision", "ICC", "Adobe",
-                                         "too much data"};
-  for (const char* h : harmless)
-    if (std::strstr(message, h)) return true;
-  return false;
-}
-
-std::string describeFailure(tjhandle handle) {
-  const char* message = tjGetErrorStr2(handle);
-  if (!message) message = "unknown error";
-  if (std::strstr(message, "Premature end")) return std::string("truncated JPEG data (") + message + ")";
-  return std::string("corrupt JPEG data (") + message + ")";
-}
+constexpr int kStripRows = 16;
 
 // Adobe applications store CMYK inverted (0 is full ink), which is what almost every CMYK JPEG holds.
-void convertInvertedCMYK(const uint8_t* cmyk, int width, int height, uint8_t* argb, int stride) {
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* in = cmyk + static_cast<size_t>(y) * width * 4;
-    uint8_t* out = argb + static_cast<size_t>(y) * stride;
-    for (int x = 0; x < width; ++x, in += 4, out += 4) {
-      const int k = in[3];
-      out[0] = static_cast<uint8_t>((in[2] * k + 127) / 255);
-      out[1] = static_cast<uint8_t>((in[1] * k + 127) / 255);
-      out[2] = static_cast<uint8_t>((in[0] * k + 127) / 255);
-      out[3] = 255;
-    }
+void invertedCMYKToBGRA(const uint8_t* cmyk, int width, uint8_t* bgra) {
+  for (int x = 0; x < width; ++x, cmyk += 4, bgra += 4) {
+    const int k = cmyk[3];
+    bgra[0] = static_cast<uint8_t>((cmyk[2] * k + 127) / 255);
+    bgra[1] = static_cast<uint8_t>((cmyk[1] * k + 127) / 255);
+    bgra[2] = static_cast<uint8_t>((cmyk[0] * k + 127) / 255);
+    bgra[3] = 255;
   }
+}
+
+// Reads the layout and the header; refuses a stored size beyond the limits at once (progressive files
+// keep every coefficient whatever the output size). Empty when the header is good.
+std::string openJPEG(JpegReader& reader, const uint8_t* bytes, size_t size, JpegLayout& layout) {
+  layout = readJpegLayout(bytes, size);
+  if (layout.hasFrame && static_cast<int64_t>(layout.width) * layout.height > kMaxDecodePixels)
+    return checkDimensions("JPEG", layout.width, layout.height);
+  if (!reader.readHeader(bytes, size)) return reader.error();
+  if (static_cast<int64_t>(reader.width()) * reader.height() > kMaxDecodePixels)
+    return checkDimensions("JPEG", reader.width(), reader.height());
+  return {};
+}
+
+// Starts decoding at 1 / denominator unless the picture made must not be: beyond the limits, or with too
+// many scans, too little data for the picture claimed or too much coefficient memory.
+std::string startJPEG(JpegReader& reader, const JpegLayout& layout, int denominator, PixelSize made) {
+  if (std::string error = checkDimensions("JPEG", made.width, made.height); !error.empty()) return error;
+  if (std::string error = checkJpegLayout(layout); !error.empty()) return error;
+  return reader.start(denominator) ? std::string() : reader.error();
+}
+
+// The smallest fast DCT scale (1 / denominator) whose picture, turned upright, keeps what is asked.
+int pickDenominator(int width, int height, Orientation orientation, const DecodeSize& keep) {
+  if (keep.width <= 0 && keep.height <= 0 && keep.longerEdge <= 0) return 1;
+  for (int denominator : {8, 4, 2}) {
+    const int w = (width + denominator - 1) / denominator, h = (height + denominator - 1) / denominator;
+    const int uprightWidth = swapsWidthAndHeight(orientation) ? h : w;
+    const int uprightHeight = swapsWidthAndHeight(orientation) ? w : h;
+    if (uprightWidth >= keep.width && uprightHeight >= keep.height && std::max(w, h) >= keep.longerEdge)
+      return denominator;
+  }
+  return 1;
+}
+
+SurfacePtr createSurface(int width, int height) {
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  cairo_surface_flush(surface.get());
+  return surface;
+}
+
+// Decodes every row through a strip of rows and hands each one to `take` in B, G, R, A, top first.
+// Empty when every row was decoded and the data ended well.
+std::string decodeThroughStrip(JpegReader& reader, const std::function<void(const uint8_t*)>& take) {
+  const int width = reader.outputWidth(), height = reader.outputHeight();
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> strip(rowBytes * kStripRows), converted(reader.isCMYK() ? rowBytes : 0);
+  uint8_t* rows[kStripRows];
+  for (int i = 0; i < kStripRows; ++i) rows[i] = strip.data() + rowBytes * i;
+  for (int y = 0; y < height;) {
+    const int decoded = reader.readRows(rows, std::min(kStripRows, height - y));
+    if (decoded == 0) return reader.error();
+    for (int i = 0; i < decoded; ++i) {
+      if (reader.isCMYK()) {
+        invertedCMYKToBGRA(rows[i], width, converted.data());
+        take(converted.data());
+      } else {
+        take(rows[i]);
+      }
+    }
+    y += decoded;
+  }
+  return reader.finish() ? std::string() : reader.error();
+}
+
+// Decodes every row straight into the surface's own rows (B, G, R, A files only).
+std::string decodeIntoSurface(JpegReader& reader, cairo_surface_t* surface) {
+  uint8_t* pixels = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const int height = reader.outputHeight();
+  for (int y = 0; y < height;) {
+    uint8_t* rows[kStripRows];
+    const int wanted = std::min(kStripRows, height - y);
+    for (int i = 0; i < wanted; ++i) rows[i] = pixels + static_cast<ptrdiff_t>(y + i) * stride;
+    const int decoded = reader.readRows(rows, wanted);
+    if (decoded == 0) return reader.error();
+    y += decoded;
+  }
+  return reader.finish() ? std::string() : reader.error();
+}
+
+ImagePtr finishImage(const JpegReader& reader, cairo_surface_t* surface, double scale,
+                     Orientation orientation) {
+  if (!reader.warning().empty()) core::log("JPEG decoded with a warning: %s", reader.warning().c_str());
+  cairo_surface_mark_dirty(surface);
+  return Image::fromSurface(surface, scale, orientation);
 }
 
 }  // namespace
 
-tl::expected<ImagePtr, std::string> decodeJPEG(const uint8_t* bytes, size_t size, int maxPixelEdge) {
-  TurboHandle tj(tjInitDecompress());
-  if (!tj.handle) return tl::unexpected(std::string("the JPEG decoder could not start"));
-  int width = 0, height = 0, subsampling = 0, colorspace = 0;
-  if (tjDecompressHeader3(tj.handle, bytes, size, &width, &height, &subsampling, &colorspace) != 0)
-    return tl::unexpected("corrupt JPEG header (" + std::string(tjGetErrorStr2(tj.handle)) + ")");
-  // Progressive files keep coefficients for the whole picture whatever the output size, so the stored
-  // size is limited too, not only the decoded one.
-  if (static_cast<int64_t>(width) * height > kMaxDecodePixels)
-    return tl::unexpected(checkDimensions("JPEG", width, height));
-  const tjscalingfactor factor = pickScalingFactor(width, height, maxPixelEdge);
-  const int scaledWidth = TJSCALED(width, factor), scaledHeight = TJSCALED(height, factor);
-  if (std::string error = checkDimensions("JPEG", scaledWidth, scaledHeight); !error.empty())
+tl::expected<ImagePtr, std::string> decodeJPEG(const uint8_t* bytes, size_t size, const DecodeSize& keep) {
+  JpegReader reader;
+  JpegLayout layout;
+  if (std::string error = openJPEG(reader, bytes, size, layout); !error.empty()) return tl::unexpected(error);
+  const Orientation orientation = orientationFromExif(layout.exif, layout.exifSize);
+  const int denominator = pickDenominator(reader.width(), reader.height(), orientation, keep);
+  const PixelSize scaled{(reader.width() + denominator - 1) / denominator,
+                         (reader.height() + denominator - 1) / denominator};
+  if (std::string error = startJPEG(reader, layout, denominator, scaled); !error.empty())
     return tl::unexpected(error);
-
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scaledWidth, scaledHeight));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-    return tl::unexpected(std::string("out of memory decoding a JPEG image"));
-  uint8_t* pixels = cairo_image_surface_get_data(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
-  cairo_surface_flush(surface.get());
-
-  const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
-  std::vector<uint8_t> cmykPixels;
-  if (cmyk) cmykPixels.resize(static_cast<size_t>(scaledWidth) * scaledHeight * 4);
-  const int rc =
-      cmyk ? tjDecompress2(tj.handle, bytes, size, cmykPixels.data(), scaledWidth, scaledWidth * 4,
-                           scaledHeight, TJPF_CMYK, 0)
-           : tjDecompress2(tj.handle, bytes, size, pixels, scaledWidth, stride, scaledHeight, TJPF_BGRA, 0);
-  if (rc != 0) {
-    const bool warning = tjGetErrorCode(tj.handle) == TJERR_WARNING;
-    if (!warning || !isHarmlessWarning(tjGetErrorStr2(tj.handle)))
-      return tl::unexpected(describeFailure(tj.handle));
-    core::log("JPEG decoded with a warning: %s", tjGetErrorStr2(tj.handle));
+  const int width = reader.outputWidth(), height = reader.outputHeight();
+  SurfacePtr surface = createSurface(width, height);
+  if (!surface) return tl::unexpected(std::string("out of memory decoding a JPEG image"));
+  std::string error;
+  if (reader.isCMYK()) {
+    uint8_t* pixels = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    int y = 0;
+    error = decodeThroughStrip(reader, [&](const uint8_t* row) {
+      std::memcpy(pixels + static_cast<ptrdiff_t>(y++) * stride, row, static_cast<size_t>(width) * 4);
+    });
+  } else {
+    error = decodeIntoSurface(reader, surface.get());
   }
-  if (cmyk) convertInvertedCMYK(cmykPixels.data(), scaledWidth, scaledHeight, pixels, stride);
-  cairo_surface_mark_dirty(surface.get());
-  ImagePtr image = Image::fromSurface(surface.get(), 1, readJPEGOrientation(bytes, size));
+  if (!error.empty()) return tl::unexpected(error);
+  ImagePtr image = finishImage(reader, surface.get(), 1, orientation);
+  if (!image) return tl::unexpected(std::string("out of memory decoding a JPEG image"));
+  return image;
+}
+
+tl::expected<ImagePtr, std::string> decodeJPEGFitted(const uint8_t* bytes, size_t size, int maxPixelWidth,
+                                                     int maxPixelHeight, double scale) {
+  JpegReader reader;
+  JpegLayout layout;
+  if (std::string error = openJPEG(reader, bytes, size, layout); !error.empty()) return tl::unexpected(error);
+  const Orientation orientation = orientationFromExif(layout.exif, layout.exifSize);
+  const bool swaps = swapsWidthAndHeight(orientation);
+  const PixelSize fitted =
+      fittedSize(swaps ? reader.height() : reader.width(), swaps ? reader.width() : reader.height(),
+                 maxPixelWidth, maxPixelHeight);
+  // Only the fitted picture is held: the decoded rows pass through a strip.
+  const DecodeSize keep = DecodeSize::covering(fitted.width, fitted.height);
+  const int denominator = pickDenominator(reader.width(), reader.height(), orientation, keep);
+  if (std::string error = startJPEG(reader, layout, denominator, fitted); !error.empty())
+    return tl::unexpected(error);
+  SurfacePtr surface = createSurface(fitted.width, fitted.height);
+  if (!surface) return tl::unexpected(std::string("out of memory decoding a JPEG image"));
+  // The reduction works on the stored picture, which is the fitted one turned back.
+  BoxReducer reducer(reader.outputWidth(), reader.outputHeight(), swaps ? fitted.height : fitted.width,
+                     swaps ? fitted.width : fitted.height, orientation,
+                     cairo_image_surface_get_data(surface.get()),
+                     cairo_image_surface_get_stride(surface.get()));
+  if (std::string error = decodeThroughStrip(reader, [&](const uint8_t* row) { reducer.addRow(row); });
+      !error.empty())
+    return tl::unexpected(error);
+  ImagePtr image = finishImage(reader, surface.get(), scale, Orientation::Up);
   if (!image) return tl::unexpected(std::string("out of memory decoding a JPEG image"));
   return image;
 }
@@ -122,23 +188,35 @@ tl::expected<ImagePtr, std::string> decodeJPEG(const uint8_t* bytes, size_t size
 
 namespace gfx {
 
+namespace {
+
+struct TurboDeleter {
+  void operator()(void* handle) const { tjDestroy(handle); }
+};
+
+}  // namespace
+
 tl::expected<std::vector<uint8_t>, std::string> encodeJPEG(const Image& image, double quality) {
-  SurfacePtr upright = createUprightSurface(image, CAIRO_FORMAT_ARGB32);
+  // An upright colour image is read where it is; anything else is copied upright first.
+  const bool readInPlace = image.orientation() == Orientation::Up &&
+                           cairo_image_surface_get_format(image.surface()) == CAIRO_FORMAT_ARGB32;
+  SurfacePtr upright = readInPlace ? SurfacePtr(cairo_surface_reference(image.surface()))
+                                   : createUprightSurface(image, CAIRO_FORMAT_ARGB32);
   if (!upright) return tl::unexpected(std::string("out of memory encoding a JPEG image"));
   const int width = cairo_image_surface_get_width(upright.get());
   const int height = cairo_image_surface_get_height(upright.get());
   if (width <= 0 || height <= 0) return tl::unexpected(std::string("cannot encode an image without pixels"));
-  codecs::TurboHandle tj(tjInitCompress());
-  if (!tj.handle) return tl::unexpected(std::string("the JPEG encoder could not start"));
+  std::unique_ptr<void, TurboDeleter> tj(tjInitCompress());
+  if (!tj) return tl::unexpected(std::string("the JPEG encoder could not start"));
   const int q = std::clamp(static_cast<int>(std::lround((std::isnan(quality) ? 0 : quality) * 100)), 1, 100);
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
   // Premultiplied pixels with the alpha byte ignored are the picture composited on black.
-  const int rc = tjCompress2(tj.handle, cairo_image_surface_get_data(upright.get()), width,
+  const int rc = tjCompress2(tj.get(), cairo_image_surface_get_data(upright.get()), width,
                              cairo_image_surface_get_stride(upright.get()), height, TJPF_BGRX, &out, &outSize,
                              TJSAMP_420, q, 0);
   if (rc != 0) {
-    std::string error = "JPEG encoding failed (" + std::string(tjGetErrorStr2(tj.handle)) + ")";
+    std::string error = "JPEG encoding failed (" + std::string(tjGetErrorStr2(tj.get())) + ")";
     tjFree(out);
     return tl::unexpected(error);
   }

@@ -1,11 +1,13 @@
 // PNG through libpng's simplified interface, which contains libpng's error jumps inside libpng itself:
-// failures come back as a return value and a message, never as a jump across our frames.
+// failures come back as a return value and a message, never as a jump across our frames. The chunks are
+// screened first (image_codecs_png_chunks.h), so libpng never allocates more than the file holds.
 #include <png.h>
 
 #include <cstring>
 
 #include "platform/graphics/image_codecs.h"
 #include "platform/graphics/image_codecs_internal.h"
+#include "platform/graphics/image_codecs_png_chunks.h"
 #include "platform/graphics/pixel_formats.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "cairo ARGB32 pixels are read as B, G, R, A bytes");
@@ -33,6 +35,16 @@ std::string pngError(const char* what, const png_image& image) {
 }  // namespace
 
 tl::expected<ImagePtr, std::string> decodePNG(const uint8_t* bytes, size_t size) {
+  const ScreenedPng screened = screenPng(bytes, size);
+  if (screened.width > 0 || screened.height > 0) {
+    if (std::string error = checkDimensions("PNG", screened.width, screened.height); !error.empty())
+      return tl::unexpected(error);
+  }
+  if (!screened.error.empty()) return tl::unexpected(screened.error);
+  if (!screened.bytes.empty()) {
+    bytes = screened.bytes.data();
+    size = screened.bytes.size();
+  }
   PngImage png;
   if (!png_image_begin_read_from_memory(&png.image, bytes, size))
     return tl::unexpected(pngError("corrupt PNG header", png.image));

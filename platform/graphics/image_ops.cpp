@@ -9,11 +9,10 @@ namespace gfx {
 
 namespace {
 
-// Maps the stored pixels' coordinates to the upright picture's.
-cairo_matrix_t storedToUpright(const Image& image) {
-  const double w = image.pixelWidth(), h = image.pixelHeight();
+// Maps the coordinates of w x h stored pixels to the upright picture's.
+cairo_matrix_t storedToUpright(Orientation orientation, double w, double h) {
   cairo_matrix_t m;
-  switch (image.orientation()) {
+  switch (orientation) {
     case Orientation::Up:
       cairo_matrix_init(&m, 1, 0, 0, 1, 0, 0);
       break;
@@ -42,13 +41,17 @@ cairo_matrix_t storedToUpright(const Image& image) {
   return m;
 }
 
+cairo_matrix_t storedToUpright(const Image& image) {
+  return storedToUpright(image.orientation(), image.pixelWidth(), image.pixelHeight());
+}
+
 struct UprightPixels {
   double width, height;
 };
 UprightPixels uprightPixelSize(const Image& image) {
-  const bool swaps = static_cast<int>(image.orientation()) >= 5;
-  return swaps ? UprightPixels{double(image.pixelHeight()), double(image.pixelWidth())}
-               : UprightPixels{double(image.pixelWidth()), double(image.pixelHeight())};
+  return swapsWidthAndHeight(image.orientation())
+             ? UprightPixels{double(image.pixelHeight()), double(image.pixelWidth())}
+             : UprightPixels{double(image.pixelWidth()), double(image.pixelHeight())};
 }
 
 // Paints the upright picture through uprightToResult onto a new width x height canvas.
@@ -77,18 +80,26 @@ ImagePtr redraw(const Image& image, int width, int height, double scale,
 // Scaling with a box filter on reductions; padding the edges keeps the border pixels from fading.
 ImagePtr redrawScaled(const Image& image, int width, int height, double scale, double sx, double sy,
                       double tx, double ty) {
-  if (image.orientation() != Orientation::Up) {
-    // Filtering through a turned transform leaves pixman's fast paths; turning the pixels first by plain
-    // copying and then scaling straight is several times quicker.
-    const bool mask = cairo_image_surface_get_format(image.surface()) == CAIRO_FORMAT_A8;
-    SurfacePtr upright = createUprightSurface(image, mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32);
-    const ImagePtr turned = upright ? Image::fromSurface(upright.get(), image.scale()) : nullptr;
-    if (!turned) return nullptr;
-    return redrawScaled(*turned, width, height, scale, sx, sy, tx, ty);
-  }
-  cairo_matrix_t m;
-  cairo_matrix_init(&m, sx, 0, 0, sy, tx, ty);
-  return redraw(image, width, height, scale, m, CAIRO_FILTER_GOOD, CAIRO_EXTEND_PAD);
+  cairo_matrix_t uprightToResult;
+  cairo_matrix_init(&uprightToResult, sx, 0, 0, sy, tx, ty);
+  const Orientation orientation = image.orientation();
+  if (orientation == Orientation::Up)
+    return redraw(image, width, height, scale, uprightToResult, CAIRO_FILTER_GOOD, CAIRO_EXTEND_PAD);
+  // Filtering through a turned transform leaves pixman's fast paths. So the stored pixels are scaled
+  // straight, to the result as it would be stored, and that smaller picture is turned upright last.
+  const bool swaps = swapsWidthAndHeight(orientation);
+  const int storedWidth = swaps ? height : width, storedHeight = swaps ? width : height;
+  const cairo_matrix_t storedToUprightSource = storedToUpright(image);
+  cairo_matrix_t storedToResult, resultToStored = storedToUpright(orientation, storedWidth, storedHeight),
+                                 storedToStoredResult;
+  cairo_matrix_multiply(&storedToResult, &storedToUprightSource, &uprightToResult);
+  if (cairo_matrix_invert(&resultToStored) != CAIRO_STATUS_SUCCESS) return nullptr;
+  cairo_matrix_multiply(&storedToStoredResult, &storedToResult, &resultToStored);
+  const ImagePtr asStored = Image::fromSurface(image.surface(), image.scale());
+  const ImagePtr scaled = asStored ? redraw(*asStored, storedWidth, storedHeight, scale, storedToStoredResult,
+                                            CAIRO_FILTER_GOOD, CAIRO_EXTEND_PAD)
+                                   : nullptr;
+  return scaled ? uprightImage(Image::fromSurface(scaled->surface(), scale, orientation)) : nullptr;
 }
 
 }  // namespace

@@ -13,26 +13,10 @@ struct Walk {
   int x0, y0, xdx, ydx, xdy, ydy;
 };
 
+// The placement turned round: its matrix is a signed permutation, so the inverse is the transpose.
 Walk walkFor(Orientation orientation, int w, int h) {
-  switch (orientation) {
-    case Orientation::Up:
-      return {0, 0, 1, 0, 0, 1};
-    case Orientation::UpMirrored:
-      return {w - 1, 0, -1, 0, 0, 1};
-    case Orientation::Down:
-      return {w - 1, h - 1, -1, 0, 0, -1};
-    case Orientation::DownMirrored:
-      return {0, h - 1, 1, 0, 0, -1};
-    case Orientation::LeftMirrored:
-      return {0, 0, 0, 1, 1, 0};
-    case Orientation::Right:
-      return {0, h - 1, 0, -1, 1, 0};
-    case Orientation::RightMirrored:
-      return {w - 1, h - 1, 0, -1, -1, 0};
-    case Orientation::Left:
-      return {w - 1, 0, 0, 1, -1, 0};
-  }
-  return {0, 0, 1, 0, 0, 1};
+  const UprightPlacement p = uprightPlacement(orientation, w, h);
+  return {-(p.xdx * p.x0 + p.ydx * p.y0), -(p.xdy * p.x0 + p.ydy * p.y0), p.xdx, p.xdy, p.ydx, p.ydy};
 }
 
 // Pixels as 32-bit premultiplied ARGB values, whatever the surface format.
@@ -101,11 +85,33 @@ bool copyFrom(cairo_format_t srcFormat, const uint8_t* src, int srcStride, const
 
 }  // namespace
 
+UprightPlacement uprightPlacement(Orientation orientation, int w, int h) {
+  switch (orientation) {
+    case Orientation::Up:
+      return {0, 0, 1, 0, 0, 1};
+    case Orientation::UpMirrored:
+      return {w - 1, 0, -1, 0, 0, 1};
+    case Orientation::Down:
+      return {w - 1, h - 1, -1, 0, 0, -1};
+    case Orientation::DownMirrored:
+      return {0, h - 1, 1, 0, 0, -1};
+    case Orientation::LeftMirrored:
+      return {0, 0, 0, 1, 1, 0};
+    case Orientation::Right:
+      return {h - 1, 0, 0, -1, 1, 0};
+    case Orientation::RightMirrored:
+      return {h - 1, w - 1, 0, -1, -1, 0};
+    case Orientation::Left:
+      return {0, w - 1, 0, 1, -1, 0};
+  }
+  return {0, 0, 1, 0, 0, 1};
+}
+
 SurfacePtr createUprightSurface(const Image& image, cairo_format_t format) {
   if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_A8) return nullptr;
   cairo_surface_t* source = image.surface();
   const int w = image.pixelWidth(), h = image.pixelHeight();
-  const bool swaps = static_cast<int>(image.orientation()) >= 5;
+  const bool swaps = swapsWidthAndHeight(image.orientation());
   const int width = swaps ? h : w, height = swaps ? w : h;
   SurfacePtr out(cairo_image_surface_create(format, width, height));
   if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;

@@ -19,6 +19,13 @@ struct SurfaceDeleter {
 // An owned reference to a cairo surface.
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
+// Where stored pixel (x, y) of a width x height picture lies in the upright picture:
+// X = x0 + x * xdx + y * xdy, Y = y0 + x * ydx + y * ydy.
+struct UprightPlacement {
+  int x0, y0, xdx, xdy, ydx, ydy;
+};
+UprightPlacement uprightPlacement(Orientation orientation, int width, int height);
+
 // A new image surface (ARGB32 or A8) holding a copy of the image's pixels turned upright. Colour images
 // copied to A8 keep their alpha; A8 images copied to ARGB32 become black with that alpha. Null when
 // memory runs out or the format is neither of the two.

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -74,6 +77,41 @@ TEST(MemoryStats, ThisHostHasFiguresThatAddUp) {
   ASSERT_TRUE(stats.has_value());
   EXPECT_GT(stats->totalBytes, 0u);
   EXPECT_EQ(stats->freeBytes + stats->usedBytes, stats->totalBytes);
+}
+
+TEST(ProcessMemory, ReadsTheFourFiguresFromStatusText) {
+  const std::string text =
+      "Name:\tbench\nVmPeak:\t  300000 kB\nVmSize:\t  200000 kB\nVmHWM:\t   50000 kB\n"
+      "VmRSS:\t   40000 kB\nThreads:\t1\n";
+  const auto memory = core::parseProcessStatus(text);
+  ASSERT_TRUE(memory.has_value());
+  EXPECT_EQ(memory->resident, 40000 * KiB);
+  EXPECT_EQ(memory->residentPeak, 50000 * KiB);
+  EXPECT_EQ(memory->mapped, 200000 * KiB);
+  EXPECT_EQ(memory->mappedPeak, 300000 * KiB);
+  EXPECT_FALSE(core::parseProcessStatus("VmRSS: 1 kB\nVmHWM: 1 kB\nVmSize: 1 kB\n"));  // no peak
+  EXPECT_FALSE(core::parseProcessStatus(text + "VmRSS: 7 kB\n"));                      // twice
+  EXPECT_FALSE(core::parseProcessStatus("VmRSS: x kB\nVmHWM: 1 kB\nVmSize: 1 kB\nVmPeak: 1 kB\n"));
+}
+
+TEST(ProcessMemory, ThePeakSeesTouchedMemoryAndCanStartAfresh) {
+  const auto before = core::readProcessMemory();
+  ASSERT_TRUE(before.has_value());
+  // Mapped directly, so that unmapping certainly gives the memory back (an allocator may keep it).
+  constexpr size_t kBytes = size_t{64} << 20;
+  void* block = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(block, MAP_FAILED);
+  std::memset(block, 1, kBytes);
+  const auto during = core::readProcessMemory();
+  munmap(block, kBytes);
+  ASSERT_TRUE(during.has_value());
+  EXPECT_GE(during->residentPeak, before->resident + kBytes / 2);
+  EXPECT_GE(during->mappedPeak, before->mapped + kBytes);
+  core::restartResidentPeak();
+  const auto after = core::readProcessMemory();
+  ASSERT_TRUE(after.has_value());
+  // The unmapped 64 MB no longer count: the peak starts from what is resident now.
+  EXPECT_LT(after->residentPeak, during->residentPeak - kBytes / 2);
 }
 
 TEST(MemoryStats, LogLineCarriesTheTagAndTheThreeFigures) {

@@ -66,6 +66,7 @@ struct PngParts {
   Bytes scanlines;     // filter byte + packed samples, per row (per pass row when interlaced)
   Bytes palette;       // PLTE contents, when any
   Bytes transparency;  // tRNS contents, when any
+  std::vector<std::pair<std::string, Bytes>> extraChunks;  // type and contents, right after the header
 
   PngParts(uint32_t w, uint32_t h, uint8_t depth, uint8_t type, uint8_t interlaced, Bytes rows,
            Bytes plte = {}, Bytes trns = {})
@@ -86,6 +87,7 @@ inline Bytes makePng(const PngParts& parts) {
   putBE32(ihdr, parts.height);
   ihdr.insert(ihdr.end(), {parts.bitDepth, parts.colorType, 0, 0, parts.interlace});
   appendChunk(png, "IHDR", ihdr);
+  for (const auto& [type, data] : parts.extraChunks) appendChunk(png, type.c_str(), data);
   if (!parts.palette.empty()) appendChunk(png, "PLTE", parts.palette);
   if (!parts.transparency.empty()) appendChunk(png, "tRNS", parts.transparency);
   appendChunk(png, "IDAT", zlibStored(parts.scanlines));

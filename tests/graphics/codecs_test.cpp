@@ -1,4 +1,5 @@
 #include "platform/graphics/image_codecs.h"
+#include "platform/graphics/image_ops.h"
 
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
@@ -45,6 +46,17 @@ size_t findMarker(const Bytes& jpeg, uint8_t marker) {
   for (size_t i = 2; i + 1 < jpeg.size(); ++i)
     if (jpeg[i] == 0xFF && jpeg[i + 1] == marker) return i;
   return 0;
+}
+
+// The JPEG with `count` copies of its scan (header and data) instead of one.
+Bytes withManyScans(const Bytes& jpeg, int count) {
+  const size_t scan = findMarker(jpeg, 0xDA), end = jpeg.size() - 2;  // the scan runs to the end marker
+  Bytes out(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(scan));
+  for (int i = 0; i < count; ++i)
+    out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(scan),
+               jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
 }
 
 // ---- PNG decoding ------------------------------------------------------------------------------------
@@ -124,6 +136,45 @@ TEST(PngDecoding, MalformedFilesGiveClearErrors) {
       {"zero width", makePng({0, 4, 8, 0, 0, {0}}), "PNG"},
       {"a bomb: 100000 x 100000", makePng({100000, 100000, 8, 0, 0, {0, 0}}), "too large"},
       {"wider than the edge limit", makePng({20000, 1, 8, 0, 0, {0, 0}}), "too large"},
+  };
+  for (const BadFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto image = decode(c.bytes);
+    ASSERT_FALSE(image);
+    EXPECT_NE(image.error().find(c.errorPart), std::string::npos) << image.error();
+  }
+}
+
+TEST(PngDecoding, ChunksThatDoNotChangeThePixelsAreLeftOut) {
+  // Text, compressed text and a colour profile whose compressed data is garbage, a time, an unknown
+  // ancillary chunk: none may change the picture or make it fail.
+  PngParts plain(2, 1, 8, 2, 0, {0, 10, 20, 30, 200, 100, 50});
+  PngParts busy = plain;
+  const Bytes garbage = {'k', 'e', 'y', 0, 0, 0xDE, 0xAD, 0xBE, 0xEF, 0x01, 0x02};
+  busy.extraChunks = {{"tEXt", {'a', 0, 'b'}},
+                      {"zTXt", garbage},
+                      {"iCCP", garbage},
+                      {"tIME", {0x07, 0xE9, 1, 2, 3, 4, 5}},
+                      {"quXx", Bytes(300, 7)},
+                      {"gAMA", {0, 0, 0xB1, 0x8F}}};  // the sRGB gamma: kept, and changes nothing here
+  auto expected = decode(makePng(plain));
+  auto image = decode(makePng(busy));
+  ASSERT_TRUE(expected) << expected.error();
+  ASSERT_TRUE(image) << image.error();
+  for (int x = 0; x < 2; ++x) EXPECT_EQ(pixelAt(**image, x, 0), pixelAt(**expected, x, 0)) << x;
+}
+
+TEST(PngDecoding, ChunksAndImageDataMustFitTheFile) {
+  // A chunk that claims more bytes than the file has left: refused before anything is allocated.
+  PngParts claimsTooMuch(1, 1, 8, 0, 0, {0, 0});
+  Bytes bomb = makePng(claimsTooMuch);
+  const Bytes hugeText = {0x7F, 0xFF, 0xFF, 0xFE, 't', 'E', 'X', 't', 'C', 'o', 'm'};
+  bomb.insert(bomb.begin() + 33, hugeText.begin(), hugeText.end());  // after the header chunk
+  // Image data far too short for the picture the header claims (deflate packs at most 1032 to 1).
+  PngParts tooLittle(16000, 6000, 8, 6, 0, Bytes(200, 0));
+  const BadFile cases[] = {
+      {"a 2 GB text chunk in a small file", bomb, "truncated PNG data (chunk \"tEXt\" claims 2147483646"},
+      {"16000 x 6000 pixels in 200 bytes", makePng(tooLittle), "cannot hold"},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,14 +270,15 @@ TEST(JpegCoding, TransparencyBecomesBlack) {
   EXPECT_LE(codec_test::pixelDistance(pixelAt(**back, 14, 8), 0xFFFFFFFFu), 8);
 }
 
-TEST(JpegDecoding, DctScalingPicksTheSmallestSizeAtLeastTheAskedEdge) {
+TEST(JpegDecoding, DctScalingPicksTheSmallestFastScaleKeepingTheAskedEdge) {
+  // Only the halvings: 7/8, 3/4 and the other eighths decode slower than the full size.
   const Bytes jpeg = jpegOf(*ramp(1000, 800));
   struct Case {
     int maxEdge, width, height;
   } const cases[] = {
-      {0, 1000, 800},  {1000, 1000, 800}, {2000, 1000, 800}, {900, 1000, 800},
-      {875, 875, 700}, {874, 875, 700},   {512, 625, 500},   {500, 500, 400},
-      {300, 375, 300}, {126, 250, 200},   {125, 125, 100},   {1, 125, 100},
+      {0, 1000, 800},   {1000, 1000, 800}, {2000, 1000, 800}, {875, 1000, 800},
+      {501, 1000, 800}, {500, 500, 400},   {300, 500, 400},   {251, 500, 400},
+      {250, 250, 200},  {126, 250, 200},   {125, 125, 100},   {1, 125, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.maxEdge);
@@ -278,6 +330,29 @@ TEST(JpegDecoding, ProgressiveGreyAndCmykFiles) {
       EXPECT_LE(codec_test::pixelDistance(pixelAt(**image, 3, 3), c.colour), 6)
           << std::hex << pixelAt(**image, 3, 3);
     }
+  }
+}
+
+TEST(JpegDecoding, FilesNeedingTooMuchCoefficientMemoryAreRefused) {
+  // A progressive file keeps every coefficient until its last scan, however small the picture asked
+  // for: 10000 x 10000 CMYK pixels without subsampling would take 800 MB. The file carries enough coded
+  // data for that size, so only the memory can refuse it.
+  Bytes jpeg =
+      turboJpeg(std::vector<uint8_t>(16 * 16 * 4, 128), 16, 16, TJPF_CMYK, TJSAMP_444, TJFLAG_PROGRESSIVE);
+  const size_t sof = findMarker(jpeg, 0xC2);
+  ASSERT_NE(sof, 0u);
+  jpeg[sof + 5] = 10000 >> 8;
+  jpeg[sof + 6] = 10000 & 0xFF;
+  jpeg[sof + 7] = 10000 >> 8;
+  jpeg[sof + 8] = 10000 & 0xFF;
+  const size_t scan = findMarker(jpeg, 0xDA);
+  ASSERT_NE(scan, 0u);
+  const size_t data = scan + 2 + ((jpeg[scan + 2] << 8) | jpeg[scan + 3]);
+  jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(data), size_t{1} << 20, uint8_t{0});
+  for (int maxEdge : {0, 100}) {
+    auto image = decode(jpeg, maxEdge);
+    ASSERT_FALSE(image);
+    EXPECT_NE(image.error().find("MB of coefficients"), std::string::npos) << image.error();
   }
 }
 
@@ -368,6 +443,8 @@ TEST(JpegDecoding, MalformedFilesGiveClearErrors) {
       {"zero width", withSize(0, 48), "JPEG"},
       {"a bomb: 65000 x 65000", withSize(65000, 65000), "too large"},
       {"wider than the edge limit", withSize(60000, 100), "too large"},
+      {"far more pixels than its data can hold", withSize(4000, 3000), "cannot hold 4000 x 3000"},
+      {"more scans than a picture has", withManyScans(good, 101), "101 scans"},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.name);
@@ -394,6 +471,80 @@ TEST(JpegDecoding, DamagedImageDataNeverCrashes) {
     else
       EXPECT_NE(image.error().find("JPEG"), std::string::npos);
   }
+}
+
+// ---- Fitted decoding ----------------------------------------------------------------------------------
+
+tl::expected<gfx::ImagePtr, std::string> fit(const Bytes& bytes, int width, int height, double scale = 1) {
+  return gfx::decodeImageFitted(bytes.data(), bytes.size(), width, height, scale);
+}
+
+TEST(FittedDecoding, AgreesWithFittingTheFullDecodeInEveryOrientation) {
+  // Red grows to the right and green downwards in the stored picture, so a wrong turn or mirror is far
+  // off; a reduced decode and a box filter differ from a full decode and its reduction only a little.
+  const Bytes plain = jpegOf(*ramp(640, 480), 0.95);
+  for (int value = 1; value <= 8; ++value) {
+    SCOPED_TRACE(value);
+    const Bytes jpeg = codec_test::withSegment(plain, codec_test::exifSegment(value));
+    auto full = decode(jpeg);
+    ASSERT_TRUE(full) << full.error();
+    const gfx::ImagePtr reference = gfx::aspectFitImage(**full, 100, 100);
+    auto fitted = fit(jpeg, 100, 100, 2);
+    ASSERT_TRUE(fitted) << fitted.error();
+    const gfx::Image& image = **fitted;
+    EXPECT_EQ(image.orientation(), Orientation::Up);
+    EXPECT_EQ(image.scale(), 2);
+    ASSERT_EQ(image.pixelWidth(), reference->pixelWidth());
+    ASSERT_EQ(image.pixelHeight(), reference->pixelHeight());
+    int worst = 0;
+    for (int y = 0; y < image.pixelHeight(); ++y)
+      for (int x = 0; x < image.pixelWidth(); ++x)
+        worst = std::max(worst, codec_test::pixelDistance(pixelAt(image, x, y), pixelAt(*reference, x, y)));
+    EXPECT_LE(worst, 3);
+  }
+}
+
+TEST(FittedDecoding, SmallerPicturesAreOnlyTurnedUpright) {
+  const Bytes jpeg = codec_test::withSegment(jpegOf(*ramp(40, 20)), codec_test::exifSegment(6));
+  auto fitted = fit(jpeg, 300, 300);
+  auto full = decode(jpeg);
+  ASSERT_TRUE(fitted && full);
+  const gfx::ImagePtr upright = gfx::uprightImage(*full);
+  ASSERT_EQ((*fitted)->pixelWidth(), 20);
+  ASSERT_EQ((*fitted)->pixelHeight(), 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(pixelAt(**fitted, x, y), pixelAt(*upright, x, y)) << x << "," << y;
+}
+
+TEST(FittedDecoding, PngWithAlphaCmykAndBadRequests) {
+  // Transparent on the left, half-transparent blue on the right: averaged premultiplied.
+  auto png =
+      gfx::encodePNG(*makeImage(64, 32, [](int x, int) { return x < 30 ? 0x00000000u : 0x80000080u; }));
+  ASSERT_TRUE(png);
+  auto fittedPng = fit(*png, 16, 16);
+  ASSERT_TRUE(fittedPng) << fittedPng.error();
+  ASSERT_EQ((*fittedPng)->pixelWidth(), 16);
+  ASSERT_EQ((*fittedPng)->pixelHeight(), 8);
+  EXPECT_EQ(pixelAt(**fittedPng, 2, 4), 0x00000000u);
+  EXPECT_EQ(pixelAt(**fittedPng, 13, 4), 0x80000080u);
+  EXPECT_LE(codec_test::pixelDistance(pixelAt(**fittedPng, 7, 4), 0x40000040u), 1);  // half of each
+
+  std::vector<uint8_t> cmyk(64 * 40 * 4);
+  for (size_t i = 0; i < cmyk.size(); i += 4)
+    cmyk[i] = 255, cmyk[i + 1] = 0, cmyk[i + 2] = 0, cmyk[i + 3] = 255;
+  auto fittedCmyk = fit(turboJpeg(cmyk, 64, 40, TJPF_CMYK, TJSAMP_444, 0), 16, 16);
+  ASSERT_TRUE(fittedCmyk) << fittedCmyk.error();
+  EXPECT_EQ((*fittedCmyk)->pixelWidth(), 16);
+  EXPECT_LE(codec_test::pixelDistance(pixelAt(**fittedCmyk, 3, 3), 0xFFFF0000u), 6);
+
+  const Bytes jpeg = jpegOf(*ramp(64, 48));
+  EXPECT_FALSE(fit(jpeg, 0, 10));
+  EXPECT_FALSE(fit(jpeg, 10, -1));
+  EXPECT_FALSE(fit(Bytes{'G', 'I', 'F', '8'}, 10, 10));
+  Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 2 / 3));
+  auto truncated = fit(cut, 10, 10);
+  ASSERT_FALSE(truncated);
+  EXPECT_NE(truncated.error().find("truncated JPEG data"), std::string::npos) << truncated.error();
 }
 
 // ---- Files and formats -------------------------------------------------------------------------------

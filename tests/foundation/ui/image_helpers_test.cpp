@@ -9,6 +9,7 @@
 #include "foundation/ui/drawing_helpers.h"
 #include "platform/graphics/image_codecs.h"
 #include "tests/foundation/test_environment.h"
+#include "tests/graphics/codec_test_support.h"
 #include "tests/graphics/drawing_test_support.h"
 
 namespace {
@@ -125,6 +126,29 @@ TEST(ImageHelpers, StairResizeOfFiles) {
   const fs::path damaged = fs::path(quilt_test::scratchRoot()) / "photos" / "damaged.jpg";
   std::ofstream(damaged, std::ios::binary) << "\xFF\xD8\xFF\xE0 not really a photo";
   EXPECT_EQ(quilt::stairResizeImageFile(damaged.string(), 10, 10, 1), nullptr);
+}
+
+TEST(ImageHelpers, StairResizeDecodesAJpegNoLargerThanTheTargetNeeds) {
+  // 1600 x 1200 stored, red on the left and blue on the right, shown turned clockwise (1200 x 1600).
+  const gfx::ImagePtr stored =
+      codec_test::makeImage(1600, 1200, [](int x, int) { return x < 800 ? 0xFFFF0000u : 0xFF0000FFu; });
+  auto jpeg = gfx::encodeJPEG(*stored, 0.9);
+  ASSERT_TRUE(jpeg);
+  const fs::path path = fs::path(quilt_test::scratchRoot()) / "photos" / "turned.jpg";
+  fs::create_directories(path.parent_path());
+  const codec_test::Bytes bytes = codec_test::withSegment(*jpeg, codec_test::exifSegment(6));
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+  testing::internal::CaptureStderr();
+  const gfx::ImagePtr resized = quilt::stairResizeImageFile(path.string(), 100, 100, 1);
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(resized);
+  // Decoded at an eighth (150 x 200 upright), which still covers 100 x 100; filled to 100 x 133.
+  EXPECT_NE(log.find("turned.jpg (150.0000,200.0000) to size: (100.0000,100.0000)"), std::string::npos)
+      << log;
+  EXPECT_EQ(resized->size(), (Size{100, 133}));
+  EXPECT_TRUE(pixelIs(resized, 50, 10, Color::fromRGB255(255, 0, 0), 12));  // the stored left is on top
+  EXPECT_TRUE(pixelIs(resized, 50, 120, Color::fromRGB255(0, 0, 255), 12));
 }
 
 TEST(ImageHelpers, BundleImagesPreferTheDoubleFileOnARetinaScreen) {
