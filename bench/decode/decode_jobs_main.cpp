@@ -1,42 +1,61 @@
 // decode_jobs: one decoding job per call, for timing beside other tools (see bench/compare_decode.sh).
-//   decode_jobs make-photo <photo.jpg>           writes the 12-megapixel test photo
-//   decode_jobs working <photo.jpg> <out.jpg>    longer edge 3264, upright, JPEG 0.95
-//   decode_jobs thumbnail <photo.jpg> <out.jpg>  150 points at scale 2 (300 pixels), JPEG 0.9
+//   decode_jobs make-photo scene|texture <photo.jpg>   writes a 12-megapixel test photo
+//   decode_jobs working <photo.jpg> <out.jpg>           longer edge 3264, upright, JPEG 0.95
+//   decode_jobs thumbnail <photo.jpg> <out.jpg>         150 points at scale 2 (300 pixels), JPEG 0.9
+//   decode_jobs import <photo.jpg> <out.jpg> <thumb.png>  the tray's import: working copy and thumbnail
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "bench/decode/decode_jobs.h"
 #include "bench/decode/test_photo.h"
+#include "platform/core/files.h"
+#include "platform/graphics/image_codecs.h"
 
 namespace {
 
-bool writeFile(const char* path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+bool write(const char* path, const std::vector<uint8_t>& bytes) {
+  if (auto written = core::writeFileAtomically(path, bytes); !written) {
+    std::fprintf(stderr, "decode_jobs: %s\n", written.error().c_str());
+    return false;
+  }
+  return true;
 }
 
 int usage() {
   std::fprintf(stderr,
-               "usage: decode_jobs make-photo <photo.jpg> | working|thumbnail <photo.jpg> <out.jpg>\n");
+               "usage: decode_jobs make-photo scene|texture <photo.jpg>\n"
+               "       decode_jobs working|thumbnail <photo.jpg> <out.jpg>\n"
+               "       decode_jobs import <photo.jpg> <out.jpg> <thumbnail.png>\n");
   return 2;
+}
+
+int fail(const std::string& error) {
+  std::fprintf(stderr, "decode_jobs: %s\n", error.c_str());
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return usage();
+  if (argc < 4) return usage();
   const std::string job = argv[1];
-  if (job == "make-photo") return writeFile(argv[2], bench_photo::makeCameraPhoto()) ? 0 : 1;
-  if (argc != 4 || (job != "working" && job != "thumbnail")) return usage();
-  std::ifstream in(argv[2], std::ios::binary);
-  const std::vector<uint8_t> photo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto out = job == "working" ? bench_jobs::workingImage(photo) : bench_jobs::thumbnail(photo);
-  if (!out) {
-    std::fprintf(stderr, "decode_jobs: %s\n", out.error().c_str());
-    return 1;
+  if (job == "make-photo") {
+    const std::string kind = argv[2];
+    if (kind != "scene" && kind != "texture") return usage();
+    return write(argv[3], bench_photo::makeCameraPhoto(kind == "scene" ? bench_photo::Kind::Scene
+                                                                       : bench_photo::Kind::Texture))
+               ? 0
+               : 1;
   }
-  return writeFile(argv[3], *out) ? 0 : 1;
+  if (job == "import" && argc == 5) {
+    auto imported = bench_jobs::import(argv[2]);
+    if (!imported) return fail(imported.error());
+    auto thumbnail = gfx::encodePNG(*imported->thumbnail);
+    if (!thumbnail) return fail(thumbnail.error());
+    return write(argv[3], imported->workingJpeg) && write(argv[4], *thumbnail) ? 0 : 1;
+  }
+  if (argc != 4 || (job != "working" && job != "thumbnail")) return usage();
+  auto out = job == "working" ? bench_jobs::workingImage(argv[2]) : bench_jobs::thumbnail(argv[2]);
+  if (!out) return fail(out.error());
+  return write(argv[3], *out) ? 0 : 1;
 }

@@ -2,10 +2,12 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/graphics/image_codecs.h"
 #include "platform/graphics/pixel_formats.h"
@@ -53,12 +55,71 @@ void drawScene(cairo_t* cr, Lcg& random) {
   }
 }
 
-}  // namespace
+// Adds value noise of one octave (lattice cells of `cell` pixels, smoothly interpolated) to the field.
+void addOctave(std::vector<float>& field, int cell, float amplitude, Lcg& random) {
+  const int width = kPhotoWidth, height = kPhotoHeight;
+  const int gridWidth = width / cell + 2, gridHeight = height / cell + 2;
+  std::vector<float> grid(static_cast<size_t>(gridWidth) * gridHeight);
+  for (float& v : grid) v = static_cast<float>(random.unit() - 0.5);
+  std::vector<int> column(width);
+  std::vector<float> across(width);
+  auto smooth = [](float t) { return t * t * (3 - 2 * t); };
+  for (int x = 0; x < width; ++x) {
+    const float f = (x + 0.5f) / cell;
+    column[x] = static_cast<int>(f);
+    across[x] = smooth(f - column[x]);
+  }
+  for (int y = 0; y < height; ++y) {
+    const float f = (y + 0.5f) / cell;
+    const int row = static_cast<int>(f);
+    const float down = smooth(f - row);
+    const float* top = grid.data() + static_cast<size_t>(row) * gridWidth;
+    const float* bottom = top + gridWidth;
+    float* out = field.data() + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const int i = column[x];
+      const float a = top[i] + (top[i + 1] - top[i]) * across[x];
+      const float b = bottom[i] + (bottom[i + 1] - bottom[i]) * across[x];
+      out[x] += amplitude * (a + (b - a) * down);
+    }
+  }
+}
 
-std::vector<uint8_t> makeCameraPhoto() {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPhotoWidth, kPhotoHeight);
+// Foliage-like texture: brightness from ten octaves of noise (cells of 1 to 512 pixels, the finer ones
+// weaker, as in natural pictures), a slow drift between yellow and blue-green, and grain.
+void drawTexture(cairo_surface_t* surface, Lcg& random) {
+  const size_t pixels = static_cast<size_t>(kPhotoWidth) * kPhotoHeight;
+  std::vector<float> brightness(pixels, 0.0f), tint(pixels, 0.0f);
+  float total = 0;
+  for (int k = 0; k <= 9; ++k) {
+    const float amplitude = std::pow(2.0f, 0.3f * k);
+    addOctave(brightness, 1 << k, amplitude, random);
+    total += amplitude;
+  }
+  for (int k = 5; k <= 9; ++k) addOctave(tint, 1 << k, std::pow(2.0f, 0.5f * k), random);
+  uint8_t* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  auto channel = [](float v, int grain) {
+    const int q = static_cast<int>(v * 255) + grain;
+    return static_cast<uint8_t>(q < 0 ? 0 : q > 255 ? 255 : q);
+  };
+  for (int y = 0; y < kPhotoHeight; ++y) {
+    uint8_t* p = data + static_cast<size_t>(y) * stride;
+    for (int x = 0; x < kPhotoWidth; ++x, p += 4) {
+      const size_t i = static_cast<size_t>(y) * kPhotoWidth + x;
+      const float l = std::clamp(0.5f + 5.2f * brightness[i] / total, 0.0f, 1.0f);
+      const float t = tint[i] / 40;
+      const int grain = static_cast<int>(random.next() % 7) - 3;
+      p[2] = channel(0.12f + 0.55f * l + 0.25f * t, grain);  // B, G, R, A in memory
+      p[1] = channel(0.2f + 0.6f * l, grain);
+      p[0] = channel(0.05f + 0.3f * l - 0.2f * t, grain);
+      p[3] = 255;
+    }
+  }
+}
+
+void drawSceneWithGrain(cairo_surface_t* surface, Lcg& random) {
   cairo_t* cr = cairo_create(surface);
-  Lcg random{20260101};
   drawScene(cr, random);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
@@ -73,6 +134,18 @@ std::vector<uint8_t> makeCameraPhoto() {
       p[x] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
     }
   }
+}
+
+}  // namespace
+
+std::vector<uint8_t> makeCameraPhoto(Kind kind) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPhotoWidth, kPhotoHeight);
+  Lcg random{20260101};
+  cairo_surface_flush(surface);
+  if (kind == Kind::Scene)
+    drawSceneWithGrain(surface, random);
+  else
+    drawTexture(surface, random);
   cairo_surface_mark_dirty(surface);
   gfx::ImagePtr photo = gfx::Image::fromSurface(surface);
   cairo_surface_destroy(surface);

@@ -1,6 +1,9 @@
-// A camera-like test photo: 4032 x 3024 pixels of sky, ground, sun and shapes with sensor-like grain,
-// stored as a JPEG at quality 0.92 with the EXIF orientation of a phone held upright (shown turned
-// clockwise). The same bytes every time.
+// Camera-like test photos, 4032 x 3024 pixels (12 megapixels), stored as JPEG at quality 0.92 with the
+// EXIF orientation of a phone held upright (shown turned clockwise, 3024 x 4032). The same bytes every
+// time.
+//   Scene:   sky, ground, sun and shapes with sensor-like grain; about 2 MB. Large flat areas.
+//   Texture: fine natural texture everywhere (foliage or moss: fractal noise from the whole picture's
+//            size down to single pixels, with grain); about 3.8 MB, as a detailed outdoor photo is.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,8 @@ namespace bench_photo {
 
 inline constexpr int kPhotoWidth = 4032, kPhotoHeight = 3024;
 
-std::vector<uint8_t> makeCameraPhoto();
+enum class Kind { Scene, Texture };
+
+std::vector<uint8_t> makeCameraPhoto(Kind kind = Kind::Scene);
 
 }  // namespace bench_photo

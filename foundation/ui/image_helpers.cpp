@@ -1,5 +1,6 @@
 #include "foundation/ui/image_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -114,7 +115,13 @@ std::vector<gfx::Size> stairStepSizes(gfx::Size imageSize, double targetWidth, d
 gfx::ImagePtr stairResizeImageFile(const std::string& path, double targetWidth, double targetHeight,
                                    unsigned maxSteps) {
   gfx::ImagePtr image;
-  if (auto loaded = gfx::loadImageFile(path)) {
+  // Decoded no larger than needed: a JPEG at the smallest DCT scale that still covers the target, which
+  // for a photo in a small cell is a fraction of the time and memory of a full decode.
+  auto side = [](double length) {
+    return std::isfinite(length) && length > 0 ? static_cast<int>(std::ceil(std::min(length, 1e6))) : 0;
+  };
+  if (auto loaded =
+          gfx::loadImageFile(path, gfx::DecodeSize::covering(side(targetWidth), side(targetHeight)))) {
     image = *loaded;
   } else {
     core::log("stair resize: cannot load %s: %s", lastPathComponentOf(path).c_str(), loaded.error().c_str());
