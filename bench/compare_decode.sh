@@ -1,50 +1,88 @@
 #!/usr/bin/env bash
-# Times the two photo decoding jobs with our decode_jobs program, vipsthumbnail and ImageMagick's
-# convert, side by side in one run, and prints the time ratios.
+# Times the photo decoding jobs with our decode_jobs program, vipsthumbnail and ImageMagick's convert,
+# each given the same job, and prints medians and ratios of paired runs.
 #
 #   bench/compare_decode.sh [build directory] [runs]
 #
-# The build directory must hold a Release build with -DQUILT_BENCH=ON (default: build/bench). Each job
-# is run `runs` times (default 10) as a separate process per run, for every tool alike, so process start
-# and file reading count for all of them. The jobs:
-#   working:   the 12-megapixel camera photo to an upright image whose longer edge is 3264 pixels, JPEG 95
-#   thumbnail: the same photo to an upright image fitting 300 x 300 pixels (150 points at scale 2), JPEG 90
+# The build directory must hold a Release build with -DQUILT_BENCH=ON (default: build/bench). Every run
+# is a whole process (start, reading the file, decoding, reducing, turning, encoding, writing) for every
+# tool alike. The tools take turns run by run, in a rotating order, so a change in the machine's load
+# falls on all of them; each tool runs once first to warm the file cache. Each job is run `runs` times
+# (default 15) on both test photos (12 megapixels, EXIF orientation 6): "scene" with large flat areas
+# (about 2 MB) and "texture", fine natural texture everywhere (about 3.7 MB).
+#
+# The jobs, the same for every tool (the same DCT scale, 4:2:0 chroma subsampling for every JPEG):
+#   working:   upright, longer edge 3264 pixels, JPEG 95. The picture is decoded at full size by all:
+#              vips shrinks on load by whole halvings only, and ImageMagick's size hint asks for 3264.
+#   thumbnail: upright, fitted into 300 x 300 pixels, JPEG 90; decoded at 1/8 by all three (ImageMagick
+#              with -define jpeg:size=300x300, vips by its shrink on load).
+#   import:    the tray's import (decode_jobs import: the working copy as above and a 300 x 300
+#              thumbnail filled from it) beside vipsthumbnail making the same two files in two runs.
+# ImageMagick is `convert` from PATH, or $MAGICK (for instance MAGICK=/usr/bin/convert to leave out a
+# wrapper script).
+#
+# Each line gives the median time of each tool with the middle half of the runs in brackets, then the
+# median of the per-run ratios ours/vips and ours/magick (below 1: ours is quicker) with their spread.
 set -euo pipefail
 source "$(dirname "$0")/timing.sh"
 
 build=${1:-build/bench}
-runs=${2:-10}
+runs=${2:-15}
 ours="$build/bench/decode/decode_jobs"
-require_tools "build with -DQUILT_BENCH=ON; scripts/setup --bench installs vips" "$ours" vipsthumbnail convert
+magick=${MAGICK:-convert}
+require_tools "build with -DQUILT_BENCH=ON; scripts/setup --bench installs vips" "$ours" vipsthumbnail \
+  vipsheader "$magick" awk
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-photo="$work/photo.jpg"
-"$ours" make-photo "$photo"
+for kind in scene texture; do "$ours" make-photo "$kind" "$work/$kind.jpg"; done
 
-# Pixel size of a JPEG (vipsheader is installed with vipsthumbnail).
-size_of() { vipsheader -f width "$1" | tr -d '\n'; printf 'x'; vipsheader -f height "$1"; }
+# One run of a tool on a job: tool job photo.
+run() {
+  local tool=$1 job=$2 photo="$work/$3.jpg" out="$work/$1-$2-$3"
+  case "$tool:$job" in
+    ours:import) "$ours" import "$photo" "$out.jpg" "$out.png" ;;
+    ours:*) "$ours" "$job" "$photo" "$out.jpg" ;;
+    vips:working) vipsthumbnail "$photo" -s 3264 -o "$out.jpg[Q=95,subsample-mode=on]" ;;
+    vips:thumbnail) vipsthumbnail "$photo" -s 300 -o "$out.jpg[Q=90,subsample-mode=on]" ;;
+    vips:import)
+      vipsthumbnail "$photo" -s 3264 -o "$out.jpg[Q=95,subsample-mode=on]" &&
+        vipsthumbnail "$photo" -s 300x300 -c -o "$out.png" ;;
+    magick:working)
+      "$magick" -define jpeg:size=3264x3264 "$photo" -auto-orient -thumbnail 3264x3264 -quality 95 \
+        -sampling-factor 2x2 "$out.jpg" ;;
+    magick:thumbnail)
+      "$magick" -define jpeg:size=300x300 "$photo" -auto-orient -thumbnail 300x300 -quality 90 \
+        -sampling-factor 2x2 "$out.jpg" ;;
+  esac
+}
 
-declare -A ms
-ms[ours_working]=$(time_runs "$ours" working "$photo" "$work/ours_working.jpg")
-ms[vips_working]=$(time_runs vipsthumbnail "$photo" -s 3264 -o "$work/vips_working.jpg[Q=95]")
-ms[magick_working]=$(time_runs convert -define jpeg:size=3264x3264 "$photo" -auto-orient -thumbnail 3264x3264 \
-  -quality 95 "$work/magick_working.jpg")
-ms[ours_thumbnail]=$(time_runs "$ours" thumbnail "$photo" "$work/ours_thumbnail.jpg")
-ms[vips_thumbnail]=$(time_runs vipsthumbnail "$photo" -s 300 -o "$work/vips_thumbnail.jpg[Q=90]")
-ms[magick_thumbnail]=$(time_runs convert -define jpeg:size=600x600 "$photo" -auto-orient -thumbnail 300x300 \
-  -quality 90 "$work/magick_thumbnail.jpg")
-
-printf 'photo: %s, %s bytes; %d runs each\n\n' "$(size_of "$photo")" "$(stat -c %s "$photo")" "$runs"
-printf '%-10s %-14s %-14s %-14s %-12s %-12s\n' job ours-ms vips-ms magick-ms ours/vips ours/magick
-for job in working thumbnail; do
-  o=${ms[ours_$job]} v=${ms[vips_$job]} m=${ms[magick_$job]}
-  printf '%-10s %-14s %-14s %-14s %-12s %-12s\n' "$job" "$o" "$v" "$m" \
-    "$(awk -v a="$o" -v b="$v" 'BEGIN { printf "%.2f", a / b }')" \
-    "$(awk -v a="$o" -v b="$m" 'BEGIN { printf "%.2f", a / b }')"
+printf '%d runs per tool and job; medians in ms [middle half]\n\n' "$runs"
+printf '%-10s %-8s %-24s %-24s %-24s %-20s %-20s\n' job photo ours vips magick ours/vips ours/magick
+for job in working thumbnail import; do
+  tools=(ours vips magick)
+  [[ $job == import ]] && tools=(ours vips)
+  for photo in scene texture; do
+    for tool in "${tools[@]}"; do
+      run "$tool" "$job" "$photo" >/dev/null 2>&1 || { echo "failed: $tool $job $photo" >&2; exit 1; }
+      : >"$work/$tool.ms"
+    done
+    for ((r = 0; r < runs; r++)); do
+      for ((k = 0; k < ${#tools[@]}; k++)); do
+        tool=${tools[$(((r + k) % ${#tools[@]}))]}
+        time_once run "$tool" "$job" "$photo" >>"$work/$tool.ms"
+        echo >>"$work/$tool.ms"
+      done
+    done
+    ratio() { paste "$work/ours.ms" "$work/$1.ms" | awk '{ print $1 / $2 }' | median_spread; }
+    magick_cells=("-" "-")
+    [[ $job != import ]] && magick_cells=("$(median_spread <"$work/magick.ms")" "$(ratio magick)")
+    printf '%-10s %-8s %-24s %-24s %-24s %-20s %-20s\n' "$job" "$photo" "$(median_spread <"$work/ours.ms")" \
+      "$(median_spread <"$work/vips.ms")" "${magick_cells[0]}" "$(ratio vips)" "${magick_cells[1]}"
+  done
 done
-printf '\noutput sizes: '
-for f in ours_working vips_working magick_working ours_thumbnail vips_thumbnail magick_thumbnail; do
-  printf '%s %s  ' "$f" "$(size_of "$work/$f.jpg")"
-done
+
+# The outputs, to see that every tool made the same sizes.
+printf '\noutput sizes:'
+for f in "$work"/*-scene.jpg; do printf ' %s %s' "$(basename "$f" -scene.jpg)" "$(vipsheader -f width "$f")x$(vipsheader -f height "$f")"; done
 printf '\n'

@@ -24,3 +24,21 @@ time_runs() {
   end=$(date +%s%N)
   awk -v ns=$((end - start)) -v n="$runs" 'BEGIN { printf "%.3f", ns / n / 1e6 }'
 }
+
+# Milliseconds (three decimals) one run of the command takes, as a whole process; if it fails, the script
+# stops.
+time_once() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1 || { echo "$(basename "$0" .sh): failed: $*" >&2; exit 1; }
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e6 }'
+}
+
+# The median of the numbers on standard input with their spread as the middle half of them:
+# "median [first quartile-third quartile]".
+median_spread() {
+  sort -g | awk '{ v[NR] = $1 }
+    function at(q,   i) { i = 1 + q * (NR - 1); return v[int(i)] + (i - int(i)) * (v[int(i) + (i > int(i))] - v[int(i)]) }
+    END { if (NR) printf "%.2f [%.2f-%.2f]", at(0.5), at(0.25), at(0.75) }'
+}

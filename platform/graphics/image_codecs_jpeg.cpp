@@ -76,7 +76,9 @@ SurfacePtr createSurface(int width, int height) {
 }
 
 // Decodes every row through a strip of rows and hands each one to `take` in B, G, R, A, top first.
-// Empty when every row was decoded and the data ended well.
+// (Taking the rows on a helper thread while the next strip is decoded was tried: on a busy machine the
+// hand-overs wait for the scheduler, and the whole took longer.) Empty when every row was decoded and
+// the data ended well.
 std::string decodeThroughStrip(JpegReader& reader, const std::function<void(const uint8_t*)>& take) {
   const int width = reader.outputWidth(), height = reader.outputHeight();
   const size_t rowBytes = static_cast<size_t>(width) * 4;
@@ -87,11 +89,11 @@ std::string decodeThroughStrip(JpegReader& reader, const std::function<void(cons
     const int decoded = reader.readRows(rows, std::min(kStripRows, height - y));
     if (decoded == 0) return reader.error();
     for (int i = 0; i < decoded; ++i) {
-      if (reader.isCMYK()) {
+      if (converted.empty()) {
+        take(rows[i]);
+      } else {
         invertedCMYKToBGRA(rows[i], width, converted.data());
         take(converted.data());
-      } else {
-        take(rows[i]);
       }
     }
     y += decoded;

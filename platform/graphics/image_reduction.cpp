@@ -15,7 +15,10 @@ namespace {
 
 constexpr int kWeightBits = 14;
 constexpr uint32_t kWholeWeight = 1u << kWeightBits;
-constexpr int kBlockRows = 128;
+constexpr int kBlockRows = 128;  // 512 bytes of each output row at a time
+// Sums across a row carry 14 fractional bits; 8 are kept, at most 255 * 256, so that the sums down a
+// column stay within 32 bits.
+constexpr int kAcrossShift = kWeightBits - 8;
 
 }  // namespace
 
@@ -27,21 +30,21 @@ BoxTaps::BoxTaps(int sourceLength, int reducedLength) {
   const int64_t S = sourceLength, R = reducedLength;
   first.resize(static_cast<size_t>(R));
   count.resize(static_cast<size_t>(R));
-  offset.resize(static_cast<size_t>(R));
+  for (int64_t o = 0; o < R; ++o) {
+    first[o] = static_cast<int>(o * S / R);
+    count[o] = static_cast<int>(((o + 1) * S - 1) / R - first[o] + 1);
+    slots = std::max(slots, count[o] + count[o] % 2);
+  }
+  weights.assign(static_cast<size_t>(R * slots), 0);
   for (int64_t o = 0; o < R; ++o) {
     const int64_t begin = o * S, end = (o + 1) * S;
-    const int64_t i0 = begin / R, i1 = (end - 1) / R;
-    first[o] = static_cast<int>(i0);
-    count[o] = static_cast<int>(i1 - i0 + 1);
-    offset[o] = static_cast<int>(weights.size());
     int64_t covered = 0, given = 0;
-    for (int64_t i = i0; i <= i1; ++i) {
+    for (int64_t i = first[o]; i < first[o] + count[o]; ++i) {
       covered += std::min((i + 1) * R, end) - std::max(i * R, begin);
       const int64_t total = (covered * kWholeWeight + S / 2) / S;
-      weights.push_back(static_cast<uint16_t>(total - given));
+      weights[static_cast<size_t>(o * slots + i - first[o])] = static_cast<uint16_t>(total - given);
       given = total;
     }
-    if (weights.size() % 2) weights.push_back(0);
   }
 }
 
@@ -62,41 +65,54 @@ BoxReducer::BoxReducer(int sourceWidth, int sourceHeight, int reducedWidth, int 
       finished_(static_cast<size_t>(reducedWidth) * 4),
       block_(swapsWidthAndHeight(orientation) ? static_cast<size_t>(reducedWidth) * 4 * kBlockRows : 0) {}
 
-void BoxReducer::reduceAcross(const uint8_t* row) {
-  // The sums carry 14 fractional bits; 8 are kept, at most 255 * 256, so that the sums down a column stay
-  // within 32 bits.
-  constexpr int kShift = kWeightBits - 8;
-  uint16_t* out = reducedAcross_.data();
-  int x = 0;
+namespace {
+
 #if defined(__SSE2__)
-  // Two source pixels per step, their four channels side by side. The last output pixels, whose
-  // second pixel of a pair would lie past the row, are left to the plain loop below.
-  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(1 << (kShift - 1));
+// Reduces output pixels from x on, two source pixels per step with their four channels side by side,
+// up to the first whose slots would reach past the row; returns where it stopped. kPairs > 0 fixes the
+// number of pairs, so that the common small reductions run without an inner loop.
+template <int kPairs>
+int reduceAcrossInPairs(const BoxTaps& taps, const uint8_t* row, int sourceWidth, int x, uint16_t* out) {
+  const int pairs = kPairs ? kPairs : taps.slots / 2;
+  const int reducedWidth = static_cast<int>(taps.first.size());
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(1 << (kAcrossShift - 1));
   const __m128i offset = _mm_set1_epi32(32768), bias = _mm_set1_epi16(static_cast<int16_t>(0x8000));
-  for (; x < reducedWidth_; ++x, out += 4) {
-    const int pairs = (across_.count[x] + 1) / 2;
-    if (across_.first[x] + 2 * pairs > sourceWidth_) break;
-    const uint8_t* p = row + static_cast<size_t>(across_.first[x]) * 4;
-    const uint16_t* w = across_.weights.data() + across_.offset[x];
+  for (; x < reducedWidth && taps.first[x] + 2 * pairs <= sourceWidth; ++x) {
+    const uint8_t* p = row + static_cast<size_t>(taps.first[x]) * 4;
+    const uint16_t* w = taps.weights.data() + static_cast<size_t>(x) * taps.slots;
     __m128i sums = zero;
     for (int k = 0; k < pairs; ++k, p += 8, w += 2) {
       __m128i two = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
       two = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));  // b0 b1 g0 g1 r0 r1 a0 a1
-      const int weightPair = w[0] | (w[1] << 16);
-      sums = _mm_add_epi32(sums, _mm_madd_epi16(two, _mm_set1_epi32(weightPair)));
+      sums = _mm_add_epi32(sums, _mm_madd_epi16(two, _mm_set1_epi32(w[0] | (w[1] << 16))));
     }
     // Shifted down and packed to 16 bits; the offset by 32768 keeps the signed packing from saturating.
-    sums = _mm_sub_epi32(_mm_srai_epi32(_mm_add_epi32(sums, half), kShift), offset);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_add_epi16(_mm_packs_epi32(sums, sums), bias));
+    sums = _mm_sub_epi32(_mm_srai_epi32(_mm_add_epi32(sums, half), kAcrossShift), offset);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * x),
+                     _mm_add_epi16(_mm_packs_epi32(sums, sums), bias));
   }
+  return x;
+}
 #endif
-  for (; x < reducedWidth_; ++x, out += 4) {
+
+}  // namespace
+
+void BoxReducer::reduceAcross(const uint8_t* row) {
+  uint16_t* out = reducedAcross_.data();
+  int x = 0;
+#if defined(__SSE2__)
+  x = across_.slots == 2   ? reduceAcrossInPairs<1>(across_, row, sourceWidth_, x, out)
+      : across_.slots == 4 ? reduceAcrossInPairs<2>(across_, row, sourceWidth_, x, out)
+                           : reduceAcrossInPairs<0>(across_, row, sourceWidth_, x, out);
+#endif
+  for (; x < reducedWidth_; ++x) {
     const uint8_t* p = row + static_cast<size_t>(across_.first[x]) * 4;
-    const uint16_t* w = across_.weights.data() + across_.offset[x];
+    const uint16_t* w = across_.weights.data() + static_cast<size_t>(x) * across_.slots;
     uint32_t sums[4] = {0, 0, 0, 0};
     for (int k = 0; k < across_.count[x]; ++k, p += 4)
       for (int c = 0; c < 4; ++c) sums[c] += w[k] * uint32_t{p[c]};
-    for (int c = 0; c < 4; ++c) out[c] = static_cast<uint16_t>((sums[c] + (1u << (kShift - 1))) >> kShift);
+    for (int c = 0; c < 4; ++c)
+      out[4 * x + c] = static_cast<uint16_t>((sums[c] + (1u << (kAcrossShift - 1))) >> kAcrossShift);
   }
 }
 
@@ -124,22 +140,54 @@ void BoxReducer::placeBlock() {
   const UprightPlacement p = uprightPlacement(orientation_, reducedWidth_, reducedHeight_);
   const size_t rowBytes = static_cast<size_t>(reducedWidth_) * 4;
   const int firstRow = placedRows_ - blockRows_;
-  const ptrdiff_t step = 4 * p.xdy;
-  for (int x = 0; x < reducedWidth_; ++x) {
-    uint8_t* at = out_ + static_cast<ptrdiff_t>(p.y0 + x * p.ydx) * outStride_ +
-                  static_cast<ptrdiff_t>(p.x0 + firstRow * p.xdy) * 4;
-    const uint8_t* in = block_.data() + static_cast<size_t>(x) * 4;
-    for (int k = 0; k < blockRows_; ++k, at += step, in += rowBytes) std::memcpy(at, in, 4);
+  auto at = [&](int x, int k) {
+    return out_ + static_cast<ptrdiff_t>(p.y0 + x * p.ydx) * outStride_ +
+           static_cast<ptrdiff_t>(p.x0 + (firstRow + k) * p.xdy) * 4;
+  };
+  auto in = [&](int x, int k) {
+    return block_.data() + rowBytes * static_cast<size_t>(k) + static_cast<size_t>(x) * 4;
+  };
+  int x = 0;
+#if defined(__SSE2__)
+  // Four by four pixels at a time, turned in registers.
+  const int rowsInFours = blockRows_ / 4 * 4;
+  for (; x + 4 <= reducedWidth_; x += 4) {
+    for (int k = 0; k < rowsInFours; k += 4) {
+      const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in(x, k)));
+      const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in(x, k + 1)));
+      const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in(x, k + 2)));
+      const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in(x, k + 3)));
+      const __m128i low01 = _mm_unpacklo_epi32(r0, r1), low23 = _mm_unpacklo_epi32(r2, r3);
+      const __m128i high01 = _mm_unpackhi_epi32(r0, r1), high23 = _mm_unpackhi_epi32(r2, r3);
+      const __m128i columns[4] = {_mm_unpacklo_epi64(low01, low23), _mm_unpackhi_epi64(low01, low23),
+                                  _mm_unpacklo_epi64(high01, high23), _mm_unpackhi_epi64(high01, high23)};
+      for (int j = 0; j < 4; ++j) {
+        // Going left, the four pixels end where the run starts.
+        if (p.xdy > 0)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(at(x + j, k)), columns[j]);
+        else
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(at(x + j, k + 3)), _mm_shuffle_epi32(columns[j], 0x1B));
+      }
+    }
+    for (int k = rowsInFours; k < blockRows_; ++k)
+      for (int j = 0; j < 4; ++j) std::memcpy(at(x + j, k), in(x + j, k), 4);
   }
+#endif
+  for (; x < reducedWidth_; ++x)
+    for (int k = 0; k < blockRows_; ++k) std::memcpy(at(x, k), in(x, k), 4);
   blockRows_ = 0;
 }
 
 void BoxReducer::finishRow() {
   constexpr int kShift = kWeightBits + 8;
   constexpr uint32_t kHalf = 1u << (kShift - 1);
+  // Plain pointers: through the vectors' own, the byte stores could alias anything and the loop would not
+  // be vectorised.
+  const uint32_t* sums = current_.data();
+  uint8_t* out = finished_.data();
   const size_t n = current_.size();
-  for (size_t i = 0; i < n; ++i) finished_[i] = static_cast<uint8_t>((current_[i] + kHalf) >> kShift);
-  place(finished_.data());
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>((sums[i] + kHalf) >> kShift);
+  place(out);
 }
 
 void BoxReducer::addRow(const uint8_t* row) {
@@ -161,7 +209,7 @@ void BoxReducer::addRow(const uint8_t* row) {
   for (int o = outputRow_; o <= outputRow_ + 1 && o < reducedHeight_; ++o) {
     const int k = y - down_.first[o];
     if (k < 0 || k >= down_.count[o]) continue;
-    const uint16_t w = down_.weights[static_cast<size_t>(down_.offset[o] + k)];
+    const uint16_t w = down_.weights[static_cast<size_t>(o * down_.slots + k)];
     uint32_t* sums = o == outputRow_ ? current_.data() : next_.data();
     for (size_t i = 0; i < n; ++i) sums[i] += static_cast<uint32_t>(w) * in[i];
   }

@@ -15,13 +15,13 @@
 namespace gfx {
 
 // Where each output pixel of one axis takes its source pixels from, with 14-bit weights summing to 1.
-// The weights of each output pixel are stored in pairs (the second of an odd count is 0), as the
-// reduction across a row takes two source pixels at a time.
+// Every output pixel has the same even number of weight slots, the unused ones 0, as the reduction
+// across a row takes two source pixels at a time.
 struct BoxTaps {
   std::vector<int> first;         // first source pixel of each output pixel
   std::vector<int> count;         // how many source pixels it takes
-  std::vector<int> offset;        // where its weights start in `weights`; an even index
-  std::vector<uint16_t> weights;  // 16384 = the whole output pixel
+  int slots = 2;                  // weights per output pixel
+  std::vector<uint16_t> weights;  // `slots` per output pixel; 16384 = the whole output pixel
 
   BoxTaps(int sourceLength, int reducedLength);
 };

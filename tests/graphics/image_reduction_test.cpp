@@ -82,31 +82,34 @@ TEST(BoxReduction, LargeReductionsAverageInsteadOfAliasing) {
 
 TEST(BoxReduction, WritesTheResultUprightInEveryOrientation) {
   // Every stored pixel distinct; an exact halving commutes with turning, so the reduced picture turned
-  // upright here must equal the reduced stored picture turned by the pixel copy.
-  auto numbered = [](Orientation o) {
-    return makeImage(
-        8, 6, [](int x, int y) { return 0xFF000000u | (x * 20u << 16) | (y * 30u << 8); }, o);
-  };
-  for (Orientation o : kAllOrientations) {
-    SCOPED_TRACE(static_cast<int>(o));
-    const gfx::ImagePtr source = numbered(o);
-    // Same size: only turned, pixel for pixel.
-    const gfx::ImagePtr turned = reduce(*source, 8, 6);
-    const gfx::ImagePtr expected = gfx::uprightImage(source);
-    ASSERT_EQ(turned->pixelWidth(), expected->pixelWidth());
-    ASSERT_EQ(turned->pixelHeight(), expected->pixelHeight());
-    for (int y = 0; y < expected->pixelHeight(); ++y)
-      for (int x = 0; x < expected->pixelWidth(); ++x)
-        ASSERT_EQ(pixelAt(*turned, x, y), pixelAt(*expected, x, y)) << x << "," << y;
-    // Halved.
-    const gfx::ImagePtr halved = reduce(*source, 4, 3);
-    const gfx::ImagePtr halvedStored = reduce(*numbered(Orientation::Up), 4, 3);
-    const gfx::ImagePtr expectedHalved =
-        gfx::uprightImage(gfx::Image::fromSurface(halvedStored->surface(), 1, o));
-    ASSERT_EQ(halved->pixelWidth(), expectedHalved->pixelWidth());
-    for (int y = 0; y < expectedHalved->pixelHeight(); ++y)
-      for (int x = 0; x < expectedHalved->pixelWidth(); ++x)
-        ASSERT_EQ(pixelAt(*halved, x, y), pixelAt(*expectedHalved, x, y)) << x << "," << y;
+  // upright here must equal the reduced stored picture turned by the pixel copy. Sizes that are not
+  // multiples of four leave pixels beside the four-by-four blocks.
+  for (const auto& [width, height] : {std::pair{8, 6}, std::pair{38, 26}}) {
+    auto numbered = [&](Orientation o) {
+      return makeImage(
+          width, height, [](int x, int y) { return 0xFF000000u | (x * 5u << 16) | (y * 7u << 8); }, o);
+    };
+    for (Orientation o : kAllOrientations) {
+      SCOPED_TRACE(testing::Message() << width << " x " << height << " orientation " << static_cast<int>(o));
+      const gfx::ImagePtr source = numbered(o);
+      // Same size: only turned, pixel for pixel.
+      const gfx::ImagePtr turned = reduce(*source, width, height);
+      const gfx::ImagePtr expected = gfx::uprightImage(source);
+      ASSERT_EQ(turned->pixelWidth(), expected->pixelWidth());
+      ASSERT_EQ(turned->pixelHeight(), expected->pixelHeight());
+      for (int y = 0; y < expected->pixelHeight(); ++y)
+        for (int x = 0; x < expected->pixelWidth(); ++x)
+          ASSERT_EQ(pixelAt(*turned, x, y), pixelAt(*expected, x, y)) << x << "," << y;
+      // Halved.
+      const gfx::ImagePtr halved = reduce(*source, width / 2, height / 2);
+      const gfx::ImagePtr halvedStored = reduce(*numbered(Orientation::Up), width / 2, height / 2);
+      const gfx::ImagePtr expectedHalved =
+          gfx::uprightImage(gfx::Image::fromSurface(halvedStored->surface(), 1, o));
+      ASSERT_EQ(halved->pixelWidth(), expectedHalved->pixelWidth());
+      for (int y = 0; y < expectedHalved->pixelHeight(); ++y)
+        for (int x = 0; x < expectedHalved->pixelWidth(); ++x)
+          ASSERT_EQ(pixelAt(*halved, x, y), pixelAt(*expectedHalved, x, y)) << x << "," << y;
+    }
   }
 }
 
