@@ -4,18 +4,21 @@
 //   decode_jobs thumbnail <photo.jpg> <out.jpg>         150 points at scale 2 (300 pixels), JPEG 0.9
 //   decode_jobs import <photo.jpg> <out.jpg> <thumb.png>  the tray's import: working copy and thumbnail
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "bench/decode/decode_jobs.h"
 #include "bench/decode/test_photo.h"
-#include "platform/core/files.h"
 #include "platform/graphics/image_codecs.h"
 
 namespace {
 
+// Written as the other tools write theirs: no flush to the disk, which would time the disk.
 bool write(const char* path, const std::vector<uint8_t>& bytes) {
-  if (auto written = core::writeFileAtomically(path, bytes); !written) {
-    std::fprintf(stderr, "decode_jobs: %s\n", written.error().c_str());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) {
+    std::fprintf(stderr, "decode_jobs: cannot write %s\n", path);
     return false;
   }
   return true;
