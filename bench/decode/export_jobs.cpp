@@ -63,12 +63,13 @@ int makePhotos(const std::string& folder) {
 
 int exportPage(const std::string& folder) {
   buildTemplateCatalogue();
-  auto tmpl = makeTemplateForPhotoType(kPhotoTypeGrid, kPaperSquare, 0, kPhotos, 0);
+  auto tmpl =
+      makeTemplateForPhotoType(PhotoType::Grid, PaperType::Square, WallpaperSubType::IPad, kPhotos, 0);
   if (!tmpl) {
     std::fprintf(stderr, "export_jobs: no grid template\n");
     return 1;
   }
-  auto page = Page::initWithTemplate(*tmpl, kPhotoTypeGrid, kCanvas);
+  auto page = Page::initWithTemplate(*tmpl, PhotoType::Grid, kCanvas);
   PhotoPaths paths;
   for (int i = 0; i < kPhotos; ++i) paths.push_back(photoPath(folder, i));
   int index = 0;

@@ -84,7 +84,8 @@ TEST(BoxReduction, WritesTheResultUprightInEveryOrientation) {
   // Every stored pixel distinct; an exact halving commutes with turning, so the reduced picture turned
   // upright here must equal the reduced stored picture turned by the pixel copy. Sizes that are not
   // multiples of four leave pixels beside the four-by-four blocks.
-  for (const auto& [width, height] : {std::pair{8, 6}, std::pair{38, 26}}) {
+  for (const auto& size : {std::pair{8, 6}, std::pair{38, 26}}) {
+    const int width = size.first, height = size.second;
     auto numbered = [&](Orientation o) {
       return makeImage(
           width, height, [](int x, int y) { return 0xFF000000u | (x * 5u << 16) | (y * 7u << 8); }, o);
