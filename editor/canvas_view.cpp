@@ -230,19 +230,19 @@ std::shared_ptr<Balloon> CanvasView::selectedSticker() const {
 
 // ---- Frame ----
 
-void CanvasView::framePinkingChanged(int style) {
+void CanvasView::framePinkingChanged(FramePinking style) {
   if (!page_) return;
   page_->setFramePinking(style);
   redraw();
 }
 
-void CanvasView::frameCornerChanged(int style) {
+void CanvasView::frameCornerChanged(FrameCorner style) {
   if (!page_) return;
   page_->setFrameCorner(style);
   redraw();
 }
 
-void CanvasView::frameShadowChanged(int style) {
+void CanvasView::frameShadowChanged(ShadowType style) {
   if (!page_) return;
   page_->setFrameShadow(style);
   redraw();
@@ -414,15 +414,15 @@ void CanvasView::changePhoto(const gfx::ImagePtr& image) {
 
 // ---- Items ----
 
-void CanvasView::balloonNewWithTypeOutlined(int type, bool outlined) {
+void CanvasView::balloonNewWithTypeOutlined(BalloonBodyType type, bool outlined) {
   if (!page_) return;
   if (page_->items().size() >= static_cast<size_t>(kMaxItems)) {
     showAlert(kRemoveAlertTag, localizedText("NEW_BALLOON"), localizedText("NEW_BALLOON_FAIL"), self(),
               std::nullopt);
     return;
   }
-  if (type < 0 || type > 105) {
-    core::log("CanvasView: no item has the body type %d", type);
+  if (!isEnumValue(type)) {
+    core::log("CanvasView: no item has the body type %d", enumIndex(type));
     return;
   }
   const gfx::Point origin = page_->advanceItemPosition();
@@ -467,14 +467,14 @@ void CanvasView::balloonChangeAlphaIncrease(bool increase) {
   item->setNeedsDisplay();
 }
 
-void CanvasView::balloonChangeShadowType(int type) {
+void CanvasView::balloonChangeShadowType(ShadowType type) {
   auto item = selectedItem();
   if (!item) return;
   item->setShadowType(type);
   item->setNeedsDisplay();
 }
 
-void CanvasView::balloonChangeTextShadowType(int type) {
+void CanvasView::balloonChangeTextShadowType(TextShadowType type) {
   auto item = selectedItem();
   if (!item) return;
   item->setTextShadowType(type);
@@ -510,7 +510,7 @@ void CanvasView::balloonChangeTextSizeRatioIncrease(bool increase) {
   item->setNeedsDisplay();
 }
 
-void CanvasView::stickerChangeShadowType(int type) {
+void CanvasView::stickerChangeShadowType(ShadowType type) {
   auto sticker = selectedSticker();
   if (!sticker) return;
   sticker->setShadowType(type);
@@ -624,10 +624,10 @@ void CanvasView::drawHandlePageSize(gfx::Context& context, gfx::Size pageSize) c
   for (const QMVertex& vertex : handles) {
     const gfx::Point centre{vertex.position().x * area.size.width + area.origin.x,
                             vertex.position().y * area.size.height + area.origin.y};
-    const bool open = vertex.type() == kVertexOpen;
+    const bool open = vertex.type() == VertexType::Open;
     const double size = open ? kOpenHandleDot : kHandleDot;
     gfx::Point at = centre;
-    if (vertex.type() == kVertexAttach && !vertex.lineIndexs().empty()) {
+    if (vertex.type() == VertexType::Attach && !vertex.lineIndexs().empty()) {
       switch (vertex.lineIndexs().front()) {
         case 0:
           at.y += kAttachNudge;

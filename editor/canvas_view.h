@@ -112,9 +112,9 @@ class CanvasView : public ui::View,
   std::shared_ptr<Balloon> selectedSticker() const;
 
   // ---- Tool operations: frame ----
-  void framePinkingChanged(int style);
-  void frameCornerChanged(int style);
-  void frameShadowChanged(int style);
+  void framePinkingChanged(FramePinking style);
+  void frameCornerChanged(FrameCorner style);
+  void frameShadowChanged(ShadowType style);
   // A frame colour replaces the frame pattern.
   void frameColorChanged(const std::optional<gfx::Color>& color);
   void framePatternChanged(const std::optional<std::string>& patternName);
@@ -147,19 +147,19 @@ class CanvasView : public ui::View,
 
   // ---- Tool operations: items (the item redraws itself) ----
   // Adds an item of the body type and selects it; the 15th is refused with an alert.
-  void balloonNewWithTypeOutlined(int type, bool outlined);
+  void balloonNewWithTypeOutlined(BalloonBodyType type, bool outlined);
   void balloonChangeBodyColorEdgeColorTextColor(const std::optional<gfx::Color>& body,
                                                 const std::optional<gfx::Color>& edge,
                                                 const std::optional<gfx::Color>& text);
   void balloonChangeEdgeVisibility(bool visible);
   void balloonChangeAlphaIncrease(bool increase);
-  void balloonChangeShadowType(int type);
-  void balloonChangeTextShadowType(int type);
+  void balloonChangeShadowType(ShadowType type);
+  void balloonChangeTextShadowType(TextShadowType type);
   // A font other than the item's becomes the "LastUsedFontName" setting.
   void balloonChangeTextWithFontNameAlign(const std::optional<std::string>& text, const std::string& fontName,
                                           int align);
   void balloonChangeTextSizeRatioIncrease(bool increase);
-  void stickerChangeShadowType(int type);
+  void stickerChangeShadowType(ShadowType type);
 
   // ---- Colours the colour picker starts from (nothing without a selection of the kind) ----
   std::optional<gfx::Color> getCurrentCellFillColor() const;

@@ -118,7 +118,7 @@ class CanvasFixture : public ::testing::Test {
     return onCanvas({area.origin.x + unit.x * area.size.width, area.origin.y + unit.y * area.size.height});
   }
   // A new item of the type, made through the canvas, placed at `body` (page coordinates).
-  std::shared_ptr<Balloon> addItem(int type, const gfx::Rect& body) {
+  std::shared_ptr<Balloon> addItem(BalloonBodyType type, const gfx::Rect& body) {
     canvas_->balloonNewWithTypeOutlined(type, false);
     auto item = canvas_->page()->items().back();
     item->setBodyRect(body);

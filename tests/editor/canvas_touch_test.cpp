@@ -12,8 +12,8 @@
 namespace quilt::testing {
 namespace {
 
-constexpr int kSpeech = 1;
-constexpr int kFirstSticker = 14;
+constexpr BalloonBodyType kSpeech = BalloonBodyType::Speech;
+constexpr BalloonBodyType kFirstSticker = BalloonBodyType::Question;
 
 class CanvasTouchTest : public CanvasFixture {
  protected:

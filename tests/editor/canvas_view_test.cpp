@@ -14,8 +14,8 @@
 namespace quilt::testing {
 namespace {
 
-constexpr int kSpeech = 1;         // a balloon that does not rotate
-constexpr int kFirstSticker = 14;  // stickers rotate
+constexpr BalloonBodyType kSpeech = BalloonBodyType::Speech;          // a balloon that does not rotate
+constexpr BalloonBodyType kFirstSticker = BalloonBodyType::Question;  // stickers rotate
 
 using CanvasViewTest = CanvasFixture;
 
@@ -216,11 +216,12 @@ TEST_F(CanvasViewTest, NewItemsUpToFourteenThenTheAlert) {
   auto page = catalogPage(2);
   canvas_->setPage(page);
   for (int i = 0; i < CanvasView::kMaxItems; ++i)
-    canvas_->balloonNewWithTypeOutlined(i % 2 ? kSpeech : 20, false);
+    canvas_->balloonNewWithTypeOutlined(i % 2 ? kSpeech : BalloonBodyType{20}, false);
   ASSERT_EQ(page->items().size(), 14u);
   const auto& first = page->items()[0];
-  EXPECT_EQ(first->bodyRect(),
-            (gfx::Rect{10, 10, 120, static_cast<double>(Balloon::getHeightForWidth(120, 20))}));
+  EXPECT_EQ(
+      first->bodyRect(),
+      (gfx::Rect{10, 10, 120, static_cast<double>(Balloon::getHeightForWidth(120, BalloonBodyType{20}))}));
   EXPECT_EQ(first->edgeColor(), gfx::Color::fromRGB255(209, 255, 0)) << "a sticker's edge is lime";
   EXPECT_EQ(page->items()[1]->edgeColor(), gfx::Color::black());
   EXPECT_EQ(page->items()[1]->bodyRect().origin, (gfx::Point{20, 20}));
@@ -255,8 +256,8 @@ TEST_F(CanvasViewTest, ItemStepsStayInTheirRanges) {
   canvas_->balloonChangeBodyColorEdgeColorTextColor(gfx::Color{1, 0, 0, 1}, std::nullopt, std::nullopt);
   EXPECT_EQ(balloon->bodyColor(), (gfx::Color{1, 0, 0, 1}));
   EXPECT_EQ(balloon->textColor(), gfx::Color::black()) << "colours not given stay";
-  canvas_->stickerChangeShadowType(2);
-  EXPECT_NE(balloon->shadowType(), 2) << "the sticker operation ignores a balloon";
+  canvas_->stickerChangeShadowType(ShadowType::Side);
+  EXPECT_NE(balloon->shadowType(), ShadowType::Side) << "the sticker operation ignores a balloon";
 
   const std::string font = allFontNames().back();
   canvas_->balloonChangeTextWithFontNameAlign("Hello", font, 2);
