@@ -1,0 +1,197 @@
+#include "editor/pattern_picker_controller.h"
+
+#include <strings.h>
+#include <algorithm>
+#include <cstdio>
+
+#include "foundation/app_values.h"
+#include "foundation/localized_text.h"
+#include "foundation/ui/drawing_helpers.h"
+#include "platform/core/bundle.h"
+#include "platform/core/files.h"
+#include "platform/graphics/bundle_images.h"
+#include "platform/graphics/context.h"
+#include "platform/ui/controls/bar_button_item.h"
+#include "platform/ui/controls/navigation_item.h"
+
+namespace quilt {
+
+namespace {
+
+constexpr double kRowHeight = 79;
+constexpr double kLastRowHeight = 83;
+constexpr double kThumbnailRadius = 8;
+
+std::optional<ui::IndexPath> gRemembered;
+
+bool isPatternFile(const std::string& folder, const std::string& name) {
+  const std::string extension = PatternPickerController::kPatternExtension;
+  if (name.empty() || name.front() == '.') return false;
+  if (name.size() <= extension.size() ||
+      name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+    return false;
+  const std::string stem = name.substr(0, name.size() - extension.size());
+  if (stem.size() >= 3 && stem.compare(stem.size() - 3, 3, "@2x") == 0) return false;
+  return !core::isDirectory(folder + "/" + name);
+}
+
+}  // namespace
+
+PatternPickerController::PatternPickerController(int perLine)
+    : ui::TableViewController(ui::TableViewStyle::Grouped), perLine_(std::max(1, perLine)) {}
+
+std::shared_ptr<PatternPickerController> PatternPickerController::initWithCellPerLine(int perLine) {
+  return std::shared_ptr<PatternPickerController>(new PatternPickerController(perLine));
+}
+
+PatternPickerController::~PatternPickerController() {
+  if (!isViewLoaded()) return;
+  if (auto table = std::dynamic_pointer_cast<ui::TableView>(view())) {
+    const auto rows = table->indexPathsForVisibleRows();
+    if (!rows.empty()) gRemembered = rows.front();
+  }
+}
+
+std::optional<ui::IndexPath> PatternPickerController::rememberedPosition() {
+  return gRemembered;
+}
+
+void PatternPickerController::makeList() {
+  list_.clear();
+  titleList_.clear();
+  for (const char* category : kCategories) {
+    std::vector<std::string> paths;
+    const std::string relative = std::string("PATT/") + category;
+    if (auto folder = core::Bundle::main().pathForResource(relative))
+      for (const std::string& file : patternFilesInFolder(*folder)) paths.push_back(relative + "/" + file);
+    list_.push_back(std::move(paths));
+    titleList_.push_back(category);
+  }
+}
+
+std::vector<std::string> PatternPickerController::patternFilesInFolder(const std::string& folder) {
+  std::vector<std::string> files;
+  auto names = core::listDirectory(folder);
+  if (!names) return files;
+  for (const std::string& name : *names)
+    if (isPatternFile(folder, name)) files.push_back(name);
+  std::sort(files.begin(), files.end(),
+            [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+  return files;
+}
+
+gfx::ImagePtr PatternPickerController::imageOfPatternSizeRound(const std::string& path, gfx::Size size,
+                                                               bool round, double screenScale) {
+  const gfx::ImagePtr tile = gfx::bundleImage(path, screenScale);
+  if (!tile) return nullptr;
+  gfx::ImageContext image(size, screenScale);
+  gfx::Context& context = image.context();
+  if (round) {
+    context.beginPath();
+    addRoundedRectPath(context, {0, 0, size.width, size.height}, kThumbnailRadius);
+    context.clip();
+  }
+  context.setFillPattern(tile, {0, 0});
+  context.fillRect({0, 0, size.width, size.height});
+  return image.makeImage();
+}
+
+void PatternPickerController::viewDidLoad() {
+  ui::TableViewController::viewDidLoad();
+  setTitle(localizedText("PATTERN_PICKING"));
+  std::weak_ptr<PatternPickerController> weak =
+      std::static_pointer_cast<PatternPickerController>(shared_from_this());
+  navigationItem()->setLeftBarButtonItem(
+      ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::Cancel, [weak](ui::BarButtonItem&) {
+        if (auto self = weak.lock()) self->cancelClicked();
+      }));
+  auto table = tableView();
+  table->setAllowsSelection(false);
+  table->setSeparatorStyle(ui::TableViewSeparatorStyle::None);
+  table->setSectionFooterHeight(0);
+  table->setBackgroundColor(gfx::Color{0.3, 0.3, 0.3, 1});
+  makeList();
+}
+
+void PatternPickerController::viewWillAppear(bool animated) {
+  ui::TableViewController::viewWillAppear(animated);
+  auto table = tableView();
+  if (gRemembered && gRemembered->section < static_cast<int>(list_.size()) &&
+      gRemembered->row < rowsInSection(gRemembered->section))
+    table->scrollToRowAtIndexPath(*gRemembered, ui::TableViewScrollPosition::Top, false);
+}
+
+void PatternPickerController::cancelClicked() {
+  if (auto delegate = delegate_.lock()) delegate->patternPickerControllerCancel(*this);
+}
+
+void PatternPickerController::patternPickerCellDidClickWithIndexPath(ui::IndexPath indexPath) {
+  if (indexPath.section < 0 || static_cast<size_t>(indexPath.section) >= list_.size()) return;
+  const auto& paths = list_[static_cast<size_t>(indexPath.section)];
+  if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= paths.size()) return;
+  if (auto delegate = delegate_.lock())
+    delegate->patternPickerControllerPickWithPath(*this, paths[static_cast<size_t>(indexPath.row)]);
+}
+
+int PatternPickerController::rowsInSection(int section) const {
+  if (section < 0 || static_cast<size_t>(section) >= list_.size()) return 0;
+  return (static_cast<int>(list_[static_cast<size_t>(section)].size()) + perLine_ - 1) / perLine_;
+}
+
+int PatternPickerController::numberOfSectionsInTableView(ui::TableView&) {
+  return static_cast<int>(list_.size());
+}
+
+int PatternPickerController::numberOfRowsInSection(ui::TableView&, int section) {
+  return rowsInSection(section);
+}
+
+double PatternPickerController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {
+  const bool lastSection = indexPath.section == static_cast<int>(list_.size()) - 1;
+  return lastSection && indexPath.row == rowsInSection(indexPath.section) - 1 ? kLastRowHeight : kRowHeight;
+}
+
+double PatternPickerController::heightForHeaderInSection(ui::TableView&, int) {
+  return 34;
+}
+
+double PatternPickerController::heightForFooterInSection(ui::TableView&, int) {
+  return 0;
+}
+
+std::shared_ptr<ui::View> PatternPickerController::viewForHeaderInSection(ui::TableView& tableView,
+                                                                          int section) {
+  if (section < 0 || static_cast<size_t>(section) >= titleList_.size()) return nullptr;
+  return pickerSectionHeader(tableView.bounds().size.width, titleList_[static_cast<size_t>(section)], 4,
+                             kThumbnailRadius, gfx::Color{0.5, 0.5, 0.5, 1});
+}
+
+std::shared_ptr<ui::TableViewCell> PatternPickerController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                  ui::IndexPath indexPath) {
+  char identifier[48];
+  std::snprintf(identifier, sizeof identifier, "PatternCell_%d_%d", indexPath.section, indexPath.row);
+  if (auto cell = tableView.dequeueReusableCell(identifier)) return cell;
+  auto cell = std::make_shared<ThumbnailRowCell>(identifier);
+  const auto& paths = list_[static_cast<size_t>(indexPath.section)];
+  const int first = indexPath.row * perLine_;
+  const double scale = isRetinaDisplay() ? 2 : 1;
+  const int section = indexPath.section;
+  std::weak_ptr<PatternPickerController> weak =
+      std::static_pointer_cast<PatternPickerController>(shared_from_this());
+  for (int k = 0; k < perLine_ && first + k < static_cast<int>(paths.size()); ++k) {
+    const std::string path = paths[static_cast<size_t>(first + k)];
+    auto button = cell->addThumbnail(
+        k, first + k,
+        [path, scale](const core::Operation&) {
+          return imageOfPatternSizeRound(
+              path, {ThumbnailRowCell::kThumbnailSize, ThumbnailRowCell::kThumbnailSize}, true, scale);
+        },
+        [weak, section](int tag) {
+          if (auto self = weak.lock()) self->patternPickerCellDidClickWithIndexPath({section, tag});
+        });
+    button->setExtra(path);
+  }
+  return cell;
+}
+
+}  // namespace quilt
