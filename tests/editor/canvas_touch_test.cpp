@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/localized_text.h"
 #include "foundation/ui/rect_arithmetic.h"
 #include "model/template/qm_template.h"
 #include "platform/ui/compositor.h"
@@ -274,7 +275,7 @@ TEST_F(CanvasTouchTest, TheRemoveKnobAsksFirst) {
   host_.advance(0.5);
   const auto question = alertOnScreen();
   ASSERT_TRUE(question) << "the question is up";
-  EXPECT_EQ(question->title(), "REMOVE_BALLOON_TITLE");
+  EXPECT_EQ(question->title(), localizedText("REMOVE_BALLOON_TITLE"));
   EXPECT_EQ(canvas_->page()->items().size(), 1u) << "nothing removed before the answer";
 }
 

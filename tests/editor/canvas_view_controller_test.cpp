@@ -4,6 +4,7 @@
 #include "editor/canvas_view_controller.h"
 #include "foundation/defaults_access.h"
 #include "foundation/device_checks.h"
+#include "foundation/localized_text.h"
 #include "platform/graphics/image_codecs.h"
 #include "tests/editor/canvas_test_support.h"
 
@@ -171,7 +172,7 @@ TEST_F(ControllerTest, APastedImageReplacesTheSelectedCellsPhoto) {
   host_.advance(0.5);
   auto alert = alertOnScreen();
   ASSERT_TRUE(alert);
-  EXPECT_EQ(alert->title(), "PASTE");
+  EXPECT_EQ(alert->title(), localizedText("PASTE"));
   alert->dismissWithClickedButtonIndex(0, false);
   host_.advance(0.5);
 
@@ -198,7 +199,7 @@ TEST_F(ControllerTest, CameraAndLibraryPhotosArriveAfterTheHandOver) {
   controller_->changePhotoSource(PhotoSource::Camera);
   host_.advance(0.5);
   ASSERT_TRUE(alertOnScreen());
-  EXPECT_EQ(alertOnScreen()->title(), "CAMERA");
+  EXPECT_EQ(alertOnScreen()->title(), localizedText("CAMERA"));
   alertOnScreen()->dismissWithClickedButtonIndex(0, false);
   setCameraAvailabilityCheck(nullptr);
 

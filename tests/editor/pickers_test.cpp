@@ -9,6 +9,7 @@
 #include "editor/sticker_picker_controller.h"
 #include "foundation/app_state.h"
 #include "foundation/defaults_access.h"
+#include "foundation/localized_text.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
@@ -113,11 +114,11 @@ TEST_F(PickerTest, OutlineModeIsStoredAndTheNextPickerOpensInIt) {
     auto picker = StickerPickerController::initWithCellPerLine(4);
     auto navigation = show(picker);
     EXPECT_FALSE(picker->outlined());
-    EXPECT_EQ(picker->modeItem()->title(), "OUTLINE");
+    EXPECT_EQ(picker->modeItem()->title(), localizedText("OUTLINE"));
     const gfx::Rect before = picker->tableView()->frame();
     picker->modeClicked();
     EXPECT_TRUE(picker->outlined());
-    EXPECT_EQ(picker->modeItem()->title(), "FILL");
+    EXPECT_EQ(picker->modeItem()->title(), localizedText("FILL"));
     EXPECT_TRUE(boolDefault("OutlineSymbol"));
     auto cell = picker->cellForRowAtIndexPath(*picker->tableView(), {0, 0});
     EXPECT_EQ(cell->reuseIdentifier(), "StickerCell_0_0_1");
