@@ -4,6 +4,7 @@
 
 #include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
+#include "foundation/enum_values.h"
 #include "foundation/localized_text.h"
 #include "model/balloon/balloon.h"
 #include "platform/ui/controls/navigation_item.h"
@@ -150,7 +151,8 @@ std::shared_ptr<ui::TableViewCell> StickerPickerController::cellForRowAtIndexPat
     cell->addThumbnail(
         k, index,
         [index, retina, outline](const core::Operation&) {
-          return Balloon::imageOfTypeSizeRetinaOutlined(index + kFirstStickerType, {75, 75}, retina, outline);
+          const auto type = enumFromIndex<BalloonBodyType>(index + kFirstStickerType);
+          return type ? Balloon::imageOfTypeSizeRetinaOutlined(*type, {75, 75}, retina, outline) : nullptr;
         },
         [weak](int tag) {
           if (auto self = weak.lock()) self->stickerPickerCellDidClickWithTag(tag);

@@ -35,6 +35,10 @@ inline std::shared_ptr<ui::AlertView> alertOnScreen() {
   return nullptr;
 }
 
+// A balloon that does not turn, and the first sticker (stickers turn).
+inline constexpr BalloonBodyType kSpeech = BalloonBodyType::Speech;
+inline constexpr BalloonBodyType kFirstSticker = BalloonBodyType::Question;
+
 class RecordingCanvasOwner : public CanvasViewDelegate {
  public:
   void notifyPageChanged() override { ++pageChanges; }

@@ -11,8 +11,6 @@
 namespace quilt::testing {
 namespace {
 
-constexpr int kSpeech = 1;
-
 class FakePicker : public PhotoPicker {
  public:
   void presentOver(const std::shared_ptr<ui::ViewController>&, Picked picked, Cancelled) override {
