@@ -26,7 +26,7 @@ trap 'rm -rf "$work"' EXIT
 
 # One export: prints "ms growthMB boundMB".
 export_once() {
-  "$1" export "$work/photos" | awk '{ print $2, $4, $6 + $8 }'
+  "$1" export "$work/photos" 2>/dev/null | awk '{ print $2, $4, $6 + $8 }'
 }
 
 builds=(ours)
