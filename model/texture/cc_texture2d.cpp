@@ -121,14 +121,9 @@ TextureResult CCTexture2D::createWithImage(const gfx::ImagePtr& image, int maxTe
 
 CCTexture2D::~CCTexture2D() {
   if (name_ == 0) return;
-  auto context = context_.lock();
-  if (!context) return;  // the context is gone and its texture names with it
-  gl::CurrentContext current(*context);
-  if (current.ok()) {
-    glDeleteTextures(1, &name_);
-  } else {
-    core::log("CCTexture2D: texture %u not deleted: its context cannot be made current here", name_);
-  }
+  // A context that is gone took its texture names with it. Otherwise the name is deleted on the thread
+  // that owns the context, whichever thread lets the texture go.
+  if (auto context = context_.lock()) context->deleteTexture(name_);
 }
 
 bool CCTexture2D::usable(const char* operation) const {

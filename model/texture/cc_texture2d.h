@@ -7,9 +7,10 @@
 //
 // A texture belongs to the OpenGL context that was current when it was made. Making, drawing and setting
 // parameters need that context current on the calling thread (the surface's; main thread only): without
-// it they refuse and log (and assert in debug builds). Dropping the last reference deletes the texture,
-// making its context current for the moment if needed; a texture whose context is already gone has
-// nothing left to delete.
+// it they refuse and log (and assert in debug builds). Dropping the last reference deletes the texture
+// on its context's own thread: at once when that is the calling thread (making the context current for
+// the moment if needed), else the next time that thread makes the context current. A texture whose
+// context is already gone has nothing left to delete.
 #pragma once
 
 #include <atomic>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/gl/gles.h"
 
 namespace gl {
 
@@ -177,14 +178,40 @@ bool Context::isCurrent() const {
 }
 
 bool Context::makeCurrent() const {
-  if (isCurrent()) return true;
-  eglBindAPI(EGL_OPENGL_ES_API);
-  EGLSurface surface = pbuffer_ ? pbuffer_ : EGL_NO_SURFACE;
-  if (!eglMakeCurrent(display_->display, surface, surface, context_)) {
-    core::log("OpenGL ES: cannot make the context current (EGL error 0x%04X)", eglGetError());
+  if (!isOwnedByCallingThread()) {
+    core::log("OpenGL ES: the context is not made current off the thread that made it");
     return false;
   }
+  if (!isCurrent()) {
+    eglBindAPI(EGL_OPENGL_ES_API);
+    EGLSurface surface = pbuffer_ ? pbuffer_ : EGL_NO_SURFACE;
+    if (!eglMakeCurrent(display_->display, surface, surface, context_)) {
+      core::log("OpenGL ES: cannot make the context current (EGL error 0x%04X)", eglGetError());
+      return false;
+    }
+  }
+  deletePendingTextures();
   return true;
+}
+
+void Context::deleteTexture(unsigned name) const {
+  if (name == 0) return;
+  {
+    std::lock_guard lock(pendingMutex_);
+    pendingTextures_.push_back(name);
+  }
+  if (!isOwnedByCallingThread()) return;
+  CurrentContext current(*this);  // deletes it, with whatever else is pending
+  if (!current.ok()) core::log("OpenGL ES: texture %u waits for its context to be made current", name);
+}
+
+void Context::deletePendingTextures() const {
+  std::vector<unsigned> names;
+  {
+    std::lock_guard lock(pendingMutex_);
+    names.swap(pendingTextures_);
+  }
+  if (!names.empty()) glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
 }
 
 std::shared_ptr<Context> Context::current() {
@@ -197,7 +224,11 @@ std::shared_ptr<Context> Context::current() {
 
 CurrentContext::CurrentContext(const Context& context) {
   if (context.isCurrent()) {
-    ok_ = true;
+    ok_ = context.makeCurrent();  // only deletes what is pending
+    return;
+  }
+  if (!context.isOwnedByCallingThread()) {
+    context.makeCurrent();  // logs the refusal
     return;
   }
   previousDisplay_ = eglGetCurrentDisplay();

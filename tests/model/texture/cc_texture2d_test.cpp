@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "tests/model/texture/texture_test_support.h"
@@ -286,6 +287,27 @@ TEST_F(TextureTest, IsDeletedFromItsOwnContextWhicheverIsCurrent) {
   texture.reset();
   EXPECT_TRUE((*other)->context()->isCurrent());  // put back after the deletion
   gl::CurrentContext owner(*surface_->context());
+  ASSERT_TRUE(owner.ok());
+  EXPECT_FALSE(glIsTexture(name));
+}
+
+TEST_F(TextureTest, LetGoOnAnotherThreadIsDeletedOnTheContextsOwnThread) {
+  auto texture = textureOf(imageOf(4, 4, opaquePattern));
+  ASSERT_TRUE(texture);
+  const GLuint name = texture->name();
+  const std::shared_ptr<gl::Context> context = surface_->context();
+  // Another thread gets no GL of this context: it cannot make it current, and letting the texture go
+  // there makes no GL call.
+  bool madeCurrentElsewhere = true;
+  std::thread worker([&, texture = std::move(texture)]() mutable {
+    madeCurrentElsewhere = gl::CurrentContext(*context).ok();
+    texture.reset();
+  });
+  worker.join();
+  EXPECT_FALSE(madeCurrentElsewhere);
+  EXPECT_TRUE(glIsTexture(name)) << "deleted off the owner thread";
+  // The owner deletes it the next time it makes the context current.
+  gl::CurrentContext owner(*context);
   ASSERT_TRUE(owner.ok());
   EXPECT_FALSE(glIsTexture(name));
 }
