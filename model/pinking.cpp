@@ -113,10 +113,12 @@ gfx::AffineTransform quarterTurns(int turns) {
   }
 }
 
-// A corner motif scaled by `scale`, turned about the centre of its box, the box placed at `origin`.
+// A corner motif scaled by `scale`, turned about the centre of its scaled box, the box placed at
+// `origin`. The turn follows the scaling, so it must be about the scaled box's centre: turning about the
+// unscaled one would shift every turned corner by (1 - scale) times the box.
 gfx::AffineTransform cornerPlacement(double scale, double box, int turns, gfx::Point origin) {
   const gfx::AffineTransform turn = quarterTurns(turns);
-  const gfx::Point centre{box / 2, box / 2};
+  const gfx::Point centre{box * scale / 2, box * scale / 2};
   const gfx::Point turnedCentre = turn.apply(centre);
   return gfx::AffineTransform::scaling(scale, scale)
       .concat(turn)

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/enum_names.h"
+#include "foundation/svg_path.h"
 #include "tests/foundation/enum_test_support.h"
 
 namespace quilt {
@@ -148,6 +149,95 @@ TEST(Pinking, MotifsScaleWithTheScale) {
   EXPECT_LT(large.elements().size(), small.elements().size());
   EXPECT_EQ(pinkingLayout(600, 600, FramePinking::Cloud, 2).cornerSize, 68);
   EXPECT_EQ(pinkingLayout(600, 600, FramePinking::Cloud, 2).horizontalTiles, 10);  // 464 / 44
+}
+
+// The elements of the outline split into its motifs, in drawing order: corner, top tiles, corner, right
+// tiles, corner, bottom tiles, corner, left tiles. Every motif after the first continues the outline, so it
+// has one element fewer than its shape alone (no move).
+struct Motifs {
+  std::vector<std::vector<gfx::Path::Element>> corners;
+};
+
+size_t elementCount(const char* shape) {
+  gfx::Path path;
+  appendSvgToPath(path, nullptr, shape, false);
+  return path.elements().size();
+}
+
+Motifs splitIntoMotifs(const gfx::Path& path, FramePinking style, double width, double height, double scale) {
+  const PinkingStyle* s = pinkingStyle(style);
+  const PinkingLayout layout = pinkingLayout(width, height, style, scale);
+  const size_t corner = elementCount(s->cornerShape), tile = elementCount(s->edgeShape) - 1;
+  const size_t tilesAfter[4] = {layout.horizontalTiles * tile, layout.verticalTiles * tile,
+                                layout.horizontalTiles * tile, layout.verticalTiles * tile};
+  Motifs motifs;
+  auto at = path.elements().begin();
+  for (int i = 0; i < 4; ++i) {
+    const size_t count = i == 0 ? corner : corner - 1;
+    motifs.corners.emplace_back(at, at + static_cast<long>(count));
+    at += static_cast<long>(count + tilesAfter[i]);
+  }
+  EXPECT_EQ(at->op, gfx::Path::Op::Close);
+  return motifs;
+}
+
+int pointCount(gfx::Path::Op op) {
+  switch (op) {
+    case gfx::Path::Op::Move:
+    case gfx::Path::Op::Line:
+      return 1;
+    case gfx::Path::Op::Quad:
+      return 2;
+    case gfx::Path::Op::Cubic:
+      return 3;
+    case gfx::Path::Op::Close:
+      break;
+  }
+  return 0;
+}
+
+TEST(Pinking, CornerMotifsScaleAboutTheirCornerOfTheRectangle) {
+  // At every scale each corner motif is the one drawn at scale 1, scaled about its corner of the
+  // rectangle; and no motif reaches outside the rectangle. (Exports draw the outline at scales other
+  // than 1.)
+  const gfx::Rect rect(3, 3, 600, 780);
+  const gfx::Point corners[4] = {{rect.minX(), rect.minY()},
+                                 {rect.maxX(), rect.minY()},
+                                 {rect.maxX(), rect.maxY()},
+                                 {rect.minX(), rect.maxY()}};
+  for (FramePinking style : allEnumValues<FramePinking>()) {
+    if (style == FramePinking::None) continue;
+    const gfx::Path unscaled =
+        makePinkingPath(rect.minX(), rect.minY(), rect.width(), rect.height(), style, 1);
+    const Motifs reference = splitIntoMotifs(unscaled, style, rect.width(), rect.height(), 1);
+    for (double scale : {0.5, 0.65, 1.0, 2.0, 3.2}) {
+      SCOPED_TRACE(std::string(enumName(style)) + " at scale " + std::to_string(scale));
+      const gfx::Path path =
+          makePinkingPath(rect.minX(), rect.minY(), rect.width(), rect.height(), style, scale);
+      const gfx::Rect box = path.boundingBox();
+      // The Bubble curves bulge 0.002 design units past their box.
+      const double slack = 0.01 * scale;
+      EXPECT_TRUE(rect.insetBy(-slack, -slack).contains(box))
+          << box.minX() << "," << box.minY() << " to " << box.maxX() << "," << box.maxY();
+      const Motifs motifs = splitIntoMotifs(path, style, rect.width(), rect.height(), scale);
+      for (int c = 0; c < 4; ++c) {
+        const auto& expected = reference.corners[static_cast<size_t>(c)];
+        const auto& actual = motifs.corners[static_cast<size_t>(c)];
+        ASSERT_EQ(actual.size(), expected.size()) << "corner " << c;
+        const gfx::Point pivot = corners[c];
+        double worst = 0;
+        for (size_t e = 0; e < actual.size(); ++e) {
+          ASSERT_EQ(actual[e].op, expected[e].op);
+          for (int p = 0; p < pointCount(actual[e].op); ++p) {
+            const gfx::Point want{pivot.x + (expected[e].pts[p].x - pivot.x) * scale,
+                                  pivot.y + (expected[e].pts[p].y - pivot.y) * scale};
+            worst = std::max(worst, std::hypot(actual[e].pts[p].x - want.x, actual[e].pts[p].y - want.y));
+          }
+        }
+        EXPECT_LT(worst, 1e-9) << "corner " << c << " is off by " << worst << " points";
+      }
+    }
+  }
 }
 
 }  // namespace
