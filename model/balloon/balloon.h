@@ -106,7 +106,8 @@ class Balloon : public core::Archivable,
   // about its centre to textSizeRatio of its width and height.
   gfx::Rect calcRectForTextWithScale(bool scale) const;
   // The largest font size (found to within 0.1 point, starting from `startSize`) at which the text,
-  // wrapped to the rect's width, is no taller than the rect. The answer stays between
+  // wrapped to the rect's width, is no taller than the rect; in the modes that wrap at words, also no
+  // word split between lines unless even kMinimumFontSize splits one. The answer stays between
   // kMinimumFontSize (when even that does not fit) and kMaximumFontSize.
   static constexpr double kMinimumFontSize = 1;
   static constexpr double kMaximumFontSize = 500;

@@ -37,6 +37,22 @@ gfx::Rect Balloon::calcRectForTextWithScale(bool scale) const {
 
 double Balloon::fitFontSizeToRect(const std::string& text, const gfx::Rect& rect, const std::string& fontName,
                                   double startSize, gfx::LineBreakMode lineBreakMode) {
+  // The text is measured by the same layout that draws it, so a size found here fits at every scale the
+  // item is drawn at. In the modes that wrap at words, a size that splits a word between lines does not
+  // fit while a smaller one keeps every word whole; only a word too long for the width even at
+  // kMinimumFontSize is left to be split.
+  const double width = rect.width(), limit = rect.height();
+  const bool wholeWords =
+      lineBreakMode != gfx::LineBreakMode::CharacterWrap &&
+      !gfx::wrapText(text, *gfx::Font::named(fontName, kMinimumFontSize), width, lineBreakMode).breaksWords;
+  // Negative when the text fits with room to spare, 0 when it fills the rect exactly, positive when not.
+  auto excess = [&](double size) {
+    const gfx::WrappedText wrapped =
+        gfx::wrapText(text, *gfx::Font::named(fontName, size), width, lineBreakMode);
+    if (wholeWords && wrapped.breaksWords) return 1.0;
+    return wrapped.size.height - limit;
+  };
+
   // The search starts from the previous size, so small edits converge in a few steps. It grows by a
   // step while the text fits and shrinks while it does not, taking a smaller step at each turn, and
   // stops once a fitting size is found with a step of 0.1 or less. The size stays between
@@ -47,17 +63,16 @@ double Balloon::fitFontSizeToRect(const std::string& text, const gfx::Rect& rect
   bool growing = true;
   double size =
       std::isfinite(startSize) ? std::clamp(startSize, kMinimumFontSize, kMaximumFontSize) : kMinimumFontSize;
-  const double limit = rect.height();
   for (;;) {
-    const double height = textHeight(text, *gfx::Font::named(fontName, size), rect.width(), lineBreakMode);
-    if (height < limit) {
+    const double over = excess(size);
+    if (over < 0) {
       if (step <= 0.1 || size >= kMaximumFontSize) return size;
       if (!growing) {
         step *= 0.6;
         growing = true;
       }
       size = std::min(size + step, kMaximumFontSize);
-    } else if (height > limit) {
+    } else if (over > 0) {
       if (size <= kMinimumFontSize) return kMinimumFontSize;
       if (growing) {
         step *= 0.6;

@@ -1,6 +1,7 @@
 #include "platform/graphics/font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <set>
 
@@ -31,7 +32,7 @@ FontPtr Font::named(const std::string& name, double size) {
     logUnknownNameOnce(name);
     face = findFontFace(kSystemFontName);
   }
-  size = std::max(0.5, size);
+  size = std::isnan(size) ? kMinimumFontSize : std::clamp(size, kMinimumFontSize, kMaximumFontSize);
   PangoFontDescription* description = pango_font_description_new();
   pango_font_description_set_family(description, face->installed);
   pango_font_description_set_weight(description, face->weight);
@@ -54,7 +55,7 @@ FontPtr Font::boldSystemFont(double size) {
 
 Font::Font(std::string name, double size, PangoFontDescription* description)
     : name_(std::move(name)), size_(size), description_(description) {
-  PangoLayout* layout = pango_layout_new(text_layout::measuringContext());
+  PangoLayout* layout = text_layout::newLayout();
   pango_layout_set_font_description(layout, description_);
   pango_layout_set_text(layout, "Ag", -1);
   PangoRectangle logical;

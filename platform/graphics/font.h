@@ -22,8 +22,13 @@ using FontPtr = std::shared_ptr<const Font>;
 
 class Font {
  public:
+  // Sizes are held between these (a size that is not a number gives the smallest): far larger sizes
+  // fail in the font rasteriser, whose failed fonts are never released.
+  static constexpr double kMinimumFontSize = 0.5;
+  static constexpr double kMaximumFontSize = 1000;
+
   // The font of that name; an unknown name gives the system font at that size and is logged (once per
-  // name). Sizes below 0.5 points are raised to 0.5.
+  // name). The size is held to the range above.
   static FontPtr named(const std::string& name, double size);
   static bool isKnownName(const std::string& name);
   static FontPtr systemFont(double size);

@@ -24,35 +24,56 @@ struct Box {
   TextAlignment alignment = TextAlignment::Left;
 };
 
-void configure(PangoLayout* layout, const std::string& text, const Font& font, const Box& box) {
-  pango_layout_set_font_description(layout, font.description());
-  const std::string valid = validUtf8(text);
-  pango_layout_set_text(layout, valid.data(), static_cast<int>(valid.size()));
-  if (box.width < 0) return;
-  pango_layout_set_width(layout, pango_units_from_double(std::max(0.0, box.width)));
-  pango_layout_set_wrap(layout,
-                        box.mode == LineBreakMode::CharacterWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
-  switch (box.alignment) {
-    case TextAlignment::Left:
-      pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
-      break;
-    case TextAlignment::Center:
-      pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-      break;
-    case TextAlignment::Right:
-      pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
-      break;
+// A layout of the text in this thread's context, set up for the box. The same layout serves measuring
+// and drawing, so what is drawn is exactly what was measured.
+class Layout {
+ public:
+  Layout(const std::string& text, const Font& font, const Box& box) : layout_(text_layout::newLayout()) {
+    pango_layout_set_font_description(layout_, font.description());
+    const std::string valid = validUtf8(text);
+    pango_layout_set_text(layout_, valid.data(), static_cast<int>(valid.size()));
+    if (box.width >= 0) wrap(box);
   }
-  PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_NONE;
-  if (box.mode == LineBreakMode::HeadTruncation) ellipsize = PANGO_ELLIPSIZE_START;
-  if (box.mode == LineBreakMode::MiddleTruncation) ellipsize = PANGO_ELLIPSIZE_MIDDLE;
-  if (box.mode == LineBreakMode::TailTruncation) ellipsize = PANGO_ELLIPSIZE_END;
-  if (ellipsize != PANGO_ELLIPSIZE_NONE && box.height >= 0) {
-    pango_layout_set_ellipsize(layout, ellipsize);
-    // The last line that fits is shortened; at least one line always shows.
-    pango_layout_set_height(layout, std::max(1, pango_units_from_double(box.height)));
+  ~Layout() { g_object_unref(layout_); }
+  Layout(const Layout&) = delete;
+  Layout& operator=(const Layout&) = delete;
+
+  PangoLayout* get() const { return layout_; }
+
+ private:
+  void wrap(const Box& box) {
+    pango_layout_set_width(layout_, pango_units_from_double(std::max(0.0, box.width)));
+    // A word split between lines is split as it stands, without a hyphen added to its first part.
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    pango_layout_set_attributes(layout_, attributes);
+    pango_attr_list_unref(attributes);
+    pango_layout_set_wrap(layout_,
+                          box.mode == LineBreakMode::CharacterWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    switch (box.alignment) {
+      case TextAlignment::Left:
+        pango_layout_set_alignment(layout_, PANGO_ALIGN_LEFT);
+        break;
+      case TextAlignment::Center:
+        pango_layout_set_alignment(layout_, PANGO_ALIGN_CENTER);
+        break;
+      case TextAlignment::Right:
+        pango_layout_set_alignment(layout_, PANGO_ALIGN_RIGHT);
+        break;
+    }
+    PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_NONE;
+    if (box.mode == LineBreakMode::HeadTruncation) ellipsize = PANGO_ELLIPSIZE_START;
+    if (box.mode == LineBreakMode::MiddleTruncation) ellipsize = PANGO_ELLIPSIZE_MIDDLE;
+    if (box.mode == LineBreakMode::TailTruncation) ellipsize = PANGO_ELLIPSIZE_END;
+    if (ellipsize != PANGO_ELLIPSIZE_NONE && box.height >= 0) {
+      pango_layout_set_ellipsize(layout_, ellipsize);
+      // The last line that fits is shortened; at least one line always shows.
+      pango_layout_set_height(layout_, std::max(1, pango_units_from_double(box.height)));
+    }
   }
-}
+
+  PangoLayout* layout_;
+};
 
 // The lines that fit in the box's height (at least one), and the size they take.
 struct Fit {
@@ -79,14 +100,6 @@ Fit fitLines(PangoLayout* layout, double height) {
   return fit;
 }
 
-Fit measure(const std::string& text, const Font& font, const Box& box) {
-  PangoLayout* layout = pango_layout_new(text_layout::measuringContext());
-  configure(layout, text, font, box);
-  const Fit fit = fitLines(layout, box.height);
-  g_object_unref(layout);
-  return fit;
-}
-
 void setSource(cairo_t* cr, const Color& c) {
   cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }
@@ -110,14 +123,6 @@ void paintText(cairo_t* cr, const TextPaint& paint, ShowGlyphs show, AddPaths ad
   cairo_stroke(cr);
 }
 
-PangoLayout* drawingLayout(cairo_t* cr, const std::string& text, const Font& font, const Box& box) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  text_layout::prepareContext(pango_layout_get_context(layout));
-  pango_layout_context_changed(layout);
-  configure(layout, text, font, box);
-  return layout;
-}
-
 }  // namespace
 
 void setTextLanguage(const std::string& language) {
@@ -133,26 +138,49 @@ std::string textLanguageTag(const std::string& language) {
 }
 
 Size textSize(const std::string& text, const Font& font) {
-  return measure(text, font, {}).size;
+  const Layout layout(text, font, {});
+  return fitLines(layout.get(), -1).size;
 }
 
 Size textSize(const std::string& text, const Font& font, Size constraint, LineBreakMode mode) {
-  return measure(text, font, {constraint.width, constraint.height, mode, TextAlignment::Left}).size;
+  const Box box{constraint.width, constraint.height, mode, TextAlignment::Left};
+  const Layout layout(text, font, box);
+  return fitLines(layout.get(), box.height).size;
+}
+
+WrappedText wrapText(const std::string& text, const Font& font, double width, LineBreakMode mode) {
+  WrappedText wrapped;
+  const Layout layout(text, font, {width, -1, mode, TextAlignment::Left});
+  PangoLayout* l = layout.get();
+  wrapped.size = fitLines(l, -1).size;
+  const char* bytes = pango_layout_get_text(l);
+  int attributeCount = 0;
+  const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(l, &attributeCount);
+  for (GSList* item = pango_layout_get_lines_readonly(l); item; item = item->next) {
+    const auto* line = static_cast<const PangoLayoutLine*>(item->data);
+    if (!wrapped.lines.empty()) {
+      // A line that starts where no line may break (only a character may) continues a split word.
+      const glong at = g_utf8_pointer_to_offset(bytes, bytes + line->start_index);
+      if (at < attributeCount && !attributes[at].is_line_break) wrapped.breaksWords = true;
+    }
+    wrapped.lines.emplace_back(bytes + line->start_index, static_cast<size_t>(line->length));
+  }
+  if (pango_layout_get_character_count(l) == 0) wrapped.lines.clear();
+  return wrapped;
 }
 
 Size drawText(Context& context, const std::string& text, Point point, const Font& font,
               const TextPaint& paint) {
-  const Fit fit = measure(text, font, {});
+  const Layout layout(text, font, {});
+  const Fit fit = fitLines(layout.get(), -1);
   if (fit.lines == 0) return {};
   context.drawWithEffects([&](cairo_t* cr) {
-    PangoLayout* layout = drawingLayout(cr, text, font, {});
     cairo_save(cr);
     cairo_move_to(cr, point.x, point.y);
     paintText(
-        cr, paint, [&] { pango_cairo_show_layout(cr, layout); },
-        [&] { pango_cairo_layout_path(cr, layout); });
+        cr, paint, [&] { pango_cairo_show_layout(cr, layout.get()); },
+        [&] { pango_cairo_layout_path(cr, layout.get()); });
     cairo_restore(cr);
-    g_object_unref(layout);
   });
   return fit.size;
 }
@@ -161,12 +189,12 @@ Size drawText(Context& context, const std::string& text, const Rect& rect, const
               LineBreakMode mode, TextAlignment alignment, const TextPaint& paint) {
   const Rect area = rect.standardized();
   const Box box{area.width(), area.height(), mode, alignment};
-  const Fit fit = measure(text, font, box);
+  const Layout layout(text, font, box);
+  const Fit fit = fitLines(layout.get(), box.height);
   if (fit.lines == 0) return {};
   context.drawWithEffects([&](cairo_t* cr) {
-    PangoLayout* layout = drawingLayout(cr, text, font, box);
     cairo_save(cr);
-    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
     for (int line = 0; line < fit.lines; ++line) {
       PangoRectangle logical;
       pango_layout_iter_get_line_extents(iter, nullptr, &logical);
@@ -188,7 +216,6 @@ Size drawText(Context& context, const std::string& text, const Rect& rect, const
     }
     pango_layout_iter_free(iter);
     cairo_restore(cr);
-    g_object_unref(layout);
   });
   return fit.size;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/graphics/color.h"
 #include "platform/graphics/context.h"
@@ -41,6 +42,20 @@ Size textSize(const std::string& text, const Font& font);
 // (always at least one).
 Size textSize(const std::string& text, const Font& font, Size constraint, LineBreakMode mode);
 
+// Text wrapped to a width without a line limit: its lines in order (each as it stands in the text, with
+// its trailing spaces but without the line break that ends it; none for empty text), the size they
+// take, and whether a line break falls inside a word (a word wider than the width is split between
+// characters, without a hyphen; CharacterWrap splits words wherever a line fills up).
+struct WrappedText {
+  std::vector<std::string> lines;
+  Size size;
+  bool breaksWords = false;
+};
+WrappedText wrapText(const std::string& text, const Font& font, double width, LineBreakMode mode);
+
+// Text is laid out in points whatever it is drawn into: at any scale it breaks into the lines measured
+// above and its glyphs stand at the same points.
+//
 // Draws one line with its top left at point; returns its size.
 Size drawText(Context& context, const std::string& text, Point point, const Font& font,
               const TextPaint& paint);

@@ -8,33 +8,42 @@ namespace {
 
 std::atomic<PangoLanguage*> currentLanguage{nullptr};
 
-struct MeasuringContext {
+// This thread's font map and context, released when the thread ends.
+struct ThreadFonts {
+  PangoFontMap* map = nullptr;
   PangoContext* context = nullptr;
-  ~MeasuringContext() {
-    if (context) g_object_unref(context);
+  ThreadFonts() {
+    map = pango_cairo_font_map_new();
+    context = pango_font_map_create_context(map);
+    // Unhinted metrics and unrounded glyph positions: glyphs advance by their exact widths in points,
+    // so a line measures the same at every scale and its spacing stays even when an export scales it up.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
   }
+  ~ThreadFonts() {
+    g_object_unref(context);
+    g_object_unref(map);
+  }
+  ThreadFonts(const ThreadFonts&) = delete;
+  ThreadFonts& operator=(const ThreadFonts&) = delete;
 };
 
 }  // namespace
 
-PangoContext* measuringContext() {
-  thread_local MeasuringContext holder;
-  if (!holder.context) holder.context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-  prepareContext(holder.context);
-  return holder.context;
+PangoContext* threadContext() {
+  thread_local ThreadFonts fonts;
+  PangoLanguage* language = currentLanguage.load();
+  pango_context_set_language(fonts.context, language ? language : pango_language_get_default());
+  return fonts.context;
 }
 
-void prepareContext(PangoContext* context) {
-  // Unhinted metrics place glyphs at the same points whatever the device scale, so a text measures and
-  // breaks the same on a 1x screen, a 2x screen and in an export.
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  pango_cairo_context_set_font_options(context, options);
-  cairo_font_options_destroy(options);
-  PangoLanguage* language = currentLanguage.load();
-  pango_context_set_language(context, language ? language : pango_language_get_default());
+PangoLayout* newLayout() {
+  return pango_layout_new(threadContext());
 }
 
 void setLanguage(PangoLanguage* language) {

@@ -9,6 +9,7 @@
 
 #include "platform/graphics/font_table.h"
 #include "tests/graphics/codec_test_support.h"
+#include "tests/graphics/ink_bands.h"
 #include "tests/graphics/pixel_compare.h"
 
 namespace {
@@ -119,6 +120,97 @@ TEST_F(TextTest, WrappedHeightGrowsInStepsOfTheLineHeight) {
   EXPECT_DOUBLE_EQ(gfx::textSize(text, *font, {90, 1}, LineBreakMode::WordWrap).height, line);
   // A word longer than the width is broken inside when wrapping by words.
   EXPECT_LE(gfx::textSize("Supercalifragilistic", *font, {40, 99999}, LineBreakMode::WordWrap).width, 40);
+}
+
+TEST_F(TextTest, WrappingTellsItsLinesAndWhetherAWordWasSplit) {
+  const gfx::FontPtr font = Font::named("Helvetica", 14);
+  struct Case {
+    const char* text;
+    double width;
+    LineBreakMode mode;
+    size_t lines;
+    bool splits;
+  };
+  const Case cases[] = {
+      {"Hello there, friend", 1000, LineBreakMode::WordWrap, 1, false},
+      {"Hello there, friend", 60, LineBreakMode::WordWrap, 3, false},
+      {"Supercalifragilistic", 40, LineBreakMode::WordWrap, 3, true},  // too long for the width
+      {"Hello there", 30, LineBreakMode::CharacterWrap, 3, true},
+      {"Hello there", 50, LineBreakMode::TailTruncation, 2, false},  // no line limit: nothing shortened
+      {"\u3053\u3093\u306b\u3061\u306f\u5143\u6c17", 30, LineBreakMode::WordWrap, 4, false},
+      {"a\nb", 1000, LineBreakMode::WordWrap, 2, false},
+      {"", 100, LineBreakMode::WordWrap, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+    const gfx::WrappedText wrapped = gfx::wrapText(c.text, *font, c.width, c.mode);
+    EXPECT_EQ(wrapped.lines.size(), c.lines);
+    EXPECT_EQ(wrapped.breaksWords, c.splits);
+    // The lines hold the whole text as it stands: no hyphen is added where a word is split.
+    std::string joined;
+    for (const std::string& line : wrapped.lines) joined += line;
+    std::string text = c.text;
+    std::erase(text, '\n');
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(wrapped.size, gfx::textSize(c.text, *font, {c.width, 99999}, c.mode));
+  }
+  EXPECT_EQ(gfx::wrapText("Hello there, friend", *font, 60, LineBreakMode::WordWrap).lines,
+            (std::vector<std::string>{"Hello ", "there, ", "friend"}));
+}
+
+TEST_F(TextTest, TextIsDrawnAsMeasuredUnderAnyScale) {
+  // Exports draw into contexts scaled by slightly different factors across and down; the text must
+  // break into the measured lines there too, with its glyphs where they were measured.
+  const gfx::FontPtr font = Font::named("Helvetica", 13.78);
+  const std::string text = "Summer at the lake!";
+  const gfx::Rect rect(4, 4, 69.36, 99999);
+  const gfx::WrappedText wrapped = gfx::wrapText(text, *font, rect.width(), LineBreakMode::WordWrap);
+  ASSERT_EQ(wrapped.lines.size(), 2u);
+  for (Size scale : {Size{1, 1}, Size{1, 1.0033}, Size{2, 2}, Size{3.4133, 3.4247}, Size{7.1, 6.9}}) {
+    SCOPED_TRACE(std::to_string(scale.width) + " x " + std::to_string(scale.height));
+    gfx::ImageContext canvas({std::ceil(80 * scale.width), std::ceil(50 * scale.height)}, 1);
+    canvas.context().scale(scale.width, scale.height);
+    const Size drawn = gfx::drawText(canvas.context(), text, rect, *font, LineBreakMode::WordWrap,
+                                     gfx::TextAlignment::Center, {});
+    EXPECT_EQ(drawn, wrapped.size);
+    ink_bands::expectLinesDrawnAsWrapped(*canvas.makeImage(), wrapped, *font, scale);
+  }
+}
+
+TEST_F(TextTest, SizesOutOfRangeAreHeldToTheFontRange) {
+  // Pango reports what it cannot lay out through the GLib log; any such report fails the test.
+  static int reports = 0;
+  reports = 0;
+  const guint handler = g_log_set_handler(
+      "Pango", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+      [](const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
+        ++reports;
+        ADD_FAILURE() << message;
+      },
+      nullptr);
+  struct Case {
+    double size, held;
+  };
+  const Case cases[] = {{1e300, Font::kMaximumFontSize},     {HUGE_VAL, Font::kMaximumFontSize},
+                        {1e4, Font::kMaximumFontSize},       {std::nan(""), Font::kMinimumFontSize},
+                        {-12, Font::kMinimumFontSize},       {0, Font::kMinimumFontSize},
+                        {-HUGE_VAL, Font::kMinimumFontSize}, {17, 17}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const gfx::FontPtr font = Font::named("Helvetica", c.size);
+    EXPECT_EQ(font->size(), c.held);
+    EXPECT_GT(font->lineHeight(), 0);
+    EXPECT_TRUE(std::isfinite(font->lineHeight()));
+    const Size measured = gfx::textSize("Hello", *font, {100, 99999}, LineBreakMode::WordWrap);
+    EXPECT_GT(measured.height, 0);
+    // Drawn several times: a font that failed to load would be created, and lost, on every draw.
+    gfx::ImageContext canvas({40, 40}, 2);
+    for (int i = 0; i < 3; ++i)
+      gfx::drawText(canvas.context(), "Hello", gfx::Rect(0, 0, 100, 99999), *font, LineBreakMode::WordWrap,
+                    gfx::TextAlignment::Left, {});
+  }
+  g_log_remove_handler("Pango", handler);
+  EXPECT_EQ(reports, 0);
 }
 
 TEST_F(TextTest, TruncationShortensTheLastLineThatFits) {

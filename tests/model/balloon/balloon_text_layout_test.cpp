@@ -2,9 +2,11 @@
 // palette icons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../../graphics/pixel_compare.h"
 #include "drawing_test_support.h"
@@ -12,6 +14,7 @@
 #include "model/balloon/balloon.h"
 #include "model/balloon/item_types.h"
 #include "tests/foundation/enum_test_support.h"
+#include "tests/graphics/ink_bands.h"
 
 namespace quilt {
 namespace {
@@ -71,8 +74,8 @@ TEST(BalloonTextLayout, FontSearchStaysWithinItsBounds) {
     double expected;
   };
   const Case cases[] = {
-      {"taller than any text", {0, 0, 100, 1e6}, 12, Balloon::kMaximumFontSize},
-      {"start far too large", {0, 0, 100, 1e6}, 1e30, Balloon::kMaximumFontSize},
+      {"taller and wider than any text", {0, 0, 1e4, 1e6}, 12, Balloon::kMaximumFontSize},
+      {"start far too large", {0, 0, 1e4, 1e6}, 1e30, Balloon::kMaximumFontSize},
       {"start not a number", {0, 0, 100, 0}, std::nan(""), Balloon::kMinimumFontSize},
       {"negative start", {0, 0, 100, 0}, -50, Balloon::kMinimumFontSize},
   };
@@ -163,6 +166,80 @@ TEST(BalloonTextLayout, RescalingMovesTailTextAndFontWithTheBody) {
   EXPECT_DOUBLE_EQ(item->font()->size(), font * 1.5);
   EXPECT_FALSE(item->tailRef().boundingBox() == oldTail.boundingBox())
       << "the tail is rebuilt to the new end";
+}
+
+TEST(BalloonTextLayout, FittedTextIsDrawnWholeInsideItsRectAtEveryScale) {
+  struct Case {
+    BalloonBodyType type;
+    gfx::Size body;
+    const char* text;
+  };
+  const Case cases[] = {
+      {BalloonBodyType::Speech, {90, 70}, "Summer at the lake!"},  // lost its last line in exports
+      {BalloonBodyType::Speech, {90, 70}, "Ideas"},                // was split "Idea-" in exports
+      {BalloonBodyType::Shout, {50, 150}, "Ideas"},  // narrow and tall: larger sizes would split the word
+      {BalloonBodyType::Text, {200, 40}, "Hello there, friend!"},
+      {BalloonBodyType::Thought, {120, 90}, "Thoughts wander far away"},
+      {BalloonBodyType::Speech,
+       {150, 110},
+       "\u3053\u3093\u306b\u3061\u306f\u3001\u5143\u6c17\u3067\u3059\u304b\uff1f"},
+      // Too long for the width even at the smallest size, so it must be split.
+      {BalloonBodyType::Text,
+       {20, 120},
+       "AbracadabraAbracadabraAbracadabraAbracadabraAbracadabraAbracadabra"},
+  };
+  // Exports scale the page by slightly different factors across and down.
+  const gfx::Size scales[] = {{1, 1}, {1, 1.0033}, {2.04, 2.04}, {3.4133, 3.4247}, {6.8, 6.8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + enumName(c.type));
+    auto item = makeStyledItem(c.type, {10, 10, c.body.width, c.body.height});
+    item->setText(std::string(c.text));
+    item->updateText();
+    ASSERT_TRUE(item->font());
+    const gfx::Font& font = *item->font();
+
+    // At the chosen size the text, measured as it is drawn, lies inside the rect it was fitted to and
+    // keeps its words whole unless even the smallest size splits one.
+    const gfx::Rect fitRect = item->calcRectForTextWithScale(true);
+    const gfx::WrappedText fitted =
+        gfx::wrapText(c.text, font, fitRect.width(), gfx::LineBreakMode::WordWrap);
+    EXPECT_LE(fitted.size.width, fitRect.width() + 1e-9);
+    EXPECT_LE(fitted.size.height, fitRect.height() + 1e-9);
+    if (fitted.breaksWords) {
+      EXPECT_TRUE(gfx::wrapText(c.text, *gfx::Font::named(item->fontName(), Balloon::kMinimumFontSize),
+                                fitRect.width(), gfx::LineBreakMode::WordWrap)
+                      .breaksWords)
+          << "split words at " << font.size() << " points although a smaller size keeps them whole";
+    }
+
+    // Drawn into the whole text area at any scale: every laid-out line shows, as wide as measured, and
+    // all of the ink lies inside the text area.
+    const gfx::Rect textRect = item->textRect();
+    const gfx::WrappedText drawn =
+        gfx::wrapText(c.text, font, textRect.width(), gfx::LineBreakMode::WordWrap);
+    std::string joined;
+    for (const std::string& line : drawn.lines) joined += line;
+    EXPECT_EQ(joined, c.text);
+    const gfx::Rect area(10 + textRect.minX(), 10 + textRect.minY(), textRect.width(), drawn.size.height);
+    EXPECT_LE(area.maxY(), 10 + item->calcRectForTextWithScale(false).maxY() + 1e-9);
+    for (gfx::Size scale : scales) {
+      SCOPED_TRACE("scale " + std::to_string(scale.width) + " x " + std::to_string(scale.height));
+      gfx::ImageContext canvas(
+          {std::ceil((c.body.width + 20) * scale.width), std::ceil((c.body.height + 20) * scale.height)}, 1);
+      canvas.context().scale(scale.width, scale.height);
+      item->drawTextInRectContextWithRotateForExport(item->bodyRect(), canvas.context(), true, true);
+      const gfx::ImagePtr image = canvas.makeImage();
+      ink_bands::expectLinesDrawnAsWrapped(*image, drawn, font, scale);
+      const std::vector<ink_bands::InkBand> bands = ink_bands::inkBands(*image);
+      ASSERT_FALSE(bands.empty());
+      EXPECT_GE(bands.front().top, std::floor(area.minY() * scale.height) - 1);
+      EXPECT_LE(bands.back().bottom, std::ceil(area.maxY() * scale.height) + 1);
+      for (const ink_bands::InkBand& band : bands) {
+        EXPECT_GE(band.left, std::floor(area.minX() * scale.width) - 1);
+        EXPECT_LE(band.right, std::ceil(area.maxX() * scale.width) + 1);
+      }
+    }
+  }
 }
 
 TEST(BalloonIcons, IconsMadeOnAWorkerEqualThoseMadeOnTheMainThread) {
