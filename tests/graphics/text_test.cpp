@@ -5,7 +5,10 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <cstring>
+#include <latch>
 #include <string>
+#include <thread>
 
 #include "platform/graphics/font_table.h"
 #include "tests/graphics/codec_test_support.h"
@@ -211,6 +214,54 @@ TEST_F(TextTest, SizesOutOfRangeAreHeldToTheFontRange) {
   }
   g_log_remove_handler("Pango", handler);
   EXPECT_EQ(reports, 0);
+}
+
+// Fonts made, text wrapped and drawn as an export does, different work for each seed.
+gfx::ImagePtr drawTextWork(int seed) {
+  static const char* const kNames[] = {"Helvetica", "Georgia-Bold", "MarkerFelt-Wide", "Courier", "Verdana"};
+  static const char* const kTexts[] = {"Summer at the lake!", "Ideas", "\u3053\u3093\u306b\u3061\u306f",
+                                       "Hello there, friend"};
+  gfx::ImageContext canvas({200, 150}, 2.5);
+  for (int i = 0; i < 24; ++i) {
+    const gfx::FontPtr font = Font::named(kNames[(seed + i) % 5], 9 + (seed * 7 + i) % 17);
+    const std::string text = kTexts[(seed + 3 * i) % 4];
+    const gfx::WrappedText wrapped = gfx::wrapText(text, *font, 60 + i, LineBreakMode::WordWrap);
+    const gfx::Rect rect(i * 6 % 140, i * 5 % 100, 60 + i, wrapped.size.height);
+    gfx::drawText(canvas.context(), text, rect, *font, LineBreakMode::WordWrap, gfx::TextAlignment::Center,
+                  {});
+  }
+  return canvas.makeImage();
+}
+
+bool sameBytes(const gfx::Image& a, const gfx::Image& b) {
+  cairo_surface_t *sa = a.surface(), *sb = b.surface();
+  const int height = cairo_image_surface_get_height(sa), stride = cairo_image_surface_get_stride(sa);
+  return height == cairo_image_surface_get_height(sb) && stride == cairo_image_surface_get_stride(sb) &&
+         std::memcmp(cairo_image_surface_get_data(sa), cairo_image_surface_get_data(sb),
+                     static_cast<size_t>(height) * static_cast<size_t>(stride)) == 0;
+}
+
+TEST_F(TextTest, TwoThreadsMakeFontsAndDrawTextAtOnce) {
+  // Each thread lays text out with its own font map and layouts; two exports' text made at the same time
+  // comes out exactly as when made one after the other.
+  const gfx::ImagePtr alone[2] = {drawTextWork(0), drawTextWork(1)};
+  gfx::ImagePtr together[2];
+  std::latch start(2);
+  std::thread first([&] {
+    start.arrive_and_wait();
+    together[0] = drawTextWork(0);
+  });
+  std::thread second([&] {
+    start.arrive_and_wait();
+    together[1] = drawTextWork(1);
+  });
+  first.join();
+  second.join();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(alone[i] && together[i]);
+    EXPECT_TRUE(sameBytes(*alone[i], *together[i])) << "work " << i;
+  }
+  EXPECT_FALSE(sameBytes(*alone[0], *alone[1]));
 }
 
 TEST_F(TextTest, TruncationShortensTheLastLineThatFits) {
