@@ -8,10 +8,9 @@
 #include "foundation/device_checks.h"
 #include "foundation/enum_names.h"
 #include "foundation/geometry_utilities.h"
-#include "platform/core/device_profile.h"
+#include "model/page_pattern.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/graphics/bundle_images.h"
 
 namespace quilt {
 
@@ -105,8 +104,8 @@ bool Page::setPattern(const std::optional<std::string>& name) {
   patternImage_.reset();
   patternRef_.reset();
   if (!name) return true;
-  gfx::ImagePtr image = gfx::bundleImage(*name, core::deviceProfile().scale);
-  if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0) {
+  gfx::ImagePtr image = loadFramePatternTile(*name);
+  if (!image) {
     core::log("Page: pattern %s could not be loaded", name->c_str());
     return false;
   }

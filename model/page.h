@@ -86,8 +86,9 @@ class Page : public core::Archivable {
   void setInFrameThickness(double thickness);
   void setOutFrameThickness(double thickness);
   void setBottomFrameThickness(double thickness);
-  // A frame pattern from the bundle image file `name`, or none. The pattern object is rebuilt at the next
-  // drawing. A name whose image cannot be loaded leaves no pattern (logged) and answers false.
+  // A frame pattern from the bundle image file `name` (a tile of 128 points, see page_pattern.h), or none.
+  // The pattern object is rebuilt at the next drawing. A name whose image cannot be loaded leaves no
+  // pattern (logged) and answers false.
   bool setPattern(const std::optional<std::string>& name);
 
   void setDirtyPinking() { pinkingRef_.reset(); }

@@ -4,6 +4,7 @@
 #include "foundation/enum_names.h"
 #include "model/page.h"
 #include "model/page_archive_values.h"
+#include "model/page_pattern.h"
 #include "model/template/template_archive.h"
 #include "platform/core/log.h"
 #include "platform/graphics/archive_values.h"
@@ -91,9 +92,8 @@ core::ArchiveResult<std::shared_ptr<Page>> Page::decodeOnCanvas(const core::Keye
     if (!png) return tl::unexpected(png.error());
     auto image = gfx::decodeImage(png->data(), png->size());
     if (!image) return tl::unexpected(u.keyPath("pagePatternImage") + ": " + image.error());
-    if ((*image)->pixelWidth() <= 0 || (*image)->pixelHeight() <= 0)
-      return tl::unexpected(u.keyPath("pagePatternImage") + ": an empty image");
-    page->patternImage_ = std::move(*image);
+    page->patternImage_ = framePatternTile(*image);
+    if (!page->patternImage_) return tl::unexpected(u.keyPath("pagePatternImage") + ": an empty image");
   }
 
   auto tmpl = u.decodeObject<QMTemplate>("pageTemplate");

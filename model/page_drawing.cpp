@@ -1,5 +1,6 @@
 // Drawing a page onto a context: photos, cell colours, vignettes, the frame with its pattern and shadow,
 // and the items.
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/enum_names.h"
@@ -136,10 +137,14 @@ void Page::drawInsetShadow(gfx::Context& context, double scale) {
 }
 
 void Page::fillWithFrame(gfx::Context& context) const {
-  if (auto tiled = std::dynamic_pointer_cast<const TiledPattern>(patternRef_))
-    context.setFillPattern(tiled->tile(), {0, 0});
-  else
+  if (auto tiled = std::dynamic_pointer_cast<const TiledPattern>(patternRef_)) {
+    // The device pixels one page point covers, the larger way where the two ways differ.
+    const gfx::AffineTransform m = context.ctm();
+    const double pixelsPerPoint = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+    context.setFillPattern(tiled->tileForResolution(pixelsPerPoint), {0, 0});
+  } else {
     context.setFillColor(frameColor_.value_or(gfx::Color::white()));
+  }
 }
 
 void Page::drawBalloonPageSizeSelectionForExport(gfx::Context& context, gfx::Size, int, bool forExport) {

@@ -1,18 +1,41 @@
-// The frame pattern prepared for drawing: the pattern image tiled from the page's origin at its own
-// size, upright, in its own colours.
+// Frame patterns: tiles that repeat every kFramePatternPoints points on the page, whatever their pixels.
+//
+// The bundle's tiles carry the pixels the largest export needs, far more than a screen shows. Drawing
+// uses a copy of the tile resampled once to the resolution of the context it draws into, so the screen
+// pays for no more pixels than it shows and an export at any size is as sharp as the tile allows.
 #pragma once
+
+#include <string>
 
 #include "model/page.h"
 
 namespace quilt {
 
+// The side of a frame pattern tile on the page, in points.
+inline constexpr double kFramePatternPoints = 128;
+
+// The image as a frame pattern tile: the same pixels at the scale that makes it kFramePatternPoints
+// wide. Null for null or an image without pixels.
+gfx::ImagePtr framePatternTile(const gfx::ImagePtr& image);
+// The tile of a bundle pattern file ("PATT/Dots/01.pat"), read from the file (tiles are large, so the
+// bundle does not keep them); null (and logged) when it cannot be read.
+gfx::ImagePtr loadFramePatternTile(const std::string& name);
+
+// The frame pattern prepared for drawing: the pattern image tiled from the page's origin at its own
+// size, upright, in its own colours.
 class TiledPattern : public PagePattern {
  public:
   explicit TiledPattern(gfx::ImagePtr tile) : tile_(std::move(tile)) {}
   const gfx::ImagePtr& tile() const { return tile_; }
+  // The tile to fill with in a context of `pixelsPerPoint` device pixels per page point: the tile itself
+  // when it has few more pixels than that, else a copy resampled to that resolution, kept for the next
+  // drawing at the same resolution. Not for two threads at once (a page is drawn on one at a time).
+  gfx::ImagePtr tileForResolution(double pixelsPerPoint) const;
 
  private:
   gfx::ImagePtr tile_;
+  mutable gfx::ImagePtr resampled_;
+  mutable double resampledWidth_ = 0;  // the pixel width it was made for
 };
 
 }  // namespace quilt

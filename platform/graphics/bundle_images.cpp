@@ -55,6 +55,14 @@ ImagePtr bundleImage(const core::Bundle& bundle, const std::string& fileName, do
   return cache().emplace(key, image).first->second;
 }
 
+ImagePtr readBundleImage(const std::string& fileName, double screenScale) {
+  return load(core::Bundle::main(), fileName, screenScale);
+}
+
+ImagePtr readBundleImage(const core::Bundle& bundle, const std::string& fileName, double screenScale) {
+  return load(bundle, fileName, screenScale);
+}
+
 void clearBundleImageCache() {
   std::lock_guard<std::mutex> lock(cacheMutex);
   cache().clear();

@@ -17,6 +17,11 @@ ImagePtr bundleImage(const std::string& fileName, double screenScale);
 // From the given bundle.
 ImagePtr bundleImage(const core::Bundle& bundle, const std::string& fileName, double screenScale);
 
+// Read from the application's bundle each time and not kept: for large images that are used for a
+// while and then dropped. Null (and logged) as above.
+ImagePtr readBundleImage(const std::string& fileName, double screenScale);
+ImagePtr readBundleImage(const core::Bundle& bundle, const std::string& fileName, double screenScale);
+
 // Forgets every kept image (they live on while still in use elsewhere).
 void clearBundleImageCache();
 

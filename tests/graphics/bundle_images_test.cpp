@@ -84,6 +84,22 @@ TEST_F(BundleImages, MissingBrokenAndOutsideNamesGiveNothing) {
   EXPECT_NE(log.find("broken.png"), std::string::npos);
 }
 
+TEST_F(BundleImages, ReadingDoesNotKeepTheImage) {
+  const gfx::ImagePtr first = gfx::readBundleImage(*bundle_, "button.png", 2);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->scale(), 2);
+  const gfx::ImagePtr again = gfx::readBundleImage(*bundle_, "button.png", 2);
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, first) << "read from the file again";
+  fs::remove(dir_ / "button@2x.png");
+  const gfx::ImagePtr afterRemoval = gfx::readBundleImage(*bundle_, "button.png", 2);
+  ASSERT_TRUE(afterRemoval);
+  EXPECT_EQ(afterRemoval->scale(), 1) << "nothing was kept: only the plain file is left";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(gfx::readBundleImage(*bundle_, "nothing.png", 1), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("nothing.png"), std::string::npos);
+}
+
 TEST_F(BundleImages, KeepsLoadedImagesPerScale) {
   const gfx::ImagePtr first = gfx::bundleImage(*bundle_, "button.png", 2);
   ASSERT_TRUE(first);

@@ -1,10 +1,15 @@
 // make_patterns: draws every background pattern tile the application names and writes it into a bundle
 // folder under its bundle path ("PAT/Dots/002.pat", "PATT/Plaid/a02.png"). The ".pat" files are PNG data.
 //   make_patterns <bundle folder>
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/graphics/image_codecs.h"
 #include "tools/patterns/pattern_names.h"
@@ -42,7 +47,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_patterns <bundle folder>\n");
     return 2;
   }
-  bool ok = true;
-  for (const std::string& name : art::patternNames()) ok = writeTile(argv[1], name) && ok;
+  // Tiles are large and independent: drawn on every core, each worker taking the next name.
+  const std::set<std::string> names = art::patternNames();
+  const std::vector<std::string> queue(names.begin(), names.end());
+  std::atomic<size_t> next{0};
+  std::atomic<bool> ok{true};
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> threads;
+  for (unsigned i = 0; i < workers; ++i)
+    threads.emplace_back([&] {
+      for (size_t at = next++; at < queue.size(); at = next++)
+        if (!writeTile(argv[1], queue[at])) ok = false;
+    });
+  for (std::thread& thread : threads) thread.join();
   return ok ? 0 : 1;
 }

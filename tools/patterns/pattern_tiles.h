@@ -5,9 +5,11 @@
 // and the whole path seeds it, so every numbered tile of a category comes out different while one name
 // always gives the same tile.
 //
-// Tiles are kTilePoints (64) points square, stored at 2 pixels per point: 128 x 128 pixels, in one file
-// per name (there is no "@2x" variant). Read as a plain image (scale 1) a tile repeats every 128 points;
-// given scale 2 it repeats every 64 points at full detail on a 2x screen.
+// Tiles are drawn kTilePoints (64) points square and stored at kPatternScale (22) pixels per point:
+// 1408 x 1408 pixels, in one file per name (there is no "@2x" variant). The application repeats a tile
+// every 128 page points, so a tile holds 11 pixels per page point: enough for the largest export the
+// settings offer (a 3264-pixel edge across a page 300 points wide, 10.9 pixels per point) to be as sharp
+// as the screen.
 #pragma once
 
 #include <tl/expected.hpp>
@@ -21,7 +23,7 @@
 
 namespace art {
 
-inline constexpr double kPatternScale = 2;
+inline constexpr double kPatternScale = 22;
 inline constexpr int kPatternPixels = static_cast<int>(kTilePoints * kPatternScale);
 
 // The categories that have a recipe, as they appear in bundle paths ("Dots", "Plaid" ...).

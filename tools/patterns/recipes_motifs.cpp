@@ -413,10 +413,12 @@ void black(gfx::Context& context, Random& random) {
       const bool slanted = random.chance(0.5);
       context.setStrokeColor(palette::paper.withAlpha(0.13));
       context.setLineWidth(0.6);
+      // Each stripe runs a point past the tile's top and bottom, so its flat ends (cut across a slanted
+      // stripe) fall outside the tile and stripes join their copies above and below without a notch.
       for (double o = -kTilePoints; o < 2 * kTilePoints; o += period) {
         gfx::Path path;
-        path.moveTo({o, 0});
-        path.lineTo({slanted ? o - kTilePoints : o, kTilePoints});
+        path.moveTo({slanted ? o + 1 : o, -1});
+        path.lineTo({slanted ? o - kTilePoints - 1 : o, kTilePoints + 1});
         context.strokePath(path);
       }
       break;

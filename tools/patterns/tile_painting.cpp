@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/graphics/image.h"
@@ -128,19 +129,55 @@ double TileNoise::fractal(double x, double y, int octaves) const {
 TileCells::TileCells(Random& random, int count) {
   for (int i = 0; i < std::max(2, count); ++i)
     points_.push_back({random.range(0, kTilePoints), random.range(0, kTilePoints)});
+  // About two points a bucket.
+  grid_ = std::max(1, static_cast<int>(std::sqrt(points_.size() / 2.0)));
+  buckets_.resize(static_cast<size_t>(grid_) * static_cast<size_t>(grid_));
+  for (size_t i = 0; i < points_.size(); ++i)
+    buckets_[static_cast<size_t>(bucketOf(points_[i].y) * grid_ + bucketOf(points_[i].x))].push_back(i);
+}
+
+int TileCells::bucketOf(double v) const {
+  const double wrapped = std::fmod(std::fmod(v, kTilePoints) + kTilePoints, kTilePoints);
+  return std::clamp(static_cast<int>(wrapped / kTilePoints * grid_), 0, grid_ - 1);
 }
 
 void TileCells::nearest(double x, double y, double& first, double& second) const {
-  first = second = 2 * kTilePoints;
-  for (const gfx::Point& p : points_) {
-    const double d = wrappedDistance(p, {x, y});
-    if (d < first) {
-      second = first;
-      first = d;
-    } else if (d < second) {
-      second = d;
+  double nearest2 = std::numeric_limits<double>::infinity(), second2 = nearest2;  // squared
+  auto consider = [&](const gfx::Point& p) {
+    double dx = std::fabs(p.x - x), dy = std::fabs(p.y - y);
+    dx = std::fmod(dx, kTilePoints);
+    dy = std::fmod(dy, kTilePoints);
+    dx = std::min(dx, kTilePoints - dx);
+    dy = std::min(dy, kTilePoints - dy);
+    const double d2 = dx * dx + dy * dy;
+    if (d2 < nearest2) {
+      second2 = nearest2;
+      nearest2 = d2;
+    } else if (d2 < second2) {
+      second2 = d2;
     }
+  };
+  // Ring r holds the buckets r steps away. A point outside the rings searched so far lies at least
+  // r bucket widths away, so the search ends once the second-nearest is closer than that. Rings that
+  // would wrap onto buckets already seen are not searched ring by ring; all points are, instead.
+  const double cell = kTilePoints / grid_;
+  const int column = bucketOf(x), row = bucketOf(y);
+  bool found = false;
+  for (int ring = 0; !found && 2 * ring + 1 <= grid_; ++ring) {
+    for (int dj = -ring; dj <= ring; ++dj)
+      for (int di = -ring; di <= ring; ++di) {
+        if (std::max(std::abs(di), std::abs(dj)) != ring) continue;
+        const int i = (column + di + grid_) % grid_, j = (row + dj + grid_) % grid_;
+        for (size_t index : buckets_[static_cast<size_t>(j * grid_ + i)]) consider(points_[index]);
+      }
+    found = second2 <= (ring * cell) * (ring * cell);
   }
+  if (!found) {
+    nearest2 = second2 = std::numeric_limits<double>::infinity();
+    for (const gfx::Point& p : points_) consider(p);
+  }
+  first = std::min(std::sqrt(nearest2), 2 * kTilePoints);
+  second = std::min(std::sqrt(second2), 2 * kTilePoints);
 }
 
 double wrappedDistance(gfx::Point a, gfx::Point b) {

@@ -67,13 +67,18 @@ class TileNoise {
 };
 
 // Distances to the nearest and second-nearest of a set of points scattered on the torus (cell noise).
+// The points are sorted into a grid of buckets, so a look-up visits only the buckets around it: tiles
+// have millions of pixels and some recipes hundreds of points.
 class TileCells {
  public:
   TileCells(Random& random, int count);
   void nearest(double x, double y, double& first, double& second) const;
 
  private:
+  int bucketOf(double v) const;
   std::vector<gfx::Point> points_;
+  int grid_ = 1;                              // buckets per side
+  std::vector<std::vector<size_t>> buckets_;  // the points of each bucket, row by row
 };
 
 // Draws `motif` nine times, shifted by -1, 0 and +1 tiles on each axis, so whatever crosses an edge comes

@@ -5,6 +5,7 @@
 #include "foundation/app_values.h"
 #include "foundation/enum_names.h"
 #include "model/page.h"
+#include "model/page_pattern.h"
 #include "model/template/template_catalogue.h"
 #include "page_test_support.h"
 #include "platform/graphics/archive_values.h"
@@ -63,7 +64,7 @@ class PageArchive : public ::testing::Test {
     page->setBottomFrameThickness(type == PhotoType::Instant ? 40 : 0);
     page->setBgColor(gfx::Color{0.25, 0.5, 0.75, 1});
     page->setFrameColor(gfx::Color{1, 0.5, 0, 0.5});
-    if (photoType % 2) page->setPatternImage(solidImage(6, 4, 0.2, 0.6, 0.4));
+    if (photoType % 2) page->setPatternImage(framePatternTile(solidImage(384, 384, 0.2, 0.6, 0.4)));
     for (size_t i = 0; i < page->sections().size(); ++i) {
       Section& s = *page->sections()[i];
       s.setImageIndex(static_cast<int>(i));
@@ -108,7 +109,9 @@ TEST_F(PageArchive, EveryPhotoTypeReadsBackEqual) {
     EXPECT_EQ(r.frameColor(), page->frameColor());
     EXPECT_EQ(static_cast<bool>(r.patternImage()), static_cast<bool>(page->patternImage()));
     if (r.patternImage()) {
-      EXPECT_EQ(r.patternImage()->size(), (gfx::Size{6, 4}));
+      // A pattern tile covers 128 points whatever its pixels; read back it keeps all of them.
+      EXPECT_EQ(r.patternImage()->size(), (gfx::Size{128, 128}));
+      EXPECT_EQ(r.patternImage()->pixelWidth(), 384);
     }
     EXPECT_EQ(r.tmpl()->numPhoto(), page->tmpl()->numPhoto());
     EXPECT_EQ(r.tmpl()->vertexs().size(), page->tmpl()->vertexs().size());

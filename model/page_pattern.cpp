@@ -1,0 +1,49 @@
+#include "model/page_pattern.h"
+
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/graphics/bundle_images.h"
+#include "platform/graphics/context.h"
+#include "platform/graphics/image_ops.h"
+
+namespace quilt {
+
+namespace {
+
+// A tile with up to this many times the pixels a context needs is drawn as it is: the fill's own filter
+// reduces it well and cheaply at such ratios, while a copy would resample the tile twice.
+constexpr double kResampleAbove = 2;
+
+}  // namespace
+
+gfx::ImagePtr framePatternTile(const gfx::ImagePtr& image) {
+  if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0) return nullptr;
+  const gfx::ImagePtr upright = gfx::uprightImage(image);
+  if (!upright) return nullptr;
+  return gfx::Image::fromSurface(upright->surface(), upright->pixelWidth() / kFramePatternPoints);
+}
+
+gfx::ImagePtr loadFramePatternTile(const std::string& name) {
+  // Patterns have no double-size files: the one file holds every pixel there is.
+  return framePatternTile(gfx::readBundleImage(name, 1));
+}
+
+gfx::ImagePtr TiledPattern::tileForResolution(double pixelsPerPoint) const {
+  if (!tile_ || !std::isfinite(pixelsPerPoint) || pixelsPerPoint <= 0) return tile_;
+  const gfx::Size size = tile_->size();
+  const double wanted = std::ceil(size.width * pixelsPerPoint);
+  if (tile_->pixelWidth() <= wanted * kResampleAbove) return tile_;
+  if (resampled_ && resampledWidth_ == wanted) return resampled_;
+  // Filled through the repeating tile, so the copy wraps at its edges as the tile does.
+  gfx::ImageContext copy(size, wanted / size.width);
+  copy.context().setInterpolationQuality(gfx::InterpolationQuality::Medium);
+  copy.context().setFillPattern(tile_, {0, 0});
+  copy.context().fillRect({{0, 0}, size});
+  resampled_ = copy.makeImage();
+  resampledWidth_ = wanted;
+  if (!resampled_) core::log("Page: the frame pattern could not be resampled; drawn from the tile");
+  return resampled_ ? resampled_ : tile_;
+}
+
+}  // namespace quilt
