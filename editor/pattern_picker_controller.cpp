@@ -7,9 +7,9 @@
 #include "foundation/app_values.h"
 #include "foundation/localized_text.h"
 #include "foundation/ui/drawing_helpers.h"
+#include "model/page_pattern.h"
 #include "platform/core/bundle.h"
 #include "platform/core/files.h"
-#include "platform/graphics/bundle_images.h"
 #include "platform/graphics/context.h"
 #include "platform/ui/controls/bar_button_item.h"
 #include "platform/ui/controls/navigation_item.h"
@@ -82,7 +82,8 @@ std::vector<std::string> PatternPickerController::patternFilesInFolder(const std
 
 gfx::ImagePtr PatternPickerController::imageOfPatternSizeRound(const std::string& path, gfx::Size size,
                                                                bool round, double screenScale) {
-  const gfx::ImagePtr tile = gfx::bundleImage(path, screenScale);
+  // The tile as the page shows it: 128 points, whatever its pixels (see model/page_pattern.h).
+  const gfx::ImagePtr tile = loadFramePatternTile(path);
   if (!tile) return nullptr;
   gfx::ImageContext image(size, screenScale);
   gfx::Context& context = image.context();
