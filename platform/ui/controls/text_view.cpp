@@ -57,8 +57,12 @@ class TextView::TextContent : public View {
     double lastWidth = gfx::textSize(lastLine, *owner_.font()).width;
     if (area.width() > 0) lastWidth = std::fmod(lastWidth, area.width());
     const double y = area.minY() + std::max(0.0, all.height - lineHeight);
+    // The last line lies where the alignment puts it; the caret follows its end.
+    double x = area.minX() + lastWidth;
+    if (owner_.textAlignment() == gfx::TextAlignment::Center) x = area.midX() + lastWidth / 2;
+    if (owner_.textAlignment() == gfx::TextAlignment::Right) x = area.maxX();
     context.setFillColor(art::kTeal);
-    context.fillRect(gfx::Rect(std::round(area.minX() + lastWidth), y, 2, lineHeight));
+    context.fillRect(gfx::Rect(std::round(x), y, 2, lineHeight));
   }
 
  private:

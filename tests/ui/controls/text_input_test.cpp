@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/notification_center.h"
+#include "platform/graphics/text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/keyboard.h"
 #include "platform/ui/controls/text_field.h"
@@ -210,6 +211,30 @@ TEST_F(TextViewTest, TypesSeveralLinesAndGrowsItsContent) {
   view->setEditable(false);
   host.tap({100, 50});
   EXPECT_FALSE(view->isEditing());
+}
+
+TEST_F(TextViewTest, TheCaretStandsAtTheEndOfTheAlignedText) {
+  host.tap({100, 50});
+  ASSERT_TRUE(view->isEditing());
+  host.typeText("abc");
+  const double textWidth = gfx::textSize("abc", *view->font()).width;
+  const double left = 10 + 8, right = 10 + 300 - 8;  // the text area: the view less its 8-point inset
+  const struct {
+    gfx::TextAlignment alignment;
+    double caretX;
+  } cases[] = {{gfx::TextAlignment::Left, left + textWidth},
+               {gfx::TextAlignment::Center, (left + right) / 2 + textWidth / 2},
+               {gfx::TextAlignment::Right, right}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.alignment));
+    view->setTextAlignment(c.alignment);
+    const gfx::ImagePtr screen = host.captureScreen();
+    const double y = 10 + 8 + view->font()->lineHeight() / 2;
+    double found = -1;
+    for (double x = 10; x < 310 && found < 0; x += 0.5)
+      if (ui_test::pixel(screen, {x, y}) == 0xFF2FA7A0u) found = x;
+    EXPECT_NEAR(found, c.caretX, 1.5);
+  }
 }
 
 TEST_F(TextViewTest, DelegateSaysWhenEditingBeginsAndEndsButLeavingTheWindowEndsIt) {
