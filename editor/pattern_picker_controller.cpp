@@ -18,8 +18,6 @@ namespace quilt {
 
 namespace {
 
-constexpr double kRowHeight = 79;
-constexpr double kLastRowHeight = 83;
 constexpr double kThumbnailRadius = 8;
 
 std::optional<ui::IndexPath> gRemembered;
@@ -38,18 +36,10 @@ bool isPatternFile(const std::string& folder, const std::string& name) {
 }  // namespace
 
 PatternPickerController::PatternPickerController(int perLine)
-    : ui::TableViewController(ui::TableViewStyle::Grouped), perLine_(std::max(1, perLine)) {}
+    : ThumbnailPickerController(perLine, gRemembered) {}
 
 std::shared_ptr<PatternPickerController> PatternPickerController::initWithCellPerLine(int perLine) {
   return std::shared_ptr<PatternPickerController>(new PatternPickerController(perLine));
-}
-
-PatternPickerController::~PatternPickerController() {
-  if (!isViewLoaded()) return;
-  if (auto table = std::dynamic_pointer_cast<ui::TableView>(view())) {
-    const auto rows = table->indexPathsForVisibleRows();
-    if (!rows.empty()) gRemembered = rows.front();
-  }
 }
 
 std::optional<ui::IndexPath> PatternPickerController::rememberedPosition() {
@@ -98,7 +88,7 @@ gfx::ImagePtr PatternPickerController::imageOfPatternSizeRound(const std::string
 }
 
 void PatternPickerController::viewDidLoad() {
-  ui::TableViewController::viewDidLoad();
+  ThumbnailPickerController::viewDidLoad();
   setTitle(localizedText("PATTERN_PICKING"));
   std::weak_ptr<PatternPickerController> weak =
       std::static_pointer_cast<PatternPickerController>(shared_from_this());
@@ -106,20 +96,7 @@ void PatternPickerController::viewDidLoad() {
       ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::Cancel, [weak](ui::BarButtonItem&) {
         if (auto self = weak.lock()) self->cancelClicked();
       }));
-  auto table = tableView();
-  table->setAllowsSelection(false);
-  table->setSeparatorStyle(ui::TableViewSeparatorStyle::None);
-  table->setSectionFooterHeight(0);
-  table->setBackgroundColor(gfx::Color{0.3, 0.3, 0.3, 1});
   makeList();
-}
-
-void PatternPickerController::viewWillAppear(bool animated) {
-  ui::TableViewController::viewWillAppear(animated);
-  auto table = tableView();
-  if (gRemembered && gRemembered->section < static_cast<int>(list_.size()) &&
-      gRemembered->row < rowsInSection(gRemembered->section))
-    table->scrollToRowAtIndexPath(*gRemembered, ui::TableViewScrollPosition::Top, false);
 }
 
 void PatternPickerController::cancelClicked() {
@@ -136,7 +113,7 @@ void PatternPickerController::patternPickerCellDidClickWithIndexPath(ui::IndexPa
 
 int PatternPickerController::rowsInSection(int section) const {
   if (section < 0 || static_cast<size_t>(section) >= list_.size()) return 0;
-  return (static_cast<int>(list_[static_cast<size_t>(section)].size()) + perLine_ - 1) / perLine_;
+  return rowsFor(static_cast<int>(list_[static_cast<size_t>(section)].size()));
 }
 
 int PatternPickerController::numberOfSectionsInTableView(ui::TableView&) {
@@ -156,10 +133,6 @@ double PatternPickerController::heightForHeaderInSection(ui::TableView&, int) {
   return 34;
 }
 
-double PatternPickerController::heightForFooterInSection(ui::TableView&, int) {
-  return 0;
-}
-
 std::shared_ptr<ui::View> PatternPickerController::viewForHeaderInSection(ui::TableView& tableView,
                                                                           int section) {
   if (section < 0 || static_cast<size_t>(section) >= titleList_.size()) return nullptr;
@@ -174,12 +147,12 @@ std::shared_ptr<ui::TableViewCell> PatternPickerController::cellForRowAtIndexPat
   if (auto cell = tableView.dequeueReusableCell(identifier)) return cell;
   auto cell = std::make_shared<ThumbnailRowCell>(identifier);
   const auto& paths = list_[static_cast<size_t>(indexPath.section)];
-  const int first = indexPath.row * perLine_;
+  const int first = indexPath.row * perLine();
   const double scale = isRetinaDisplay() ? 2 : 1;
   const int section = indexPath.section;
   std::weak_ptr<PatternPickerController> weak =
       std::static_pointer_cast<PatternPickerController>(shared_from_this());
-  for (int k = 0; k < perLine_ && first + k < static_cast<int>(paths.size()); ++k) {
+  for (int k = 0; k < perLine() && first + k < static_cast<int>(paths.size()); ++k) {
     const std::string path = paths[static_cast<size_t>(first + k)];
     auto button = cell->addThumbnail(
         k, first + k,

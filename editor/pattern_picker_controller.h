@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/thumbnail_picker_controller.h"
 #include "editor/thumbnail_row_cell.h"
-#include "platform/ui/controls/table_view_controller.h"
 
 namespace quilt {
 
@@ -26,7 +26,7 @@ class PatternPickerControllerDelegate {
                                                    const std::string& path) = 0;
 };
 
-class PatternPickerController : public ui::TableViewController {
+class PatternPickerController : public ThumbnailPickerController {
  public:
   static constexpr std::array<const char*, 13> kCategories = {
       "Wood", "Heart", "Leather", "Star",  "Square", "Abstract", "Floral",
@@ -34,7 +34,6 @@ class PatternPickerController : public ui::TableViewController {
   static constexpr const char* kPatternExtension = ".pat";
 
   static std::shared_ptr<PatternPickerController> initWithCellPerLine(int perLine);
-  ~PatternPickerController() override;
 
   void setDelegate(const std::shared_ptr<PatternPickerControllerDelegate>& delegate) { delegate_ = delegate; }
   // Fills the lists from the bundle: per category its pattern files, sorted without regard to case. Only
@@ -55,14 +54,12 @@ class PatternPickerController : public ui::TableViewController {
                                                double screenScale);
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
   int numberOfSectionsInTableView(ui::TableView& tableView) override;
   int numberOfRowsInSection(ui::TableView& tableView, int section) override;
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
                                                            ui::IndexPath indexPath) override;
   double heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
   double heightForHeaderInSection(ui::TableView& tableView, int section) override;
-  double heightForFooterInSection(ui::TableView& tableView, int section) override;
   std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, int section) override;
 
  private:
@@ -70,7 +67,6 @@ class PatternPickerController : public ui::TableViewController {
   int rowsInSection(int section) const;
 
   std::weak_ptr<PatternPickerControllerDelegate> delegate_;
-  int perLine_;
   std::vector<std::vector<std::string>> list_;
   std::vector<std::string> titleList_;
 };

@@ -14,8 +14,6 @@ namespace quilt {
 namespace {
 
 constexpr const char* kOutlineSymbolKey = "OutlineSymbol";
-constexpr double kRowHeight = 79;
-constexpr double kLastRowHeight = 83;
 constexpr double kShorterBy = 44;
 
 // Kept for the process.
@@ -28,18 +26,10 @@ std::string modeTitle(bool outlined) {
 }  // namespace
 
 StickerPickerController::StickerPickerController(int perLine)
-    : ui::TableViewController(ui::TableViewStyle::Grouped), perLine_(std::max(1, perLine)) {}
+    : ThumbnailPickerController(perLine, gRemembered) {}
 
 std::shared_ptr<StickerPickerController> StickerPickerController::initWithCellPerLine(int perLine) {
   return std::shared_ptr<StickerPickerController>(new StickerPickerController(perLine));
-}
-
-StickerPickerController::~StickerPickerController() {
-  if (!isViewLoaded()) return;
-  if (auto table = std::dynamic_pointer_cast<ui::TableView>(view())) {
-    const auto rows = table->indexPathsForVisibleRows();
-    if (!rows.empty()) gRemembered = rows.front();
-  }
 }
 
 std::optional<ui::IndexPath> StickerPickerController::rememberedPosition() {
@@ -48,11 +38,11 @@ std::optional<ui::IndexPath> StickerPickerController::rememberedPosition() {
 
 int StickerPickerController::countOfSection(int section) const {
   if (section < 0 || section >= static_cast<int>(kSections.size())) return 0;
-  return (kSections[static_cast<size_t>(section)].count + perLine_ - 1) / perLine_;
+  return rowsFor(kSections[static_cast<size_t>(section)].count);
 }
 
 void StickerPickerController::viewDidLoad() {
-  ui::TableViewController::viewDidLoad();
+  ThumbnailPickerController::viewDidLoad();
   outlined_ = boolDefault(kOutlineSymbolKey);
   std::weak_ptr<StickerPickerController> weak =
       std::static_pointer_cast<StickerPickerController>(shared_from_this());
@@ -66,26 +56,20 @@ void StickerPickerController::viewDidLoad() {
         if (auto self = weak.lock()) self->cancelClicked();
       }));
   setTitle(localizedText("STICKER_PICKING"));
-  auto table = tableView();
-  table->setAllowsSelection(false);
-  table->setSectionFooterHeight(0);
-  table->setSeparatorStyle(ui::TableViewSeparatorStyle::None);
-  table->setBackgroundColor(gfx::Color{0.3, 0.3, 0.3, 1});
 }
 
 void StickerPickerController::viewWillAppear(bool animated) {
-  ui::TableViewController::viewWillAppear(animated);
   auto table = tableView();
-  // The bar takes 44 points of the screen; the table gives them up once, not at every appearance.
+  // The bar takes 44 points of the screen; the table gives them up once, not at every appearance. The
+  // strip it leaves shows the table's own grey, not a blank band.
   if (!shortened_) {
     shortened_ = true;
     gfx::Rect frame = table->frame();
     frame.size.height -= kShorterBy;
     table->setFrame(frame);
   }
-  if (gRemembered && gRemembered->section < numberOfSectionsInTableView(*table) &&
-      gRemembered->row < countOfSection(gRemembered->section))
-    table->scrollToRowAtIndexPath(*gRemembered, ui::TableViewScrollPosition::Top, false);
+  if (auto behind = table->superview()) behind->setBackgroundColor(kBackgroundColor);
+  ThumbnailPickerController::viewWillAppear(animated);
 }
 
 void StickerPickerController::cancelClicked() {
@@ -120,10 +104,6 @@ double StickerPickerController::heightForHeaderInSection(ui::TableView&, int sec
   return section == 0 ? 34 : 32;
 }
 
-double StickerPickerController::heightForFooterInSection(ui::TableView&, int) {
-  return 0;
-}
-
 std::shared_ptr<ui::View> StickerPickerController::viewForHeaderInSection(ui::TableView& tableView,
                                                                           int section) {
   if (section < 0 || section >= static_cast<int>(kSections.size())) return nullptr;
@@ -140,13 +120,13 @@ std::shared_ptr<ui::TableViewCell> StickerPickerController::cellForRowAtIndexPat
   if (auto cell = tableView.dequeueReusableCell(identifier)) return cell;
   auto cell = std::make_shared<ThumbnailRowCell>(identifier);
   const Section& section = kSections[static_cast<size_t>(indexPath.section)];
-  const int first = section.start + indexPath.row * perLine_;
+  const int first = section.start + indexPath.row * perLine();
   const int last = std::min(section.start + section.count, kStickerCount);
   const bool outline = outlined_;
   const bool retina = isRetinaDisplay();
   std::weak_ptr<StickerPickerController> weak =
       std::static_pointer_cast<StickerPickerController>(shared_from_this());
-  for (int k = 0; k < perLine_ && first + k < last; ++k) {
+  for (int k = 0; k < perLine() && first + k < last; ++k) {
     const int index = first + k;
     cell->addThumbnail(
         k, index,

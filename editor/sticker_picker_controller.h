@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "editor/thumbnail_picker_controller.h"
 #include "editor/thumbnail_row_cell.h"
 #include "platform/ui/controls/bar_button_item.h"
-#include "platform/ui/controls/table_view_controller.h"
 
 namespace quilt {
 
@@ -24,7 +24,7 @@ class StickerPickerControllerDelegate {
                                                             bool outlined) = 0;
 };
 
-class StickerPickerController : public ui::TableViewController {
+class StickerPickerController : public ThumbnailPickerController {
  public:
   static constexpr int kStickerCount = 92;
   static constexpr int kFirstStickerType = 14;
@@ -37,7 +37,6 @@ class StickerPickerController : public ui::TableViewController {
       {{"EMOTIONAL", 24, 0}, {"SYMBOLIC", 40, 24}, {"SEASONS", 28, 64}}};
 
   static std::shared_ptr<StickerPickerController> initWithCellPerLine(int perLine);
-  ~StickerPickerController() override;
 
   void setDelegate(const std::shared_ptr<StickerPickerControllerDelegate>& delegate) { delegate_ = delegate; }
   bool outlined() const { return outlined_; }
@@ -60,7 +59,6 @@ class StickerPickerController : public ui::TableViewController {
                                                            ui::IndexPath indexPath) override;
   double heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
   double heightForHeaderInSection(ui::TableView& tableView, int section) override;
-  double heightForFooterInSection(ui::TableView& tableView, int section) override;
   std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, int section) override;
 
  private:
@@ -69,7 +67,6 @@ class StickerPickerController : public ui::TableViewController {
   std::weak_ptr<StickerPickerControllerDelegate> delegate_;
   std::shared_ptr<ui::BarButtonItem> modeItem_;
   bool outlined_ = false;
-  int perLine_;
   bool shortened_ = false;
 };
 
