@@ -46,6 +46,8 @@ void ThumbnailRowCell::waitUntilThumbnailsDrawn() {
   queue_.waitUntilAllOperationsAreFinished();
 }
 
+void ThumbnailRowCell::draw(gfx::Context&, const gfx::Rect&) {}
+
 std::shared_ptr<ui::View> pickerSectionHeader(double width, const std::string& title, double top,
                                               double radius, const gfx::Color& titleColor) {
   auto header = std::make_shared<ui::View>(gfx::Rect{0, 0, width, 30});

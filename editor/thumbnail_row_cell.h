@@ -36,6 +36,10 @@ class ThumbnailRowCell : public ui::TableViewCell {
   // Blocks until the queue is idle (tests and measurements); the pictures land on the main loop after.
   void waitUntilThumbnailsDrawn();
 
+  // The row spans the whole table width, wider than a grouped section's box: it draws no box of its own,
+  // so the thumbnails lie on the table's background.
+  void draw(gfx::Context& context, const gfx::Rect& rect) override;
+
  private:
   core::OperationQueue queue_;
   std::vector<std::shared_ptr<UTButton>> buttons_;
