@@ -1,38 +1,30 @@
-// The editor tests read the built bundle and write settings (the last font, the sticker mode, the recent
-// colours): point the settings at an empty scratch folder so no test sees or changes those of the person
-// running them.
-#include <gtest/gtest.h>
-
+// The scratch world every editor test runs in: the settings (the last font, the sticker mode, the recent
+// colours) live in a temporary folder, so no test sees or changes those of the person running them; the
+// panels and pickers read the bundle built beside the tests. The phone is a retina one, 480 points tall
+// unless QUILT_TEST_SCREEN_HEIGHT says 568: the tall-screen cases (named Tall...) run again in processes of
+// their own with it (see tests/CMakeLists.txt), because the device profile is read once per process.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "tests/core/scratch_folder.h"
 
 namespace quilt {
 namespace {
 
-namespace fs = std::filesystem;
+std::string makeScratch() {
+  const std::string root = quilt_test::makeScratchHome("editor-tests");
+  const char* height = std::getenv("QUILT_TEST_SCREEN_HEIGHT");
+  std::filesystem::create_directories(root + "/config/quiltorama");
+  std::ofstream(root + "/config/quiltorama/device.ini")
+      << "scale=2\nheight=" << (height && std::string(height) == "568" ? "568" : "480") << "\n";
+  if (!std::getenv("QUILT_BUNDLE_DIR")) setenv("QUILT_BUNDLE_DIR", QUILT_BUNDLE_DIR, 1);
+  return root;
+}
 
-class ScratchHome : public ::testing::Environment {
- public:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "editor-tests-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root_ = pattern;
-    setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-    // The panels and pickers read the bundle built beside the tests (art, patterns, texts).
-    if (!getenv("QUILT_BUNDLE_DIR")) setenv("QUILT_BUNDLE_DIR", QUILT_BUNDLE_DIR, 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
- private:
-  fs::path root_;
-};
-
-const ::testing::Environment* const kScratchHome = ::testing::AddGlobalTestEnvironment(new ScratchHome);
+// Set before main(), so the environment is in place before anything reads it.
+const std::string kScratch = makeScratch();
 
 }  // namespace
 }  // namespace quilt

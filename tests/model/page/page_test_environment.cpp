@@ -1,35 +1,14 @@
 // The model tests read settings and the device profile: point both at an empty scratch folder so that no
 // test sees (or could change) the settings of the person running them.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+
+#include "tests/core/scratch_folder.h"
 
 namespace quilt {
 namespace {
 
-namespace fs = std::filesystem;
-
-class ScratchHome : public ::testing::Environment {
- public:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "model-tests-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root_ = pattern;
-    setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
- private:
-  fs::path root_;
-};
-
-const ::testing::Environment* const kScratchHome = ::testing::AddGlobalTestEnvironment(new ScratchHome);
+// Set before main(), so the environment is in place before anything reads it.
+const std::string kScratch = quilt_test::makeScratchHome("model-tests");
 
 }  // namespace
 }  // namespace quilt
