@@ -73,9 +73,13 @@ TEST_F(CanvasTouchTest, ItemsMoveAndThePaletteHidesOnlyOnDiagonalDrags) {
   canvas_->setPage(catalogPage(4));
   auto item = addItem(kSpeech, {60, 60, 100, 60});
   canvas_->unselect();
+  ASSERT_TRUE(item->itemView());
+  const gfx::Rect viewFrame = item->itemView()->frame();
   dragOnPage({110, 90}, {140, 110});
   EXPECT_EQ(canvas_->selectedItem(), item);
   EXPECT_EQ(item->bodyRect(), (gfx::Rect{90, 80, 100, 60}));
+  EXPECT_EQ(item->itemView()->frame(), viewFrame.offsetBy(30, 20)) << "the item's view goes with it";
+  EXPECT_TRUE(item->itemView()->transform().isIdentity());
   EXPECT_FALSE(editor_->paletteShows.empty());
   ASSERT_FALSE(editor_->toolShows.empty());
   EXPECT_EQ(editor_->toolShows.back().selection, CanvasSelection::Item);

@@ -119,10 +119,14 @@ TEST_F(ControllerTest, TheTextPanelEditsTheBalloonOnDoneOnly) {
 
   controller_->requestTextEditForBalloon(balloon);
   host_.advance(0.4);
-  host_.typeText(" after");
+  host_.typeText(" after ");
+  // An input-method composition shows in the panel and reaches the balloon only once committed.
+  host_.setMarkedText("ぴくにっく", 5);
+  EXPECT_EQ(controller_->textPanel()->text(), "Before after ");
+  host_.typeText("ピクニック");
   controller_->textPanel()->doneClicked();
   host_.advance(0.4);
-  EXPECT_EQ(balloon->text(), "Before after");
+  EXPECT_EQ(balloon->text(), "Before after ピクニック");
 }
 
 TEST_F(ControllerTest, ColourPickersStartFromTheColourAndApplyByTheirKind) {

@@ -98,6 +98,16 @@ TEST_F(PickerTest, StickerThumbnailsArriveFromTheQueueAndAPickReportsItsIndex) {
     for (const auto& button : std::dynamic_pointer_cast<ThumbnailRowCell>(cell)->buttons())
       EXPECT_TRUE(button->imageForState(ui::ControlStateNormal)) << "sticker " << button->tag();
 
+  // A finger on the second sticker of the first row.
+  auto firstRow = std::dynamic_pointer_cast<ThumbnailRowCell>(table->cellForRowAtIndexPath({0, 0}));
+  ASSERT_TRUE(firstRow);
+  const gfx::Rect second =
+      firstRow->buttons()[1]->convertRectToView(firstRow->buttons()[1]->bounds(), nullptr);
+  host_.tap({second.midX(), second.midY()});
+  ASSERT_EQ(answers_->stickers.size(), 1u);
+  EXPECT_EQ(answers_->stickers[0], (std::pair<int, bool>{1, false}));
+  answers_->stickers.clear();
+
   // The first sticker of "SYMBOLIC".
   auto symbolic = std::dynamic_pointer_cast<ThumbnailRowCell>(picker->cellForRowAtIndexPath(*table, {1, 0}));
   ASSERT_TRUE(symbolic);
