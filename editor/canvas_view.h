@@ -181,7 +181,7 @@ class CanvasView : public ui::View,
   // The touch state, for the owner and tests.
   bool sectionTouching() const { return bSectionTouching_; }
   bool moving() const { return bMoving_; }
-  int balloonHitType() const { return balloonHitType_; }
+  std::optional<ItemHitType> balloonHitType() const { return balloonHitType_; }
 
   void eaglViewRequestDrawInRectWithRenderer(EAGLView& view, const gfx::Rect& rect,
                                              const gl::Renderer& renderer) override;
@@ -231,7 +231,7 @@ class CanvasView : public ui::View,
   gfx::Color colorHandleShadow_ = gfx::Color::black(0.4);
   CanvasSelection selection_ = CanvasSelection::None;
   int selectIndex_ = -1;
-  int balloonHitType_ = -1;
+  std::optional<ItemHitType> balloonHitType_;
   bool bSectionTouching_ = false;
   bool bMoving_ = false;
   bool bShowHandler_ = false;

@@ -356,7 +356,7 @@ void CanvasViewController::pasteImage() {
       return;
     }
     controller->canvasView_->changePhoto(*image);
-    playSoundEffect(kSoundMail);
+    playSoundEffect(SoundEffect::Mail);
   });
 }
 

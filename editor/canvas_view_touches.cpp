@@ -59,7 +59,7 @@ void CanvasView::touchesBegan(const ui::TouchSet& touches, const ui::Event&) {
   const auto hit = page_->testPointInBalloonPageSizeSelectionDetail(p, s, selectedItemIndex(),
                                                                     selection_ == CanvasSelection::Item);
   if (hit) {
-    if (hit->type == kItemHitTopLeft) {
+    if (hit->type == ItemHitType::TopLeft) {
       const bool sticker = selectedSticker() != nullptr;
       showConfirmAlert(
           kRemoveAlertTag, localizedText(sticker ? "REMOVE_STICKER_TITLE" : "REMOVE_BALLOON_TITLE"),
@@ -147,11 +147,11 @@ void CanvasView::moveItem(gfx::Point current, gfx::Point previous) {
     item->updateText();
   };
 
-  switch (balloonHitType_) {
-    case kItemHitTail:
+  switch (balloonHitType_.value_or(ItemHitType::Body)) {
+    case ItemHitType::Tail:
       item->setTailOffset({tail.x + d.x, tail.y + d.y});
       break;
-    case kItemHitTopRight:
+    case ItemHitType::TopRight:
       if (item->canRotate()) {
         const gfx::Point centre = rectCenter(body);
         const gfx::Point from = pagePoint(previous), to = pagePoint(current);
@@ -160,12 +160,12 @@ void CanvasView::moveItem(gfx::Point current, gfx::Point previous) {
         resize({body.origin.x, body.origin.y + d.y, body.size.width + d.x, body.size.height - d.y}, d.y, -1);
       }
       break;
-    case kItemHitBottomRight:
-    case kItemHitBottomLeft: {
+    case ItemHitType::BottomRight:
+    case ItemHitType::BottomLeft: {
       // The finger's movement along the item's own (possibly turned) axes; the opposite corner stays.
       const gfx::AffineTransform unturn = gfx::AffineTransform::rotation(-item->angle());
       const gfx::Point c = unturn.apply(current), p = unturn.apply(previous);
-      const double l = balloonHitType_ == kItemHitBottomRight ? c.x - p.x : p.x - c.x;
+      const double l = balloonHitType_ == ItemHitType::BottomRight ? c.x - p.x : p.x - c.x;
       const double m = c.y - p.y;
       resize({body.origin.x - (l - d.x) * 0.5, body.origin.y - (m - d.y) * 0.5, body.size.width + l,
               body.size.height + m},

@@ -7,7 +7,6 @@
 #include "foundation/defaults_keys.h"
 #include "foundation/device_checks.h"
 #include "foundation/enum_names.h"
-#include "foundation/name_lookup.h"
 #include "platform/core/log.h"
 
 namespace quilt {
@@ -25,11 +24,11 @@ int wallpaperEdge(WallpaperSubType wallpaperSubType) {
   }
 }
 
-// Index of the quality setting among the four quality names; -1 for anything else.
-int qualitySetting(const char* key) {
+// The quality setting under the key; nothing for a missing setting or one that is none of the four names.
+std::optional<OutputQuality> qualitySetting(const char* key) {
   const std::optional<std::string> value = stringDefault(key);
-  if (!value) return -1;
-  return indexOfNameQuiet(*value, kQualityNames);
+  if (!value) return std::nullopt;
+  return enumFromNameQuiet<OutputQuality>(*value);
 }
 
 std::string customColorKey(int slot) {
@@ -42,28 +41,28 @@ std::string customColorKey(int slot) {
 
 int uploadImageEdge(PhotoType photoType, WallpaperSubType wallpaperSubType, int shareTarget) {
   if (photoType == PhotoType::Wallpaper) return wallpaperEdge(wallpaperSubType);
-  switch (qualitySetting(kUploadQualityKey)) {
-    case kQualitySmall:
+  switch (qualitySetting(kUploadQualityKey).value_or(OutputQuality::Custom)) {
+    case OutputQuality::Small:
       return 320;
-    case kQualityMiddle:
+    case OutputQuality::Middle:
       return 500;
-    case kQualityLarge:
+    case OutputQuality::Large:
       return shareTarget == kShareTargetFacebook ? 720 : 800;
-    default:
+    default:  // "Custom", and a missing or unknown setting
       return static_cast<int>(intDefault(kUploadCustomSizeKey));
   }
 }
 
 int saveImageEdge(PhotoType photoType, WallpaperSubType wallpaperSubType) {
   if (photoType == PhotoType::Wallpaper) return wallpaperEdge(wallpaperSubType);
-  switch (qualitySetting(kSaveQualityKey)) {
-    case kQualitySmall:
+  switch (qualitySetting(kSaveQualityKey).value_or(OutputQuality::Custom)) {
+    case OutputQuality::Small:
       return 320;
-    case kQualityMiddle:
+    case OutputQuality::Middle:
       return 640;
-    case kQualityLarge:
+    case OutputQuality::Large:
       return 1024;
-    default:
+    default:  // "Custom", and a missing or unknown setting
       return static_cast<int>(intDefault(kSaveCustomQualityKey));
   }
 }

@@ -28,8 +28,8 @@ struct AppState {
   bool needsPIPChangeNotice = false;
   // The selection-handle images: index 0 the close handle, 1 the rotate handle (kHandleImageNames).
   std::array<gfx::ImagePtr, 2> handleImages{};
-  // The loaded sound effects by sound index (kSoundShake ... kSoundSelectTheme).
-  std::array<SoundId, kSoundEffectCount> soundIds{};
+  // The loaded sound effects.
+  EnumArray<SoundEffect, SoundId> soundIds{};
   // Without a player, playing a sound does nothing, so code and tests run without sound output.
   SoundEffectPlayer soundPlayer{};
 };

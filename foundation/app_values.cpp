@@ -405,18 +405,18 @@ const char* guideMessageKeyForId(uint32_t tag) {
 
 // ---- Sound effects ----
 
-SoundId soundEffectId(int index) {
-  if (index < 0 || index >= kSoundEffectCount) return 0;
-  return appState().soundIds[index];
+SoundId soundEffectId(SoundEffect sound) {
+  if (!isEnumValue(sound)) return 0;
+  return appState().soundIds[sound];
 }
 
-void playSoundEffect(int index) {
-  if (index < 0 || index >= kSoundEffectCount) {
-    core::log("playSoundEffect: index %d out of range", index);
+void playSoundEffect(SoundEffect sound) {
+  if (!isEnumValue(sound)) {
+    core::log("playSoundEffect: sound %d out of range", enumIndex(sound));
     return;
   }
   if (!boolDefault(kSoundEffectsKey)) return;
-  if (const SoundEffectPlayer& player = appState().soundPlayer) player(soundEffectId(index));
+  if (const SoundEffectPlayer& player = appState().soundPlayer) player(soundEffectId(sound));
 }
 
 }  // namespace quilt

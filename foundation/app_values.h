@@ -113,10 +113,9 @@ const char* guideMessageKeyForId(uint32_t tag);
 
 // ---- Sound effects ----
 
-// The id of the loaded sound effect of a sound index (kSoundShake ... kSoundSelectTheme); 0 for none and
-// for an index outside 0-7.
-SoundId soundEffectId(int index);
-// Plays the sound effect of the index with the installed player when the "SoundEffects" setting is on.
-void playSoundEffect(int index);
+// The id of the loaded sound effect; 0 for none and for a value outside the enumeration.
+SoundId soundEffectId(SoundEffect sound);
+// Plays the sound effect with the installed player when the "SoundEffects" setting is on.
+void playSoundEffect(SoundEffect sound);
 
 }  // namespace quilt

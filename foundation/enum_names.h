@@ -1,25 +1,30 @@
 // The application's enumerations: the values screens, the model and the foundation pass to each other,
 // and the names under which archives and settings store them.
 //
-// The rule for an enumeration that crosses libraries:
+// The rule for an enumeration that crosses libraries (or that a screen hands to another):
 // - It is an `enum class` with `int` underlying type and values 0, 1, 2 ... in the order of its stored
 //   table, so that a photo type cannot be passed where a paper type (or a plain int) is expected. Every
 //   value the code names gets an enumerator; a long numbered catalogue (the item body types) names only
-//   the values the code singles out and is otherwise built from its stored number.
-// - An EnumTraits specialisation gives its archive name table (kNames) or, for one stored as a number,
-//   its count (kCount). foundation/enum_values.h builds on that: enumCount, allEnumValues (every value,
-//   for pickers and tests), EnumArray (a table indexed by the type), enumName / enumFromName (names, with
-//   the lookup's log line for an unknown name) and enumIndex / enumFromIndex (stored integers, range
-//   checked).
+//   the values the code singles out, and code reaches the others through allEnumValues.
+// - When it is stored, an EnumTraits specialisation gives its archive name table (kNames) or, for one
+//   stored as a number, its count (kCount). foundation/enum_values.h builds on that: enumCount,
+//   allEnumValues (every value, for pickers and tests), EnumArray (a table indexed by the type),
+//   enumName / enumFromName (names, with the lookup's log line for an unknown name) and enumIndex /
+//   enumFromIndex (stored integers, range checked).
 // - Conversions to and from names and numbers happen only where values are stored: archive readers and
-//   writers and the settings. Everything between takes and returns the enumeration type. A reader turns
-//   an unknown name or an out-of-range number into a chosen value (or an error), never into a value
-//   outside the enumeration.
-// - A number whose meaning depends on another value (a sub-effect, an index into a per-effect list) or a
-//   set of bit flags stays an int.
-// A new enumeration (an edit mode of the canvas, a kind of selection, a kind of colour picker) follows the
-// same pattern: an enum class here or beside the screen that owns it, a traits specialisation when it is
-// stored, and conversions only at its storage edge.
+//   writers (model/page_archive_values.h: encodeName, decodeNamed) and the settings. Everything between
+//   takes and returns the enumeration type. A reader turns an unknown name or an out-of-range number into
+//   a chosen value, no value (std::optional) or an error, never into a value outside the enumeration; the
+//   one exception is the hide type, whose every stored number has a meaning (see HideType).
+// - "No value" is an empty std::optional, not a -1 (a vertex kind read from an unknown name, an item hit
+//   outside every item, no effect chosen for the guide text).
+// - A number whose meaning depends on another value (a sub-effect, an index into a per-effect list), a
+//   set of bit flags, or an index into a list the user builds stays an int.
+// An enumeration that only one library uses lives beside its users (ItemHitType in model/page.h,
+// UTModalView::AppearType); one that crosses libraries lives here. A new enumeration (an edit mode of the
+// canvas, a kind of selection, a kind of colour picker) follows the same pattern: an enum class beside the
+// screen that owns it or here, a traits specialisation when it is stored, and conversions only at its
+// storage edge.
 //
 // Name tables are copied letter for letter from the stored data, so stored works survive a change of the
 // numbering: odd spellings ("Corss Process", "Salloon", "DollorGlasses") are the names old works carry and
@@ -334,14 +339,28 @@ struct EnumTraits<VertexType> {
   static constexpr NameTable kNames = kVertexTypeNames;
 };
 
-// Output quality settings ("UploadQuality", "SaveQuality").
-inline constexpr int kQualitySmall = 0;
-inline constexpr int kQualityMiddle = 1;
-inline constexpr int kQualityLarge = 2;
-inline constexpr int kQualityCustom = 3;
+// Output quality settings ("UploadQuality", "SaveQuality"), stored by name.
+enum class OutputQuality : int { Small, Middle, Large, Custom };
 inline constexpr std::array<const char*, 4> kQualityNames = {"Small", "Middle", "Large", "Custom"};
+template <>
+struct EnumTraits<OutputQuality> {
+  static constexpr NameTable kNames = kQualityNames;
+};
 
-// The in-app language choice ("LanguageSetting") and the language code of each choice after the first.
+// The in-app language choice ("LanguageSetting", stored by name) and the language code of each choice after
+// the first.
+enum class LanguageSetting : int {
+  AsDeviceSetting,
+  English,
+  ChineseSimplified,
+  ChineseTraditional,
+  French,
+  German,
+  Japanese,
+  Korean,
+  Spanish,
+  Thai
+};
 inline constexpr std::array<const char*, 10> kLanguageSettingNames = {"As Device Setting",
                                                                       "English",
                                                                       "Chinese Simplified",
@@ -352,21 +371,30 @@ inline constexpr std::array<const char*, 10> kLanguageSettingNames = {"As Device
                                                                       "Korean",
                                                                       "Spanish",
                                                                       "Thai"};
+template <>
+struct EnumTraits<LanguageSetting> {
+  static constexpr NameTable kNames = kLanguageSettingNames;
+};
 inline constexpr std::array<const char*, 9> kLanguageCodes = {"English", "zh-Hans", "zh-Hant", "fr", "de",
                                                               "ja",      "ko",      "es",      "th"};
 
-// Sound effects: bundle sound files of type "caf", by sound index.
-inline constexpr int kSoundShake = 0;
-inline constexpr int kSoundPage = 1;
-inline constexpr int kSoundMail = 2;
-inline constexpr int kSoundPinkingRandom = 3;
-inline constexpr int kSoundPhotoRandom = 4;
-inline constexpr int kSoundError = 5;
-inline constexpr int kSoundJustComplete = 6;
-inline constexpr int kSoundSelectTheme = 7;
-inline constexpr int kSoundEffectCount = 8;
-inline constexpr std::array<const char*, kSoundEffectCount> kSoundEffectNames = {
+// Sound effects: the bundle sound file of each is its name with the type "caf".
+enum class SoundEffect : int {
+  Shake,
+  Page,
+  Mail,
+  PinkingRandom,
+  PhotoRandom,
+  Error,
+  JustComplete,
+  SelectTheme
+};
+inline constexpr std::array<const char*, 8> kSoundEffectNames = {
     "shake", "page", "mail", "pinkingRandom", "photoRandom", "error", "justComplete", "selectTheme"};
+template <>
+struct EnumTraits<SoundEffect> {
+  static constexpr NameTable kNames = kSoundEffectNames;
+};
 inline constexpr const char* kSoundEffectFileType = "caf";
 
 // Over-full tray messages (localization keys) by photo type.

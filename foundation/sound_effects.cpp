@@ -8,8 +8,8 @@ namespace quilt {
 
 void loadSoundEffects(AppState& state, const core::Bundle& bundle) {
   media::SoundService& service = media::SoundService::shared();
-  for (int index = 0; index < kSoundEffectCount; ++index) {
-    const char* name = kSoundEffectNames[index];
+  for (SoundEffect sound : allEnumValues<SoundEffect>()) {
+    const char* name = enumName(sound);
     SoundId id = 0;
     if (const auto path = bundle.pathForResource(name, kSoundEffectFileType)) {
       if (auto loaded = service.loadSound(*path)) {
@@ -20,7 +20,7 @@ void loadSoundEffects(AppState& state, const core::Bundle& bundle) {
     } else {
       core::log("Sound effect %s.%s is not in the bundle", name, kSoundEffectFileType);
     }
-    state.soundIds[index] = id;
+    state.soundIds[sound] = id;
   }
   state.soundPlayer = [](SoundId id) { media::SoundService::shared().play(id); };
 }

@@ -45,15 +45,17 @@ using PagePatternPtr = std::shared_ptr<const PagePattern>;
 using PhotoPaths = std::vector<std::string>;
 
 // Where a touch hit an item.
-inline constexpr int kItemHitBody = 0;
-inline constexpr int kItemHitTail = 1;
-inline constexpr int kItemHitTopLeft = 2;   // the close handle
-inline constexpr int kItemHitTopRight = 3;  // the rotate handle of items that rotate
-inline constexpr int kItemHitBottomRight = 4;
-inline constexpr int kItemHitBottomLeft = 5;
+enum class ItemHitType : int {
+  Body,
+  Tail,
+  TopLeft,   // the close handle
+  TopRight,  // the rotate handle of items that rotate
+  BottomRight,
+  BottomLeft
+};
 struct ItemHit {
   int index = -1;  // in the page's item list
-  int type = -1;   // kItemHit...
+  ItemHitType type = ItemHitType::Body;
   friend bool operator==(const ItemHit&, const ItemHit&) = default;
 };
 
@@ -205,14 +207,14 @@ class Page : public core::Archivable {
   // An item's selection handles: close image top-left, rotate image (or a red dot) top-right, red dots at
   // the other corners and at the tail.
   void drawSelectionPageSizeBalloonHitTypeMoving(gfx::Context& context, gfx::Size pageSize, int item,
-                                                 int hitType, bool moving);
+                                                 std::optional<ItemHitType> hitType, bool moving);
   // The template vertex (index into its vertex list) whose 26 x 26 handle box holds the point; -1 none.
   int testHandlePageSize(gfx::Point point, gfx::Size pageSize) const;
   // The topmost cell whose whole polygon (gaps included) holds the point; -1 none.
   int testPointInSectionPageSize(gfx::Point point, gfx::Size pageSize) const;
-  // Where the point lies on the item: one of the kItemHit values, -1 outside. Handles only with detail.
-  static int testBalloonForPointPageSizeDetail(const Balloon& item, gfx::Point point, gfx::Size pageSize,
-                                               bool detail);
+  // Where the point lies on the item; nothing outside it. Handles only with detail.
+  static std::optional<ItemHitType> testBalloonForPointPageSizeDetail(const Balloon& item, gfx::Point point,
+                                                                      gfx::Size pageSize, bool detail);
   // The item under the point: a handle of the selected item first, then the items from the top down.
   std::optional<ItemHit> testPointInBalloonPageSizeSelectionDetail(gfx::Point point, gfx::Size pageSize,
                                                                    int selection, bool detail) const;

@@ -180,7 +180,8 @@ void Page::drawSelectionPageSizeSectionMoving(gfx::Context& context, gfx::Size p
   context.restore();
 }
 
-void Page::drawSelectionPageSizeBalloonHitTypeMoving(gfx::Context& context, gfx::Size, int index, int, bool) {
+void Page::drawSelectionPageSizeBalloonHitTypeMoving(gfx::Context& context, gfx::Size, int index,
+                                                     std::optional<ItemHitType>, bool) {
   if (index < 0 || static_cast<size_t>(index) >= items_.size()) return;
   const Balloon& item = *items_[static_cast<size_t>(index)];
   const gfx::Rect body = item.bodyRect();
@@ -258,7 +259,8 @@ bool boxHolds(const gfx::Rect& box, gfx::Point p) {
 
 }  // namespace
 
-int Page::testBalloonForPointPageSizeDetail(const Balloon& item, gfx::Point point, gfx::Size, bool detail) {
+std::optional<ItemHitType> Page::testBalloonForPointPageSizeDetail(const Balloon& item, gfx::Point point,
+                                                                   gfx::Size, bool detail) {
   const gfx::Rect body = item.bodyRect();
   const gfx::Point centre = rectCenter(body);
   if (item.canRotate() && item.angle() != 0) {
@@ -276,28 +278,29 @@ int Page::testBalloonForPointPageSizeDetail(const Balloon& item, gfx::Point poin
     if (item.tailType() != BalloonTailType::None &&
         boxHolds(rectCenteredAtPoint({centre.x + item.tailOffset().x, centre.y + item.tailOffset().y}, box),
                  point))
-      return kItemHitTail;
+      return ItemHitType::Tail;
     const gfx::Rect topRight = item.canRotate() ? gfx::Rect(maxX - 15, minY - 25, 40, 40)
                                                 : rectCenteredAtPoint({maxX + o, minY - o}, box);
-    if (boxHolds(topRight, point)) return kItemHitTopRight;
-    if (boxHolds(rectCenteredAtPoint({maxX + o, maxY + o}, box), point)) return kItemHitBottomRight;
-    if (boxHolds(rectCenteredAtPoint({minX - o, maxY + o}, box), point)) return kItemHitBottomLeft;
-    if (boxHolds(rectCenteredAtPoint({minX - o, minY - o}, box), point)) return kItemHitTopLeft;
+    if (boxHolds(topRight, point)) return ItemHitType::TopRight;
+    if (boxHolds(rectCenteredAtPoint({maxX + o, maxY + o}, box), point)) return ItemHitType::BottomRight;
+    if (boxHolds(rectCenteredAtPoint({minX - o, maxY + o}, box), point)) return ItemHitType::BottomLeft;
+    if (boxHolds(rectCenteredAtPoint({minX - o, minY - o}, box), point)) return ItemHitType::TopLeft;
   }
-  return boxHolds(body, point) ? kItemHitBody : -1;
+  if (boxHolds(body, point)) return ItemHitType::Body;
+  return std::nullopt;
 }
 
 std::optional<ItemHit> Page::testPointInBalloonPageSizeSelectionDetail(gfx::Point point, gfx::Size pageSize,
                                                                        int selection, bool detail) const {
   if (selection >= 0 && static_cast<size_t>(selection) < items_.size()) {
-    const int type =
+    const std::optional<ItemHitType> type =
         testBalloonForPointPageSizeDetail(*items_[static_cast<size_t>(selection)], point, pageSize, detail);
-    if (type > kItemHitBody) return ItemHit{selection, type};
+    if (type && *type != ItemHitType::Body) return ItemHit{selection, *type};
   }
   for (int i = static_cast<int>(items_.size()) - 1; i >= 0; --i) {
-    const int type =
+    const std::optional<ItemHitType> type =
         testBalloonForPointPageSizeDetail(*items_[static_cast<size_t>(i)], point, pageSize, detail);
-    if (type >= 0) return ItemHit{i, type};
+    if (type) return ItemHit{i, *type};
   }
   return std::nullopt;
 }

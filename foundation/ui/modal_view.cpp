@@ -54,22 +54,22 @@ void UTModalView::enter(const std::shared_ptr<ui::View>& container, const gfx::R
   };
   const double d = animationDuration_;
   switch (appearType_) {
-    case SlideFromRight:
+    case AppearType::SlideFromRight:
       animateSlideInFromRight(panel, d, arrived);
       break;
-    case SlideFromLeft:
+    case AppearType::SlideFromLeft:
       animateSlideInFromLeft(panel, d, arrived);
       break;
-    case PopIn:
+    case AppearType::PopIn:
       animatePopIn(panel, springCenter_.x, springCenter_.y, true, d, arrived);
       break;
-    case Zoom:
+    case AppearType::Zoom:
       animateZoomIn(panel, springCenter_.x, springCenter_.y, true, d, arrived);
       break;
-    case Fade:
+    case AppearType::Fade:
       animateFadeIn(panel, d, arrived);
       break;
-    case SlideByBarHeight:
+    case AppearType::SlideByBarHeight:
       animateSlideInFromOffset(panel, d, barHeight_, arrived);
       break;
     default:
@@ -93,20 +93,20 @@ void UTModalView::dismiss() {
   };
   const double d = animationDuration_;
   switch (appearType_) {
-    case SlideFromRight:
+    case AppearType::SlideFromRight:
       animateSlideOutToRight(panel, d, left);
       break;
-    case SlideFromLeft:
+    case AppearType::SlideFromLeft:
       animateSlideOutToLeft(panel, d, left);
       break;
-    case PopIn:
-    case Zoom:
+    case AppearType::PopIn:
+    case AppearType::Zoom:
       animateZoomOut(panel, springCenter_.x, springCenter_.y, true, d, left);
       break;
-    case Fade:
+    case AppearType::Fade:
       animateFadeOut(panel, d, left);
       break;
-    case SlideByBarHeight:
+    case AppearType::SlideByBarHeight:
       animateSlideOutByOffset(panel, d, barHeight_, left);
       break;
     default:

@@ -24,8 +24,8 @@ class UTModalViewDelegate {
 
 class UTModalView : public ui::View {
  public:
-  // Entrance and exit styles; any other value slides from and to the bottom.
-  enum AppearType {
+  // Entrance and exit styles; a value outside them slides from and to the bottom.
+  enum class AppearType : int {
     SlideFromBottom = 0,
     SlideFromRight = 1,
     SlideFromLeft = 2,
@@ -64,8 +64,8 @@ class UTModalView : public ui::View {
   void setModalDelegate(const std::shared_ptr<UTModalViewDelegate>& delegate) { modalDelegate_ = delegate; }
   bool attachToWindow() const { return attachToWindow_; }
   void setAttachToWindow(bool attach) { attachToWindow_ = attach; }
-  int appearType() const { return appearType_; }
-  void setAppearType(int type) { appearType_ = type; }
+  AppearType appearType() const { return appearType_; }
+  void setAppearType(AppearType type) { appearType_ = type; }
   // The dimming view of the current showing (null before the first).
   const std::shared_ptr<ui::View>& underView() const { return underView_; }
 
@@ -90,7 +90,7 @@ class UTModalView : public ui::View {
   double animationDuration_ = 0.3;
   std::weak_ptr<UTModalViewDelegate> modalDelegate_;
   bool attachToWindow_ = false;
-  int appearType_ = SlideFromBottom;
+  AppearType appearType_ = AppearType::SlideFromBottom;
 };
 
 }  // namespace quilt

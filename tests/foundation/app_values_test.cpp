@@ -214,19 +214,19 @@ TEST_F(AppValues, HandleImagesAndSoundIds) {
   gfx::ImagePtr close = gfx::Image::fromSurface(s);
   cairo_surface_destroy(s);
   AppState state{.needsPIPChangeNotice = true, .handleImages = {close, nullptr}};
-  state.soundIds[kSoundError] = 42;
+  state.soundIds[SoundEffect::Error] = 42;
   ScopedAppState installed(std::move(state));
   EXPECT_EQ(handleImageAtIndex(0), close);
   EXPECT_EQ(handleImageAtIndex(2), nullptr);
   EXPECT_EQ(handleImageAtIndex(-1), nullptr);
-  EXPECT_EQ(soundEffectId(kSoundError), 42u);
-  EXPECT_EQ(soundEffectId(8), 0u);
-  EXPECT_EQ(soundEffectId(-1), 0u);
+  EXPECT_EQ(soundEffectId(SoundEffect::Error), 42u);
+  EXPECT_EQ(soundEffectId(static_cast<SoundEffect>(8)), 0u);
+  EXPECT_EQ(soundEffectId(static_cast<SoundEffect>(-1)), 0u);
 
   // The shut-down routine lets the images go and nothing else.
   releaseHandleImages();
   EXPECT_EQ(handleImageAtIndex(0), nullptr);
-  EXPECT_EQ(soundEffectId(kSoundError), 42u);
+  EXPECT_EQ(soundEffectId(SoundEffect::Error), 42u);
   EXPECT_TRUE(needsPIPChangeNotice());
 }
 

@@ -55,6 +55,12 @@ TEST(EnumValues, NamedValuesAreStoredUnderTheirNames) {
       {enumName(BalloonEdgeType::Dash), "Dash"},
       {enumName(TextShadowType::Outline), "Outline"},
       {enumName(VertexType::Dummy), "Dummy"},
+      {enumName(OutputQuality::Custom), "Custom"},
+      {enumName(LanguageSetting::AsDeviceSetting), "As Device Setting"},
+      {enumName(LanguageSetting::Thai), "Thai"},
+      {enumName(SoundEffect::PinkingRandom), "pinkingRandom"},
+      {enumName(SoundEffect::SelectTheme), "selectTheme"},
+      {enumName(EditorStage::Share), "Share"},
   };
   for (const Case& c : cases) EXPECT_STREQ(c.stored, c.expected);
   static_assert(enumCount<BalloonBodyType>() == 106 && enumCount<PhotoEffect>() == 31 &&

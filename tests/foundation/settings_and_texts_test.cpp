@@ -136,24 +136,24 @@ TEST_F(Settings, CustomColorsRoundTripThroughArchives) {
 TEST_F(Settings, SoundEffectsFollowTheSetting) {
   std::vector<SoundId> played;
   AppState state{.soundPlayer = [&](SoundId id) { played.push_back(id); }};
-  state.soundIds[kSoundError] = 55;
+  state.soundIds[SoundEffect::Error] = 55;
   {
     ScopedAppState installed(state);
-    playSoundEffect(kSoundError);  // "SoundEffects" absent: off
+    playSoundEffect(SoundEffect::Error);  // "SoundEffects" absent: off
     setBoolDefault(kSoundEffectsKey, true);
-    playSoundEffect(kSoundError);
-    playSoundEffect(kSoundShake);  // never loaded: id 0
+    playSoundEffect(SoundEffect::Error);
+    playSoundEffect(SoundEffect::Shake);  // never loaded: id 0
     testing::internal::CaptureStderr();
-    playSoundEffect(8);
+    playSoundEffect(static_cast<SoundEffect>(8));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("out of range"), std::string::npos);
     setBoolDefault(kSoundEffectsKey, false);
-    playSoundEffect(kSoundError);
+    playSoundEffect(SoundEffect::Error);
     EXPECT_EQ(played, (std::vector<SoundId>{55, 0}));
   }
   state.soundPlayer = nullptr;
   ScopedAppState withoutPlayer(state);
   setBoolDefault(kSoundEffectsKey, true);
-  playSoundEffect(kSoundError);  // no player installed: nothing happens
+  playSoundEffect(SoundEffect::Error);  // no player installed: nothing happens
   EXPECT_EQ(played.size(), 2u);
 }
 

@@ -31,20 +31,21 @@ class SoundEffects : public testing::Test {
 TEST_F(SoundEffects, PlayOnlyWhenTheSettingIsOn) {
   std::vector<SoundId> played;
   AppState state{.soundPlayer = [&played](SoundId id) { played.push_back(id); }};
-  for (int i = 0; i < kSoundEffectCount; ++i) state.soundIds[i] = 100 + i;
+  for (SoundEffect sound : allEnumValues<SoundEffect>()) state.soundIds[sound] = 100 + enumIndex(sound);
   ScopedAppState installed(std::move(state));
 
-  playSoundEffect(kSoundError);  // the setting is absent
+  playSoundEffect(SoundEffect::Error);  // the setting is absent
   setBoolDefault("SoundEffects", false);
-  playSoundEffect(kSoundError);
+  playSoundEffect(SoundEffect::Error);
   EXPECT_TRUE(played.empty());
 
   setBoolDefault("SoundEffects", true);
-  playSoundEffect(kSoundError);
-  playSoundEffect(kSoundShake);
-  playSoundEffect(-1);
-  playSoundEffect(kSoundEffectCount);
-  EXPECT_EQ(played, (std::vector<SoundId>{100 + kSoundError, 100 + kSoundShake}));
+  playSoundEffect(SoundEffect::Error);
+  playSoundEffect(SoundEffect::Shake);
+  playSoundEffect(static_cast<SoundEffect>(-1));
+  playSoundEffect(static_cast<SoundEffect>(enumCount<SoundEffect>()));
+  EXPECT_EQ(played,
+            (std::vector<SoundId>{100 + enumIndex(SoundEffect::Error), 100 + enumIndex(SoundEffect::Shake)}));
 }
 
 TEST_F(SoundEffects, TheBundledEffectsLoadAndPlayWithoutWaiting) {
@@ -53,20 +54,20 @@ TEST_F(SoundEffects, TheBundledEffectsLoadAndPlayWithoutWaiting) {
   loadSoundEffects(state, bundle);
   ScopedAppState installed(std::move(state));
   std::set<SoundId> ids;
-  for (int i = 0; i < kSoundEffectCount; ++i) {
-    EXPECT_NE(soundEffectId(i), 0u) << kSoundEffectNames[i];
-    ids.insert(soundEffectId(i));
+  for (SoundEffect sound : allEnumValues<SoundEffect>()) {
+    EXPECT_NE(soundEffectId(sound), 0u) << enumName(sound);
+    ids.insert(soundEffectId(sound));
   }
-  EXPECT_EQ(ids.size(), static_cast<size_t>(kSoundEffectCount));
+  EXPECT_EQ(ids.size(), static_cast<size_t>(enumCount<SoundEffect>()));
 
   media::SoundService& service = media::SoundService::shared();
   ASSERT_TRUE(service.hasOutput());
   ASSERT_EQ(service.playingCount(), 0u);
   setBoolDefault("SoundEffects", false);
-  playSoundEffect(kSoundJustComplete);
+  playSoundEffect(SoundEffect::JustComplete);
   EXPECT_EQ(service.playingCount(), 0u);
   setBoolDefault("SoundEffects", true);
-  playSoundEffect(kSoundJustComplete);  // half a second long: still playing when the call is back
+  playSoundEffect(SoundEffect::JustComplete);  // half a second long: still playing when the call is back
   EXPECT_EQ(service.playingCount(), 1u);
 }
 
@@ -80,10 +81,13 @@ TEST_F(SoundEffects, MissingOrDamagedFilesStaySilent) {
   AppState state;
   loadSoundEffects(state, bundle);
   ScopedAppState installed(std::move(state));
-  EXPECT_EQ(soundEffectId(kSoundShake), 0u);
-  EXPECT_NE(soundEffectId(kSoundPage), 0u);
-  for (int i = kSoundMail; i < kSoundEffectCount; ++i)
-    EXPECT_EQ(soundEffectId(i), 0u) << kSoundEffectNames[i];
+  EXPECT_EQ(soundEffectId(SoundEffect::Shake), 0u);
+  EXPECT_NE(soundEffectId(SoundEffect::Page), 0u);
+  for (SoundEffect sound : allEnumValues<SoundEffect>()) {
+    if (sound >= SoundEffect::Mail) {
+      EXPECT_EQ(soundEffectId(sound), 0u) << enumName(sound);
+    }
+  }
   fs::remove_all(folder);
 }
 

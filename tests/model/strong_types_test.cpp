@@ -12,6 +12,7 @@
 #include "foundation/effect_archive.h"
 #include "foundation/enum_names.h"
 #include "foundation/paper_styles.h"
+#include "foundation/ui/modal_view.h"
 #include "model/balloon/balloon.h"
 #include "model/balloon/item_types.h"
 #include "model/filters/effects.h"
@@ -133,6 +134,18 @@ static_assert(
 static_assert(!std::is_constructible_v<QMVertex, int>);
 static_assert(std::is_constructible_v<QMVertex, VertexType>);
 static_assert(!std::is_invocable_v<decltype(&QMVertex::setType), QMVertex&, int>);
+
+// ---- Sounds, item hits and modal entrances ----
+static_assert(std::is_invocable_v<decltype(&playSoundEffect), SoundEffect>);
+static_assert(!std::is_invocable_v<decltype(&playSoundEffect), int>);
+static_assert(!std::is_invocable_v<decltype(&soundEffectId), int>);
+static_assert(!std::is_convertible_v<int, ItemHitType>);
+static_assert(std::is_same_v<std::invoke_result_t<decltype(&Page::testBalloonForPointPageSizeDetail),
+                                                  const Balloon&, gfx::Point, gfx::Size, bool>,
+                             std::optional<ItemHitType>>);
+static_assert(!std::is_invocable_v<decltype(&Page::drawSelectionPageSizeBalloonHitTypeMoving), Page&,
+                                   gfx::Context&, gfx::Size, int, int, bool>);
+static_assert(!std::is_invocable_v<decltype(&UTModalView::setAppearType), UTModalView&, int>);
 
 // ---- Tables indexed by an enumeration take only that enumeration ----
 template <typename Table, typename Index>

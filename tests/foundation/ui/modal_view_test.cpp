@@ -33,30 +33,27 @@ struct ModalViews : quilt_test::HeadlessScreen {
 };
 
 TEST_F(ModalViews, EachStyleEntersAndLeavesWithItsMirror) {
+  using Type = UTModalView::AppearType;
   struct Case {
-    int type;
+    Type type;
     AffineTransform enterStart, exitEnd;
     double exitAlpha;
   };
   // A 320 x 200 panel at y 280 (max y 480) with its spring centre at (160, 100) and a 44-point bar.
   const Case cases[] = {
-      {UTModalView::SlideFromBottom, AffineTransform::translation(0, 480),
-       AffineTransform::translation(0, 480), 1},
-      {UTModalView::SlideFromRight, AffineTransform::translation(320, 0),
-       AffineTransform::translation(320, 0), 1},
-      {UTModalView::SlideFromLeft, AffineTransform::translation(-320, 0),
-       AffineTransform::translation(-320, 0), 1},
-      {UTModalView::PopIn, quilt::scaleAboutPoint(0.01, 0.01, 160, 100),
-       quilt::scaleAboutPoint(0.1, 0.1, 160, 100), 0},
-      {UTModalView::Zoom, quilt::scaleAboutPoint(0.1, 0.1, 160, 100),
-       quilt::scaleAboutPoint(0.1, 0.1, 160, 100), 0},
-      {UTModalView::Fade, AffineTransform::identity(), AffineTransform::identity(), 0},
-      {UTModalView::SlideByBarHeight, AffineTransform::translation(0, 44),
-       AffineTransform::translation(0, 44), 1},
-      {9, AffineTransform::translation(0, 480), AffineTransform::translation(0, 480), 1},  // unknown: bottom
+      {Type::SlideFromBottom, AffineTransform::translation(0, 480), AffineTransform::translation(0, 480), 1},
+      {Type::SlideFromRight, AffineTransform::translation(320, 0), AffineTransform::translation(320, 0), 1},
+      {Type::SlideFromLeft, AffineTransform::translation(-320, 0), AffineTransform::translation(-320, 0), 1},
+      {Type::PopIn, quilt::scaleAboutPoint(0.01, 0.01, 160, 100), quilt::scaleAboutPoint(0.1, 0.1, 160, 100),
+       0},
+      {Type::Zoom, quilt::scaleAboutPoint(0.1, 0.1, 160, 100), quilt::scaleAboutPoint(0.1, 0.1, 160, 100), 0},
+      {Type::Fade, AffineTransform::identity(), AffineTransform::identity(), 0},
+      {Type::SlideByBarHeight, AffineTransform::translation(0, 44), AffineTransform::translation(0, 44), 1},
+      {static_cast<Type>(9), AffineTransform::translation(0, 480), AffineTransform::translation(0, 480),
+       1},  // unknown: bottom
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.type);
+    SCOPED_TRACE(static_cast<int>(c.type));
     auto panel = std::make_shared<UTModalView>(Rect(0, 280, 320, 200));
     panel->setAppearType(c.type);
     panel->setSpringCenter({160, 100});

@@ -97,20 +97,20 @@ TEST(PageHitTests, ItemBodiesHandlesAndTails) {
     const Balloon* item;
     gfx::Point point;
     bool detail;
-    int expected;
+    std::optional<ItemHitType> expected;
   } cases[] = {
-      {balloon.get(), {140, 130}, true, kItemHitBody},
-      {balloon.get(), {100, 190}, true, kItemHitTail},  // the body centre plus the tail offset
-      {balloon.get(), {186, 94}, true, kItemHitTopRight},
-      {balloon.get(), {186, 166}, true, kItemHitBottomRight},
-      {balloon.get(), {94, 166}, true, kItemHitBottomLeft},
-      {balloon.get(), {94, 94}, true, kItemHitTopLeft},
-      {balloon.get(), {186, 94}, false, -1},  // handles only with detail
-      {balloon.get(), {100, 190}, false, -1},
-      {balloon.get(), {300, 300}, true, -1},
-      {sticker.get(), {200, 100}, true, kItemHitTopRight},  // the larger rotate box
-      {sticker.get(), {168, 78}, true, kItemHitTopRight},
-      {sticker.get(), {100, 190}, true, -1},  // no tail
+      {balloon.get(), {140, 130}, true, ItemHitType::Body},
+      {balloon.get(), {100, 190}, true, ItemHitType::Tail},  // the body centre plus the tail offset
+      {balloon.get(), {186, 94}, true, ItemHitType::TopRight},
+      {balloon.get(), {186, 166}, true, ItemHitType::BottomRight},
+      {balloon.get(), {94, 166}, true, ItemHitType::BottomLeft},
+      {balloon.get(), {94, 94}, true, ItemHitType::TopLeft},
+      {balloon.get(), {186, 94}, false, std::nullopt},  // handles only with detail
+      {balloon.get(), {100, 190}, false, std::nullopt},
+      {balloon.get(), {300, 300}, true, std::nullopt},
+      {sticker.get(), {200, 100}, true, ItemHitType::TopRight},  // the larger rotate box
+      {sticker.get(), {168, 78}, true, ItemHitType::TopRight},
+      {sticker.get(), {100, 190}, true, std::nullopt},  // no tail
   };
   for (const Case& c : cases)
     EXPECT_EQ(Page::testBalloonForPointPageSizeDetail(*c.item, c.point, kPageSize, c.detail), c.expected)
@@ -127,11 +127,11 @@ TEST(PageHitTests, TurnedItemsAreTestedInTheirOwnFrame) {
     return gfx::Point{r.x + centre.x, r.y + centre.y};
   };
   EXPECT_EQ(Page::testBalloonForPointPageSizeDetail(*sticker, turned({186, 166}), kPageSize, true),
-            kItemHitBottomRight);
+            ItemHitType::BottomRight);
   EXPECT_EQ(Page::testBalloonForPointPageSizeDetail(*sticker, turned({140, 105}), kPageSize, false),
-            kItemHitBody);
+            ItemHitType::Body);
   // (105, 130) lies inside the body as it would be unturned, but outside the turned body.
-  EXPECT_EQ(Page::testBalloonForPointPageSizeDetail(*sticker, {105, 130}, kPageSize, false), -1);
+  EXPECT_EQ(Page::testBalloonForPointPageSizeDetail(*sticker, {105, 130}, kPageSize, false), std::nullopt);
 }
 
 TEST(PageHitTests, TheSelectedItemsHandlesComeBeforeItemsAbove) {
@@ -141,11 +141,11 @@ TEST(PageHitTests, TheSelectedItemsHandlesComeBeforeItemsAbove) {
                                  {170, 80, 60, 60}));  // above, covering the first one's top-right handle
   const gfx::Point handle{186, 94};
   EXPECT_EQ(page->testPointInBalloonPageSizeSelectionDetail(handle, kPageSize, 0, true),
-            (ItemHit{0, kItemHitTopRight}));
+            (ItemHit{0, ItemHitType::TopRight}));
   EXPECT_EQ(page->testPointInBalloonPageSizeSelectionDetail(handle, kPageSize, -1, true),
-            (ItemHit{1, kItemHitBody}));
+            (ItemHit{1, ItemHitType::Body}));
   EXPECT_EQ(page->testPointInBalloonPageSizeSelectionDetail({140, 130}, kPageSize, 1, true),
-            (ItemHit{0, kItemHitBody}));
+            (ItemHit{0, ItemHitType::Body}));
   EXPECT_FALSE(page->testPointInBalloonPageSizeSelectionDetail({10, 10}, kPageSize, 0, true));
   EXPECT_FALSE(page->testPointInBalloonPageSizeSelectionDetail({10, 10}, kPageSize, 7, true));
 }
@@ -257,8 +257,9 @@ TEST(PageSelectionHandles, DotsAtTheCornersAndTheTailOfTheItem) {
   item->setTailOffset({-40, 60});
   page->items().push_back(item);
   gfx::ImageContext bitmap({300, 300}, 1);
-  page->drawSelectionPageSizeBalloonHitTypeMoving(bitmap.context(), kPageSize, 0, 0, false);
-  page->drawSelectionPageSizeBalloonHitTypeMoving(bitmap.context(), kPageSize, 5, 0, false);  // no such item
+  page->drawSelectionPageSizeBalloonHitTypeMoving(bitmap.context(), kPageSize, 0, ItemHitType::Body, false);
+  page->drawSelectionPageSizeBalloonHitTypeMoving(bitmap.context(), kPageSize, 5, ItemHitType::Body,
+                                                  false);  // no such item
   const gfx::PixelBuffer pixels = gfx::readPixels(*bitmap.makeImage(), gfx::PixelFormat::PremultipliedRGBA);
   auto at = [&](int x, int y) {
     const uint8_t* p = pixels.bytes.data() + pixels.rowBytes() * y + 4 * x;
