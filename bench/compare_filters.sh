@@ -5,7 +5,8 @@
 #   bench/compare_filters.sh [build directory] [runs]
 #
 # The build directory must hold a Release build with -DQUILT_BENCH=ON (default: build/bench).
-# Ours: filters_bench (Google Benchmark) filtering a bitmap already in memory, one thread.
+# Ours: filters_bench (Google Benchmark), one thread, the path a cell takes: the photo in memory in, the
+# filtered photo out, every conversion between them included (BM_PhotoEffect).
 # ImageMagick: `convert photo.jpg <operation> null:` with one thread, `runs` times (default 5); the time of
 # `convert photo.jpg null:` (reading and decoding alone) is taken off, leaving the operation itself.
 # The pairs:
@@ -35,16 +36,16 @@ declare -A bench_ms
 while IFS=, read -r name _ real _; do
   bench_ms[${name//\"/}]=$real
 done < <("$ours" --benchmark_format=csv \
-  --benchmark_filter='BM_PlainCopy|BM_Effect/effect:(0/enhance:1|1/enhance:0|2/enhance:0|23/enhance:0|26/enhance:0)/' \
+  --benchmark_filter='BM_CopyInPlace|BM_PhotoEffect/effect:(0/sub:0/enhance:1|(1|2|23|26)/sub:0/enhance:0)$' \
   2>/dev/null | grep '^"BM_')
-copy=${bench_ms[BM_PlainCopy]}
+copy=${bench_ms[BM_CopyInPlace/iterations:30]}
 
 declare -A ours_ms magick_ms
-ours_ms[sepia]=${bench_ms[BM_Effect/effect:2/enhance:0/iterations:30]}
-ours_ms[grey]=${bench_ms[BM_Effect/effect:1/enhance:0/iterations:30]}
-ours_ms[autolevel]=${bench_ms[BM_Effect/effect:26/enhance:0/iterations:30]}
-ours_ms[posterize]=${bench_ms[BM_Effect/effect:23/enhance:0/iterations:30]}
-ours_ms[curve]=${bench_ms[BM_Effect/effect:0/enhance:1/iterations:30]}
+ours_ms[sepia]=${bench_ms[BM_PhotoEffect/effect:2/sub:0/enhance:0]}
+ours_ms[grey]=${bench_ms[BM_PhotoEffect/effect:1/sub:0/enhance:0]}
+ours_ms[autolevel]=${bench_ms[BM_PhotoEffect/effect:26/sub:0/enhance:0]}
+ours_ms[posterize]=${bench_ms[BM_PhotoEffect/effect:23/sub:0/enhance:0]}
+ours_ms[curve]=${bench_ms[BM_PhotoEffect/effect:0/sub:0/enhance:1]}
 
 decode=$(time_runs magick)
 net() { awk -v a="$1" -v b="$decode" 'BEGIN { d = a - b; printf "%.3f", (d > 0 ? d : 0) }'; }
@@ -56,7 +57,7 @@ magick_ms[curve]=$(net "$(time_runs magick -function Polynomial -0.4,1.4,0)")
 
 printf 'photo: 3264x2448, %s bytes; ImageMagick: %d runs each, one thread, decoding (%s ms) taken off\n' \
   "$(stat -c %s "$photo")" "$runs" "$decode"
-printf 'plain copy of the bitmap: %s ms\n\n' "$copy"
+printf 'in-place copy of the pixels: %s ms\n\n' "$copy"
 printf '%-10s %-10s %-10s %-12s %-12s\n' effect ours-ms magick-ms ours/magick ours/copy
 for effect in sepia grey autolevel posterize curve; do
   o=${ours_ms[$effect]} m=${magick_ms[$effect]}

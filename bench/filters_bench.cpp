@@ -1,13 +1,28 @@
-// Speed of every effect chain on a photo-sized bitmap (3264 x 2448), in megapixels per second, beside
-// a plain copy of the same buffer: the memory-bandwidth limit a single in-place pass cannot beat.
+// Speed of every cell effect on a photo-sized picture (3264 x 2448), in megapixels per second, beside
+// the memory-bandwidth floor of a pass over the same pixels.
+//
+//   BM_CopyInPlace     every word of the bitmap read and written back in place: the least any in-place
+//                      pass over the picture can cost, and the yardstick of the goal (each effect at most
+//                      3 times this, conversions included)
+//   BM_PhotoEffect     what a cell pays: photo in, filtered photo out, through the same call the cell makes
+//                      (the photo copied into a filter bitmap, the chain, the bitmap handed back as a photo)
+//   BM_Effect          the chain alone on a bitmap already in memory
+//   BM_Conversions     photo to bitmap and back without an effect
+//
+// Every variant that differs is measured: each effect, each sub-effect of Poster, Segmentation, Tint, BW
+// and Sepia, and enhance levels in front of the kinds of chain. bench/filters_ratios.sh turns one run into
+// the ratios to the copy; bench/compare_filters.sh sets five of them beside ImageMagick.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "foundation/enum_values.h"
 #include "model/filters/effects.h"
 #include "model/filters/filter_bitmap.h"
-#include "model/filters/pixel_ops.h"
+#include "model/section.h"
 
 namespace {
 
@@ -34,72 +49,133 @@ const quilt::FilterBitmap& photoLike() {
   return bitmap;
 }
 
+// The same picture as a decoded photo: an upright ARGB32 image, as the JPEG decoder makes them.
+const gfx::ImagePtr& photo() {
+  static const gfx::ImagePtr image = [] {
+    const quilt::FilterBitmap& b = photoLike();
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b.width, b.height);
+    cairo_surface_flush(s);
+    uint8_t* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < b.height; ++y)
+      std::memcpy(data + static_cast<ptrdiff_t>(y) * stride,
+                  &b.pixels[static_cast<size_t>(y) * b.bytesPerRow], static_cast<size_t>(b.bytesPerRow));
+    cairo_surface_mark_dirty(s);
+    gfx::ImagePtr made = gfx::Image::fromSurface(s);
+    cairo_surface_destroy(s);
+    return made;
+  }();
+  return image;
+}
+
 void setRate(benchmark::State& state) {
   state.counters["MP/s"] = benchmark::Counter(kWidth * static_cast<double>(kHeight) / 1e6,
                                               benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_PlainCopy(benchmark::State& state) {
+// Like BM_Effect below, each iteration starts from a fresh (untimed) copy of the photo, so that the
+// pixels lie in the caches as they do for an effect.
+void BM_CopyInPlace(benchmark::State& state) {
   const quilt::FilterBitmap& source = photoLike();
-  quilt::FilterBitmap work = source;
+  std::vector<uint64_t> words(source.pixels.size() / 8);
   for (auto _ : state) {
-    std::memcpy(work.pixels.data(), source.pixels.data(), source.pixels.size());
-    benchmark::DoNotOptimize(work.pixels.data());
+    state.PauseTiming();
+    std::memcpy(words.data(), source.pixels.data(), words.size() * 8);
+    // An unknown (zero) mask keeps the compiler from dropping the stores.
+    uint64_t mask = 0;
+    benchmark::DoNotOptimize(mask);
+    state.ResumeTiming();
+    for (uint64_t& w : words) w ^= mask;
     benchmark::ClobberMemory();
   }
   setRate(state);
 }
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyInPlace)->Iterations(30)->Unit(benchmark::kMillisecond);
 
-// Each iteration filters a fresh copy of the photo; the copy itself is not timed.
-void BM_Effect(benchmark::State& state) {
-  // The arguments are the stored numbers of the effect and the enhance level (named in the results).
+// Every variant that differs, as the stored numbers of (effect, sub-effect, enhance level), which name
+// the results. "None" and "Random" without an enhance level do nothing at all, so they run with
+// "Bright1".
+void variantArguments(benchmark::internal::Benchmark* b) {
+  using quilt::EnhanceLevel;
+  using quilt::PhotoEffect;
+  auto add = [b](PhotoEffect effect, int sub, EnhanceLevel enhance) {
+    b->Args({quilt::enumIndex(effect), sub, quilt::enumIndex(enhance)});
+  };
+  b->ArgNames({"effect", "sub", "enhance"});
+  for (PhotoEffect effect : quilt::allEnumValues<PhotoEffect>()) {
+    const bool idle = effect == PhotoEffect::None || effect == PhotoEffect::Random;
+    add(effect, 0, idle ? EnhanceLevel::Bright1 : EnhanceLevel::None);
+  }
+  for (int sub = 1; sub < 7; ++sub) add(PhotoEffect::Poster, sub, EnhanceLevel::None);
+  for (int sub = 1; sub < 16; ++sub) add(PhotoEffect::Segmentation, sub, EnhanceLevel::None);
+  for (int sub = 1; sub < 4; ++sub) add(PhotoEffect::Tint, sub, EnhanceLevel::None);
+  add(PhotoEffect::BW, 1, EnhanceLevel::None);
+  add(PhotoEffect::Sepia, 1, EnhanceLevel::None);
+  for (PhotoEffect effect : {PhotoEffect::BW2, PhotoEffect::CrossProcess, PhotoEffect::Poster,
+                             PhotoEffect::Autocolor, PhotoEffect::Tint})
+    add(effect, 0, EnhanceLevel::Contrast1);
+}
+
+struct Variant {
+  quilt::PhotoEffect effect;
+  int sub;
+  quilt::EnhanceLevel enhance;
+};
+
+// The variant a benchmark's arguments name; none (the run is marked an error) for numbers outside the
+// enumerations.
+std::optional<Variant> variantOf(benchmark::State& state) {
   const auto effect = quilt::enumFromIndex<quilt::PhotoEffect>(state.range(0));
-  const auto enhance = quilt::enumFromIndex<quilt::EnhanceLevel>(state.range(1));
+  const auto enhance = quilt::enumFromIndex<quilt::EnhanceLevel>(state.range(2));
   if (!effect || !enhance) {
     state.SkipWithError("no such effect or enhance level");
-    return;
+    return std::nullopt;
   }
+  return Variant{*effect, static_cast<int>(state.range(1)), *enhance};
+}
+
+void BM_PhotoEffect(benchmark::State& state) {
+  const auto v = variantOf(state);
+  if (!v) return;
+  const gfx::ImagePtr& source = photo();
+  for (auto _ : state) {
+    auto filtered = quilt::Section::applyEffectSubEffectEnhanceToImage(v->effect, v->sub, v->enhance, source);
+    if (!filtered) {
+      state.SkipWithError(filtered.error().c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(filtered->get());
+  }
+  setRate(state);
+}
+BENCHMARK(BM_PhotoEffect)->Apply(variantArguments)->Unit(benchmark::kMillisecond);
+
+// Each iteration filters a fresh copy of the bitmap; the copy itself is not timed. A fixed iteration
+// count keeps the untimed copies from piling up.
+void BM_Effect(benchmark::State& state) {
+  const auto v = variantOf(state);
+  if (!v) return;
   const quilt::FilterBitmap& source = photoLike();
   quilt::FilterBitmap work = source;
   for (auto _ : state) {
     state.PauseTiming();
     std::memcpy(work.pixels.data(), source.pixels.data(), source.pixels.size());
     state.ResumeTiming();
-    quilt::applyEffectChain(work, *effect, 0, *enhance);
+    quilt::applyEffectChain(work, v->effect, v->sub, v->enhance);
     benchmark::DoNotOptimize(work.pixels.data());
     benchmark::ClobberMemory();
   }
   setRate(state);
 }
-// "None" and "Random" without an enhance level do nothing at all, so they run with "Bright1"; a fixed
-// iteration count keeps the untimed copies from piling up.
-void effectArguments(benchmark::internal::Benchmark* b) {
-  using quilt::EnhanceLevel;
-  using quilt::PhotoEffect;
-  auto add = [b](PhotoEffect effect, EnhanceLevel enhance) {
-    b->Args({quilt::enumIndex(effect), quilt::enumIndex(enhance)});
-  };
-  b->ArgNames({"effect", "enhance"});
-  for (PhotoEffect effect : quilt::allEnumValues<PhotoEffect>()) {
-    const bool idle = effect == PhotoEffect::None || effect == PhotoEffect::Random;
-    add(effect, idle ? EnhanceLevel::Bright1 : EnhanceLevel::None);
-  }
-  add(PhotoEffect::CrossProcess, EnhanceLevel::Bright1);
-  add(PhotoEffect::BW, EnhanceLevel::Bright1);
-}
-BENCHMARK(BM_Effect)->Apply(effectArguments)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Effect)->Apply(variantArguments)->Iterations(30)->Unit(benchmark::kMillisecond);
 
-// The conversions around a chain, for scale: photo to bitmap and back.
 void BM_Conversions(benchmark::State& state) {
-  quilt::FilterBitmap copy = photoLike();
-  const auto image = quilt::imageFromBitmap(std::move(copy));
-  if (!image) {
-    state.SkipWithError("no image");
-    return;
-  }
   for (auto _ : state) {
-    auto bitmap = quilt::bitmapFromImage(*image);
+    auto bitmap = quilt::bitmapFromImage(photo());
+    if (!bitmap) {
+      state.SkipWithError(bitmap.error().c_str());
+      return;
+    }
     auto back = quilt::imageFromBitmap(std::move(*bitmap));
     benchmark::DoNotOptimize(back);
   }

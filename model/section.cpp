@@ -198,10 +198,7 @@ core::ArchiveResult<std::shared_ptr<Section>> Section::decode(const core::KeyedU
 
 ImageResult Section::applyEffectSubEffectEnhanceToImage(PhotoEffect effect, int subEffect,
                                                         EnhanceLevel enhance, const gfx::ImagePtr& image) {
-  auto bitmap = bitmapFromImage(image);
-  if (!bitmap) return tl::unexpected(bitmap.error());
-  applyEffectChain(*bitmap, effect, subEffect, enhance);
-  return imageFromBitmap(std::move(*bitmap));
+  return filteredImage(image, effect, subEffect, enhance);
 }
 
 ImageResult Section::applyEffectToImage(const gfx::ImagePtr& image) const {

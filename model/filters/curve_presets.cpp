@@ -113,14 +113,20 @@ const std::array<CurvePreset, kCurvePresetCount> kPresets = {{
 
 }  // namespace
 
+ChannelTables curvePresetTables(unsigned preset) {
+  if (preset >= kCurvePresetCount) {
+    ChannelTables identity;
+    for (int i = 0; i < 768; ++i) identity[i] = static_cast<uint8_t>(i % 256);
+    return identity;
+  }
+  const CurvePreset& p = kPresets[preset];
+  if (p.master.empty()) return channelCurveTables(p.red, p.green, p.blue);
+  return channelAndMasterCurveTables(p.red, p.green, p.blue, p.master);
+}
+
 void applyCurvePreset(FilterBitmap& bitmap, unsigned preset) {
   if (preset >= kCurvePresetCount) return;
-  const CurvePreset& p = kPresets[preset];
-  if (p.master.empty()) {
-    applyChannelCurves(bitmap, p.red, p.green, p.blue);
-  } else {
-    applyChannelAndMasterCurves(bitmap, p.red, p.green, p.blue, p.master);
-  }
+  applyChannelTables(bitmap, curvePresetTables(preset));
 }
 
 }  // namespace quilt

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "model/filters/curve_presets.h"
@@ -68,76 +69,120 @@ const auto& rowOf(const Table& table, int subEffect, PhotoEffect effect) {
   return table[static_cast<size_t>(subEffect)];
 }
 
-// Each pixel becomes the stop of its luma band: index = luma * count / 256.
-void posterizeByLuma(FilterBitmap& bitmap, std::span<const ColorWord> stops) {
-  const size_t count = stops.size();
-  LookupTable red, green, blue;
-  const float band = 256.0f / static_cast<float>(count);
-  for (int l = 0; l < 256; ++l) {
-    const ColorWord stop = stops[std::min(static_cast<size_t>(static_cast<float>(l) / band), count - 1)];
-    red[l] = static_cast<uint8_t>(redOf(stop));
-    green[l] = static_cast<uint8_t>(greenOf(stop));
-    blue[l] = static_cast<uint8_t>(blueOf(stop));
+// What an effect chain comes down to: per-channel tables (its enhance curve, a contrast, auto levels, a
+// preset's curves), composed into one set, and at most one step after them that mixes the channels. It
+// runs as one pass over the pixels.
+class EffectPass {
+ public:
+  enum class Step { None, WeightedSum, LumaMix };
+
+  // Each channel through `tables` after what was added before.
+  void add(const ChannelTables& tables) { leading_ = leading_ ? composedTables(*leading_, tables) : tables; }
+  void add(const std::optional<LookupTable>& table) {
+    if (table) add(channelTablesOf(*table));
   }
-  applyTablesToWeightedSum(bitmap, kLumaWeights, red.data(), green.data(), blue.data());
+  // Then each pixel becomes the colour its weighted sum looks up.
+  void thenWeightedSum(ChannelWeights weights, const LumaTables& colours) {
+    step_ = Step::WeightedSum;
+    weights_ = weights;
+    colours_ = colours;
+  }
+  // Then each pixel is mixed with the colour its luma looks up (weight in 1/256).
+  void thenLumaMix(int weight, const LumaTables& colours) {
+    step_ = Step::LumaMix;
+    mixWeight_ = weight;
+    colours_ = colours;
+  }
+
+  // Reads the pixels and writes the result. With nothing to do, pixels read from elsewhere are copied
+  // and pixels in place are left as they are.
+  void run(PassPixels pixels) const {
+    const ChannelTables* first = leading_ ? &*leading_ : nullptr;
+    switch (step_) {
+      case Step::None:
+        if (first) {
+          applyTablesToChannels(pixels, first->data(), first->data() + 256, first->data() + 512);
+        } else if (pixels.in != pixels.out) {
+          copyOpaque(pixels);
+        }
+        break;
+      case Step::WeightedSum:
+        applyTablesToWeightedSum(pixels, weights_, colours_.red.data(), colours_.green.data(),
+                                 colours_.blue.data(), first);
+        break;
+      case Step::LumaMix:
+        mixWithLumaTables(pixels, mixWeight_, colours_.red.data(), colours_.green.data(),
+                          colours_.blue.data(), first);
+        break;
+    }
+  }
+
+ private:
+  std::optional<ChannelTables> leading_;
+  Step step_ = Step::None;
+  ChannelWeights weights_ = kLumaWeights;
+  LumaTables colours_{};
+  int mixWeight_ = 0;
+};
+
+EffectPass enhanceFirst(EnhanceLevel enhance) {
+  EffectPass pass;
+  pass.add(enhanceCurveTable(enhance));
+  return pass;
 }
 
-}  // namespace
-
-void applyEnhanceEffect(FilterBitmap& bitmap, EnhanceLevel enhance) {
-  applyEnhanceCurve(bitmap, enhance);
+EffectPass weightedSumAfterEnhance(EnhanceLevel enhance, ChannelWeights weights, const LumaTables& colours) {
+  EffectPass pass = enhanceFirst(enhance);
+  pass.thenWeightedSum(weights, colours);
+  return pass;
 }
 
-void applyGrayscaleEffect(FilterBitmap& bitmap, EnhanceLevel enhance) {
-  applyEnhanceCurve(bitmap, enhance);
-  grayscaleByLuma(bitmap);
+EffectPass lumaMixAfterEnhance(EnhanceLevel enhance, int weight, const LumaTables& colours) {
+  EffectPass pass = enhanceFirst(enhance);
+  pass.thenLumaMix(weight, colours);
+  return pass;
 }
 
-void applySepiaEffect(FilterBitmap& bitmap, EnhanceLevel enhance) {
-  applyEnhanceCurve(bitmap, enhance);
-  sepiaTone(bitmap);
+EffectPass curvePresetPass(unsigned preset, EnhanceLevel enhance) {
+  EffectPass pass = enhanceFirst(enhance);
+  if (preset < kCurvePresetCount) pass.add(curvePresetTables(preset));
+  return pass;
 }
 
-void applySepiaBlendEffect(FilterBitmap& bitmap, EnhanceLevel enhance) {
-  applyEnhanceCurve(bitmap, enhance);
-  sepiaBlend(bitmap);
+EffectPass colorizePass(int redGain, int greenGain, int blueGain, EnhanceLevel enhance) {
+  return weightedSumAfterEnhance(enhance, kLumaWeights,
+                                 colorizeTables(redGain, greenGain, blueGain, 0, 0, 0));
 }
 
-void applyCurvePresetEffect(FilterBitmap& bitmap, unsigned preset, EnhanceLevel enhance) {
-  applyEnhanceCurve(bitmap, enhance);
-  applyCurvePreset(bitmap, preset);
+// Contrast, then grey by the mean.
+EffectPass highContrastGrayPass(EnhanceLevel enhance) {
+  EffectPass pass = enhanceFirst(enhance);
+  pass.add(contrastTable(kContrastAmount));
+  pass.thenWeightedSum(kMeanWeights, greyTables());
+  return pass;
 }
 
-void applyColorizeEffect(FilterBitmap& bitmap, int redGain, int greenGain, int blueGain, int redOffset,
-                         int greenOffset, int blueOffset, EnhanceLevel enhance) {
-  applyEnhanceCurve(bitmap, enhance);
-  colorizeByLuma(bitmap, redGain, greenGain, blueGain, redOffset, greenOffset, blueOffset);
+// Contrast and sepia only: this look has no enhance curve.
+EffectPass sepiaContrastPass() {
+  EffectPass pass;
+  pass.add(contrastTable(kContrastAmount));
+  pass.thenWeightedSum(kLumaWeights, sepiaTables());
+  return pass;
 }
 
-void applyTintEffect(FilterBitmap& bitmap, ColorWord tint, float strength, EnhanceLevel enhance) {
-  applyEnhanceCurve(bitmap, enhance);
-  tintTone(bitmap, tint, strength);
+EffectPass autoLevelsPass(const PixelView& input, EnhanceLevel enhance) {
+  EffectPass pass;
+  ChannelTables levels;
+  if (computeAutoLevelTables(levels, input)) pass.add(levels);
+  pass.add(enhanceCurveTable(enhance));
+  return pass;
 }
 
-void applyHighContrastGrayEffect(FilterBitmap& bitmap, EnhanceLevel enhance) {
-  applyEnhanceCurve(bitmap, enhance);
-  applyContrast(bitmap, kContrastAmount);
-  grayscaleByMean(bitmap);
-}
-
-void applySepiaContrastEffect(FilterBitmap& bitmap) {
-  applyContrast(bitmap, kContrastAmount);
-  sepiaTone(bitmap);
-}
-
-void applyAutoLevelsEffect(FilterBitmap& bitmap, EnhanceLevel enhance) {
-  ChannelTables tables;
-  if (computeAutoLevelTables(tables, bitmap)) applyChannelTables(bitmap, tables);
-  applyEnhanceCurve(bitmap, enhance);
-}
-
-void applyPosterizeEffect(FilterBitmap& bitmap, std::span<const ColorWord> stops, bool sortStops,
-                          EnhanceLevel enhance) {
+// Auto levels of all channels together, the enhance curve, then each pixel becomes the stop of its luma
+// band: index = luma * count / 256 (at most 8 stops; none leaves the levelled and enhanced picture).
+// With `sortStops` the stops are first ordered darkest first.
+EffectPass posterizePass(const PixelView& input, std::span<const ColorWord> stops, bool sortStops,
+                         EnhanceLevel enhance) {
   std::array<ColorWord, kMaxPosterStops> list{};
   const size_t count = std::min(stops.size(), kMaxPosterStops);
   std::copy_n(stops.begin(), count, list.begin());
@@ -149,68 +194,93 @@ void applyPosterizeEffect(FilterBitmap& bitmap, std::span<const ColorWord> stops
       }
     }
   }
-  autoLevelsCombined(bitmap);
-  applyEnhanceCurve(bitmap, enhance);
-  if (count > 0) posterizeByLuma(bitmap, std::span<const ColorWord>(list.data(), count));
+  EffectPass pass;
+  pass.add(combinedAutoLevelTable(input));
+  pass.add(enhanceCurveTable(enhance));
+  if (count == 0) return pass;
+  LumaTables bands;
+  const float band = 256.0f / static_cast<float>(count);
+  for (int l = 0; l < 256; ++l) {
+    const ColorWord stop = list[std::min(static_cast<size_t>(static_cast<float>(l) / band), count - 1)];
+    bands.red[l] = static_cast<uint8_t>(redOf(stop));
+    bands.green[l] = static_cast<uint8_t>(greenOf(stop));
+    bands.blue[l] = static_cast<uint8_t>(blueOf(stop));
+  }
+  pass.thenWeightedSum(kLumaWeights, bands);
+  return pass;
 }
 
-void applyEffectChain(FilterBitmap& bitmap, PhotoEffect effect, int subEffect, EnhanceLevel enhance) {
+// The pass of an effect chain; auto levels read their histograms from `input`.
+EffectPass effectPass(const PixelView& input, PhotoEffect effect, int subEffect, EnhanceLevel enhance) {
   if (effect >= kFirstPresetEffect && effect <= kLastPresetEffect) {
-    applyCurvePresetEffect(
-        bitmap, kPresetOfEffect[static_cast<size_t>(enumIndex(effect) - enumIndex(kFirstPresetEffect))],
-        enhance);
-    return;
+    return curvePresetPass(
+        kPresetOfEffect[static_cast<size_t>(enumIndex(effect) - enumIndex(kFirstPresetEffect))], enhance);
   }
   switch (effect) {
     case PhotoEffect::BW2:
-      applyGrayscaleEffect(bitmap, enhance);
-      break;
+      return weightedSumAfterEnhance(enhance, kLumaWeights, greyTables());
     case PhotoEffect::Sepia2:
-      applySepiaEffect(bitmap, enhance);
-      break;
+      return weightedSumAfterEnhance(enhance, kLumaWeights, sepiaTables());
     case PhotoEffect::Cyan:
-      applyColorizeEffect(bitmap, 128, 255, 255, 0, 0, 0, enhance);
-      break;
+      return colorizePass(128, 255, 255, enhance);
     case PhotoEffect::Yellow:
-      applyColorizeEffect(bitmap, 255, 255, 128, 0, 0, 0, enhance);
-      break;
+      return colorizePass(255, 255, 128, enhance);
     case PhotoEffect::Magenta:
-      applyColorizeEffect(bitmap, 255, 148, 235, 0, 0, 0, enhance);
-      break;
+      return colorizePass(255, 148, 235, enhance);
     case PhotoEffect::Poster:
-      applyPosterizeEffect(bitmap, rowOf(kPosterStops, subEffect, effect), true, enhance);
-      break;
+      return posterizePass(input, rowOf(kPosterStops, subEffect, effect), true, enhance);
     case PhotoEffect::Antique:
-      applySepiaBlendEffect(bitmap, enhance);
-      break;
+      return lumaMixAfterEnhance(enhance, kSepiaBlendWeight, sepiaTables());
     case PhotoEffect::Autocolor:
-      applyAutoLevelsEffect(bitmap, enhance);
-      break;
+      return autoLevelsPass(input, enhance);
     case PhotoEffect::BW:
-      if (subEffect == 1) {
-        applyHighContrastGrayEffect(bitmap, enhance);
-      } else {
-        applyGrayscaleEffect(bitmap, enhance);
-      }
-      break;
+      return subEffect == 1 ? highContrastGrayPass(enhance)
+                            : weightedSumAfterEnhance(enhance, kLumaWeights, greyTables());
     case PhotoEffect::Sepia:
-      if (subEffect == 1) {
-        applySepiaContrastEffect(bitmap);
-      } else {
-        applySepiaEffect(bitmap, enhance);
-      }
-      break;
+      return subEffect == 1 ? sepiaContrastPass()
+                            : weightedSumAfterEnhance(enhance, kLumaWeights, sepiaTables());
     case PhotoEffect::Tint:
-      applyTintEffect(bitmap, rowOf(kTintColors, subEffect, effect), kTintStrength, enhance);
-      break;
+      return lumaMixAfterEnhance(enhance, tintMixWeight(kTintStrength),
+                                 tintTables(rowOf(kTintColors, subEffect, effect)));
     case PhotoEffect::Segmentation:
-      applyPosterizeEffect(bitmap, rowOf(kSegmentationStops, subEffect, effect), true, enhance);
-      break;
+      return posterizePass(input, rowOf(kSegmentationStops, subEffect, effect), true, enhance);
     default:  // "None", "Random" (resolved by the cell before it gets here) and values outside the
               // enumeration
-      applyEnhanceEffect(bitmap, enhance);
-      break;
+      return enhanceFirst(enhance);
   }
+}
+
+}  // namespace
+
+void applyAutoLevelsEffect(FilterBitmap& bitmap, EnhanceLevel enhance) {
+  autoLevelsPass(bitmap.view(), enhance).run(inPlace(bitmap));
+}
+
+void applyPosterizeEffect(FilterBitmap& bitmap, std::span<const ColorWord> stops, bool sortStops,
+                          EnhanceLevel enhance) {
+  posterizePass(bitmap.view(), stops, sortStops, enhance).run(inPlace(bitmap));
+}
+
+void applyEffectChain(FilterBitmap& bitmap, PhotoEffect effect, int subEffect, EnhanceLevel enhance) {
+  effectPass(bitmap.view(), effect, subEffect, enhance).run(inPlace(bitmap));
+}
+
+tl::expected<gfx::ImagePtr, std::string> filteredImage(const gfx::ImagePtr& photo, PhotoEffect effect,
+                                                       int subEffect, EnhanceLevel enhance) {
+  if (!photo) return tl::unexpected(std::string("no image"));
+  const std::optional<PixelView> stored = viewOfImage(*photo);
+  if (!stored) {
+    auto bitmap = bitmapFromImage(photo);
+    if (!bitmap) return tl::unexpected(bitmap.error());
+    applyEffectChain(*bitmap, effect, subEffect, enhance);
+    return imageFromBitmap(std::move(*bitmap));
+  }
+  // The layouts agree: the pass reads the photo's pixels and writes the new bitmap's, with no copy first.
+  auto bitmap = unfilledBitmap(stored->width, stored->height, photo->scale());
+  if (!bitmap) return tl::unexpected(bitmap.error());
+  effectPass(*stored, effect, subEffect, enhance)
+      .run({stored->pixels, bitmap->pixels.data(), stored->pixelCount()});
+  return imageFromBitmap(std::move(*bitmap));
 }
 
 }  // namespace quilt

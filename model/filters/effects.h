@@ -1,34 +1,35 @@
 // The photo effects: fixed chains of pixel operations, and the table that picks the chain for an
 // effect number, sub-effect and enhance level.
 //
-// Every effect works in place on one bitmap. A caller filtering a photo makes the bitmap with
-// bitmapFromImage, runs applyEffectChain on it and turns it back with imageFromBitmap.
+// Every chain comes down to one pass over the pixels: its per-channel curves are composed into one set of
+// tables that runs in the same pass as the step after them (grey, sepia, colorize, tint, posterize), and
+// auto levels read their histograms first. The result is that of running the operations one after the
+// other.
 #pragma once
 
 #include <span>
+#include <string>
+
+#include <tl/expected.hpp>
 
 #include "foundation/enum_names.h"
 #include "model/filters/filter_bitmap.h"
 
 namespace quilt {
 
-// Runs the chain of one effect. The sub-effect picks the variant of effects that have several (Poster 7,
-// Segmentation 16, Tint 4, BW 2, Sepia 2); one outside its effect's range is taken as 0. A value outside
-// the enumeration gets the enhance curve alone.
+// Runs the chain of one effect on the bitmap in place. The sub-effect picks the variant of effects that
+// have several (Poster 7, Segmentation 16, Tint 4, BW 2, Sepia 2); one outside its effect's range is
+// taken as 0. A value outside the enumeration gets the enhance curve alone.
 void applyEffectChain(FilterBitmap& bitmap, PhotoEffect effect, int subEffect, EnhanceLevel enhance);
 
-// The chains themselves; each starts from the photo's pixels.
-void applyEnhanceEffect(FilterBitmap& bitmap, EnhanceLevel enhance);
-void applyGrayscaleEffect(FilterBitmap& bitmap, EnhanceLevel enhance);
-void applySepiaEffect(FilterBitmap& bitmap, EnhanceLevel enhance);
-void applySepiaBlendEffect(FilterBitmap& bitmap, EnhanceLevel enhance);
-void applyCurvePresetEffect(FilterBitmap& bitmap, unsigned preset, EnhanceLevel enhance);
-void applyColorizeEffect(FilterBitmap& bitmap, int redGain, int greenGain, int blueGain, int redOffset,
-                         int greenOffset, int blueOffset, EnhanceLevel enhance);
-void applyTintEffect(FilterBitmap& bitmap, ColorWord tint, float strength, EnhanceLevel enhance);
-void applyHighContrastGrayEffect(FilterBitmap& bitmap, EnhanceLevel enhance);
-// Contrast and sepia only: this look has no enhance curve.
-void applySepiaContrastEffect(FilterBitmap& bitmap);
+// The photo with the chain applied: a new opaque, upright image of the photo's upright pixel size at its
+// scale (transparent parts as if laid over black). Where the photo is stored in the bitmap layout, the
+// pass reads its pixels straight from it into the new image's, with no conversion on either side. A
+// missing or empty photo, or one whose pixels cannot be held, gives an error.
+tl::expected<gfx::ImagePtr, std::string> filteredImage(const gfx::ImagePtr& photo, PhotoEffect effect,
+                                                       int subEffect, EnhanceLevel enhance);
+
+// Two of the chains on their own.
 void applyAutoLevelsEffect(FilterBitmap& bitmap, EnhanceLevel enhance);
 // Reduces the photo to the given colour stops by luma bands (at most 8 stops are used; none leaves the
 // auto-levelled and enhanced photo). With `sortStops` the stops are first ordered darkest first.

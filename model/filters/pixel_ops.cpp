@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/filters/histograms.h"
 #include "model/filters/table_passes.h"
 
 namespace quilt {
@@ -12,100 +13,8 @@ inline int clampByte(int v) {
   return std::clamp(v, 0, 255);
 }
 
-LookupTable identityTable() {
-  LookupTable t;
-  for (int v = 0; v < 256; ++v) t[v] = static_cast<uint8_t>(v);
-  return t;
-}
-
-// Three byte tables indexed by luma, one per output channel.
-struct LumaTables {
-  LookupTable red, green, blue;
-};
-
-void applyLumaTables(FilterBitmap& bitmap, const LumaTables& t) {
-  applyTablesToWeightedSum(bitmap, kLumaWeights, t.red.data(), t.green.data(), t.blue.data());
-}
-
-// The sepia colour of each luma.
-LumaTables sepiaTables() {
-  LumaTables t;
-  for (int l = 0; l < 256; ++l) {
-    t.red[l] = static_cast<uint8_t>(std::min(l + 25, 255));
-    t.green[l] = static_cast<uint8_t>(l);
-    t.blue[l] = static_cast<uint8_t>(std::max(l - 25, 0));
-  }
-  return t;
-}
-
-using Histogram = std::array<uint64_t, 256>;
-
-// Counts of the R, G and B values of every pixel. Even and odd pixels count into separate tables
-// first, so that neighbours with equal values do not wait on each other's increments.
-std::array<Histogram, 3> channelHistograms(const FilterBitmap& bitmap) {
-  // Channel c of even pixels counts at c, of odd pixels at 3 + c.
-  std::array<std::array<uint32_t, 256>, 6> partial{};
-  std::array<Histogram, 3> sums{};
-  const uint8_t* p = bitmap.pixels.data();
-  const uint8_t* const end = p + bitmap.pixels.size();
-  // The 32-bit partial counts are emptied into the sums before they could overflow.
-  constexpr size_t kChunkPixels = size_t{1} << 30;
-  while (p != end) {
-    const uint8_t* const chunkEnd = p + std::min<size_t>(static_cast<size_t>(end - p), 4 * kChunkPixels);
-    for (; p + 8 <= chunkEnd; p += 8) {
-      ++partial[0][p[0]];
-      ++partial[1][p[1]];
-      ++partial[2][p[2]];
-      ++partial[3][p[4]];
-      ++partial[4][p[5]];
-      ++partial[5][p[6]];
-    }
-    if (p != chunkEnd) {
-      ++partial[0][p[0]];
-      ++partial[1][p[1]];
-      ++partial[2][p[2]];
-      p += 4;
-    }
-    for (int c = 0; c < 3; ++c) {
-      for (int v = 0; v < 256; ++v) sums[c][v] += partial[c][v] + partial[3 + c][v];
-    }
-    partial = {};
-  }
-  return sums;
-}
-
-// The running-share test of the auto levels: share of values so far, in percent, above the threshold.
-bool exceeds(uint64_t runningCount, uint64_t pixelCount, double thresholdPercent) {
-  const float share = static_cast<float>(runningCount) / static_cast<float>(pixelCount);
-  return static_cast<double>(share) * 100.0 > thresholdPercent;
-}
-
-struct Limits {
-  int low = 0;
-  int high = 255;
-};
-
-// low: first value from the bottom where the values so far exceed the threshold share of the pixels;
-// high: likewise from the top. pixelCount must not be 0.
-Limits findLimits(const Histogram& histogram, uint64_t pixelCount, double thresholdPercent) {
-  Limits limits;
-  uint64_t running = 0;
-  for (int v = 0; v < 256; ++v) {
-    running += histogram[v];
-    if (exceeds(running, pixelCount, thresholdPercent)) {
-      limits.low = v;
-      break;
-    }
-  }
-  running = 0;
-  for (int v = 255; v >= 0; --v) {
-    running += histogram[v];
-    if (exceeds(running, pixelCount, thresholdPercent)) {
-      limits.high = v;
-      break;
-    }
-  }
-  return limits;
+void applyLumaTables(FilterBitmap& bitmap, ChannelWeights weights, const LumaTables& t) {
+  applyTablesToWeightedSum(bitmap, weights, t.red.data(), t.green.data(), t.blue.data());
 }
 
 // The stretch from low..high onto 0..255: the n = low + (255 - high) output levels that get lost are
@@ -194,6 +103,8 @@ void fillCurveSet(ToneCurveSet& set, int channel, CurvePoints points) {
   }
 }
 
+}  // namespace
+
 ChannelTables channelCurveTables(CurvePoints red, CurvePoints green, CurvePoints blue) {
   ToneCurveSet set;
   initToneCurves(set, 3);
@@ -209,6 +120,8 @@ ChannelTables channelCurveTables(CurvePoints red, CurvePoints green, CurvePoints
   }
   return tables;
 }
+
+namespace {
 
 constexpr CurvePoint kColorizeFinish[] = {{0, 0}, {192, 220}, {255, 255}};
 constexpr CurvePoint kBright1[] = {{0, 0}, {192, 208}, {255, 255}};
@@ -228,22 +141,36 @@ void applyChannelTables(FilterBitmap& bitmap, const ChannelTables& tables) {
 void applyChannelAndMasterTables(FilterBitmap& bitmap, const ChannelTables& tables,
                                  const LookupTable& master) {
   // master(channel(v)) folded into one table per channel: one pass, one lookup per channel.
+  applyChannelTables(bitmap, composedTables(tables, channelTablesOf(master)));
+}
+
+ChannelTables channelTablesOf(const LookupTable& table) {
+  ChannelTables tables;
+  for (int c = 0; c < 3; ++c) std::copy(table.begin(), table.end(), tables.begin() + 256 * c);
+  return tables;
+}
+
+ChannelTables composedTables(const ChannelTables& first, const ChannelTables& second) {
   ChannelTables combined;
-  for (int i = 0; i < 768; ++i) combined[i] = master[tables[i]];
-  applyChannelTables(bitmap, combined);
+  for (int i = 0; i < 768; ++i) combined[i] = second[256 * (i / 256) + first[i]];
+  return combined;
+}
+
+LumaTables greyTables() {
+  LumaTables t;
+  for (int v = 0; v < 256; ++v) t.red[v] = t.green[v] = t.blue[v] = static_cast<uint8_t>(v);
+  return t;
 }
 
 void grayscaleByLuma(FilterBitmap& bitmap) {
-  const LookupTable identity = identityTable();
-  applyTablesToWeightedSum(bitmap, kLumaWeights, identity.data(), identity.data(), identity.data());
+  applyLumaTables(bitmap, kLumaWeights, greyTables());
 }
 
 void grayscaleByMean(FilterBitmap& bitmap) {
-  const LookupTable identity = identityTable();
-  applyTablesToWeightedSum(bitmap, kMeanWeights, identity.data(), identity.data(), identity.data());
+  applyLumaTables(bitmap, kMeanWeights, greyTables());
 }
 
-void applyContrast(FilterBitmap& bitmap, float amount) {
+LookupTable contrastTable(float amount) {
   LookupTable table;
   for (int v = 0; v < 256; ++v) {
     const int d = v - 127;
@@ -255,21 +182,34 @@ void applyContrast(FilterBitmap& bitmap, float amount) {
     if (amount < 0 && v >= 128 && e < 0) e = 0;
     table[v] = static_cast<uint8_t>(clampByte(e + 127));
   }
-  applyLookupTable(bitmap, table);
+  return table;
+}
+
+void applyContrast(FilterBitmap& bitmap, float amount) {
+  applyLookupTable(bitmap, contrastTable(amount));
+}
+
+LumaTables sepiaTables() {
+  LumaTables t;
+  for (int l = 0; l < 256; ++l) {
+    t.red[l] = static_cast<uint8_t>(std::min(l + 25, 255));
+    t.green[l] = static_cast<uint8_t>(l);
+    t.blue[l] = static_cast<uint8_t>(std::max(l - 25, 0));
+  }
+  return t;
 }
 
 void sepiaTone(FilterBitmap& bitmap) {
-  applyLumaTables(bitmap, sepiaTables());
+  applyLumaTables(bitmap, kLumaWeights, sepiaTables());
 }
 
 void sepiaBlend(FilterBitmap& bitmap) {
-  // (150 * x + 106 * s) >> 8 is x + ((s - x) * 106 >> 8): the pixel mixed with 106/256 of its sepia.
   const LumaTables t = sepiaTables();
-  mixWithLumaTables(bitmap, 106, t.red.data(), t.green.data(), t.blue.data());
+  mixWithLumaTables(bitmap, kSepiaBlendWeight, t.red.data(), t.green.data(), t.blue.data());
 }
 
-void colorizeByLuma(FilterBitmap& bitmap, int redGain, int greenGain, int blueGain, int redOffset,
-                    int greenOffset, int blueOffset) {
+LumaTables colorizeTables(int redGain, int greenGain, int blueGain, int redOffset, int greenOffset,
+                          int blueOffset) {
   // The whole result depends on the luma alone: the channel lines and the finish curve fold into one
   // table per channel, indexed by luma.
   const LookupTable finish = toneCurveTable(kColorizeFinish);
@@ -279,11 +219,16 @@ void colorizeByLuma(FilterBitmap& bitmap, int redGain, int greenGain, int blueGa
     t.green[l] = finish[clampByte(greenOffset + ((greenGain * l) >> 8))];
     t.blue[l] = finish[clampByte(blueOffset + ((blueGain * l) >> 8))];
   }
-  applyLumaTables(bitmap, t);
+  return t;
 }
 
-void tintTone(FilterBitmap& bitmap, ColorWord tint, float strength) {
-  // The tinted grey of each luma, per channel.
+void colorizeByLuma(FilterBitmap& bitmap, int redGain, int greenGain, int blueGain, int redOffset,
+                    int greenOffset, int blueOffset) {
+  applyLumaTables(bitmap, kLumaWeights,
+                  colorizeTables(redGain, greenGain, blueGain, redOffset, greenOffset, blueOffset));
+}
+
+LumaTables tintTables(ColorWord tint) {
   LumaTables t;
   const int tR = redOf(tint), tG = greenOf(tint), tB = blueOf(tint);
   for (int v = 0; v < 256; ++v) {
@@ -291,19 +236,27 @@ void tintTone(FilterBitmap& bitmap, ColorWord tint, float strength) {
     t.green[v] = static_cast<uint8_t>(static_cast<float>(v * tG) / 255.0f);
     t.blue[v] = static_cast<uint8_t>(static_cast<float>(v * tB) / 255.0f);
   }
-  // Weight of the tinted grey in 1/256: 38 for strength 0.85. Held to 0..256 so every result lies
-  // between the pixel's value and the grey's.
+  return t;
+}
+
+int tintMixWeight(float strength) {
+  // 38 for strength 0.85. Held to 0..256 so every result lies between the pixel's value and the grey's.
   const float weight = (1.0f - strength) * 256.0f;
-  const int w = weight >= 256.0f ? 256 : weight > 0.0f ? static_cast<int>(weight) : 0;
-  mixWithLumaTables(bitmap, w, t.red.data(), t.green.data(), t.blue.data());
+  return weight >= 256.0f ? 256 : weight > 0.0f ? static_cast<int>(weight) : 0;
+}
+
+void tintTone(FilterBitmap& bitmap, ColorWord tint, float strength) {
+  const LumaTables t = tintTables(tint);
+  mixWithLumaTables(bitmap, tintMixWeight(strength), t.red.data(), t.green.data(), t.blue.data());
 }
 
 bool computeAutoLevelTables(ChannelTables& tables, const FilterBitmap& bitmap) {
-  if (bitmap.pixels.empty()) return false;
-  const std::array<Histogram, 3> histograms = channelHistograms(bitmap);
-  const uint64_t pixelCount = bitmap.pixelCount();
-  Limits limits[3];
-  for (int c = 0; c < 3; ++c) limits[c] = findLimits(histograms[c], pixelCount, 1.0);
+  return computeAutoLevelTables(tables, bitmap.view());
+}
+
+bool computeAutoLevelTables(ChannelTables& tables, const PixelView& pixels) {
+  if (pixels.pixelCount() == 0) return false;
+  std::array<Limits, 3> limits = channelLimits(pixels, 1.0);
   drawHighsTogether(limits[0].high, limits[1].high, limits[2].high);
   drawLowsTogether(limits[0].low, limits[1].low, limits[2].low);
   for (int c = 0; c < 3; ++c) {
@@ -312,16 +265,17 @@ bool computeAutoLevelTables(ChannelTables& tables, const FilterBitmap& bitmap) {
   return true;
 }
 
-void autoLevelsCombined(FilterBitmap& bitmap) {
-  if (bitmap.pixels.empty()) return;
-  // One histogram of all three channels' values.
-  const std::array<Histogram, 3> channels = channelHistograms(bitmap);
-  Histogram histogram;
-  for (int v = 0; v < 256; ++v) histogram[v] = channels[0][v] + channels[1][v] + channels[2][v];
-  // The share is still taken of the pixel count, not of the three counts per pixel.
+std::optional<LookupTable> combinedAutoLevelTable(const PixelView& pixels) {
+  if (pixels.pixelCount() == 0) return std::nullopt;
+  // One histogram of all three channels' values; the share is still taken of the pixel count, not of
+  // the three counts per pixel.
   LookupTable table;
-  if (!stretchTable(findLimits(histogram, bitmap.pixelCount(), 0.5), table.data())) return;
-  applyLookupTable(bitmap, table);
+  if (!stretchTable(combinedLimits(pixels, 0.5), table.data())) return std::nullopt;
+  return table;
+}
+
+void autoLevelsCombined(FilterBitmap& bitmap) {
+  if (const auto table = combinedAutoLevelTable(bitmap.view())) applyLookupTable(bitmap, *table);
 }
 
 LookupTable toneCurveTable(CurvePoints points) {
@@ -338,6 +292,11 @@ void applyToneCurve(FilterBitmap& bitmap, CurvePoints points) {
   applyLookupTable(bitmap, toneCurveTable(points));
 }
 
+ChannelTables channelAndMasterCurveTables(CurvePoints red, CurvePoints green, CurvePoints blue,
+                                          CurvePoints master) {
+  return composedTables(channelCurveTables(red, green, blue), channelTablesOf(toneCurveTable(master)));
+}
+
 void applyChannelCurves(FilterBitmap& bitmap, CurvePoints red, CurvePoints green, CurvePoints blue) {
   applyChannelTables(bitmap, channelCurveTables(red, green, blue));
 }
@@ -347,20 +306,21 @@ void applyChannelAndMasterCurves(FilterBitmap& bitmap, CurvePoints red, CurvePoi
   applyChannelAndMasterTables(bitmap, channelCurveTables(red, green, blue), toneCurveTable(master));
 }
 
-void applyEnhanceCurve(FilterBitmap& bitmap, EnhanceLevel level) {
+std::optional<LookupTable> enhanceCurveTable(EnhanceLevel level) {
   switch (level) {
     case EnhanceLevel::Bright1:
-      applyToneCurve(bitmap, kBright1);
-      break;
+      return toneCurveTable(kBright1);
     case EnhanceLevel::Bright2:
-      applyToneCurve(bitmap, kBright2);
-      break;
+      return toneCurveTable(kBright2);
     case EnhanceLevel::Contrast1:
-      applyToneCurve(bitmap, kContrast1);
-      break;
+      return toneCurveTable(kContrast1);
     default:
-      break;  // None, Contrast2 and values outside the enumeration have no curve
+      return std::nullopt;  // None, Contrast2 and values outside the enumeration have no curve
   }
+}
+
+void applyEnhanceCurve(FilterBitmap& bitmap, EnhanceLevel level) {
+  if (const auto table = enhanceCurveTable(level)) applyLookupTable(bitmap, *table);
 }
 
 }  // namespace quilt

@@ -1,6 +1,9 @@
 #include "model/filters/table_passes.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "model/filters/prefetch.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -10,32 +13,78 @@ namespace quilt {
 
 namespace {
 
-using ChannelPass = void (*)(uint8_t* pixels, size_t pixelCount, const uint8_t* red, const uint8_t* green,
-                             const uint8_t* blue);
-using SumPass = void (*)(uint8_t* pixels, size_t pixelCount, ChannelWeights weights, const uint8_t* red,
-                         const uint8_t* green, const uint8_t* blue);
-using MixPass = void (*)(uint8_t* pixels, size_t pixelCount, int weight, const uint8_t* red,
-                         const uint8_t* green, const uint8_t* blue);
+// A pass's three tables in the order of the pixel bytes they apply to: at[i] maps byte i.
+struct ByteTables {
+  std::array<const uint8_t*, 3> at;
+};
 
-void channelsOneByOne(uint8_t* p, size_t count, const uint8_t* red, const uint8_t* green,
-                      const uint8_t* blue) {
-  for (uint8_t* const end = p + 4 * count; p != end; p += 4) {
-    p[0] = red[p[0]];
-    p[1] = green[p[1]];
-    p[2] = blue[p[2]];
-    p[3] = 255;
+ByteTables byteTables(const uint8_t* red, const uint8_t* green, const uint8_t* blue) {
+  ByteTables t{};
+  t.at[kRedByte] = red;
+  t.at[kGreenByte] = green;
+  t.at[kBlueByte] = blue;
+  return t;
+}
+
+ByteTables byteTables(const ChannelTables& tables) {
+  return byteTables(tables.data(), tables.data() + 256, tables.data() + 512);
+}
+
+// Channel weights in the order of the pixel bytes.
+struct ByteWeights {
+  std::array<uint32_t, 3> at;
+};
+
+ByteWeights byteWeights(ChannelWeights w) {
+  ByteWeights b{};
+  b.at[kRedByte] = w.red;
+  b.at[kGreenByte] = w.green;
+  b.at[kBlueByte] = w.blue;
+  return b;
+}
+
+// Each pass reads `count` pixels from `in` and writes them to `out`, which is either `in` itself or
+// does not overlap it.
+using ChannelPass = void (*)(const uint8_t* in, uint8_t* out, size_t count, const ByteTables& tables);
+using SumPass = void (*)(const uint8_t* in, uint8_t* out, size_t count, const ByteWeights& weights,
+                         const ByteTables& tables, const ByteTables* first);
+using MixPass = void (*)(const uint8_t* in, uint8_t* out, size_t count, int weight, const ByteTables& tables,
+                         const ByteTables* first);
+
+void channelsOneByOne(const uint8_t* p, uint8_t* o, size_t count, const ByteTables& t) {
+  for (const uint8_t* const end = p + 4 * count; p != end; p += 4, o += 4) {
+    const uint8_t b0 = p[0], b1 = p[1], b2 = p[2];
+    o[0] = t.at[0][b0];
+    o[1] = t.at[1][b1];
+    o[2] = t.at[2][b2];
+    o[kUnusedByte] = 255;
   }
 }
 
-void sumOneByOne(uint8_t* p, size_t count, ChannelWeights w, const uint8_t* red, const uint8_t* green,
-                 const uint8_t* blue) {
-  for (uint8_t* const end = p + 4 * count; p != end; p += 4) {
-    const uint32_t l = (w.red * p[0] + w.green * p[1] + w.blue * p[2]) >> 16;
-    p[0] = red[l];
-    p[1] = green[l];
-    p[2] = blue[l];
-    p[3] = 255;
+// The pixel's three channel bytes, through the first tables when there are any.
+template <bool kFirst>
+inline std::array<uint32_t, 3> channelBytes(const uint8_t* p, const ByteTables* first) {
+  if constexpr (kFirst) return {first->at[0][p[0]], first->at[1][p[1]], first->at[2][p[2]]};
+  return {p[0], p[1], p[2]};
+}
+
+template <bool kFirst>
+void sumPixels(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, const ByteTables& t,
+               const ByteTables* first) {
+  for (const uint8_t* const end = p + 4 * count; p != end; p += 4, o += 4) {
+    const std::array<uint32_t, 3> x = channelBytes<kFirst>(p, first);
+    const uint32_t l = (w.at[0] * x[0] + w.at[1] * x[1] + w.at[2] * x[2]) >> 16;
+    o[0] = t.at[0][l];
+    o[1] = t.at[1][l];
+    o[2] = t.at[2][l];
+    o[kUnusedByte] = 255;
   }
+}
+
+void sumOneByOne(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, const ByteTables& t,
+                 const ByteTables* first) {
+  if (first) return sumPixels<true>(p, o, count, w, t, first);
+  sumPixels<false>(p, o, count, w, t, nullptr);
 }
 
 // x + ((s - x) * weight >> 8), the shift rounding toward minus infinity.
@@ -43,100 +92,205 @@ inline uint8_t mixed(int x, int s, int weight) {
   return static_cast<uint8_t>(x + (((s - x) * weight) >> 8));
 }
 
-void mixOneByOne(uint8_t* p, size_t count, int weight, const uint8_t* red, const uint8_t* green,
-                 const uint8_t* blue) {
-  for (uint8_t* const end = p + 4 * count; p != end; p += 4) {
-    const int l = luma(p[0], p[1], p[2]);
-    p[0] = mixed(p[0], red[l], weight);
-    p[1] = mixed(p[1], green[l], weight);
-    p[2] = mixed(p[2], blue[l], weight);
-    p[3] = 255;
+template <bool kFirst>
+void mixPixels(const uint8_t* p, uint8_t* o, size_t count, int weight, const ByteTables& t,
+               const ByteTables* first) {
+  const ByteWeights w = byteWeights(kLumaWeights);
+  for (const uint8_t* const end = p + 4 * count; p != end; p += 4, o += 4) {
+    const std::array<uint32_t, 3> x = channelBytes<kFirst>(p, first);
+    const uint32_t l = (w.at[0] * x[0] + w.at[1] * x[1] + w.at[2] * x[2]) >> 16;
+    for (int i = 0; i < 3; ++i) o[i] = mixed(static_cast<int>(x[i]), t.at[i][l], weight);
+    o[kUnusedByte] = 255;
   }
+}
+
+void mixOneByOne(const uint8_t* p, uint8_t* o, size_t count, int weight, const ByteTables& t,
+                 const ByteTables* first) {
+  if (first) return mixPixels<true>(p, o, count, weight, t, first);
+  mixPixels<false>(p, o, count, weight, t, nullptr);
 }
 
 #if defined(__x86_64__)
 
-#define QUILT_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#define QUILT_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vnni")))
 
-// Three 256-byte tables in registers: each as its lower and upper 128 entries.
+// Three 256-byte tables in registers, one per pixel byte: each as its lower and upper 128 entries.
 struct WideTables {
   __m512i lowA[3], lowB[3], highA[3], highB[3];
 };
 
-QUILT_WIDE_TARGET WideTables loadWideTables(const uint8_t* red, const uint8_t* green, const uint8_t* blue) {
+QUILT_WIDE_TARGET WideTables loadWideTables(const ByteTables& tables) {
   WideTables t;
-  const uint8_t* tables[3] = {red, green, blue};
-  for (int c = 0; c < 3; ++c) {
-    t.lowA[c] = _mm512_loadu_si512(tables[c]);
-    t.lowB[c] = _mm512_loadu_si512(tables[c] + 64);
-    t.highA[c] = _mm512_loadu_si512(tables[c] + 128);
-    t.highB[c] = _mm512_loadu_si512(tables[c] + 192);
+  for (int i = 0; i < 3; ++i) {
+    t.lowA[i] = _mm512_loadu_si512(tables.at[i]);
+    t.lowB[i] = _mm512_loadu_si512(tables.at[i] + 64);
+    t.highA[i] = _mm512_loadu_si512(tables.at[i] + 128);
+    t.highB[i] = _mm512_loadu_si512(tables.at[i] + 192);
   }
   return t;
 }
 
-// Looks up every byte of `indices` in the table of its lane's channel (bytes 0, 1, 2 of each pixel:
-// red, green, blue); the fourth byte of each pixel becomes 255.
+// Looks up every byte of `indices` in the table of its place in the pixel (bytes 0, 1, 2 of each pixel);
+// the fourth byte of each pixel becomes 255. Each permute writes only the bytes of its own table and
+// leaves the others holding their index for the next one, so that the three tables fill one register.
 QUILT_WIDE_TARGET inline __m512i lookUpWide(const WideTables& t, __m512i indices) {
-  constexpr __mmask64 kRed = 0x1111111111111111ull;
+  constexpr __mmask64 kByte0 = 0x1111111111111111ull;
   const __mmask64 upper = _mm512_movepi8_mask(indices);  // index 128..255
-  __m512i out = _mm512_set1_epi8(static_cast<char>(0xFF));
-  for (int c = 0; c < 3; ++c) {
-    const __m512i low = _mm512_permutex2var_epi8(t.lowA[c], indices, t.lowB[c]);
-    const __m512i high = _mm512_permutex2var_epi8(t.highA[c], indices, t.highB[c]);
-    out = _mm512_mask_mov_epi8(out, kRed << c, _mm512_mask_blend_epi8(upper, low, high));
+  __m512i low = indices, high = indices;
+  for (int i = 0; i < 3; ++i) {
+    low = _mm512_mask2_permutex2var_epi8(t.lowA[i], low, kByte0 << i, t.lowB[i]);
+    high = _mm512_mask2_permutex2var_epi8(t.highA[i], high, kByte0 << i, t.highB[i]);
   }
-  return out;
+  return _mm512_mask_mov_epi8(_mm512_mask_blend_epi8(upper, low, high), kByte0 << kUnusedByte,
+                              _mm512_set1_epi8(static_cast<char>(0xFF)));
 }
 
-QUILT_WIDE_TARGET void channelsWide(uint8_t* p, size_t count, const uint8_t* red, const uint8_t* green,
-                                    const uint8_t* blue) {
-  const WideTables t = loadWideTables(red, green, blue);
+// Stores 64 bytes of a pass's result. A pass writing a new picture as large as a photo streams its
+// stores past the caches: the picture would not stay there anyway, and a plain store first reads each
+// line it is about to overwrite.
+template <bool kStream>
+QUILT_WIDE_TARGET inline void storeWide(uint8_t* o, __m512i v) {
+  if constexpr (kStream) {
+    _mm512_stream_si512(reinterpret_cast<__m512i*>(o), v);
+  } else {
+    _mm512_storeu_si512(o, v);
+  }
+}
+
+constexpr size_t kMinStreamedBytes = size_t{8} << 20;
+
+bool streams(const uint8_t* in, const uint8_t* out, size_t count) {
+  return in != out && 4 * count >= kMinStreamedBytes && reinterpret_cast<uintptr_t>(out) % 64 == 0;
+}
+
+// The first tables of a wide pass: none, one table for all three channels (a tone curve, a contrast,
+// levels drawn together), which needs a third of the lookups, or a table per channel.
+enum class First { None, Same, PerByte };
+
+First firstKind(const ByteTables* first) {
+  if (!first) return First::None;
+  const bool same =
+      std::memcmp(first->at[0], first->at[1], 256) == 0 && std::memcmp(first->at[0], first->at[2], 256) == 0;
+  return same ? First::Same : First::PerByte;
+}
+
+// Calls run.template operator()<kFirst, kStream>() with both chosen at run time; streamed stores are
+// ordered before anything that follows.
+template <typename Run>
+void dispatchWide(First first, bool stream, const Run& run) {
+  auto withStream = [&]<bool kStream>() {
+    switch (first) {
+      case First::None:
+        return run.template operator()<First::None, kStream>();
+      case First::Same:
+        return run.template operator()<First::Same, kStream>();
+      case First::PerByte:
+        return run.template operator()<First::PerByte, kStream>();
+    }
+  };
+  if (stream) {
+    withStream.template operator()<true>();
+    _mm_sfence();
+  } else {
+    withStream.template operator()<false>();
+  }
+}
+
+template <bool kStream>
+QUILT_WIDE_TARGET void channelPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
+                                         const ByteTables& tables) {
+  const WideTables t = loadWideTables(tables);
+  const uint8_t* const end = p + 4 * count;
   size_t i = 0;
-  for (; i + 16 <= count; i += 16, p += 64) _mm512_storeu_si512(p, lookUpWide(t, _mm512_loadu_si512(p)));
-  channelsOneByOne(p, count - i, red, green, blue);
+  for (; i + 16 <= count; i += 16, p += 64, o += 64) {
+    prefetchAhead(p, end);
+    storeWide<kStream>(o, lookUpWide(t, _mm512_loadu_si512(p)));
+  }
+  channelsOneByOne(p, o, count - i, tables);
 }
 
-// A plain right shift of each 32-bit lane (the zero-masking form: GCC 12 warns about the plain one's
-// undefined filler).
+void channelsWide(const uint8_t* p, uint8_t* o, size_t count, const ByteTables& t) {
+  dispatchWide(First::None, streams(p, o, count),
+               [&]<First, bool kStream>() { channelPixelsWide<kStream>(p, o, count, t); });
+}
+
+// Plain shifts of each 32-bit lane (the zero-masking forms: GCC 12 warns about the plain ones' undefined
+// filler).
 QUILT_WIDE_TARGET inline __m512i shiftRight(__m512i v, unsigned bits) {
   return _mm512_maskz_srli_epi32(static_cast<__mmask16>(0xFFFF), v, bits);
 }
+QUILT_WIDE_TARGET inline __m512i shiftLeft(__m512i v, unsigned bits) {
+  return _mm512_maskz_slli_epi32(static_cast<__mmask16>(0xFFFF), v, bits);
+}
 
-// Channel weights in every 32-bit lane.
+// The weights of the pixel bytes as three digits in base 128 (w = 16384 * a + 128 * b + c, each digit
+// 0..127 for weights up to 65536), one byte per pixel byte and 0 for the unused byte: the form the
+// byte dot-product instruction takes, which forms a pixel's sum of three products in one step.
 struct WideWeights {
-  __m512i red, green, blue;
+  __m512i a, b, c;
 };
 
-QUILT_WIDE_TARGET inline WideWeights wideWeights(ChannelWeights w) {
-  return {_mm512_set1_epi32(static_cast<int>(w.red)), _mm512_set1_epi32(static_cast<int>(w.green)),
-          _mm512_set1_epi32(static_cast<int>(w.blue))};
+QUILT_WIDE_TARGET inline WideWeights wideWeights(const ByteWeights& w) {
+  int a = 0, b = 0, c = 0;
+  for (int i = 0; i < 3; ++i) {
+    a |= static_cast<int>(w.at[i] >> 14) << (8 * i);
+    b |= static_cast<int>((w.at[i] >> 7) & 127) << (8 * i);
+    c |= static_cast<int>(w.at[i] & 127) << (8 * i);
+  }
+  return {_mm512_set1_epi32(a), _mm512_set1_epi32(b), _mm512_set1_epi32(c)};
 }
 
 // The weighted sum of each pixel's channels, >> 16, in every byte of the pixel: the index of all three
-// tables for that pixel.
+// tables for that pixel. The sum is exact: 16384 * A + 128 * B + C with A, B and C the digit sums.
 QUILT_WIDE_TARGET inline __m512i weightedIndices(__m512i pixels, const WideWeights& w) {
-  const __m512i byteMask = _mm512_set1_epi32(0xFF);
-  const __m512i r = _mm512_and_si512(pixels, byteMask);
-  const __m512i g = _mm512_and_si512(shiftRight(pixels, 8), byteMask);
-  const __m512i b = _mm512_and_si512(shiftRight(pixels, 16), byteMask);
-  const __m512i sum =
-      _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(r, w.red), _mm512_mullo_epi32(g, w.green)),
-                       _mm512_mullo_epi32(b, w.blue));
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i a = _mm512_dpbusd_epi32(zero, pixels, w.a);
+  const __m512i b = _mm512_dpbusd_epi32(zero, pixels, w.b);
+  const __m512i c = _mm512_dpbusd_epi32(zero, pixels, w.c);
+  const __m512i sum = _mm512_add_epi32(_mm512_add_epi32(shiftLeft(a, 14), shiftLeft(b, 7)), c);
   // Byte 0 of each lane copied into its four bytes.
   const __m512i spread = _mm512_set4_epi32(0x0C0C0C0C, 0x08080808, 0x04040404, 0x00000000);
   return _mm512_shuffle_epi8(shiftRight(sum, 16), spread);
 }
 
-QUILT_WIDE_TARGET void sumWide(uint8_t* p, size_t count, ChannelWeights w, const uint8_t* red,
-                               const uint8_t* green, const uint8_t* blue) {
-  const WideTables t = loadWideTables(red, green, blue);
+// Every byte of `indices` looked up in the one table of byte 0 (the fourth byte of each pixel too).
+QUILT_WIDE_TARGET inline __m512i lookUpSameWide(const WideTables& t, __m512i indices) {
+  const __mmask64 upper = _mm512_movepi8_mask(indices);
+  return _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(t.lowA[0], indices, t.lowB[0]),
+                                _mm512_permutex2var_epi8(t.highA[0], indices, t.highB[0]));
+}
+
+// 16 pixels from p, through the first tables when there are any. The fourth byte of each pixel is left
+// to the pass: it never reads it.
+template <First kFirst>
+QUILT_WIDE_TARGET inline __m512i loadWide(const uint8_t* p, const WideTables& first) {
+  const __m512i v = _mm512_loadu_si512(p);
+  if constexpr (kFirst == First::PerByte) return lookUpWide(first, v);
+  if constexpr (kFirst == First::Same) return lookUpSameWide(first, v);
+  return v;
+}
+
+template <First kFirst, bool kStream>
+QUILT_WIDE_TARGET void sumPixelsWide(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w,
+                                     const ByteTables& tables, const ByteTables* first) {
+  const WideTables t = loadWideTables(tables);
+  WideTables f{};
+  if constexpr (kFirst != First::None) f = loadWideTables(*first);
   const WideWeights weights = wideWeights(w);
+  const uint8_t* const end = p + 4 * count;
   size_t i = 0;
-  for (; i + 16 <= count; i += 16, p += 64) {
-    _mm512_storeu_si512(p, lookUpWide(t, weightedIndices(_mm512_loadu_si512(p), weights)));
+  for (; i + 16 <= count; i += 16, p += 64, o += 64) {
+    prefetchAhead(p, end);
+    storeWide<kStream>(o, lookUpWide(t, weightedIndices(loadWide<kFirst>(p, f), weights)));
   }
-  sumOneByOne(p, count - i, w, red, green, blue);
+  sumPixels<kFirst != First::None>(p, o, count - i, w, tables, first);
+}
+
+void sumWide(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, const ByteTables& t,
+             const ByteTables* first) {
+  dispatchWide(firstKind(first), streams(p, o, count), [&]<First kFirst, bool kStream>() {
+    sumPixelsWide<kFirst, kStream>(p, o, count, w, t, first);
+  });
 }
 
 // x + ((s - x) * weight >> 8) for 16-bit lanes: the high half of (s - x) * (weight << 8) is exactly that
@@ -147,31 +301,43 @@ QUILT_WIDE_TARGET inline __m512i mixWords(__m512i x, __m512i s, __m512i weightHi
 
 constexpr int kMaxWideMixWeight = 127;
 
-QUILT_WIDE_TARGET void mixWide(uint8_t* p, size_t count, int weight, const uint8_t* red, const uint8_t* green,
-                               const uint8_t* blue) {
-  if (weight < 0 || weight > kMaxWideMixWeight) return mixOneByOne(p, count, weight, red, green, blue);
-  const WideTables t = loadWideTables(red, green, blue);
-  const WideWeights luma = wideWeights(kLumaWeights);
+template <First kFirst, bool kStream>
+QUILT_WIDE_TARGET void mixPixelsWide(const uint8_t* p, uint8_t* o, size_t count, int weight,
+                                     const ByteTables& tables, const ByteTables* first) {
+  const WideTables t = loadWideTables(tables);
+  WideTables f{};
+  if constexpr (kFirst != First::None) f = loadWideTables(*first);
+  const WideWeights luma = wideWeights(byteWeights(kLumaWeights));
   const __m512i weightHigh = _mm512_set1_epi16(static_cast<short>(weight << 8));
-  constexpr __mmask64 kUnused = 0x8888888888888888ull;
+  constexpr __mmask64 kUnused = 0x1111111111111111ull << kUnusedByte;
+  const uint8_t* const end = p + 4 * count;
   size_t i = 0;
-  for (; i + 16 <= count; i += 16, p += 64) {
-    const __m512i v = _mm512_loadu_si512(p);
+  for (; i + 16 <= count; i += 16, p += 64, o += 64) {
+    prefetchAhead(p, end);
+    const __m512i v = loadWide<kFirst>(p, f);
     const __m512i s = lookUpWide(t, weightedIndices(v, luma));
     // Bytes widened to 16-bit lanes (in two interleaved halves that the unsigned pack puts back in place).
     const __m512i zero = _mm512_setzero_si512();
     const __m512i low = mixWords(_mm512_unpacklo_epi8(v, zero), _mm512_unpacklo_epi8(s, zero), weightHigh);
     const __m512i high = mixWords(_mm512_unpackhi_epi8(v, zero), _mm512_unpackhi_epi8(s, zero), weightHigh);
     const __m512i out = _mm512_packus_epi16(low, high);
-    _mm512_storeu_si512(p, _mm512_mask_mov_epi8(out, kUnused, _mm512_set1_epi8(static_cast<char>(0xFF))));
+    storeWide<kStream>(o, _mm512_mask_mov_epi8(out, kUnused, _mm512_set1_epi8(static_cast<char>(0xFF))));
   }
-  mixOneByOne(p, count - i, weight, red, green, blue);
+  mixPixels<kFirst != First::None>(p, o, count - i, weight, tables, first);
+}
+
+void mixWide(const uint8_t* p, uint8_t* o, size_t count, int weight, const ByteTables& t,
+             const ByteTables* first) {
+  if (weight < 0 || weight > kMaxWideMixWeight) return mixOneByOne(p, o, count, weight, t, first);
+  dispatchWide(firstKind(first), streams(p, o, count), [&]<First kFirst, bool kStream>() {
+    mixPixelsWide<kFirst, kStream>(p, o, count, weight, t, first);
+  });
 }
 
 bool hasWidePermutes() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vbmi");
+         __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vnni");
 }
 
 #endif
@@ -198,36 +364,81 @@ const Passes& passes() {
   return chosen;
 }
 
+// The first tables of a pass in byte order, kept in `storage`; null without any.
+const ByteTables* firstTables(const ChannelTables* first, ByteTables& storage) {
+  if (!first) return nullptr;
+  storage = byteTables(*first);
+  return &storage;
+}
+
 }  // namespace
 
-void applyTablesToChannelsOneByOne(FilterBitmap& bitmap, const uint8_t* red, const uint8_t* green,
-                                   const uint8_t* blue) {
-  channelsOneByOne(bitmap.pixels.data(), bitmap.pixelCount(), red, green, blue);
+bool widePassesAvailable() {
+  return passes().channels != channelsOneByOne;
 }
 
-void applyTablesToWeightedSumOneByOne(FilterBitmap& bitmap, ChannelWeights weights, const uint8_t* red,
-                                      const uint8_t* green, const uint8_t* blue) {
-  sumOneByOne(bitmap.pixels.data(), bitmap.pixelCount(), weights, red, green, blue);
+PassPixels inPlace(FilterBitmap& bitmap) {
+  return {bitmap.pixels.data(), bitmap.pixels.data(), bitmap.pixelCount()};
 }
 
-void mixWithLumaTablesOneByOne(FilterBitmap& bitmap, int weight, const uint8_t* red, const uint8_t* green,
-                               const uint8_t* blue) {
-  mixOneByOne(bitmap.pixels.data(), bitmap.pixelCount(), std::clamp(weight, 0, 256), red, green, blue);
+void applyTablesToChannels(PassPixels pixels, const uint8_t* red, const uint8_t* green, const uint8_t* blue) {
+  passes().channels(pixels.in, pixels.out, pixels.count, byteTables(red, green, blue));
 }
 
-void mixWithLumaTables(FilterBitmap& bitmap, int weight, const uint8_t* red, const uint8_t* green,
-                       const uint8_t* blue) {
-  passes().mix(bitmap.pixels.data(), bitmap.pixelCount(), std::clamp(weight, 0, 256), red, green, blue);
+void applyTablesToWeightedSum(PassPixels pixels, ChannelWeights weights, const uint8_t* red,
+                              const uint8_t* green, const uint8_t* blue, const ChannelTables* first) {
+  ByteTables storage;
+  passes().sum(pixels.in, pixels.out, pixels.count, byteWeights(weights), byteTables(red, green, blue),
+               firstTables(first, storage));
+}
+
+void mixWithLumaTables(PassPixels pixels, int weight, const uint8_t* red, const uint8_t* green,
+                       const uint8_t* blue, const ChannelTables* first) {
+  ByteTables storage;
+  passes().mix(pixels.in, pixels.out, pixels.count, std::clamp(weight, 0, 256), byteTables(red, green, blue),
+               firstTables(first, storage));
+}
+
+void copyOpaque(PassPixels pixels) {
+  for (size_t i = 0; i < 4 * pixels.count; i += 4)
+    storeWord(pixels.out + i, loadWord(pixels.in + i) | kOpaqueBits);
 }
 
 void applyTablesToChannels(FilterBitmap& bitmap, const uint8_t* red, const uint8_t* green,
                            const uint8_t* blue) {
-  passes().channels(bitmap.pixels.data(), bitmap.pixelCount(), red, green, blue);
+  applyTablesToChannels(inPlace(bitmap), red, green, blue);
 }
 
 void applyTablesToWeightedSum(FilterBitmap& bitmap, ChannelWeights weights, const uint8_t* red,
-                              const uint8_t* green, const uint8_t* blue) {
-  passes().sum(bitmap.pixels.data(), bitmap.pixelCount(), weights, red, green, blue);
+                              const uint8_t* green, const uint8_t* blue, const ChannelTables* first) {
+  applyTablesToWeightedSum(inPlace(bitmap), weights, red, green, blue, first);
+}
+
+void mixWithLumaTables(FilterBitmap& bitmap, int weight, const uint8_t* red, const uint8_t* green,
+                       const uint8_t* blue, const ChannelTables* first) {
+  mixWithLumaTables(inPlace(bitmap), weight, red, green, blue, first);
+}
+
+void applyTablesToChannelsOneByOne(FilterBitmap& bitmap, const uint8_t* red, const uint8_t* green,
+                                   const uint8_t* blue) {
+  const PassPixels p = inPlace(bitmap);
+  channelsOneByOne(p.in, p.out, p.count, byteTables(red, green, blue));
+}
+
+void applyTablesToWeightedSumOneByOne(FilterBitmap& bitmap, ChannelWeights weights, const uint8_t* red,
+                                      const uint8_t* green, const uint8_t* blue, const ChannelTables* first) {
+  ByteTables storage;
+  const PassPixels p = inPlace(bitmap);
+  sumOneByOne(p.in, p.out, p.count, byteWeights(weights), byteTables(red, green, blue),
+              firstTables(first, storage));
+}
+
+void mixWithLumaTablesOneByOne(FilterBitmap& bitmap, int weight, const uint8_t* red, const uint8_t* green,
+                               const uint8_t* blue, const ChannelTables* first) {
+  ByteTables storage;
+  const PassPixels p = inPlace(bitmap);
+  mixOneByOne(p.in, p.out, p.count, std::clamp(weight, 0, 256), byteTables(red, green, blue),
+              firstTables(first, storage));
 }
 
 }  // namespace quilt

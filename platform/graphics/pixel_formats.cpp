@@ -39,11 +39,24 @@ struct WriteARGB32 {
 struct WriteA8 {
   static void at(uint8_t* row, int x, uint32_t v) { row[x] = static_cast<uint8_t>(v >> 24); }
 };
+// Premultiplied colour is the picture composited on black: the colour bytes stay, alpha becomes 255.
+struct WriteOpaque {
+  static void at(uint8_t* row, int x, uint32_t v) { WriteARGB32::at(row, x, v | 0xFF000000u); }
+};
 
 // Copies in square tiles so that the turned cases still read memory in cache-sized pieces.
 template <typename Read, typename Write>
 void copyTurned(const uint8_t* src, int srcStride, const Walk& walk, uint8_t* dst, int dstStride, int width,
                 int height) {
+  if (walk.x0 == 0 && walk.y0 == 0 && walk.xdx == 1 && walk.ydx == 0 && walk.xdy == 0 && walk.ydy == 1) {
+    // Upright already: row after row, a loop the compiler can widen.
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* in = src + static_cast<ptrdiff_t>(y) * srcStride;
+      uint8_t* out = dst + static_cast<ptrdiff_t>(y) * dstStride;
+      for (int x = 0; x < width; ++x) Write::at(out, x, Read::at(in, x));
+    }
+    return;
+  }
   constexpr int kTile = 64;
   const ptrdiff_t stepX = walk.ydx * static_cast<ptrdiff_t>(srcStride);
   for (int ty = 0; ty < height; ty += kTile) {
@@ -130,6 +143,18 @@ SurfacePtr createUprightSurface(const Image& image, cairo_format_t format) {
   if (!copied) return nullptr;
   cairo_surface_mark_dirty(out.get());
   return out;
+}
+
+bool copyUprightOpaquePixels(const Image& image, uint8_t* destination) {
+  cairo_surface_t* source = image.surface();
+  const int w = image.pixelWidth(), h = image.pixelHeight();
+  const bool swaps = static_cast<int>(image.orientation()) >= 5;
+  const int width = swaps ? h : w, height = swaps ? w : h;
+  const uint8_t* src = cairo_image_surface_get_data(source);
+  if (!src) return false;
+  return copyFrom<WriteOpaque>(cairo_image_surface_get_format(source), src,
+                               cairo_image_surface_get_stride(source), walkFor(image.orientation(), w, h),
+                               destination, width * 4, width, height);
 }
 
 PixelBuffer readPixels(const Image& image, PixelFormat format) {

@@ -53,6 +53,12 @@ struct PixelBuffer {
 // The image's upright pixels in the given layout; an empty buffer (width 0) when memory runs out.
 PixelBuffer readPixels(const Image& image, PixelFormat format);
 
+// Writes the image's upright pixels as opaque 32-bit words in the images' own layout (B, G, R, X in
+// memory: the picture composited on black, X = 255) into `destination`, rows packed tightly (upright
+// width * 4 bytes each): one straight pass, no intermediate copy. False, with nothing written, for a
+// surface format other than ARGB32, RGB24 and A8.
+bool copyUprightOpaquePixels(const Image& image, uint8_t* destination);
+
 // A new upright image from a buffer: Alpha8 gives an A8 (mask) image, the others ARGB32. Colour values
 // above their alpha in a PremultipliedRGBA buffer are brought down to it. Null for an invalid buffer.
 ImagePtr imageFromPixels(const PixelBuffer& pixels, double scale = 1);

@@ -1,6 +1,7 @@
 // Every effect chain (each variant that differs) on the 16 x 16 colourful bitmap, compared byte for
-// byte with stored results. Set QUILT_WRITE_FILTER_FIXTURES=1 to write the files after a deliberate
-// change of a filter; then check the changed pixels by hand before committing them.
+// byte with stored results. The files hold R, G, B, X bytes per pixel, whatever the bitmap's own layout. Set
+// QUILT_WRITE_FILTER_FIXTURES=1 to write the files after a deliberate change of a filter; then check the
+// changed pixels by hand before committing them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -63,25 +64,38 @@ std::vector<uint8_t> readFile(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// The bitmap as stored: R, G, B, X per pixel.
+std::vector<uint8_t> storedBytes(const FilterBitmap& b) {
+  std::vector<uint8_t> bytes;
+  for (int y = 0; y < b.height; ++y) {
+    for (int x = 0; x < b.width; ++x) {
+      const ColorWord w = b.pixel(x, y);
+      bytes.insert(bytes.end(), {static_cast<uint8_t>(redOf(w)), static_cast<uint8_t>(greenOf(w)),
+                                 static_cast<uint8_t>(blueOf(w)), static_cast<uint8_t>(w >> 24)});
+    }
+  }
+  return bytes;
+}
+
 class EffectFixture : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(EffectFixture, MatchesStoredResult) {
   const Variant v = GetParam();
   const FilterBitmap b = filtered(v);
+  const std::vector<uint8_t> actual = storedBytes(b);
   const std::string path = fixturePath(v);
   if (std::getenv("QUILT_WRITE_FILTER_FIXTURES")) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.pixels.data()), b.pixels.size());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(actual.data()), actual.size());
     GTEST_SKIP() << "wrote " << path;
   }
   const std::vector<uint8_t> expected = readFile(path);
-  ASSERT_EQ(expected.size(), b.pixels.size()) << path;
+  ASSERT_EQ(expected.size(), actual.size()) << path;
   for (size_t i = 0; i < expected.size(); i += 4) {
     const int x = static_cast<int>(i / 4 % 16), y = static_cast<int>(i / 4 / 16);
-    ASSERT_EQ(rgbOf(b.pixel(x, y)), rgbOf(loadWord(&expected[i])))
+    ASSERT_EQ(rgbOf(b.pixel(x, y)), (Rgb{expected[i], expected[i + 1], expected[i + 2]}))
         << path << " at (" << x << ", " << y << ")";
     ASSERT_EQ(expected[i + 3], 255) << path;
-    ASSERT_EQ(b.pixels[i + 3], 255) << path;
+    ASSERT_EQ(actual[i + 3], 255) << path;
   }
 }
 

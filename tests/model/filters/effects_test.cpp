@@ -97,6 +97,32 @@ TEST(EffectChain, EqualChains) {
                           chained(PhotoEffect::None, 0, EnhanceLevel::None)));
 }
 
+// Chains run their leading curves in the same pass as the look after them; the result must be that of
+// the curve on its own followed by the look.
+TEST(EffectChain, EnhanceCurveActsAsIfRunFirstOnItsOwn) {
+  for (EnhanceLevel level : {EnhanceLevel::Bright1, EnhanceLevel::Bright2, EnhanceLevel::Contrast1}) {
+    for (PhotoEffect effect : allEnumValues<PhotoEffect>()) {
+      for (int sub : {0, 1, 2}) {
+        // Posterizing levels the picture first; the contrast sepia has no curve.
+        if (effect == PhotoEffect::Poster || effect == PhotoEffect::Segmentation ||
+            (effect == PhotoEffect::Sepia && sub == 1))
+          continue;
+        SCOPED_TRACE(::testing::Message()
+                     << enumIndex(effect) << "/" << sub << " enhance " << enumIndex(level));
+        FilterBitmap expected = colourfulBitmap();
+        if (effect == PhotoEffect::Autocolor) {
+          applyEffectChain(expected, effect, sub, EnhanceLevel::None);  // auto levels, then the curve
+          applyEnhanceCurve(expected, level);
+        } else {
+          applyEnhanceCurve(expected, level);
+          applyEffectChain(expected, effect, sub, EnhanceLevel::None);
+        }
+        EXPECT_TRUE(samePixels(chained(effect, sub, level), expected));
+      }
+    }
+  }
+}
+
 TEST(EffectChain, EnhanceFourIsEnhanceZeroForEveryEffect) {
   for (PhotoEffect effect : allEnumValues<PhotoEffect>()) {
     EXPECT_TRUE(

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "model/filters/effects.h"
 #include "platform/graphics/pixel_formats.h"
 #include "tests/model/filters/filter_test_images.h"
@@ -135,6 +137,49 @@ TEST(FilterRoundTrip, OnePixelPhotoThroughEveryEffect) {
     ASSERT_TRUE(result.has_value()) << enumIndex(effect);
     EXPECT_EQ((*result)->pixelWidth(), 1);
   }
+}
+
+// A photo read straight by the pass gives what copying it into a bitmap first gives, for every chain,
+// whether stored in the bitmap layout (with transparency, or without alpha) or turned.
+TEST(FilteredImage, ReadingThePhotoInPlaceOfACopyGivesTheSamePixels) {
+  std::vector<std::array<int, 4>> rgba;
+  for (int i = 0; i < 20 * 3; ++i)
+    rgba.push_back({(i * 37) % 256, (i * 11) % 256, (i * 91) % 256, i % 5 == 0 ? 128 : 255});
+  const gfx::ImagePtr withAlpha = makeImage(20, 3, rgba, 2);
+  const gfx::ImagePtr turned = makeImage(20, 3, rgba, 1, gfx::Orientation::Left);
+  FilterBitmap opaque = testing::colourfulBitmap();
+  const auto withoutAlpha = imageFromBitmap(std::move(opaque));  // stored without alpha
+  ASSERT_TRUE(withoutAlpha.has_value());
+  for (const gfx::ImagePtr& photo : {withAlpha, turned, *withoutAlpha}) {
+    using E = PhotoEffect;
+    using L = EnhanceLevel;
+    for (const auto& [effect, sub, enhance] : {std::tuple{E::None, 0, L::None},
+                                               {E::None, 0, L::Bright2},
+                                               {E::BW2, 0, L::Bright1},
+                                               {E::CrossProcess, 0, L::None},
+                                               {E::Poster, 2, L::None},
+                                               {E::Antique, 0, L::Contrast1},
+                                               {E::Autocolor, 0, L::Bright1},
+                                               {E::BW, 1, L::None},
+                                               {E::Sepia, 1, L::None},
+                                               {E::Tint, 1, L::None},
+                                               {E::Segmentation, 5, L::Bright2},
+                                               {static_cast<E>(31), 0, L::None}}) {
+      SCOPED_TRACE(::testing::Message() << enumIndex(effect) << "/" << sub << "/" << enumIndex(enhance));
+      auto copied = bitmapFromImage(photo);
+      ASSERT_TRUE(copied.has_value());
+      applyEffectChain(*copied, effect, sub, enhance);
+      const auto expected = imageFromBitmap(std::move(*copied));
+      const auto direct = filteredImage(photo, effect, sub, enhance);
+      ASSERT_TRUE(expected.has_value() && direct.has_value());
+      EXPECT_EQ((*direct)->size(), photo->size());
+      EXPECT_EQ((*direct)->scale(), photo->scale());
+      EXPECT_EQ((*direct)->orientation(), gfx::Orientation::Up);
+      EXPECT_EQ(gfx::readPixels(**direct, gfx::PixelFormat::PremultipliedRGBA).bytes,
+                gfx::readPixels(**expected, gfx::PixelFormat::PremultipliedRGBA).bytes);
+    }
+  }
+  EXPECT_FALSE(filteredImage(nullptr, PhotoEffect::BW2, 0, EnhanceLevel::None).has_value());
 }
 
 }  // namespace

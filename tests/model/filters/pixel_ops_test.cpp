@@ -37,12 +37,12 @@ TEST(Luma, WeightsSumToOne) {
 
 TEST(ColorWords, Layout) {
   const ColorWord w = colorWord(1, 2, 3);
-  EXPECT_EQ(w, 0xFF030201u);
+  EXPECT_EQ(w, 0xFF010203u);  // the images' own layout
   uint8_t bytes[4];
   storeWord(bytes, w);
-  EXPECT_EQ(bytes[0], 1);  // R, G, B, X in memory
+  EXPECT_EQ(bytes[0], 3);  // B, G, R, X in memory
   EXPECT_EQ(bytes[1], 2);
-  EXPECT_EQ(bytes[2], 3);
+  EXPECT_EQ(bytes[2], 1);
   EXPECT_EQ(bytes[3], 255);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 
@@ -48,6 +49,38 @@ TEST(TablePasses, MatchTheOnePixelPasses) {
       mixWithLumaTables(fast, weight, t[0].data(), t[1].data(), t[2].data());
       mixWithLumaTablesOneByOne(plain, weight, t[0].data(), t[1].data(), t[2].data());
       EXPECT_EQ(fast.pixels, plain.pixels) << weight;
+    }
+  }
+}
+
+// A pass with first tables gives what the channel tables and then the pass give one after the other, on
+// either path.
+TEST(TablePasses, FirstTablesRunAsAPassOfTheirOwnBefore) {
+  std::mt19937 random(11);
+  for (const auto& [w, h] : {std::pair{16, 4}, std::pair{37, 3}, std::pair{5, 1}}) {
+    SCOPED_TRACE(::testing::Message() << w << "x" << h);
+    const FilterBitmap source = noise(w, h, random);
+    const auto t = randomTables(random);
+    const auto f = randomTables(random);
+    ChannelTables first;
+    for (int c = 0; c < 3; ++c) std::copy(f[c].begin(), f[c].end(), first.begin() + 256 * c);
+    FilterBitmap fused = source, plainFused = source, twoPasses = source;
+    applyTablesToChannelsOneByOne(twoPasses, f[0].data(), f[1].data(), f[2].data());
+    const FilterBitmap afterFirst = twoPasses;
+    applyTablesToWeightedSum(fused, kLumaWeights, t[0].data(), t[1].data(), t[2].data(), &first);
+    applyTablesToWeightedSumOneByOne(plainFused, kLumaWeights, t[0].data(), t[1].data(), t[2].data(), &first);
+    applyTablesToWeightedSumOneByOne(twoPasses, kLumaWeights, t[0].data(), t[1].data(), t[2].data());
+    EXPECT_EQ(fused.pixels, twoPasses.pixels);
+    EXPECT_EQ(plainFused.pixels, twoPasses.pixels);
+    for (int weight : {38, 106, 200}) {
+      fused = source;
+      plainFused = source;
+      twoPasses = afterFirst;
+      mixWithLumaTables(fused, weight, t[0].data(), t[1].data(), t[2].data(), &first);
+      mixWithLumaTablesOneByOne(plainFused, weight, t[0].data(), t[1].data(), t[2].data(), &first);
+      mixWithLumaTablesOneByOne(twoPasses, weight, t[0].data(), t[1].data(), t[2].data());
+      EXPECT_EQ(fused.pixels, twoPasses.pixels) << weight;
+      EXPECT_EQ(plainFused.pixels, twoPasses.pixels) << weight;
     }
   }
 }
