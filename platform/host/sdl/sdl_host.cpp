@@ -3,8 +3,10 @@
 #include "platform/host/sdl/utf8_offsets.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/device_profile.h"
 #include "platform/core/log.h"
@@ -19,7 +21,10 @@ SdlHost::SdlHost() : scale_(ui::Screen::main().scale()) {}
 SdlHost::~SdlHost() {
   *alive_ = false;
   ui::Application::shared()->setHost(nullptr);
-  if (pollTimer_) core::RunLoop::main().invalidateTimer(pollTimer_);
+  core::RunLoop& loop = core::RunLoop::main();
+  if (displayWatch_) loop.removeWatch(displayWatch_);
+  if (idlePollTimer_) loop.invalidateTimer(idlePollTimer_);
+  if (pollTimer_) loop.invalidateTimer(pollTimer_);
   if (surface_) cairo_surface_destroy(surface_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -57,12 +62,60 @@ bool SdlHost::open() {
   }
   SDL_StartTextInput();
   ui::Application::shared()->setHost(this);
-  std::weak_ptr<bool> alive = alive_;
-  pollTimer_ = core::RunLoop::main().scheduleTimer(kPollInterval, true, [this, alive] {
-    if (alive.lock()) pollEvents();
-  });
+  listenForEvents();
   requestRedraw();
   return true;
+}
+
+namespace {
+
+// The file descriptor of the driver's display connection, or -1 when it has none to offer.
+int displayConnection(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info)) return -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) return ConnectionNumber(info.info.x11.display);
+#endif
+  return -1;
+}
+
+// Drivers that draw nowhere and hear of nothing from outside the process.
+bool hasNoOutsideEvents() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
+void SdlHost::listenForEvents() {
+  core::RunLoop& loop = core::RunLoop::main();
+  std::weak_ptr<bool> alive = alive_;
+  const int fd = displayConnection(window_);
+  if (fd >= 0) {
+    displayWatch_ = loop.watchFd(fd, core::FdEvents::Readable, [this, alive](core::FdEvents) {
+      if (alive.lock()) pumpEvents();
+    });
+  } else if (!hasNoOutsideEvents()) {
+    idlePollTimer_ = loop.scheduleTimer(kIdlePollInterval, true, [this, alive] {
+      if (alive.lock()) pumpEvents();
+    });
+  }
+  // Whatever the window system sent while the window was opened.
+  pumpEvents();
+}
+
+void SdlHost::keepPolling(bool on) {
+  core::RunLoop& loop = core::RunLoop::main();
+  if (on && !pollTimer_) {
+    std::weak_ptr<bool> alive = alive_;
+    pollTimer_ = loop.scheduleTimer(kPollInterval, true, [this, alive] {
+      if (alive.lock()) pumpEvents();
+    });
+  } else if (!on && pollTimer_) {
+    loop.invalidateTimer(pollTimer_);
+    pollTimer_ = 0;
+  }
 }
 
 void SdlHost::requestRedraw() {
@@ -82,6 +135,9 @@ void SdlHost::draw() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+  // Showing the frame talks to the display, which may read events into SDL's queue without the
+  // connection staying readable: take them now.
+  pumpEvents();
 }
 
 int SdlHost::run() {
@@ -89,9 +145,17 @@ int SdlHost::run() {
   return 0;
 }
 
-void SdlHost::pollEvents() {
+void SdlHost::pumpEvents() {
+  ++eventChecks_;
+  const double now = core::RunLoop::main().now();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle(event);
+  bool any = false;
+  while (SDL_PollEvent(&event)) {
+    any = true;
+    handle(event);
+  }
+  if (any) lastEventTime_ = now;
+  keepPolling(any || now - lastEventTime_ < kPollAfterEvents);
 }
 
 gfx::Point SdlHost::toPoints(int x, int y) const {

@@ -2,7 +2,11 @@
 // finger, a mirrored second finger for pinching and turning, keys and input-method text for the first
 // responder, and the shake on a key.
 //
-// SDL's events are taken from a timer on the main run loop, so the whole application runs on one loop.
+// The whole application runs on the main run loop, which sleeps while nothing happens: SDL's events are
+// taken when its display connection has something to read (X11), right after each frame is shown, and
+// for a short while after each event at the old polling rate, which picks up what arrives on SDL's
+// other channels (the input method's replies). A driver with no connection to watch and no outside
+// events (offscreen, dummy) is not looked at unprompted; any other is looked at a few times a second.
 // Frames are drawn only when the application asks for one.
 #pragma once
 
@@ -36,10 +40,20 @@ class SdlHost : public ui::Host {
   void requestRedraw() override;
   int run() override;
 
+  // While events keep coming, SDL is looked at this often, and for this long after the last one.
   static constexpr double kPollInterval = 1.0 / 120;
+  static constexpr double kPollAfterEvents = 0.25;
+  // How often SDL is looked at when its driver offers no connection to watch and may have outside events.
+  static constexpr double kIdlePollInterval = 0.25;
+
+  // How many times SDL has been asked for events (for tests of the idle loop).
+  uint64_t eventChecks() const { return eventChecks_; }
 
  private:
-  void pollEvents();
+  // Starts whichever way of learning about new events the driver allows.
+  void listenForEvents();
+  void pumpEvents();
+  void keepPolling(bool on);
   void handle(const SDL_Event& event);
   void handleMouse(const SDL_Event& event);
   void handleKey(const SDL_Event& event);
@@ -51,7 +65,11 @@ class SdlHost : public ui::Host {
   SDL_Texture* texture_ = nullptr;
   cairo_surface_t* surface_ = nullptr;
   double scale_ = 2;
+  uint64_t displayWatch_ = 0;
+  uint64_t idlePollTimer_ = 0;
   uint64_t pollTimer_ = 0;
+  double lastEventTime_ = 0;
+  uint64_t eventChecks_ = 0;
   bool redrawPosted_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
