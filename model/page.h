@@ -199,7 +199,10 @@ class Page : public core::Archivable {
   // on first use and kept by the cells. Answers the cells whose photo could not be drawn this way (no
   // texture could be made): the caller draws them with drawSectionPageSizeWithImage.
   std::vector<int> glDrawImageForPageRect(const gl::Renderer& renderer, const gfx::Rect& pageRect);
-  // The same picture with cairo, for a canvas without OpenGL: the context is in canvas points.
+  // The same picture with cairo, for a canvas without OpenGL: the context is in canvas points. A photo
+  // drawn much smaller than its pixels is drawn from a copy scaled to about the size it shows at, made
+  // once and kept while the cell's photo and its size on screen stay (the mipmapped texture of the GL
+  // canvas does the same).
   void drawImageForPageRect(gfx::Context& context, const gfx::Rect& pageRect);
   // Outlines a cell in red (half transparent while moving); nothing for a negative index.
   void drawSelectionPageSizeSectionMoving(gfx::Context& context, gfx::Size pageSize, int section,
@@ -282,6 +285,11 @@ class Page : public core::Archivable {
   void rescaleItems(gfx::Size archivedCanvas);
   // Sets the fill to the frame pattern when there is one, else to the frame colour.
   void fillWithFrame(gfx::Context& context) const;
+  // One cell: the photo's place from `image`, its pixels from `pixels` (a scaled copy of it, or itself).
+  void drawSectionWithImage(gfx::Context& context, int index, const gfx::ImagePtr& image,
+                            const gfx::ImagePtr& pixels);
+  // The photo of cell `index` to draw on screen in `context` (see drawImageForPageRect).
+  gfx::ImagePtr screenPhoto(size_t index, const gfx::ImagePtr& image, const gfx::Context& context);
   // The shadow a PIP page's inset cells cast, for the frame shadow style.
   void drawInsetShadow(gfx::Context& context, double scale);
   // The page fitted and centred in an image of `size` over the background colour; its frame is the
@@ -307,6 +315,14 @@ class Page : public core::Archivable {
   std::optional<gfx::Path> pinkingRef_;
   std::optional<gfx::Path> frameRef_;
   gfx::Point posItemNew_;
+  // The frame's edge glow as last drawn on screen.
+  std::shared_ptr<const gfx::ShadowMask> screenEdgeGlow_;
+  // Per cell, the copy of its photo that drawImageForPageRect draws, and the photo it was made from.
+  struct ScreenPhoto {
+    std::weak_ptr<const gfx::Image> source;
+    gfx::ImagePtr copy;
+  };
+  std::vector<ScreenPhoto> screenPhotos_;
 };
 
 // Registers "Page", "Section", "Balloon" and the template classes, so that saved pages can be read.

@@ -1,5 +1,7 @@
 // The editor canvas's drawing of a page: photos through OpenGL ES 1.1 (or cairo without it), the
 // selection outlines and handles, and the hit tests of touches.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "foundation/app_values.h"
@@ -9,6 +11,7 @@
 #include "model/texture/buffer_projection.h"
 #include "model/texture/cell_texture_cache.h"
 #include "platform/gl/gles.h"
+#include "platform/graphics/image_ops.h"
 
 namespace quilt {
 
@@ -165,8 +168,66 @@ void Page::drawImageForPageRect(gfx::Context& context, const gfx::Rect& pageRect
   context.setFillColor(bgColor_.value_or(gfx::Color::white()).withAlpha(1));
   context.fillRect(context.clipBoundingBox());
   context.translate(pageRect.origin.x, pageRect.origin.y);
-  drawImagePageSize(context, pageRect.size);
+  updateFramePathForPageSize(pageRect.size);
+  screenPhotos_.resize(sections_.size());
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    Section& section = *sections_[i];
+    const gfx::ImagePtr image = section.hideType() == HideType::Shown ? section.drawingImage() : nullptr;
+    drawSectionWithImage(context, static_cast<int>(i), image, screenPhoto(i, image, context));
+  }
   context.restore();
+}
+
+namespace {
+
+// A copy is made when the photo shows at under this share of its pixels: above it cairo's filter reads
+// the photo straight (bilinear), below it every pixel drawn averages a block of the photo's, which costs
+// several times more than the whole copy does once.
+constexpr double kCopyBelowShare = 0.75;
+// A copy is made this much larger than needed, so that small changes of the shown size (a pinch) keep it.
+constexpr double kCopyHeadroom = 1.1;
+
+// The photo's pixel size upright.
+gfx::Size uprightPixels(const gfx::Image& image) {
+  return {image.size().width * image.scale(), image.size().height * image.scale()};
+}
+
+// How many device pixels per photo pixel the cell's photo shows at, along its longer side.
+double shownShare(const gfx::Image& image, const gfx::Rect& photo, const gfx::AffineTransform& cellTransform,
+                  const gfx::AffineTransform& ctm) {
+  const double scale = std::sqrt(std::fabs(cellTransform.concat(ctm).determinant()));
+  const gfx::Size pixels = uprightPixels(image);
+  const double longer = std::max(pixels.width, pixels.height);
+  return longer > 0 ? std::max(photo.size.width, photo.size.height) * scale / longer : 1;
+}
+
+}  // namespace
+
+gfx::ImagePtr Page::screenPhoto(size_t index, const gfx::ImagePtr& image, const gfx::Context& context) {
+  ScreenPhoto& kept = screenPhotos_[index];
+  if (!image) {
+    kept = {};
+    return image;
+  }
+  const Section& section = *sections_[index];
+  gfx::Rect photo({0, 0}, image->size());
+  coverRectWithSize(photo, section.clipRect());
+  const double share = shownShare(*image, photo, section.transform(), context.ctm());
+  if (!std::isfinite(share) || share >= kCopyBelowShare) return image;
+  // The copy stays while it is at least the shown size and not so much larger that it needs averaging.
+  const gfx::Size pixels = uprightPixels(*image);
+  if (kept.copy && kept.source.lock() == image) {
+    const double copyShare =
+        std::max(kept.copy->pixelWidth(), kept.copy->pixelHeight()) / std::max(pixels.width, pixels.height);
+    if (copyShare >= share && share >= copyShare * kCopyBelowShare) return kept.copy;
+  }
+  const double copyShare = std::min(1.0, share * kCopyHeadroom);
+  const int width = std::max(1, static_cast<int>(std::ceil(pixels.width * copyShare)));
+  const int height = std::max(1, static_cast<int>(std::ceil(pixels.height * copyShare)));
+  gfx::ImagePtr copy = gfx::scaledImage(*image, width, height, image->scale() * copyShare);
+  if (!copy) return image;
+  kept = {image, copy};
+  return copy;
 }
 
 void Page::drawSelectionPageSizeSectionMoving(gfx::Context& context, gfx::Size pageSize, int index,

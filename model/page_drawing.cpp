@@ -30,6 +30,11 @@ void Page::updatePattern() {
 }
 
 void Page::drawSectionPageSizeWithImage(gfx::Context& context, int index, const gfx::ImagePtr& image) {
+  drawSectionWithImage(context, index, image, image);
+}
+
+void Page::drawSectionWithImage(gfx::Context& context, int index, const gfx::ImagePtr& image,
+                                const gfx::ImagePtr& pixels) {
   if (index < 0 || static_cast<size_t>(index) >= sections_.size()) return;
   Section& section = *sections_[static_cast<size_t>(index)];
   const gfx::Rect clip = section.clipRect();
@@ -47,7 +52,7 @@ void Page::drawSectionPageSizeWithImage(gfx::Context& context, int index, const 
     context.translate(centre.x, centre.y);
     context.concat(section.transform());
     context.translate(-centre.x, -centre.y);
-    context.drawImage(image, photo);
+    context.drawImage(pixels, photo);
     context.restore();
     if (section.overlayType() != CellOverlay::None) {
       const gfx::Color colour = section.overlayColor().value_or(gfx::Color::black());
@@ -100,10 +105,15 @@ void Page::drawFramePageSizeForExport(gfx::Context& context, gfx::Size pageSize,
   context.save();
   fillWithFrame(context);
   if (!forExport || framePinking_ != FramePinking::None) context.setShadow({0, 0}, 2, kEdgeGlow);
-  context.beginPath();
-  context.addPath(*pinkingRef_);
-  context.addPath(*frameRef_);
-  context.fillPath(gfx::FillRule::EvenOdd);
+  gfx::Path outline = *pinkingRef_;
+  outline.append(*frameRef_);
+  if (forExport) {
+    context.fillPath(outline, gfx::FillRule::EvenOdd);
+  } else {
+    // On screen the frame is drawn again with every change of the page: its glow, blurred once, is
+    // kept until the outline, the fill or the place it is drawn at changes.
+    context.fillPathKeepingShadow(outline, gfx::FillRule::EvenOdd, screenEdgeGlow_);
+  }
   context.restore();
 }
 

@@ -167,11 +167,12 @@ void Export1024Grid30(benchmark::State& state) {
 }
 BENCHMARK(Export1024Grid30)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The photos as the canvas draws them without OpenGL, then the frame and the items over them.
 void drawScreen(Page& page, const gfx::Rect& pageRect) {
   gfx::ImageContext bitmap(kCanvas, kScale);
   gfx::Context& c = bitmap.context();
+  page.drawImageForPageRect(c, pageRect);
   c.translate(pageRect.origin.x, pageRect.origin.y);
-  page.drawImagePageSize(c, pageRect.size);
   page.drawFramePageSizeForExport(c, pageRect.size, false);
   page.drawBalloonPageSizeSelectionForExport(c, pageRect.size, -1, false);
   benchmark::DoNotOptimize(bitmap.makeImage());

@@ -590,6 +590,10 @@ void Context::paint(const Rect& pixelExtents, const DrawFn& draw) {
 // offset, all in pixels: it is drawn into an 8-bit mask just big enough for the part that can show
 // inside the clip.
 void Context::drawShadow(const Rect& pixelExtents, const DrawFn& draw) {
+  if (const auto shadow = makeShadow(pixelExtents, draw)) paintShadow(*shadow);
+}
+
+std::shared_ptr<ShadowMask> Context::makeShadow(const Rect& pixelExtents, const DrawFn& draw) {
   const Shadow& shadow = state_.shadow;
   const double baseScale = std::sqrt(std::fabs(baseToDevice_.determinant()));
   const ShadowBlur blur(shadow.blur / 2 * baseScale);
@@ -597,18 +601,18 @@ void Context::drawShadow(const Rect& pixelExtents, const DrawFn& draw) {
   const Size offset = baseToDevice_.apply(shadow.offset);
 
   const Rect clip = pixelClipBox();
-  if (clip.isNull()) return;
+  if (clip.isNull()) return nullptr;
   const Rect visible =
       pixelExtents.offsetBy(offset.width, offset.height).insetBy(-spread, -spread).intersection(clip);
-  if (visible.isNull() || visible.isEmpty()) return;
+  if (visible.isNull() || visible.isEmpty()) return nullptr;
   const Rect needed = visible.offsetBy(-offset.width, -offset.height)
                           .insetBy(-spread, -spread)
                           .intersection(pixelExtents.insetBy(-spread - 1, -spread - 1))
                           .integral();
-  if (needed.isNull() || needed.isEmpty()) return;
+  if (needed.isNull() || needed.isEmpty()) return nullptr;
   if (needed.width() * needed.height() > kMaxShadowPixels) {
     core::log("Context: shadow of %.0f x %.0f pixels skipped", needed.width(), needed.height());
-    return;
+    return nullptr;
   }
   const int width = static_cast<int>(needed.width()), height = static_cast<int>(needed.height());
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
@@ -624,19 +628,74 @@ void Context::drawShadow(const Rect& pixelExtents, const DrawFn& draw) {
   cairo_surface_flush(mask);
   blur.apply(cairo_image_surface_get_data(mask), width, height, cairo_image_surface_get_stride(mask));
   cairo_surface_mark_dirty(mask);
+  return std::shared_ptr<ShadowMask>(new ShadowMask(mask, needed));
+}
 
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
-  const AffineTransform toShadow = userToPixel().concat(
-      AffineTransform::translation(-needed.minX() - offset.width, -needed.minY() - offset.height));
+void Context::paintShadow(const ShadowMask& shadow) {
+  if (!shadow.mask_) return;
+  const Size offset = baseToDevice_.apply(state_.shadow.offset);
+  const Color colour = state_.shadow.color;
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(shadow.mask_);
+  const AffineTransform toShadow = userToPixel().concat(AffineTransform::translation(
+      -shadow.pixels_.minX() - offset.width, -shadow.pixels_.minY() - offset.height));
   const cairo_matrix_t pm = toCairo(toShadow);
   cairo_pattern_set_matrix(pattern, &pm);
   cairo_save(cr_);
   cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
-  cairo_set_source_rgba(cr_, shadow.color.r, shadow.color.g, shadow.color.b, shadow.color.a);
+  cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
   cairo_mask(cr_, pattern);
   cairo_restore(cr_);
   cairo_pattern_destroy(pattern);
-  cairo_surface_destroy(mask);
+}
+
+void Context::fillPathKeepingShadow(const Path& path, FillRule rule,
+                                    std::shared_ptr<const ShadowMask>& kept) {
+  if (!hasShadow() || state_.blend == BlendMode::Clear || !canDraw()) return fillPath(path, rule);
+  withPath(path, [&] {
+    cairo_set_fill_rule(cr_, cairoRule(rule));
+    ShadowMask::Source source{path,
+                              rule,
+                              userToPixel(),
+                              baseToDevice_,
+                              pixelClipBox(),
+                              state_.shadow.offset,
+                              state_.shadow.blur,
+                              state_.alpha,
+                              state_.fill,
+                              state_.pattern,
+                              state_.patternPhase,
+                              state_.interpolation,
+                              cairo_get_antialias(cr_)};
+    auto fill = [&](cairo_t* cr, double alpha) {
+      cairo_set_fill_rule(cr, cairoRule(rule));
+      fillPreservingPath(cr, alpha);
+    };
+    if (!kept || !(kept->source_ == source)) {
+      double x0, y0, x1, y1;
+      cairo_fill_extents(cr_, &x0, &y0, &x1, &y1);
+      cairo_path_t* copy = cairo_copy_path(cr_);
+      std::shared_ptr<ShadowMask> made =
+          makeShadow(userToPixel().apply(Rect(x0, y0, x1 - x0, y1 - y0)), [&](cairo_t* cr, double alpha) {
+            cairo_new_path(cr);
+            cairo_append_path(cr, copy);
+            fill(cr, alpha);
+            cairo_new_path(cr);
+          });
+      cairo_path_destroy(copy);
+      if (!made) made.reset(new ShadowMask(nullptr, Rect::null()));
+      made->source_ = std::move(source);
+      kept = std::move(made);
+    }
+    paintShadow(*kept);
+    cairo_save(cr_);
+    cairo_set_operator(cr_, operatorFor(state_.blend));
+    fill(cr_, state_.alpha);
+    cairo_restore(cr_);
+  });
+}
+
+ShadowMask::~ShadowMask() {
+  if (mask_) cairo_surface_destroy(mask_);
 }
 
 }  // namespace gfx

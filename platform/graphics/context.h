@@ -40,6 +40,8 @@ struct Gradient {
   std::vector<std::pair<double, Color>> stops;
 };
 
+class ShadowMask;
+
 class Context {
  public:
   // Wraps (and references) an existing cairo context; its current user space becomes the base space.
@@ -84,6 +86,10 @@ class Context {
   void clearRect(const Rect& rect);  // makes the rect fully transparent
   void fillPath(const Path& path, FillRule rule = FillRule::NonZero);
   void strokePath(const Path& path);
+  // fillPath for a shape drawn again and again: its shadow is blurred once and kept in `kept`, and taken
+  // from there while the path, the fill, the transform, the clip and the shadow stay the same (the
+  // pixels are those fillPath gives). Otherwise, or when `kept` is empty, it is made anew and kept.
+  void fillPathKeepingShadow(const Path& path, FillRule rule, std::shared_ptr<const ShadowMask>& kept);
 
   void clip(FillRule rule = FillRule::NonZero);  // intersects the clip with the current path, then clears it
   void clipToRect(const Rect& rect);
@@ -155,12 +161,49 @@ class Context {
   // draw touches, in pixels.
   void paint(const Rect& pixelExtents, const DrawFn& draw);
   void drawShadow(const Rect& pixelExtents, const DrawFn& draw);
+  // The shadow of what draw draws, blurred: null when none of it can show inside the clip.
+  std::shared_ptr<ShadowMask> makeShadow(const Rect& pixelExtents, const DrawFn& draw);
+  void paintShadow(const ShadowMask& shadow);
 
   cairo_t* cr_;
   AffineTransform baseToDevice_;  // linear part only: how base-space distances map to pixels
   State state_;
   std::vector<State> saved_;
   std::vector<Layer> layers_;
+};
+
+// A blurred shadow kept for drawing again (see Context::fillPathKeepingShadow): an 8-bit mask of the
+// shadow's pixels, and what it was made from.
+class ShadowMask {
+ public:
+  ~ShadowMask();
+  ShadowMask(const ShadowMask&) = delete;
+  ShadowMask& operator=(const ShadowMask&) = delete;
+
+ private:
+  friend class Context;
+  // Everything the blurred pixels depend on.
+  struct Source {
+    Path path;
+    FillRule rule = FillRule::NonZero;
+    AffineTransform userToPixel;
+    AffineTransform baseToDevice;
+    Rect pixelClip;
+    Size shadowOffset;
+    double shadowBlur = 0;
+    double alpha = 1;
+    Color fill;
+    ImagePtr pattern;
+    Point patternPhase;
+    InterpolationQuality interpolation = InterpolationQuality::Medium;
+    cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+    bool operator==(const Source&) const = default;
+  };
+  ShadowMask(cairo_surface_t* mask, Rect pixels) : mask_(mask), pixels_(pixels) {}
+
+  cairo_surface_t* mask_;  // owned; null for a shadow none of which shows
+  Rect pixels_;            // where the mask lies, in the pixels of the surface drawn on, before the offset
+  Source source_;
 };
 
 // Offscreen drawing at a size in points and a scale (pixels per point), yielding an Image.

@@ -176,6 +176,48 @@ TEST(ContextShadow, GlobalAlphaClipAndClearing) {
   EXPECT_TRUE(pixelIs(image, 46, 24, kClear));
 }
 
+// The pixels of an even-odd ring (a rounded frame with a hole) filled with a blurred shadow under a scale
+// and a translation, by fillPath or by fillPathKeepingShadow with `kept`.
+std::vector<uint8_t> ringPixels(const Path& ring, Point shift, std::shared_ptr<const gfx::ShadowMask>* kept) {
+  ImageContext ic({80, 60}, 2);
+  Context& c = ic.context();
+  c.translate(shift.x, shift.y);
+  c.setFillColor(kRed);
+  c.setShadow({2, 3}, 4, kBlack.withAlpha(0.8));
+  if (kept) {
+    c.fillPathKeepingShadow(ring, gfx::FillRule::EvenOdd, *kept);
+  } else {
+    c.fillPath(ring, gfx::FillRule::EvenOdd);
+  }
+  auto image = ic.makeImage();
+  cairo_surface_t* s = image->surface();
+  const uint8_t* data = cairo_image_surface_get_data(s);
+  return {data,
+          data + static_cast<size_t>(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s)};
+}
+
+// A kept shadow gives exactly what fillPath gives; it is reused while nothing it depends on changes and
+// made again when the path or the transform does.
+TEST(ContextShadow, KeptShadowDrawsWhatFillPathDraws) {
+  Path ring;
+  ring.addRoundedRect(Rect(10, 10, 50, 35), 6, 6);
+  ring.addRect(Rect(22, 20, 20, 12));
+  std::shared_ptr<const gfx::ShadowMask> kept;
+  EXPECT_EQ(ringPixels(ring, {0, 0}, &kept), ringPixels(ring, {0, 0}, nullptr));
+  ASSERT_TRUE(kept);
+  const gfx::ShadowMask* first = kept.get();
+  EXPECT_EQ(ringPixels(ring, {0, 0}, &kept), ringPixels(ring, {0, 0}, nullptr));
+  EXPECT_EQ(kept.get(), first);  // blurred once
+
+  Path wider = ring;
+  wider.addRect(Rect(46, 14, 8, 8));
+  EXPECT_EQ(ringPixels(wider, {0, 0}, &kept), ringPixels(wider, {0, 0}, nullptr));
+  EXPECT_NE(kept.get(), first);
+  const gfx::ShadowMask* second = kept.get();
+  EXPECT_EQ(ringPixels(wider, {3.5, 1}, &kept), ringPixels(wider, {3.5, 1}, nullptr));
+  EXPECT_NE(kept.get(), second);
+}
+
 TEST(ContextShadow, StrokesImagesAndCustomDrawingCastTheirOwnShapes) {
   ImageContext ic({96, 32}, 1);
   Context& c = ic.context();

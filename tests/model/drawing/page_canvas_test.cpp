@@ -250,6 +250,38 @@ TEST_F(PageGLDrawing, PhotosStayInsideTheirCells) {
     }
 }
 
+// The cairo canvas draws a photo shown far smaller than its pixels from a copy the size it shows at: the
+// picture stays that of drawing the photo itself, bar the rounding of a second filter; the copy is kept
+// from frame to frame and made again for a new photo.
+TEST(PageCairoCanvas, ShrunkPhotosLookLikeThePhotoDrawnDirectly) {
+  auto page = pageOf(halvesTemplate());
+  fillWithPhotos(*page, 900, 700);  // shown at about a fifth of their pixels
+  page->sections()[1]->setTransform(gfx::AffineTransform::rotation(0.2).scaled(1.2, 1.2));
+  const gfx::Rect pageRect(10, 15, 160, 160);
+  auto canvas = [&] {
+    gfx::ImageContext bitmap({180, 200}, 2, true);
+    page->drawImageForPageRect(bitmap.context(), pageRect);
+    return bitmap.makeImage();
+  };
+  auto direct = [&] {
+    gfx::ImageContext bitmap({180, 200}, 2, true);
+    gfx::Context& c = bitmap.context();
+    c.setFillColor(page->bgColor()->withAlpha(1));
+    c.fillRect({0, 0, 180, 200});
+    c.translate(pageRect.origin.x, pageRect.origin.y);
+    page->drawImagePageSize(c, pageRect.size);
+    return bitmap.makeImage();
+  };
+  const gfx::ImagePtr first = canvas();
+  EXPECT_LT(differingShare(first, direct(), 12), 0.01);
+  EXPECT_EQ(differingShare(canvas(), first, 0), 0);
+
+  page->sections()[0]->changeImage(testing::syntheticPhoto(800, 800, 2.5));
+  const gfx::ImagePtr changed = canvas();
+  EXPECT_GT(differingShare(changed, first, 12), 0.1);
+  EXPECT_LT(differingShare(changed, direct(), 12), 0.01);
+}
+
 TEST(PageSelectionHandles, DotsAtTheCornersAndTheTailOfTheItem) {
   auto page = pageOf(halvesTemplate());
   auto item = Balloon::create(BalloonBodyType::Speech, false);
