@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/graphics/gradient.h"
@@ -53,6 +54,33 @@ AffineTransform surfaceDeviceTransform(cairo_surface_t* surface) {
 }
 
 // The stroke settings that the shadow and effect passes must draw with too.
+// Whether every pixel of the image is fully opaque.
+bool isOpaque(const Image& image) {
+  cairo_surface_t* s = image.surface();
+  switch (cairo_image_surface_get_format(s)) {
+    case CAIRO_FORMAT_RGB24:
+      return true;
+    case CAIRO_FORMAT_ARGB32:
+      break;
+    default:
+      return false;
+  }
+  cairo_surface_flush(s);
+  const uint8_t* data = cairo_image_surface_get_data(s);
+  if (!data) return false;
+  const int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = data + static_cast<ptrdiff_t>(y) * stride;
+    for (int x = 0; x < width; ++x) {
+      uint32_t pixel;
+      std::memcpy(&pixel, row + 4 * x, 4);
+      if ((pixel >> 24) != 0xFF) return false;
+    }
+  }
+  return true;
+}
+
 void copyStrokeAndFillSettings(cairo_t* from, cairo_t* to) {
   cairo_set_antialias(to, cairo_get_antialias(from));
   cairo_set_tolerance(to, cairo_get_tolerance(from));
@@ -670,6 +698,15 @@ void Context::fillPathKeepingShadow(const Path& path, FillRule rule,
       cairo_set_fill_rule(cr, cairoRule(rule));
       fillPreservingPath(cr, alpha);
     };
+    // A shadow only takes the fill's alpha: an opaque tile at full alpha covers what a solid fill covers,
+    // and rasterising the tile's colours into the mask would be spent for nothing.
+    const bool solidCoverage = state_.pattern && state_.alpha >= 1 && isOpaque(*state_.pattern);
+    auto coverage = [&](cairo_t* cr, double alpha) {
+      if (!solidCoverage) return fill(cr, alpha);
+      cairo_set_fill_rule(cr, cairoRule(rule));
+      cairo_set_source_rgba(cr, 0, 0, 0, 1);
+      cairo_fill_preserve(cr);
+    };
     if (!kept || !(kept->source_ == source)) {
       double x0, y0, x1, y1;
       cairo_fill_extents(cr_, &x0, &y0, &x1, &y1);
@@ -678,7 +715,7 @@ void Context::fillPathKeepingShadow(const Path& path, FillRule rule,
           makeShadow(userToPixel().apply(Rect(x0, y0, x1 - x0, y1 - y0)), [&](cairo_t* cr, double alpha) {
             cairo_new_path(cr);
             cairo_append_path(cr, copy);
-            fill(cr, alpha);
+            coverage(cr, alpha);
             cairo_new_path(cr);
           });
       cairo_path_destroy(copy);

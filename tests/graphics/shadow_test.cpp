@@ -177,12 +177,14 @@ TEST(ContextShadow, GlobalAlphaClipAndClearing) {
 }
 
 // The pixels of an even-odd ring (a rounded frame with a hole) filled with a blurred shadow under a scale
-// and a translation, by fillPath or by fillPathKeepingShadow with `kept`.
-std::vector<uint8_t> ringPixels(const Path& ring, Point shift, std::shared_ptr<const gfx::ShadowMask>* kept) {
+// and a translation, by fillPath or by fillPathKeepingShadow with `kept`; with a tile, filled with it.
+std::vector<uint8_t> ringPixels(const Path& ring, Point shift, std::shared_ptr<const gfx::ShadowMask>* kept,
+                                const gfx::ImagePtr& tile = nullptr) {
   ImageContext ic({80, 60}, 2);
   Context& c = ic.context();
   c.translate(shift.x, shift.y);
   c.setFillColor(kRed);
+  if (tile) c.setFillPattern(tile, {1, 2});
   c.setShadow({2, 3}, 4, kBlack.withAlpha(0.8));
   if (kept) {
     c.fillPathKeepingShadow(ring, gfx::FillRule::EvenOdd, *kept);
@@ -216,6 +218,15 @@ TEST(ContextShadow, KeptShadowDrawsWhatFillPathDraws) {
   const gfx::ShadowMask* second = kept.get();
   EXPECT_EQ(ringPixels(wider, {3.5, 1}, &kept), ringPixels(wider, {3.5, 1}, nullptr));
   EXPECT_NE(kept.get(), second);
+
+  // Tiles: an opaque one casts its coverage (made without its colours), one with holes its own alpha.
+  const uint32_t opaque[] = {0xFF20A040, 0xFFE0C080, 0xFF102030, 0xFFFFFFFF};
+  const uint32_t holed[] = {0xFF20A040, 0x00000000, 0x80402010, 0xFFFFFFFF};
+  for (const auto* pixels : {opaque, holed}) {
+    const gfx::ImagePtr tile = imageFromPixels(2, 2, pixels);
+    std::shared_ptr<const gfx::ShadowMask> tiled;
+    EXPECT_EQ(ringPixels(ring, {0, 0}, &tiled, tile), ringPixels(ring, {0, 0}, nullptr, tile));
+  }
 }
 
 TEST(ContextShadow, StrokesImagesAndCustomDrawingCastTheirOwnShapes) {
