@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "foundation/enum_names.h"
 #include "model/page.h"
@@ -167,27 +168,47 @@ void Export1024Grid30(benchmark::State& state) {
 }
 BENCHMARK(Export1024Grid30)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The photos as the canvas draws them without OpenGL, then the frame and the items over them.
-void drawScreen(Page& page, const gfx::Rect& pageRect) {
-  gfx::ImageContext bitmap(kCanvas, kScale);
-  gfx::Context& c = bitmap.context();
+// A view's drawing as the compositor keeps it: each redraw goes into the bitmap of the one before when
+// nothing else holds it any more.
+class ViewBacking {
+ public:
+  gfx::Context& begin(bool opaque) {
+    bitmap_.emplace(kCanvas, kScale, std::move(last_));
+    if (opaque) bitmap_->context().fillRect({{0, 0}, kCanvas});  // black, as an opaque view starts
+    return bitmap_->context();
+  }
+  void end() {
+    last_ = bitmap_->takeImage();
+    benchmark::DoNotOptimize(last_.get());
+    bitmap_.reset();
+  }
+
+ private:
+  std::optional<gfx::ImageContext> bitmap_;
+  gfx::ImagePtr last_;
+};
+
+// The canvas's drawing without OpenGL: the photos, then the frame and the items over them.
+void drawScreen(Page& page, const gfx::Rect& pageRect, ViewBacking& backing) {
+  gfx::Context& c = backing.begin(false);
   page.drawImageForPageRect(c, pageRect);
   c.translate(pageRect.origin.x, pageRect.origin.y);
   page.drawFramePageSizeForExport(c, pageRect.size, false);
   page.drawBalloonPageSizeSelectionForExport(c, pageRect.size, -1, false);
-  benchmark::DoNotOptimize(bitmap.makeImage());
+  backing.end();
 }
 
 void ScreenPage(benchmark::State& state) {
   const bool styleChanged = state.range(0) != 0;
   auto page = screenPage();
   const gfx::Rect pageRect = pageRectOf(*page);
-  drawScreen(*page, pageRect);
+  ViewBacking backing;
+  drawScreen(*page, pageRect, backing);
   constexpr auto corners = allEnumValues<FrameCorner>();
   size_t corner = 0;
   for (auto _ : state) {
     if (styleChanged) page->setFrameCorner(corners[++corner % corners.size()]);
-    drawScreen(*page, pageRect);
+    drawScreen(*page, pageRect, backing);
   }
   state.SetLabel(styleChanged ? "styleChanged" : "cached");
 }
@@ -209,6 +230,7 @@ void DragFrame(benchmark::State& state) {
   }
   Section& dragged = *page->sections()[0];
   const gfx::AffineTransform start = dragged.transform();
+  ViewBacking backing;
   int step = 0;
   auto frame = [&] {
     gfx::AffineTransform moved = start;
@@ -220,9 +242,8 @@ void DragFrame(benchmark::State& state) {
       page->glDrawImageForPageRect(surface->renderer(), pageRect);
       benchmark::DoNotOptimize(surface->makeImage());
     } else {
-      gfx::ImageContext bitmap(kCanvas, kScale, true);
-      page->drawImageForPageRect(bitmap.context(), pageRect);
-      benchmark::DoNotOptimize(bitmap.makeImage());
+      page->drawImageForPageRect(backing.begin(true), pageRect);
+      backing.end();
     }
   };
   frame();  // textures made before timing, as on the canvas

@@ -212,6 +212,10 @@ class ImageContext {
   // The bitmap is points * scale pixels, rounded up (at most 32767 a side). An opaque context starts
   // black; otherwise it starts fully transparent. Its context's base space is in points.
   ImageContext(Size points, double scale, bool opaque = false);
+  // The same, drawing into the pixels of `reuse` when nothing else holds that image or its surface and
+  // it has this size (a view's last drawing, about to be replaced): they are cleared first, and no new
+  // bitmap is made. `reuse` is released either way.
+  ImageContext(Size points, double scale, ImagePtr reuse);
   ~ImageContext();
   ImageContext(const ImageContext&) = delete;
   ImageContext& operator=(const ImageContext&) = delete;
@@ -220,6 +224,9 @@ class ImageContext {
   // A snapshot of what has been drawn so far; drawing may go on afterwards. Null when the bitmap
   // could not be made.
   ImagePtr makeImage();
+  // What has been drawn, as an image of the bitmap itself (no copy). The context is closed: context()
+  // must not be used afterwards. Null when the bitmap could not be made.
+  ImagePtr takeImage();
 
  private:
   cairo_surface_t* surface_;

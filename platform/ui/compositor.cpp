@@ -71,7 +71,8 @@ class CompositorAccess {
     if (b.isEmpty() || b.width() * b.height() <= 0) return nullptr;
     if (!view.needsDisplay_ && view.backing_) return view.backing_;
     const double scale = view.contentScaleFactor();
-    gfx::ImageContext image(gfx::Size{b.width(), b.height()}, scale);
+    // The last drawing's bitmap is drawn over again when nothing else holds it.
+    gfx::ImageContext image(gfx::Size{b.width(), b.height()}, scale, std::move(view.backing_));
     gfx::Context& context = image.context();
     context.translate(-b.origin.x, -b.origin.y);
     view.baseDrawCalled_ = false;
@@ -83,7 +84,7 @@ class CompositorAccess {
       return nullptr;
     }
     view.draws_ = View::Draws::Yes;
-    view.backing_ = image.makeImage();
+    view.backing_ = image.takeImage();
     view.backingSize_ = {b.width(), b.height()};
     ++Compositor::stats().backingDraws;
     return view.backing_;

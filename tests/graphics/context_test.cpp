@@ -59,6 +59,40 @@ TEST(ImageContext, SizeScaleStartAndSnapshots) {
   }
 }
 
+// An image taken without a copy; its bitmap drawn over again (cleared first) only when nothing but the
+// image handed back holds it and the size is the same.
+TEST(ImageContext, TakenImagesAndReusedBitmaps) {
+  gfx::ImagePtr last;
+  {
+    ImageContext ic({8, 6}, 2);
+    ic.context().setFillColor(kRed);
+    ic.context().fillRect(Rect(0, 0, 4, 3));
+    last = ic.takeImage();
+  }
+  ASSERT_TRUE(last);
+  EXPECT_TRUE(pixelIs(last, 1, 1, kRed, 0));
+  cairo_surface_t* bitmap = last->surface();
+
+  ImageContext again({8, 6}, 2, std::move(last));
+  EXPECT_FALSE(last);  // released
+  again.context().setFillColor(kBlue);
+  again.context().fillRect(Rect(4, 3, 4, 3));
+  gfx::ImagePtr second = again.takeImage();
+  EXPECT_EQ(second->surface(), bitmap);
+  EXPECT_TRUE(pixelIs(second, 1, 1, kClear, 0));  // cleared before drawing
+  EXPECT_TRUE(pixelIs(second, 10, 8, kBlue, 0));
+
+  // Held elsewhere as well, or of another size: a new bitmap, and the held image keeps its pixels.
+  const gfx::ImagePtr shown = second;
+  ImageContext shared({8, 6}, 2, std::move(second));
+  shared.context().fillRect(Rect(0, 0, 8, 6));
+  EXPECT_NE(shared.takeImage()->surface(), bitmap);
+  EXPECT_TRUE(pixelIs(shown, 10, 8, kBlue, 0));
+  gfx::ImagePtr alone = ImageContext({8, 6}, 2).makeImage();
+  ImageContext smaller({8, 5}, 2, std::move(alone));
+  EXPECT_EQ(smaller.takeImage()->pixelHeight(), 10);
+}
+
 TEST(Context, FillsStrokesAndGlobalAlpha) {
   ImageContext ic({40, 40}, 1);
   Context& c = ic.context();
