@@ -46,12 +46,12 @@ TEST(ColorWheel, ConvertsBetweenRgbAndHsv) {
     }
   }
   EXPECT_THAT(hsvToRgb(123, 0.00001), ColourNear(gfx::Color::white()));
-  EXPECT_THAT(hsvToRgb(360 + 120, 1), ColourNear(gfx::Color(0, 1, 0, 1))) << "hues wrap";
-  EXPECT_THAT(hsvToRgb(-120, 1), ColourNear(gfx::Color(0, 0, 1, 1)));
+  EXPECT_THAT(hsvToRgb(360 + 120, 1), ColourNear(gfx::Color{0, 1, 0, 1})) << "hues wrap";
+  EXPECT_THAT(hsvToRgb(-120, 1), ColourNear(gfx::Color{0, 0, 1, 1}));
 }
 
 TEST(ColorWheel, ColoursByAngleAndDistanceWithASoftRim) {
-  EXPECT_THAT(*colorAtWheelPoint(230, 230, 115, 115), ColourNear(gfx::Color(1, 1, 1, 1)));
+  EXPECT_THAT(*colorAtWheelPoint(230, 230, 115, 115), ColourNear(gfx::Color{1, 1, 1, 1}));
   const auto right = colorAtWheelPoint(230, 230, 229, 115);
   ASSERT_TRUE(right);
   EXPECT_NEAR(right->r, 1, 1e-9);
@@ -126,9 +126,9 @@ TEST_F(ColorPickerTest, SettingAColourPlacesTheKnobAndTheSlider) {
   // A darker colour: the slider carries the brightness, the wheel the hue; the alpha stays.
   picker->setColor(gfx::Color{0.4, 0.2, 0.2, 0.6});
   EXPECT_NEAR(picker->lightSlider()->value(), 0.4, 1e-9);
-  EXPECT_THAT(picker->color(), ColourNear(gfx::Color(0.4, 0.2, 0.2, 0.6)));
+  EXPECT_THAT(picker->color(), ColourNear(gfx::Color{0.4, 0.2, 0.2, 0.6}));
   picker->setColor(std::nullopt);
-  EXPECT_THAT(picker->color(), ColourNear(gfx::Color(0.4, 0.2, 0.2, 0.6))) << "nothing changes nothing";
+  EXPECT_THAT(picker->color(), ColourNear(gfx::Color{0.4, 0.2, 0.2, 0.6})) << "nothing changes nothing";
 }
 
 TEST_F(ColorPickerTest, PicksByWheelPositionAndKeepsTheKnobOnTheRim) {
@@ -174,7 +174,7 @@ TEST_F(ColorPickerTest, BlackWhiteAndRecentColoursButtons) {
   saveCustomColor(1, gfx::Color{0, 1, 0, 1});
   picker->loadCustomColors();
   host_.tap({picker->customRect()[1].midX(), picker->customRect()[1].midY()});
-  EXPECT_THAT(picker->color(), ColourNear(gfx::Color(0, 1, 0, 1)));
+  EXPECT_THAT(picker->color(), ColourNear(gfx::Color{0, 1, 0, 1}));
 }
 
 TEST_F(ColorPickerTest, RecentColoursKeepTheSevenNewestWithoutRepeats) {
@@ -230,7 +230,7 @@ TEST_F(ColorPickerTest, TheRgbSheetSetsExactValuesAndCancelRestores) {
   EXPECT_EQ(picker->hexText(), "#AB00FF");
   picker->doneClicked();
   ASSERT_EQ(done.size(), 1u);
-  EXPECT_THAT(done[0], ColourNear(gfx::Color(0xAB / 255.0, 0, 1, 1)));
+  EXPECT_THAT(done[0], ColourNear(gfx::Color{0xAB / 255.0, 0, 1, 1}));
 }
 
 }  // namespace
