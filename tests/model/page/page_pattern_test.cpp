@@ -25,7 +25,7 @@ TEST(PagePattern, BundleTilesRepeatEvery128PointsWithThePixelsOfTheLargestExport
     ASSERT_TRUE(page->setPattern(std::string(name)));
     const gfx::ImagePtr& tile = page->patternImage();
     ASSERT_TRUE(tile);
-    EXPECT_EQ(tile->size(), gfx::Size(kFramePatternPoints, kFramePatternPoints));
+    EXPECT_EQ(tile->size(), (gfx::Size{kFramePatternPoints, kFramePatternPoints}));
     EXPECT_GE(tile->scale(), kLargestExportEdge / kPageWidth);
   }
 }
@@ -33,7 +33,7 @@ TEST(PagePattern, BundleTilesRepeatEvery128PointsWithThePixelsOfTheLargestExport
 TEST(PagePattern, AnyImageBecomesATileOf128Points) {
   const gfx::ImagePtr tile = framePatternTile(solidImage(96, 48));
   ASSERT_TRUE(tile);
-  EXPECT_EQ(tile->size(), gfx::Size(128, 64));
+  EXPECT_EQ(tile->size(), (gfx::Size{128, 64}));
   EXPECT_EQ(tile->pixelWidth(), 96);
   EXPECT_FALSE(framePatternTile(nullptr));
   EXPECT_FALSE(framePatternTile(solidImage(0, 0)));
