@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/ui/controls/control_art.h"
 
@@ -169,10 +170,41 @@ void Button::layoutContent(gfx::Rect& imageOut, gfx::Rect& titleOut) const {
   if (vAlign_ == ContentVerticalAlignment::Fill && image) imageSize.height = content.height();
   imageOut = gfx::Rect(x, placeY(imageSize.height), imageSize.width, imageSize.height);
   titleOut = gfx::Rect(x + imageSize.width, placeY(titleSize.height), titleSize.width, titleSize.height);
-  imageOut =
-      imageOut.offsetBy(imageInsets_.left - imageInsets_.right, imageInsets_.top - imageInsets_.bottom);
-  titleOut =
-      titleOut.offsetBy(titleInsets_.left - titleInsets_.right, titleInsets_.top - titleInsets_.bottom);
+  // Each part is aligned within the content rect less its own insets: a centred part moves by half the
+  // difference of its two insets, a part aligned to an edge by that edge's inset. A rect less insets
+  // larger than itself still has a centre, so a title can be pushed clear below its button.
+  auto shift = [&](const gfx::EdgeInsets& insets) {
+    double dx = 0, dy = 0;
+    switch (hAlign_) {
+      case ContentHorizontalAlignment::Left:
+      case ContentHorizontalAlignment::Fill:
+        dx = insets.left;
+        break;
+      case ContentHorizontalAlignment::Right:
+        dx = -insets.right;
+        break;
+      case ContentHorizontalAlignment::Center:
+        dx = (insets.left - insets.right) / 2;
+        break;
+    }
+    switch (vAlign_) {
+      case ContentVerticalAlignment::Top:
+      case ContentVerticalAlignment::Fill:
+        dy = insets.top;
+        break;
+      case ContentVerticalAlignment::Bottom:
+        dy = -insets.bottom;
+        break;
+      case ContentVerticalAlignment::Center:
+        dy = (insets.top - insets.bottom) / 2;
+        break;
+    }
+    return std::pair{dx, dy};
+  };
+  const auto [imageDx, imageDy] = shift(imageInsets_);
+  const auto [titleDx, titleDy] = shift(titleInsets_);
+  imageOut = imageOut.offsetBy(imageDx, imageDy);
+  titleOut = titleOut.offsetBy(titleDx, titleDy);
   imageOut = gfx::Rect(std::round(imageOut.minX()), std::round(imageOut.minY()), imageOut.width(),
                        imageOut.height());
   titleOut = gfx::Rect(std::round(titleOut.minX()), std::round(titleOut.minY()), titleOut.width(),

@@ -149,11 +149,20 @@ TEST(ButtonLooksTest, ContentIsPlacedByAlignmentAndInsets) {
   button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
   button->setContentEdgeInsets({0, 5, 0, 0});
   button->setImageEdgeInsets({2, 3, 0, 0});
-  EXPECT_EQ(button->imageRect(), gfx::Rect(8, 12, 20, 20));
+  // Left-aligned: by the left inset; centred vertically: by half the top inset.
+  EXPECT_EQ(button->imageRect(), gfx::Rect(8, 11, 20, 20));
   button->setTitle("Hi");
   EXPECT_EQ(button->titleRect().minX(), 5 + 20);  // after the image, which moved alone
   button->setContentVerticalAlignment(ui::ContentVerticalAlignment::Bottom);
-  EXPECT_EQ(button->imageRect().maxY(), 42);
+  EXPECT_EQ(button->imageRect().maxY(), 40);  // the bottom inset is 0
+  button->setImageEdgeInsets({0, 0, 6, 0});
+  EXPECT_EQ(button->imageRect().maxY(), 34);
+  // A centred title with a top inset past the button's height lands below it, by half the inset.
+  auto tall = ui::Button::create(ui::ButtonType::Custom, gfx::Rect(0, 0, 69, 68));
+  tall->setTitle("Edit");
+  const double centred = tall->titleRect().midY();
+  tall->setTitleEdgeInsets({68, 0, 0, 0});
+  EXPECT_DOUBLE_EQ(tall->titleRect().midY() - centred, 34);
 }
 
 TEST(LabelTest, ShrinksToFitDownToTheMinimumSize) {
