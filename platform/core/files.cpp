@@ -230,6 +230,23 @@ IoStatus writeFileAtomically(const std::string& path, std::string_view text) {
       path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
+IoResult<bool> writeNewFile(const std::string& path, std::span<const uint8_t> bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    return tl::unexpected(failure("cannot write", path, errno));
+  }
+  const bool written = writeAll(fd, bytes.data(), bytes.size());
+  const int writeError = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    const int err = written ? errno : writeError;
+    ::unlink(path.c_str());
+    return tl::unexpected(failure("cannot write", path, err));
+  }
+  return true;
+}
+
 int removeAbandonedTemporaries(const std::string& path) {
   const fs::path target(path);
   const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";

@@ -48,6 +48,11 @@ inline constexpr size_t kDefaultMaxFileRead = size_t{512} << 20;
 [[nodiscard]] IoStatus writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 [[nodiscard]] IoStatus writeFileAtomically(const std::string& path, std::string_view text);
 
+// Writes the bytes to a new file, never replacing anything: answers false (and writes nothing) when
+// something already has the name. For scratch copies: nothing is flushed to disk. A failure part-way
+// removes the file again.
+[[nodiscard]] IoResult<bool> writeNewFile(const std::string& path, std::span<const uint8_t> bytes);
+
 // Removes what atomic writes of `path` left behind when their process ended before the rename (killed,
 // power lost): "<path>.tmp-<16 hex digits>" files in the same folder that no writer holds any more.
 // Answers how many were removed. Run at start-up by the owner of the file; a write in progress in another

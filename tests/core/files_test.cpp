@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 
 #include <fcntl.h>
@@ -160,6 +161,21 @@ TEST_F(FilesTest, AtomicWriteCreatesAndReplacesWithoutLeftovers) {
   ASSERT_TRUE(core::writeFileAtomically(at("w.txt"), std::string_view("second, longer")).has_value());
   EXPECT_EQ(slurp(at("w.txt")), "second, longer");
   EXPECT_EQ(names(dir_), (std::vector<std::string>{"w.txt"}));
+}
+
+TEST_F(FilesTest, NewFileNeverReplacesWhatIsThere) {
+  const std::string bytes = "picture";
+  const std::span<const uint8_t> span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  auto first = core::writeNewFile(at("n.img"), span);
+  ASSERT_TRUE(first.has_value()) << first.error();
+  EXPECT_TRUE(*first);
+  EXPECT_EQ(slurp(at("n.img")), "picture");
+  put(at("taken.img"), "old");
+  auto taken = core::writeNewFile(at("taken.img"), span);
+  ASSERT_TRUE(taken.has_value());
+  EXPECT_FALSE(*taken);
+  EXPECT_EQ(slurp(at("taken.img")), "old");
+  EXPECT_FALSE(core::writeNewFile(at("no/such/folder.img"), span).has_value());
 }
 
 TEST_F(FilesTest, FailedAtomicWriteLeavesTheOldFileWhole) {
