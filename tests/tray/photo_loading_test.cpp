@@ -1,0 +1,313 @@
+// Loading one pick-queue entry, as the picking thread does: what is decoded, what goes to the album, what
+// copy is written into the current work's folder and how large the working image and thumbnail are, for
+// every kind of entry, photo type and device level; and how each kind fails.
+#include "tray/photo_loading.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+#include "platform/net/loopback_http_server.h"
+#include "tests/tray/tray_test_support.h"
+
+namespace tray_test {
+namespace {
+
+using quilt::PhotoType;
+
+struct Outcome {
+  tl::expected<quilt::LoadedPhoto, std::string> photo;
+  std::vector<gfx::ImagePtr> album;  // what went to the photo album
+};
+
+class PhotoLoadingTest : public testing::Test {
+ protected:
+  void SetUp() override { clearCurrentFolder(); }
+
+  // Loads on a worker thread (as the tray does; URLs may only be read there) while the main loop runs.
+  Outcome load(const quilt::PickEntry& entry, PhotoType type, int level, quilt::PhotoLoading loading = {}) {
+    quilt::ScopedAppState state(testAppState(nullptr, level));
+    auto album = std::make_shared<std::vector<gfx::ImagePtr>>();
+    auto mutex = std::make_shared<std::mutex>();
+    loading.photoType = type;
+    loading.retina = true;
+    loading.saveToAlbum = [album, mutex](gfx::ImagePtr image) {
+      std::lock_guard<std::mutex> lock(*mutex);
+      album->push_back(std::move(image));
+    };
+    std::optional<tl::expected<quilt::LoadedPhoto, std::string>> result;
+    bool done = false;
+    std::thread worker([&] {
+      result = quilt::loadPickEntry(entry, loading);
+      core::RunLoop::main().post([&] { done = true; });
+    });
+    core::RunLoop::main().runUntil([&] { return done; }, 60);
+    worker.join();
+    return {std::move(*result), *album};
+  }
+
+  static gfx::ImagePtr copyOf(const quilt::LoadedPhoto& photo) {
+    auto image = gfx::loadImageFile(*quilt::currentPhotoPath(*photo.fileName));
+    return image ? *image : nullptr;
+  }
+};
+
+TEST_F(PhotoLoadingTest, FilesAreCopiedAsTheyAreWithinTheLimitsAndReducedBeyondThem) {
+  const std::string small = writeJpeg("small_1000x800.jpg", 1000, 800);
+  const std::string large = writeJpeg("large_3000x2000.jpg", 3000, 2000);
+  struct Case {
+    const char* what;
+    std::string path;
+    PhotoType type;
+    int level;
+    bool save;
+    std::optional<std::string> copyName;  // the file's own name, or a reduced JPEG copy (import.img)
+    gfx::Size copySize;
+    int workingEdge;  // the working image's longer edge
+    std::vector<gfx::Size> album;
+  } const cases[] = {
+      {"within the limits", small, PhotoType::Multi, 3, false, "small_1000x800.jpg", {1000, 800}, 512, {}},
+      {"beyond the level-0 edge", large, PhotoType::Multi, 0, false, "import.img", {1920, 1280}, 512, {}},
+      {"within the level-2 edge",
+       large,
+       PhotoType::Single,
+       2,
+       false,
+       "large_3000x2000.jpg",
+       {3000, 2000},
+       1024,
+       {}},
+      {"the grid's own edge", large, PhotoType::Grid, 0, false, "import.img", {800, 533}, 256, {}},
+      {"album copy reduced first",
+       large,
+       PhotoType::Multi,
+       0,
+       true,
+       "import.img",
+       {1920, 1280},
+       512,
+       {{1920, 1280}}},
+      {"album copy within its edge",
+       small,
+       PhotoType::Grid,
+       0,
+       true,
+       "import.img",
+       {800, 640},
+       256,
+       {{1000, 800}}},
+      {"album only, file kept",
+       small,
+       PhotoType::Multi,
+       3,
+       true,
+       "small_1000x800.jpg",
+       {1000, 800},
+       512,
+       {{1000, 800}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearCurrentFolder();
+    const Outcome outcome = load(quilt::FilePick{c.path, c.save}, c.type, c.level);
+    ASSERT_TRUE(outcome.photo.has_value()) << outcome.photo.error();
+    const quilt::LoadedPhoto& photo = *outcome.photo;
+    ASSERT_TRUE(photo.fileName);
+    EXPECT_EQ(*photo.fileName, *c.copyName);
+    EXPECT_EQ(currentFolderFiles(), std::vector<std::string>{*c.copyName});
+    if (*c.copyName != "import.img") {
+      EXPECT_EQ(fileBytes(*quilt::currentPhotoPath(*photo.fileName)), fileBytes(c.path));
+    }
+    const gfx::ImagePtr copy = copyOf(photo);
+    ASSERT_TRUE(copy);
+    EXPECT_NEAR(copy->size().width, c.copySize.width, 1);
+    EXPECT_NEAR(copy->size().height, c.copySize.height, 1);
+    const gfx::Size working = photo.image->size();
+    EXPECT_EQ(std::max(working.width, working.height),
+              std::min(c.workingEdge, static_cast<int>(c.copySize.width)));
+    EXPECT_NEAR(working.width / working.height, c.copySize.width / c.copySize.height, 0.01);
+    EXPECT_EQ(photo.thumb->pixelWidth(), 150);
+    EXPECT_EQ(photo.thumb->pixelHeight(), 150);
+    ASSERT_EQ(outcome.album.size(), c.album.size());
+    for (size_t i = 0; i < c.album.size(); ++i) EXPECT_EQ(outcome.album[i]->size(), c.album[i]);
+  }
+}
+
+TEST_F(PhotoLoadingTest, FilesThatAreNoPhotoAreRefusedWithTheReasonAndLeaveNoCopy) {
+  const fs::path folder = fs::path(scratchRoot()) / "photos";
+  fs::create_directories(folder);
+  std::ofstream(folder / "notes.jpg") << "these are words, not a picture";
+  std::ofstream(folder / "empty.png");
+  struct Case {
+    std::string path;
+    const char* reason;  // part of the message
+  } const cases[] = {
+      {fixturePhoto("truncated.jpg"), "truncated.jpg: "},
+      {(folder / "notes.jpg").string(), "notes.jpg: "},
+      {(folder / "empty.png").string(), "empty.png: "},
+      {(folder / "missing.jpg").string(), "missing.jpg: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Outcome outcome = load(quilt::FilePick{c.path, true}, PhotoType::Multi, 3);
+    ASSERT_FALSE(outcome.photo.has_value());
+    EXPECT_EQ(outcome.photo.error().rfind(c.reason, 0), 0u) << outcome.photo.error();
+    EXPECT_GT(outcome.photo.error().size(), std::string(c.reason).size());
+    EXPECT_TRUE(outcome.album.empty());
+    EXPECT_TRUE(currentFolderFiles().empty());
+  }
+}
+
+TEST_F(PhotoLoadingTest, PicturesInMemoryAreStoredUprightWithinTheWorkingEdge) {
+  struct Case {
+    gfx::ImagePtr image;
+    int level;
+    gfx::Size copySize;
+  } const cases[] = {
+      {solidImage(300, 200, {0.2, 0.5, 0.8, 1}, gfx::Orientation::Right), 3, {200, 300}},
+      {solidImage(4000, 3000), 1, {2400, 1800}},
+  };
+  for (const Case& c : cases) {
+    clearCurrentFolder();
+    const Outcome outcome = load(quilt::ImagePick{c.image, true}, PhotoType::Multi, c.level);
+    ASSERT_TRUE(outcome.photo.has_value()) << outcome.photo.error();
+    EXPECT_EQ(*outcome.photo->fileName, "import.img");
+    const gfx::ImagePtr copy = copyOf(*outcome.photo);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->size(), c.copySize);
+    EXPECT_EQ(copy->orientation(), gfx::Orientation::Up);
+    EXPECT_EQ(outcome.photo->image->orientation(), gfx::Orientation::Up);
+    // The album gets the picture itself, not a reduced one.
+    ASSERT_EQ(outcome.album.size(), 1u);
+    EXPECT_EQ(outcome.album[0], c.image);
+  }
+}
+
+TEST_F(PhotoLoadingTest, APngKeepsItsTransparency) {
+  const Outcome outcome =
+      load(quilt::FilePick{fixturePhoto("alpha_300x300.png"), false}, PhotoType::Multi, 3);
+  ASSERT_TRUE(outcome.photo.has_value()) << outcome.photo.error();
+  EXPECT_EQ(*outcome.photo->fileName, "alpha_300x300.png");
+  const gfx::ImagePtr working = outcome.photo->image;
+  cairo_surface_flush(working->surface());
+  uint32_t corner;
+  std::memcpy(&corner, cairo_image_surface_get_data(working->surface()), 4);
+  EXPECT_EQ(corner >> 24, 0u) << "the corner stays transparent";
+  EXPECT_TRUE(pixelNear(working, {150, 150}, 0xF2665A));
+}
+
+// A library photo as the picker hands it over.
+class FakeAsset : public quilt::LibraryAsset {
+ public:
+  std::optional<gfx::ImagePtr> adjusted;
+  core::Data bytes;
+  gfx::ImagePtr screen;
+  std::optional<tl::expected<gfx::ImagePtr, std::string>> adjustedImage() const override {
+    if (!adjusted) return std::nullopt;
+    return *adjusted;
+  }
+  tl::expected<core::Data, std::string> originalBytes() const override {
+    if (bytes.empty()) return tl::unexpected(std::string("the library could not read it"));
+    return bytes;
+  }
+  tl::expected<gfx::ImagePtr, std::string> fullScreenImage() const override { return screen; }
+  std::string displayName() const override { return "IMG_0042"; }
+};
+
+TEST_F(PhotoLoadingTest, LibraryPhotosAreStoredAsTheLibraryKeepsThemOrAdjustedWithinTheWorkingEdge) {
+  auto adjusted = std::make_shared<FakeAsset>();
+  adjusted->adjusted = solidImage(4000, 3000);
+  Outcome outcome = load(quilt::AssetPick{adjusted}, PhotoType::Multi, 0);
+  ASSERT_TRUE(outcome.photo.has_value()) << outcome.photo.error();
+  EXPECT_EQ(copyOf(*outcome.photo)->size(), (gfx::Size{1920, 1440}));
+
+  clearCurrentFolder();
+  auto stored = std::make_shared<FakeAsset>();
+  stored->bytes = fileBytes(fixturePhoto("landscape_600x400.jpg"));
+  stored->screen = solidImage(600, 400);
+  outcome = load(quilt::AssetPick{stored}, PhotoType::Multi, 0);
+  ASSERT_TRUE(outcome.photo.has_value()) << outcome.photo.error();
+  EXPECT_EQ(*outcome.photo->fileName, "import.img");
+  EXPECT_EQ(fileBytes(*quilt::currentPhotoPath("import.img")), stored->bytes);
+  EXPECT_EQ(outcome.photo->image->size(), (gfx::Size{512, 340}));
+  EXPECT_TRUE(outcome.album.empty());
+
+  clearCurrentFolder();
+  auto unreadable = std::make_shared<FakeAsset>();
+  outcome = load(quilt::AssetPick{unreadable}, PhotoType::Multi, 0);
+  ASSERT_FALSE(outcome.photo.has_value());
+  EXPECT_EQ(outcome.photo.error(), "IMG_0042: the library could not read it");
+  EXPECT_TRUE(currentFolderFiles().empty());
+}
+
+class URLLoadingTest : public PhotoLoadingTest {
+ protected:
+  void SetUp() override {
+    PhotoLoadingTest::SetUp();
+    photo_ = fileBytes(writeJpeg("web_800x600.jpg", 800, 600));
+    large_ = fileBytes(writeJpeg("web_1600x1200.jpg", 1600, 1200));
+    server_ = net::LoopbackHttpServer::start(
+        [this](const net::HttpServerRequest& request, net::LoopbackHttpServer::Responder respond) {
+          if (request.path == "/photo.jpg") {
+            respond({200, {{"Content-Type", "image/jpeg"}}, photo_});
+          } else if (request.path == "/large.jpg") {
+            respond({200, {{"Content-Type", "image/jpeg"}}, large_});
+          } else if (request.path == "/big.jpg") {
+            respond({200, {{"Content-Type", "image/jpeg"}}, std::vector<uint8_t>(300'000, 0xFF)});
+          } else if (request.path == "/never") {
+            held_.push_back(std::move(respond));  // keeps the connection open without a word
+          } else {
+            respond(net::HttpServerResponse::text(404, "text/plain", "no such photo"));
+          }
+        });
+    ASSERT_TRUE(server_);
+  }
+  void TearDown() override { server_.reset(); }
+
+  std::vector<uint8_t> photo_, large_;
+  std::unique_ptr<net::LoopbackHttpServer> server_;
+  std::vector<net::LoopbackHttpServer::Responder> held_;
+};
+
+TEST_F(URLLoadingTest, ADownloadedPhotoIsStoredAsItsBytes) {
+  const Outcome outcome =
+      load(quilt::URLPick{server_->baseURL() + "/photo.jpg?token=secret"}, PhotoType::Multi, 3);
+  ASSERT_TRUE(outcome.photo.has_value()) << outcome.photo.error();
+  EXPECT_EQ(*outcome.photo->fileName, "import.dat");
+  EXPECT_EQ(fileBytes(*quilt::currentPhotoPath("import.dat")), photo_);
+  EXPECT_EQ(outcome.photo->image->size(), (gfx::Size{512, 384}));
+}
+
+TEST_F(URLLoadingTest, ALargeDownloadIsReducedToTheWorkingEdge) {
+  const Outcome outcome = load(quilt::URLPick{server_->baseURL() + "/large.jpg"}, PhotoType::Grid, 0);
+  ASSERT_TRUE(outcome.photo.has_value()) << outcome.photo.error();
+  EXPECT_EQ(*outcome.photo->fileName, "import.img");
+  EXPECT_EQ(copyOf(*outcome.photo)->size(), (gfx::Size{800, 600}));
+}
+
+TEST_F(URLLoadingTest, FailedDownloadsAreRefusedWithoutLeakingTheQuery) {
+  quilt::PhotoLoading limits;
+  limits.maxURLBytes = 100'000;
+  limits.urlTimeoutSeconds = 1;
+  struct Case {
+    std::string url;
+    const char* reason;
+  } const cases[] = {
+      {server_->baseURL() + "/gone.jpg?token=secret", "HTTP status 404"},
+      {server_->baseURL() + "/big.jpg?token=secret", ""},
+      {server_->baseURL() + "/never?token=secret", ""},
+      {"file:///etc/passwd", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const Outcome outcome = load(quilt::URLPick{c.url}, PhotoType::Multi, 3, limits);
+    ASSERT_FALSE(outcome.photo.has_value());
+    EXPECT_NE(outcome.photo.error().find(c.reason), std::string::npos) << outcome.photo.error();
+    EXPECT_EQ(outcome.photo.error().find("secret"), std::string::npos) << outcome.photo.error();
+    EXPECT_TRUE(currentFolderFiles().empty());
+  }
+}
+
+}  // namespace
+}  // namespace tray_test

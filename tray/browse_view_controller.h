@@ -1,0 +1,175 @@
+// The controller of the Shake stage: it owns the photo tray in a vertical scroll view, deals collage pages
+// for the tray's photos (in catalogue order for the layout picker, at random for the shake screen, and
+// re-deals the photos of a page), opens the shake screen, the layout picker and the two pop-up menus
+// (paper and photo source) over its parent controller's view, and reports to the editor.
+//
+// The photo sources plug in through PhotoSourceRegistry (tray/photo_sources.h): an opened source queues
+// what the user picked on browseView() and calls startLoading(); the pasteboard is read by the source menu
+// itself. Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/enum_names.h"
+#include "model/page.h"
+#include "platform/media/pasteboard.h"
+#include "platform/ui/controls/activity_indicator_view.h"
+#include "platform/ui/controls/alert_view.h"
+#include "platform/ui/controls/scroll_view.h"
+#include "platform/ui/view_controller.h"
+#include "tray/browse_view.h"
+#include "tray/layout_view.h"
+#include "tray/paper_selection_view.h"
+#include "tray/photo_picking_view.h"
+#include "tray/photo_sources.h"
+#include "tray/shaking_view.h"
+
+namespace quilt {
+
+// What the tray asks of and reports to the editor.
+class BrowseViewControllerDelegate {
+ public:
+  virtual ~BrowseViewControllerDelegate() = default;
+  // The photo type of the work, fixed while it is edited.
+  virtual PhotoType requestPhotoType() = 0;
+  virtual bool isPhotoType(PhotoType photoType) = 0;
+  virtual void browseViewControllerGotoEditWithPage(std::shared_ptr<Page> page) = 0;
+  virtual void browseViewControllerGotoShareWithPage(std::shared_ptr<Page> page) = 0;
+  // After a picking run that leaves photos in the tray, and after a deletion (possibly 0).
+  virtual void browseViewControllerDidPhotoCountChanged(int count) = 0;
+  // When the paper menu has closed: the image of the chosen paper for the paper-style button.
+  virtual void browseViewControllerNeedsChangeFormatImage(gfx::ImagePtr image) = 0;
+};
+
+class BrowseViewController : public ui::ViewController,
+                             public BrowseViewDelegate,
+                             public ShakingViewDelegate,
+                             public LayoutViewDelegate,
+                             public PhotoPickingViewDelegate,
+                             public PaperSelectionViewDelegate,
+                             public ui::ScrollViewDelegate,
+                             public ui::AlertViewDelegate {
+ public:
+  // Alert tags of the controller.
+  static constexpr int kNoPhotoAlertTag = 1;
+  static constexpr int kGotoEditAlertTag = 2;
+  static constexpr int kTooManyPhotosAlertTag = 3;
+  static constexpr int kNeedMorePIPAlertTag = 7;
+  static constexpr int kNoLayoutAlertTag = 10;
+
+  BrowseViewController();
+  ~BrowseViewController() override;
+  static std::shared_ptr<BrowseViewController> create() { return std::make_shared<BrowseViewController>(); }
+
+  std::shared_ptr<BrowseViewControllerDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<BrowseViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+  // The controller whose view hosts the overlays and which presents the sources' modal screens.
+  std::shared_ptr<ui::ViewController> parentController() const { return parentController_.lock(); }
+  void setParentController(std::weak_ptr<ui::ViewController> parent) {
+    parentController_ = std::move(parent);
+  }
+  // Where the source menu's sources and paste come from (the shared registry and the system pasteboard
+  // unless set).
+  void setPhotoSources(std::shared_ptr<const PhotoSourceRegistry> sources) { sources_ = std::move(sources); }
+  void setPasteboard(std::shared_ptr<media::Pasteboard> pasteboard) { pasteboard_ = std::move(pasteboard); }
+
+  // Builds the scroll view and the tray in the frame; sent once, after the delegate and parent are set.
+  void initBrowseViewWithFrame(const gfx::Rect& frame);
+  const std::shared_ptr<BrowseView>& browseView() const { return browseView_; }
+  const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
+
+  // ---- Dealing (page_dealing.cpp) ----
+  std::shared_ptr<Page> requestPageBySequence(int index) override;
+  std::shared_ptr<Page> requestPageByRandomRepeat(bool option) override;
+  void requestShufflePhoto(Page& page) override;
+  // A pattern of the Instant (or VozoraRadad) list: with the flag one at random, never the last chosen
+  // (nor, for VozoraRadad, the list's empty entry); without it the first.
+  static std::optional<std::string> randomInstantPatternName(bool random);
+  static std::optional<std::string> randomExtreamPatternName(bool random);
+
+  // ---- The editor's requests ----
+  void doShake();
+  void doLayout(bool share);
+  void doSelectPaper();
+  void doSelectPhoto();
+  void animateIntro();
+  void introAction();
+
+  // ---- Overlays' reports ----
+  void shakingViewEndWithSelectionPage(ShakingView& view, int selection, std::shared_ptr<Page> page) override;
+  void layoutViewEndWithSelectionPage(LayoutView& view, int selection, std::shared_ptr<Page> page) override;
+  void paperSelectionViewClose() override;
+  void paperSelectionViewDoneWithPaperTypeSubType(PaperType paperType, WallpaperSubType subType) override;
+  void paperSelectionViewDidDone();
+  void photoPickingViewClose() override;
+  void photoPickingViewPaste(gfx::ImagePtr image) override;
+  void photoPickingViewPickType(PhotoSourceType type) override;
+  // Removes the source menu and the dimming layer at once.
+  void photoPickingViewRemove();
+  void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
+
+  // ---- For the photo sources ----
+  // The photo type of the work (the delegate's; Multi without one).
+  PhotoType photoType() const;
+  // Starts loading what a source queued: after `delay` seconds the picking run starts; with the indicator
+  // the user interface is locked and the busy wheel spins until the run ends.
+  void startLoading(double delay, bool withIndicator);
+  void pickingDone();
+
+  // ---- The tray's reports ----
+  void contentSizeChangedScrollToBottom(gfx::Size size, bool scrollToBottom) override;
+  void contentDeleted() override;
+  void pickingThreadFinished() override;
+  void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+  void showShakeTipWithDelay(double delay);
+
+  // ---- State ----
+  bool allowShaking() const { return allowShaking_; }
+  void setAllowShaking(bool allow) { allowShaking_ = allow; }
+  int lastRandomIndex() const { return lastRandomIndex_; }
+  const std::shared_ptr<ShakingView>& shakingView() const { return shakingView_; }
+  const std::shared_ptr<LayoutView>& layoutView() const { return layoutView_; }
+  const std::shared_ptr<PhotoPickingView>& photoView() const { return photoView_; }
+  const std::shared_ptr<PaperSelectionView>& paperView() const { return paperView_; }
+  const std::shared_ptr<ui::View>& bgView() const { return bgView_; }
+  const std::shared_ptr<ui::ActivityIndicatorView>& indicator() const { return indicator_; }
+
+ private:
+  std::shared_ptr<BrowseViewController> self();
+  std::shared_ptr<ui::View> overlayHost() const;
+  int photoCount() const;
+  int templateCount() const;
+  // Whether there is a layout for the photos; tells the user when there is none.
+  bool checkLayoutAvailable();
+  void alert(int tag, const std::string& messageKey);
+  // The menu pop-up shared by the paper and the source menu.
+  void popUpMenu(const std::shared_ptr<ui::View>& menu, gfx::Point anchor);
+  void closeMenu(std::function<void()> done);
+  void removeMenu();
+  void openLayoutPicker();
+  void styleSequencePage(Page& page, PhotoType photoType, int photoCount);
+
+  std::weak_ptr<BrowseViewControllerDelegate> delegate_;
+  std::weak_ptr<ui::ViewController> parentController_;
+  std::shared_ptr<const PhotoSourceRegistry> sources_;
+  std::shared_ptr<media::Pasteboard> pasteboard_;
+  std::shared_ptr<ui::ScrollView> scrollView_;
+  std::shared_ptr<BrowseView> browseView_;
+  std::shared_ptr<LayoutView> layoutView_;
+  std::shared_ptr<ShakingView> shakingView_;
+  std::shared_ptr<ui::View> bgView_;
+  std::shared_ptr<PhotoPickingView> photoView_;
+  std::shared_ptr<PaperSelectionView> paperView_;
+  gfx::AffineTransform transformSave_;
+  bool menuClosing_ = false;
+  bool offsetScroll_ = false;
+  double targetYOffset_ = 0;
+  gfx::Size targetSize_;
+  bool allowShaking_ = true;
+  int lastRandomIndex_ = -1;
+  std::shared_ptr<ui::ActivityIndicatorView> indicator_;
+};
+
+}  // namespace quilt

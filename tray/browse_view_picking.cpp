@@ -1,0 +1,137 @@
+// The picking run: the worker thread that loads the pick queue, and the main-thread steps that show each
+// photo as it arrives and end the run.
+#include <utility>
+
+#include "foundation/app_values.h"
+#include "foundation/device_checks.h"
+#include "foundation/localized_text.h"
+#include "foundation/ui/alerts.h"
+#include "platform/core/log.h"
+#include "platform/core/run_loop.h"
+#include "platform/core/thread.h"
+#include "platform/ui/animations.h"
+#include "tray/browse_view.h"
+#include "tray/browse_view_picking.h"
+#include "tray/photo_loading.h"
+#include "tray/thumb_view.h"
+#include "tray/tray_grid.h"
+
+namespace quilt {
+
+namespace {
+
+constexpr double kAlbumWaitSeconds = 0.5;
+constexpr double kThumbnailFadeSeconds = 0.3;
+
+}  // namespace
+
+void BrowseView::doPickingThreadForPhotoTypeSinglePicking(PhotoType photoType, bool singlePicking) {
+  singlePicking_ = singlePicking;
+  photoType_ = photoType;
+  threadRunning_ = true;
+  // One picking thread at a time: while one works on the queue it also takes the entries added now.
+  if (picking_->queue.claimWorker()) startPickingThread();
+}
+
+void BrowseView::startPickingThread() {
+  auto shared = picking_;
+  std::weak_ptr<BrowseView> weak = std::static_pointer_cast<BrowseView>(sharedView());
+  auto album = album_ ? album_ : media::PhotoAlbum::shared();
+
+  PhotoLoading loading;
+  loading.photoType = photoType_.value_or(PhotoType::Multi);
+  loading.retina = isRetinaDisplay();
+  loading.saveToAlbum = [shared, weak, album](gfx::ImagePtr image) {
+    // Saves run on while the thread goes on, but only so many at once.
+    while (shared->saveCount.load() > maxPendingAlbumSaves() && !shared->abandoned) {
+      core::log("wait");
+      sleepSeconds(kAlbumWaitSeconds);
+    }
+    ++shared->saveCount;
+    album->saveImage(std::move(image), [shared, weak](std::optional<std::string> error) {
+      --shared->saveCount;
+      if (auto view = weak.lock()) view->imageDidFinishSavingWithError(error);
+    });
+  };
+
+  core::detachThread("tray-picking", [shared, weak, loading = std::move(loading)] {
+    while (!shared->abandoned) {
+      auto taken = shared->queue.takeNext();
+      if (!taken) break;
+      core::CleanupScope entryScope;
+      auto loaded = loadPickEntry(taken->entry, loading);
+      if (!loaded) {
+        shared->queue.finish(taken->id, false);
+        core::RunLoop::main().post([weak, message = loaded.error()]() mutable {
+          if (auto view = weak.lock()) view->pickingFailed(std::move(message));
+        });
+        continue;
+      }
+      auto photo = std::make_shared<PhotoNode>(loaded->image, loaded->thumb, loaded->fileName);
+      bool shown = false;
+      // Photos arrive one at a time, in queue order; the entry leaves the queue as its photo joins the
+      // tray, so that the counts never hold it twice.
+      core::RunLoop::main().postAndWait([&] {
+        shared->queue.finish(taken->id, true);
+        if (auto view = weak.lock()) {
+          view->refreshPicking(photo);
+          shown = true;
+        }
+      });
+      if (!shown) photo->removeCopy();
+    }
+    core::RunLoop::main().post([weak] {
+      if (auto view = weak.lock()) view->endPickingThread();
+    });
+  });
+}
+
+void BrowseView::refreshPicking(const std::shared_ptr<PhotoNode>& photo) {
+  photos_.push_back(photo);
+  const int cell = singlePicking_ ? 0 : getPhotoCount() - 1;
+  auto thumb = addThumbnail(photo, cell);
+  thumb->setAlpha(0);
+  auto first = thumbAt(0);
+  const bool replacing = singlePicking_ && getPhotoCount() > 1;
+  ui::animate(kThumbnailFadeSeconds, 0, ui::AnimationOptionCurveEaseOut, [&] {
+    thumb->setAlpha(1);
+    if (replacing && first) first->setAlpha(0);
+  });
+  layOutTray(true);
+}
+
+void BrowseView::pickingFailed(std::string message) {
+  runFailures_.push_back(std::move(message));
+}
+
+void BrowseView::endPickingThread() {
+  // A newer thread took over entries added as this one finished: the run goes on with it.
+  if (picking_->queue.workerActive()) return;
+  picking_->queue.removeFailed();
+  if (singlePicking_ && getPhotoCount() > 1) {
+    removePhotoAt(0);
+    for (int i = 0; i < getPhotoCount(); ++i)
+      if (auto thumb = thumbAt(i)) thumb->setFrame(thumbnailCellFrame(i));
+    layOutTray(false);
+  }
+  threadRunning_ = false;
+  if (auto d = delegate()) d->pickingThreadFinished();
+  if (!runFailures_.empty()) {
+    std::string message = localizedText("PHOTO_NOT_LOADED");
+    for (const std::string& failure : runFailures_) message += "\n" + failure;
+    runFailures_.clear();
+    showAlert(kLoadFailedAlertTag, localizedText("PHOTO_NOT_LOADED_TITLE"), message, nullptr, std::nullopt);
+  }
+}
+
+void BrowseView::imageDidFinishSavingWithError(const std::optional<std::string>& error) {
+  if (!error) return;
+  core::log("error %s", error->c_str());
+  if (albumAlertShowing_) return;
+  albumAlertShowing_ = true;
+  showAlert(kAlbumFailedAlertTag, localizedText("SAVE_TO_ALBUM_FAILED_TITLE"),
+            localizedText("SAVE_TO_ALBUM_FAILED") + "\n" + *error,
+            std::static_pointer_cast<BrowseView>(sharedView()), std::nullopt);
+}
+
+}  // namespace quilt

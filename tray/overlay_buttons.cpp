@@ -1,0 +1,126 @@
+#include "tray/overlay_buttons.h"
+
+#include "foundation/localized_text.h"
+#include "platform/graphics/font.h"
+#include "platform/ui/animations.h"
+
+namespace quilt {
+
+namespace {
+
+constexpr double kExitWidth = 69, kExitHeight = 68, kExitRowOffset = 77, kExitHopOffset = 92;
+constexpr double kIconWidth = 56, kIconHeight = 54, kIconCenterY = 35;
+constexpr double kSettleSeconds = 0.15;
+
+gfx::AffineTransform scale(double s) {
+  return gfx::AffineTransform::scaling(s, s);
+}
+
+}  // namespace
+
+void moveViewTop(ui::View& view, double y) {
+  // The centre, not the frame: it stays right while the view is scaled.
+  const double halfHeight = view.bounds().height() / 2;
+  view.setCenter({view.center().x, y + halfHeight});
+}
+
+ButtonPtr makeOverlayButton(int tag, const gfx::Rect& frame, const std::string& imageName,
+                            const std::optional<std::string>& titleKey, double titleGrey, int titleTop) {
+  ButtonPtr button = buttonWithTagFrame(tag, frame);
+  setButtonBackgroundImageNamed(*button, imageName);
+  if (titleKey) {
+    setButtonTitle(*button, localizedText(*titleKey), std::string("Helvetica"), 12);
+    setButtonTitleColor(*button, gfx::Color{titleGrey, titleGrey, titleGrey, 1});
+    setButtonTitleInsets(*button, titleTop, 0, 0, 0);
+  }
+  button->setAlpha(0);
+  return button;
+}
+
+std::array<ButtonPtr, 3> makeExitButtons(double height, double titleGrey) {
+  const double y = height - kExitRowOffset;
+  return {makeOverlayButton(kSelectionCancel, {50, y, kExitWidth, kExitHeight}, "btCancel.png",
+                            std::string("B_CANCEL"), titleGrey, 68),
+          makeOverlayButton(kSelectionEdit, {125, y, kExitWidth, kExitHeight}, "btEdit.png",
+                            std::string("B_EDIT"), titleGrey, 68),
+          makeOverlayButton(kSelectionShare, {200, y, kExitWidth, kExitHeight}, "btShare.png",
+                            std::string("B_SHARE"), titleGrey, 68)};
+}
+
+ButtonPtr makeIconButton(int tag, double centerX, const std::string& imageName) {
+  const gfx::Rect frame(centerX - kIconWidth / 2, kIconCenterY - kIconHeight / 2, kIconWidth, kIconHeight);
+  return makeOverlayButton(tag, frame, imageName, std::nullopt, 0, 0);
+}
+
+void prepareOverlayEntrance(const std::array<ButtonPtr, 3>& exits, const ButtonPtr& icon) {
+  ui::performWithoutAnimation([&] {
+    for (const auto& exit : exits) exit->setTransform(scale(0.8));
+    moveViewTop(*icon, -icon->bounds().height());
+    icon->setAlpha(0);
+  });
+}
+
+void bounceOverlayButton(const ButtonPtr& button, const std::string& name, ui::AnimationCurve curve,
+                         double duration, double delay, const std::function<void()>& change,
+                         const OverlayPlaces& places) {
+  ui::beginAnimations(name, button);
+  ui::setAnimationCurve(curve);
+  ui::setAnimationDuration(duration);
+  ui::setAnimationDelay(delay);
+  ui::setAnimationDidStop([button, places](const std::string& stopped, bool, const ui::AnimationContext&) {
+    settleOverlayButton(stopped, button, places);
+  });
+  change();
+  ui::commitAnimations();
+}
+
+void settleOverlayButton(const std::string& name, const ButtonPtr& button, const OverlayPlaces& places) {
+  if (name == "move") {
+    ui::animate(kSettleSeconds, 0, ui::AnimationOptionCurveEaseIn,
+                [&] { moveViewTop(*button, places.height - kExitRowOffset); });
+  } else if (name == "resize" || name == "iconMove") {
+    ui::animate(kSettleSeconds, 0, ui::AnimationOptionCurveEaseIn,
+                [&] { button->setTransform(gfx::AffineTransform::identity()); });
+  } else if (name == "iconShow") {
+    ui::animate(kSettleSeconds, 0, ui::AnimationOptionCurveEaseOut,
+                [&] { moveViewTop(*button, places.rectIcon.minY()); });
+  }
+}
+
+void bounceExitButtons(const std::array<ButtonPtr, 3>& exits, bool moving, const OverlayPlaces& places) {
+  for (size_t i = 0; i < exits.size(); ++i) {
+    const auto& exit = exits[i];
+    const double delay = 0.1 * static_cast<double>(i);
+    if (moving) {
+      bounceOverlayButton(
+          exit, "move", ui::AnimationCurve::EaseOut, 0.15, delay,
+          [&] { moveViewTop(*exit, places.height - kExitHopOffset); }, places);
+    } else {
+      bounceOverlayButton(
+          exit, "resize", ui::AnimationCurve::EaseOut, 0.3, delay,
+          [&] {
+            exit->setTransform(scale(1.2));
+            exit->setAlpha(1);
+          },
+          places);
+    }
+  }
+}
+
+void bounceIconButton(const ButtonPtr& icon, bool moving, const OverlayPlaces& places) {
+  if (moving) {
+    bounceOverlayButton(
+        icon, "iconMove", ui::AnimationCurve::EaseOut, 0.15, 0.4, [&] { icon->setTransform(scale(1.5)); },
+        places);
+  } else {
+    bounceOverlayButton(
+        icon, "iconShow", ui::AnimationCurve::EaseIn, 0.3, 0.4,
+        [&] {
+          icon->setAlpha(1);
+          moveViewTop(*icon, places.rectIcon.minY() + 5);
+        },
+        places);
+  }
+}
+
+}  // namespace quilt

@@ -1,0 +1,56 @@
+// The buttons the shake screen and the layout picker share: three exits along the bottom (cancel, edit,
+// share), a round icon button at the top right, and the bounces that show them.
+//
+// Each bounce is a named animation block of its own whose end settles the button: "move" back down to its
+// row, "resize" and "iconMove" back to the identity transform, "iconShow" to the icon's resting place.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/ui/control_factories.h"
+#include "platform/ui/animation_types.h"
+
+namespace quilt {
+
+inline constexpr int kSelectionCancel = 1;
+inline constexpr int kSelectionEdit = 2;
+inline constexpr int kSelectionShare = 3;
+
+// Where the bounces take the buttons: the screen's height (the exit row) and the icon's resting frame.
+struct OverlayPlaces {
+  double height = 0;
+  gfx::Rect rectIcon;
+};
+
+// A custom button with a background image and, when given, a localized title in Helvetica 12 of the grey,
+// pushed below the image by the top inset. It starts transparent.
+ButtonPtr makeOverlayButton(int tag, const gfx::Rect& frame, const std::string& imageName,
+                            const std::optional<std::string>& titleKey, double titleGrey, int titleTop);
+
+// Cancel, edit and share at (50, 125, 200; height - 77), 69 x 68, titles "B_CANCEL", "B_EDIT", "B_SHARE".
+std::array<ButtonPtr, 3> makeExitButtons(double height, double titleGrey);
+
+// The 56 x 54 icon button centred at (x, 35).
+ButtonPtr makeIconButton(int tag, double centerX, const std::string& imageName);
+
+// Before the first bounce: the exits at scale 0.8, the icon above the screen's top edge, transparent.
+void prepareOverlayEntrance(const std::array<ButtonPtr, 3>& exits, const ButtonPtr& icon);
+
+// The exits grow in ("resize", moving NO) or hop up ("move", moving YES), 0.1 s apart.
+void bounceExitButtons(const std::array<ButtonPtr, 3>& exits, bool moving, const OverlayPlaces& places);
+// The icon drops in ("iconShow", moving NO) or swells ("iconMove", moving YES), after the exits.
+void bounceIconButton(const ButtonPtr& icon, bool moving, const OverlayPlaces& places);
+// One named bounce; its end settles the button.
+void bounceOverlayButton(const ButtonPtr& button, const std::string& name, ui::AnimationCurve curve,
+                         double duration, double delay, const std::function<void()>& change,
+                         const OverlayPlaces& places);
+// The settling step of a bounce (0.15 s).
+void settleOverlayButton(const std::string& name, const ButtonPtr& button, const OverlayPlaces& places);
+
+// Moves the view so that its frame's top lies at y (its transform untouched).
+void moveViewTop(ui::View& view, double y);
+
+}  // namespace quilt

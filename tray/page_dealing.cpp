@@ -1,0 +1,210 @@
+// Dealing pages for the tray's photos: in catalogue order (the layout picker and the way straight to
+// Edit or Share), at random without dealing the same layout twice in a row (the shake screen), and
+// dealing the photos of a page anew. Each photo type styles its pages its own way.
+#include <vector>
+
+#include "foundation/app_values.h"
+#include "foundation/random_choice.h"
+#include "model/template/template_catalogue.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "tray/browse_view_controller.h"
+
+namespace quilt {
+
+namespace {
+
+// The last background patterns chosen at random, for the whole process.
+int lastInstantPatternIndex = -1;
+int lastExtremePatternIndex = -1;
+
+constexpr int kGridInnerFrameSteps = 2;
+
+// The cells photos can go in: the template's photo count, never more than the page has cells.
+int cellCount(const Page& page) {
+  const int cells = static_cast<int>(page.sections().size());
+  return page.tmpl() ? std::min(page.tmpl()->numPhoto(), cells) : 0;
+}
+
+Section& cell(Page& page, int index) {
+  return *page.sections()[static_cast<size_t>(index)];
+}
+
+std::shared_ptr<Page> makePage(PhotoType photoType, PaperType paperType, WallpaperSubType subType,
+                               int photoCount, int index) {
+  auto tmpl = makeTemplateForPhotoType(photoType, paperType, subType, photoCount, index);
+  if (!tmpl) {
+    core::log("No template %d for %d photos: %s", index, photoCount, templateErrorText(tmpl.error()));
+    return nullptr;
+  }
+  return Page::initWithTemplate(*tmpl, photoType);
+}
+
+// The Instant look: a white first cell with a black vignette, a wide frame.
+void styleInstant(Page& page) {
+  if (!page.sections().empty()) {
+    cell(page, 0).setCellColor(gfx::Color::white());
+    cell(page, 0).setOverlayTypeWithColor(CellOverlay::Vignette, gfx::Color::black());
+  }
+  page.setOutFrameThickness(15.0);
+}
+
+// Photos into cells at random. With more photos than cells a random subset shows, each photo once; with
+// fewer, every photo shows once and the other cells only a colour (cleared of any photo when `clear`).
+void dealPhotos(Page& page, const std::vector<gfx::ImagePtr>& images, bool clear) {
+  const int cells = cellCount(page);
+  const int photos = static_cast<int>(images.size());
+  if (photos > cells) {
+    std::vector<int> order(static_cast<size_t>(photos));
+    pickDistinctRandoms(0, photos - 1, order);
+    for (int i = 0; i < cells; ++i) {
+      const int photo = order[static_cast<size_t>(i)];
+      cell(page, i).setCellColor(randomCellColor());
+      cell(page, i).setImage(images[static_cast<size_t>(photo)]);
+      cell(page, i).setImageIndex(photo);
+    }
+    return;
+  }
+  std::vector<int> order(static_cast<size_t>(cells));
+  pickDistinctRandoms(0, cells - 1, order);
+  for (int i = 0; i < cells; ++i) {
+    Section& target = cell(page, order[static_cast<size_t>(i)]);
+    target.setCellColor(randomCellColor());
+    if (i < photos) {
+      target.setImage(images[static_cast<size_t>(i)]);
+      target.setImageIndex(i);
+    } else if (clear) {
+      target.setImage(nullptr);
+      target.setImageIndex(-1);
+    }
+  }
+}
+
+}  // namespace
+
+int BrowseViewController::templateCount() const {
+  if (!browseView_ || !browseView_->paperType()) return 0;
+  return templateCountForPhotoType(photoType(), *browseView_->paperType(), photoCount());
+}
+
+std::shared_ptr<Page> BrowseViewController::requestPageBySequence(int index) {
+  if (!browseView_ || index < 0 || index >= templateCount()) return nullptr;
+  const PhotoType type = photoType();
+  const std::vector<gfx::ImagePtr> images = browseView_->getImages();
+  auto page = makePage(type, *browseView_->paperType(), browseView_->paperSubType(),
+                       static_cast<int>(images.size()), index);
+  if (!page) return nullptr;
+  const int cells = static_cast<int>(page->sections().size());
+  for (int i = 0; i < cells; ++i) {
+    if (i < static_cast<int>(images.size())) {
+      cell(*page, i).setImage(images[static_cast<size_t>(i)]);
+      cell(*page, i).setImageIndex(i);
+    } else {
+      cell(*page, i).setCellColor(randomCellColor());
+    }
+  }
+  styleSequencePage(*page, type, static_cast<int>(images.size()));
+  return page;
+}
+
+void BrowseViewController::styleSequencePage(Page& page, PhotoType photoType, int photoCount) {
+  switch (photoType) {
+    case PhotoType::Grid:
+      page.setFramePinking(kPinkingNone);
+      page.setFrameCorner(kCornerNone);
+      page.setInFrameThickness(0.0);
+      page.setOutFrameThickness(2.0);
+      break;
+    case PhotoType::Instant:
+      styleInstant(page);
+      page.setPattern(instantPatternName(0));
+      break;
+    case PhotoType::PIP:
+      page.setFrameShadow(kShadowGrow);
+      break;
+    case PhotoType::VozoraRadad:
+      page.setOutFrameThickness(photoCount == 1 ? 12.0 : 4.0);
+      page.setInFrameThickness(photoCount == 1 ? 0.0 : 2.0);
+      page.setPattern(std::nullopt);
+      break;
+    case PhotoType::Multi:
+    case PhotoType::Single:
+    case PhotoType::Wide:
+    case PhotoType::Wallpaper:
+      break;
+  }
+}
+
+std::shared_ptr<Page> BrowseViewController::requestPageByRandomRepeat(bool option) {
+  const int count = templateCount();
+  // No layout for these photos: nothing to deal (the shake screen shows an empty page).
+  if (count <= 0) return nullptr;
+  const PhotoType type = photoType();
+  const std::vector<gfx::ImagePtr> images = browseView_->getImages();
+
+  int index = static_cast<int>(core::randomInt(count));
+  while (count >= 2 && index == lastRandomIndex_) index = static_cast<int>(core::randomInt(count));
+  lastRandomIndex_ = index;
+
+  auto page = makePage(type, *browseView_->paperType(), browseView_->paperSubType(),
+                       static_cast<int>(images.size()), index);
+  if (!page) return nullptr;
+  dealPhotos(*page, images, false);
+
+  switch (type) {
+    case PhotoType::Grid:
+      page->setOutFrameThickness(2.0);
+      page->setInFrameThickness(static_cast<double>(core::randomInt(kGridInnerFrameSteps)) * 0.5);
+      return page;  // a grid keeps its plain edge
+    case PhotoType::Instant:
+      styleInstant(*page);
+      page->setPattern(randomInstantPatternName(option));
+      break;
+    case PhotoType::PIP:
+      page->setFrameShadow(kShadowGrow);
+      break;
+    case PhotoType::VozoraRadad:
+      if (images.size() == 1) page->setOutFrameThickness(12.0);
+      page->setPattern(randomExtreamPatternName(true));
+      break;
+    case PhotoType::Multi:
+    case PhotoType::Single:
+    case PhotoType::Wide:
+    case PhotoType::Wallpaper:
+      break;
+  }
+  if (option) page->setFramePinking(static_cast<int>(core::randomInt(kPinkingCount)));
+  return page;
+}
+
+void BrowseViewController::requestShufflePhoto(Page& page) {
+  if (page.tmpl() && page.tmpl()->numPhoto() == 2) {
+    page.randomWithOption(Page::kRandomShuffle);
+    return;
+  }
+  if (!browseView_) return;
+  dealPhotos(page, browseView_->getImages(), true);
+  if (photoType() == PhotoType::Instant && !page.sections().empty())
+    cell(page, 0).setCellColor(gfx::Color::white());
+}
+
+std::optional<std::string> BrowseViewController::randomInstantPatternName(bool random) {
+  int index = 0;
+  if (random) {
+    index = randomIntExcept(0, instantPatternCount() - 1, lastInstantPatternIndex);
+    lastInstantPatternIndex = index;
+  }
+  return instantPatternName(index);
+}
+
+std::optional<std::string> BrowseViewController::randomExtreamPatternName(bool random) {
+  int index = 0;
+  if (random) {
+    // Entry 0 of the list is "no pattern": a random pattern is always a pattern.
+    index = randomIntExcept(1, extremePatternCount() - 1, lastExtremePatternIndex);
+    lastExtremePatternIndex = index;
+  }
+  return extremePatternName(index);
+}
+
+}  // namespace quilt

@@ -1,0 +1,182 @@
+#include "tray/photo_loading.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "foundation/app_values.h"
+#include "foundation/image_fitting.h"
+#include "foundation/ui/image_helpers.h"
+#include "platform/core/files.h"
+#include "platform/core/log.h"
+#include "platform/graphics/image_codecs.h"
+#include "platform/net/http_client.h"
+#include "tray/working_copies.h"
+
+namespace quilt {
+
+namespace {
+
+using LoadResult = tl::expected<LoadedPhoto, std::string>;
+
+constexpr double kUnbounded = std::numeric_limits<double>::max();
+
+int workingEdge(PhotoType photoType) {
+  return workingSizeLimitForPhotoType(photoType, kUnbounded, kUnbounded);
+}
+int albumEdge() {
+  return albumSaveSizeLimit(kUnbounded, kUnbounded);
+}
+int workingLimitOf(PhotoType photoType, const gfx::Image& image) {
+  const gfx::Size size = image.size();
+  return workingSizeLimitForPhotoType(photoType, size.width, size.height);
+}
+
+// Decodes no smaller than the largest edge a later step keeps. A JPEG larger than `keep` comes out at
+// least one pixel longer than it, so the limits decide about it as they would about the whole picture.
+tl::expected<gfx::ImagePtr, std::string> decodeKeeping(const core::Data& bytes, int keep) {
+  return gfx::decodeImage(bytes.data(), bytes.size(), keep + 1);
+}
+
+tl::unexpected<std::string> failure(const char* logLine, const std::string& what, const std::string& why) {
+  core::log("%s:%s (%s)", logLine, what.c_str(), why.c_str());
+  return tl::unexpected(what + ": " + why);
+}
+
+// The working image and thumbnail of the (possibly reduced) picture whose copy was written.
+LoadResult finish(const gfx::ImagePtr& image, const CopyResult& copy, const PhotoLoading& loading,
+                  const std::string& what) {
+  if (!copy) return failure("file saving failed.", what, copy.error());
+  LoadedPhoto photo;
+  photo.fileName = *copy;
+  photo.image = makeWorkingImage(image, loading.photoType);
+  photo.thumb = makeThumbnail(photo.image, loading.retina);
+  if (!photo.image || !photo.thumb) {
+    (void)removeCurrentPhoto(*copy);
+    return failure("file loading failed.", what, "the picture could not be scaled");
+  }
+  return photo;
+}
+
+LoadResult loadFile(const FilePick& pick, const PhotoLoading& loading) {
+  const std::string what = describePickEntry(pick);
+  auto bytes = core::readFile(pick.path, kMaxPhotoFileBytes);
+  if (!bytes) return failure("file loading failed.", what, bytes.error());
+  const int keep = std::max(workingEdge(loading.photoType), pick.saveToAlbum ? albumEdge() : 0);
+  auto decoded = decodeKeeping(*bytes, keep);
+  if (!decoded || !*decoded)
+    return failure("file loading failed.", what, decoded ? "no picture" : decoded.error());
+  gfx::ImagePtr image = *decoded;
+  bool reduced = false;
+  if (pick.saveToAlbum) {
+    const gfx::Size size = image->size();
+    if (const int limit = albumSaveSizeLimit(size.width, size.height)) {
+      image = scaleImageToFit(image, limit, limit);
+      reduced = true;
+    }
+    if (loading.saveToAlbum && image) loading.saveToAlbum(image);
+  }
+  if (!image) return failure("file loading failed.", what, "the picture could not be scaled");
+  CopyResult copy;
+  if (const int limit = workingLimitOf(loading.photoType, *image)) {
+    image = scaleImageToFit(image, limit, limit);
+    if (!image) return failure("file loading failed.", what, "the picture could not be scaled");
+    copy = saveFileWithImage(*image);
+  } else if (reduced) {
+    copy = saveFileWithImage(*image);
+  } else {
+    copy = saveFileWithFile(pick.path);
+  }
+  return finish(image, copy, loading, what);
+}
+
+LoadResult loadURL(const URLPick& pick, const PhotoLoading& loading) {
+  const std::string what = describePickEntry(pick);
+  net::HttpRequest request;
+  request.url = pick.url;
+  request.timeoutSeconds = loading.urlTimeoutSeconds;
+  request.maxResponseBytes = loading.maxURLBytes;
+  const net::HttpResult reply = net::sendSynchronousRequest(request);
+  if (!reply) return failure("file download failed.", what, reply.error().message);
+  if (reply->statusCode < 200 || reply->statusCode > 299)
+    return failure("file download failed.", what, "HTTP status " + std::to_string(reply->statusCode));
+  auto decoded = decodeKeeping(reply->body, workingEdge(loading.photoType));
+  if (!decoded || !*decoded)
+    return failure("file loading failed.", what, decoded ? "no picture" : decoded.error());
+  gfx::ImagePtr image = *decoded;
+  CopyResult copy;
+  if (const int limit = workingLimitOf(loading.photoType, *image)) {
+    image = scaleImageToFit(image, limit, limit);
+    if (!image) return failure("file loading failed.", what, "the picture could not be scaled");
+    copy = saveFileWithImage(*image);
+  } else {
+    copy = saveFileWithData(reply->body);
+  }
+  return finish(image, copy, loading, what);
+}
+
+// A picture already in memory (camera, pasteboard, map): saved to the album as it is, reduced to the
+// working edge and stored upright.
+LoadResult loadPicture(gfx::ImagePtr image, bool saveToAlbum, const PhotoLoading& loading,
+                       const std::string& what) {
+  if (!image) return failure("file loading failed.", what, "no picture");
+  if (saveToAlbum && loading.saveToAlbum) loading.saveToAlbum(image);
+  if (const int limit = workingLimitOf(loading.photoType, *image))
+    image = scaleImageToFit(image, limit, limit);
+  if (image && image->orientation() != gfx::Orientation::Up) image = redrawImage(image);
+  if (!image) return failure("file loading failed.", what, "the picture could not be scaled");
+  return finish(image, saveFileWithImage(*image), loading, what);
+}
+
+LoadResult loadAsset(const AssetPick& pick, const PhotoLoading& loading) {
+  const std::string what = describePickEntry(pick);
+  if (!pick.asset) return failure("file loading failed.", what, "no library photo");
+  if (auto adjusted = pick.asset->adjustedImage()) {
+    if (!*adjusted) return failure("file loading failed.", what, adjusted->error());
+    // The adjusted picture is as large as the library's photo: it gets the working edge like any other.
+    return loadPicture(**adjusted, false, loading, what);
+  }
+  auto bytes = pick.asset->originalBytes();
+  if (!bytes) return failure("file loading failed.", what, bytes.error());
+  auto image = pick.asset->fullScreenImage();
+  if (!image || !*image) return failure("file loading failed.", what, image ? "no picture" : image.error());
+  return finish(*image, saveImageFileWithData(*bytes), loading, what);
+}
+
+}  // namespace
+
+gfx::ImagePtr makeWorkingImage(const gfx::ImagePtr& image, PhotoType photoType) {
+  if (!image) return nullptr;
+  const int edge = pickImageEdgeForPhotoType(photoType);
+  const gfx::Size size = image->size();
+  if (size.width > edge || size.height > edge) return fitImageIntoBox(image, edge, edge);
+  if (image->orientation() != gfx::Orientation::Up) return redrawImage(image);
+  return image;
+}
+
+gfx::ImagePtr makeThumbnail(const gfx::ImagePtr& workingImage, bool retina) {
+  const double side = retina ? 150 : 75;
+  return scaleImageToFill(workingImage, side, side);
+}
+
+tl::expected<LoadedPhoto, std::string> loadPickEntry(const PickEntry& entry, const PhotoLoading& loading) {
+  struct Load {
+    const PhotoLoading& loading;
+    LoadResult operator()(const FilePick& pick) const { return loadFile(pick, loading); }
+    LoadResult operator()(const URLPick& pick) const { return loadURL(pick, loading); }
+    LoadResult operator()(const ImagePick& pick) const {
+      return loadPicture(pick.image, pick.saveToAlbum, loading, describePickEntry(pick));
+    }
+    LoadResult operator()(const AssetPick& pick) const { return loadAsset(pick, loading); }
+  };
+  return std::visit(Load{loading}, entry);
+}
+
+tl::expected<LoadedPhoto, std::string> loadImage(const gfx::ImagePtr& image, PhotoType photoType,
+                                                 bool retina) {
+  PhotoLoading loading;
+  loading.photoType = photoType;
+  loading.retina = retina;
+  return loadPicture(image, false, loading, "image");
+}
+
+}  // namespace quilt

@@ -1,0 +1,33 @@
+#include "tray/photo_sources.h"
+
+#include <utility>
+
+namespace quilt {
+
+const std::shared_ptr<PhotoSourceRegistry>& PhotoSourceRegistry::shared() {
+  static const std::shared_ptr<PhotoSourceRegistry> registry = std::make_shared<PhotoSourceRegistry>();
+  return registry;
+}
+
+void PhotoSourceRegistry::add(PhotoSourceType type, PhotoSourceOpener opener) {
+  openers_[type] = std::move(opener);
+}
+
+void PhotoSourceRegistry::remove(PhotoSourceType type) {
+  openers_.erase(type);
+}
+
+bool PhotoSourceRegistry::has(PhotoSourceType type) const {
+  return openers_.count(type) > 0;
+}
+
+bool PhotoSourceRegistry::open(PhotoSourceType type, BrowseViewController& tray) const {
+  const auto it = openers_.find(type);
+  if (it == openers_.end()) return false;
+  // A copy: the opener may change the registry.
+  const PhotoSourceOpener opener = it->second;
+  opener(tray);
+  return true;
+}
+
+}  // namespace quilt

@@ -1,0 +1,46 @@
+// The photo sources of the source menu, other than the pasteboard, which the tray reads itself.
+//
+// Each source (camera, library picker, Wi-Fi import, multi-shot camera, map snapshot, online searches) is
+// registered by the code that provides it, usually at start-up, with a function that opens it over the
+// tray. The source menu shows a source's button only while the source is registered, so no button ever
+// leads nowhere. An opened source hands its photos to the tray through BrowseViewController: it queues
+// files, URLs, images or library photos on browseView() and then calls startLoading(). Main thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace quilt {
+
+class BrowseViewController;
+
+// The pick types the source menu sends (2 is the pasteboard's, which is no registered source).
+enum class PhotoSourceType : int {
+  Camera = 0,
+  Album = 1,
+  WiFi = 3,
+  MultiShot = 4,
+  Map = 5,
+  Flickr = 6,
+  Picasa = 7
+};
+
+using PhotoSourceOpener = std::function<void(BrowseViewController& tray)>;
+
+class PhotoSourceRegistry {
+ public:
+  // The registry the tray controllers use unless given another.
+  static const std::shared_ptr<PhotoSourceRegistry>& shared();
+
+  void add(PhotoSourceType type, PhotoSourceOpener opener);
+  void remove(PhotoSourceType type);
+  bool has(PhotoSourceType type) const;
+  // Opens the source over the tray; false when it is not registered.
+  bool open(PhotoSourceType type, BrowseViewController& tray) const;
+
+ private:
+  std::map<PhotoSourceType, PhotoSourceOpener> openers_;
+};
+
+}  // namespace quilt
