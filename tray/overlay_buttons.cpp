@@ -1,5 +1,7 @@
 #include "tray/overlay_buttons.h"
 
+#include <algorithm>
+
 #include "foundation/localized_text.h"
 #include "platform/graphics/font.h"
 #include "platform/ui/animations.h"
@@ -11,6 +13,8 @@ namespace {
 constexpr double kExitWidth = 69, kExitHeight = 68, kExitRowOffset = 77, kExitHopOffset = 92;
 constexpr double kIconWidth = 56, kIconHeight = 54, kIconCenterY = 35;
 constexpr double kSettleSeconds = 0.15;
+constexpr double kTitleWidth = 90, kTitleHeight = 16;
+constexpr int kTitleTag = 99;
 
 gfx::AffineTransform scale(double s) {
   return gfx::AffineTransform::scaling(s, s);
@@ -29,12 +33,30 @@ ButtonPtr makeOverlayButton(int tag, const gfx::Rect& frame, const std::string& 
   ButtonPtr button = buttonWithTagFrame(tag, frame);
   setButtonBackgroundImageNamed(*button, imageName);
   if (titleKey) {
-    setButtonTitle(*button, localizedText(*titleKey), std::string("Helvetica"), 12);
-    setButtonTitleColor(*button, gfx::Color{titleGrey, titleGrey, titleGrey, 1});
-    setButtonTitleInsets(*button, titleTop, 0, 0, 0);
+    // Centred in the button less the top inset: half the inset below the button's middle. Wider than
+    // the button, as a title may be.
+    const double width = std::max(frame.width(), kTitleWidth);
+    const double middle = frame.height() / 2 + titleTop / 2.0;
+    auto title = std::make_shared<ui::Label>(
+        gfx::Rect((frame.width() - width) / 2, middle - kTitleHeight / 2, width, kTitleHeight));
+    title->setBackgroundColor(gfx::Color::clear());
+    title->setFont(gfx::Font::named("Helvetica", 12));
+    title->setTextColor(gfx::Color{titleGrey, titleGrey, titleGrey, 1});
+    title->setTextAlignment(gfx::TextAlignment::Center);
+    title->setNumberOfLines(1);
+    title->setText(localizedText(*titleKey));
+    title->setUserInteractionEnabled(false);
+    title->setTag(kTitleTag);
+    button->addSubview(title);
   }
   button->setAlpha(0);
   return button;
+}
+
+std::shared_ptr<ui::Label> overlayButtonTitle(const ui::Button& button) {
+  for (const auto& view : button.subviews())
+    if (view->tag() == kTitleTag) return std::dynamic_pointer_cast<ui::Label>(view);
+  return nullptr;
 }
 
 std::array<ButtonPtr, 3> makeExitButtons(double height, double titleGrey) {

@@ -27,8 +27,13 @@ struct OverlayPlaces {
 
 // A custom button with a background image and, when given, a localized title in Helvetica 12 of the grey,
 // pushed below the image by the top inset. It starts transparent.
+//
+// The title lies outside the button, where a button's own drawing does not reach, so it is a label of its
+// own on the button (moving and scaling with it), centred where a centred title with that inset goes.
 ButtonPtr makeOverlayButton(int tag, const gfx::Rect& frame, const std::string& imageName,
                             const std::optional<std::string>& titleKey, double titleGrey, int titleTop);
+// The title label of such a button; null without a title.
+std::shared_ptr<ui::Label> overlayButtonTitle(const ui::Button& button);
 
 // Cancel, edit and share at (50, 125, 200; height - 77), 69 x 68, titles "B_CANCEL", "B_EDIT", "B_SHARE".
 std::array<ButtonPtr, 3> makeExitButtons(double height, double titleGrey);
