@@ -110,8 +110,8 @@ std::shared_ptr<Page> BrowseViewController::requestPageBySequence(int index) {
 void BrowseViewController::styleSequencePage(Page& page, PhotoType photoType, int photoCount) {
   switch (photoType) {
     case PhotoType::Grid:
-      page.setFramePinking(kPinkingNone);
-      page.setFrameCorner(kCornerNone);
+      page.setFramePinking(FramePinking::None);
+      page.setFrameCorner(FrameCorner::None);
       page.setInFrameThickness(0.0);
       page.setOutFrameThickness(2.0);
       break;
@@ -120,7 +120,7 @@ void BrowseViewController::styleSequencePage(Page& page, PhotoType photoType, in
       page.setPattern(instantPatternName(0));
       break;
     case PhotoType::PIP:
-      page.setFrameShadow(kShadowGrow);
+      page.setFrameShadow(ShadowType::Grow);
       break;
     case PhotoType::VozoraRadad:
       page.setOutFrameThickness(photoCount == 1 ? 12.0 : 4.0);
@@ -161,7 +161,7 @@ std::shared_ptr<Page> BrowseViewController::requestPageByRandomRepeat(bool optio
       page->setPattern(randomInstantPatternName(option));
       break;
     case PhotoType::PIP:
-      page->setFrameShadow(kShadowGrow);
+      page->setFrameShadow(ShadowType::Grow);
       break;
     case PhotoType::VozoraRadad:
       if (images.size() == 1) page->setOutFrameThickness(12.0);
@@ -173,7 +173,10 @@ std::shared_ptr<Page> BrowseViewController::requestPageByRandomRepeat(bool optio
     case PhotoType::Wallpaper:
       break;
   }
-  if (option) page->setFramePinking(static_cast<int>(core::randomInt(kPinkingCount)));
+  if (option) {
+    const auto styles = allEnumValues<FramePinking>();
+    page->setFramePinking(styles[static_cast<size_t>(core::randomInt(static_cast<int64_t>(styles.size())))]);
+  }
   return page;
 }
 

@@ -31,10 +31,15 @@ int workingLimitOf(PhotoType photoType, const gfx::Image& image) {
   return workingSizeLimitForPhotoType(photoType, size.width, size.height);
 }
 
-// Decodes no smaller than the largest edge a later step keeps. A JPEG larger than `keep` comes out at
-// least one pixel longer than it, so the limits decide about it as they would about the whole picture.
-tl::expected<gfx::ImagePtr, std::string> decodeKeeping(const core::Data& bytes, int keep) {
-  return gfx::decodeImage(bytes.data(), bytes.size(), keep + 1);
+// The picture upright and fitted into edge x edge pixels, decoded no larger than that. Its longer edge is
+// the edge exactly when the picture was at least that large.
+tl::expected<gfx::ImagePtr, std::string> decodeFitted(const core::Data& bytes, int edge) {
+  return gfx::decodeImageFitted(bytes.data(), bytes.size(), edge, edge);
+}
+
+double longerEdge(const gfx::Image& image) {
+  const gfx::Size size = image.size();
+  return std::max(size.width, size.height);
 }
 
 tl::unexpected<std::string> failure(const char* logLine, const std::string& what, const std::string& why) {
@@ -61,29 +66,26 @@ LoadResult loadFile(const FilePick& pick, const PhotoLoading& loading) {
   const std::string what = describePickEntry(pick);
   auto bytes = core::readFile(pick.path, kMaxPhotoFileBytes);
   if (!bytes) return failure("file loading failed.", what, bytes.error());
-  const int keep = std::max(workingEdge(loading.photoType), pick.saveToAlbum ? albumEdge() : 0);
-  auto decoded = decodeKeeping(*bytes, keep);
+  // Decoded straight to the largest size a later step keeps: the album's edge when the photo goes there
+  // too, else the working edge.
+  const int working = workingEdge(loading.photoType);
+  const int keep = pick.saveToAlbum ? std::max(albumEdge(), working) : working;
+  auto decoded = decodeFitted(*bytes, keep);
   if (!decoded || !*decoded)
     return failure("file loading failed.", what, decoded ? "no picture" : decoded.error());
   gfx::ImagePtr image = *decoded;
-  bool reduced = false;
-  if (pick.saveToAlbum) {
-    const gfx::Size size = image->size();
-    if (const int limit = albumSaveSizeLimit(size.width, size.height)) {
-      image = scaleImageToFit(image, limit, limit);
-      reduced = true;
-    }
-    if (loading.saveToAlbum && image) loading.saveToAlbum(image);
-  }
-  if (!image) return failure("file loading failed.", what, "the picture could not be scaled");
+  const bool reduced = longerEdge(*image) >= keep;
+  if (pick.saveToAlbum && loading.saveToAlbum) loading.saveToAlbum(image);
   CopyResult copy;
-  if (const int limit = workingLimitOf(loading.photoType, *image)) {
-    image = scaleImageToFit(image, limit, limit);
+  if (longerEdge(*image) > working) {
+    // Fitted for the album, larger than the working edge (the grid's is smaller).
+    image = scaleImageToFit(image, working, working);
     if (!image) return failure("file loading failed.", what, "the picture could not be scaled");
     copy = saveFileWithImage(*image);
   } else if (reduced) {
     copy = saveFileWithImage(*image);
   } else {
+    // Within every limit: the file itself.
     copy = saveFileWithFile(pick.path);
   }
   return finish(image, copy, loading, what);
@@ -99,18 +101,13 @@ LoadResult loadURL(const URLPick& pick, const PhotoLoading& loading) {
   if (!reply) return failure("file download failed.", what, reply.error().message);
   if (reply->statusCode < 200 || reply->statusCode > 299)
     return failure("file download failed.", what, "HTTP status " + std::to_string(reply->statusCode));
-  auto decoded = decodeKeeping(reply->body, workingEdge(loading.photoType));
+  const int working = workingEdge(loading.photoType);
+  auto decoded = decodeFitted(reply->body, working);
   if (!decoded || !*decoded)
     return failure("file loading failed.", what, decoded ? "no picture" : decoded.error());
-  gfx::ImagePtr image = *decoded;
-  CopyResult copy;
-  if (const int limit = workingLimitOf(loading.photoType, *image)) {
-    image = scaleImageToFit(image, limit, limit);
-    if (!image) return failure("file loading failed.", what, "the picture could not be scaled");
-    copy = saveFileWithImage(*image);
-  } else {
-    copy = saveFileWithData(reply->body);
-  }
+  const gfx::ImagePtr image = *decoded;
+  const CopyResult copy =
+      longerEdge(*image) >= working ? saveFileWithImage(*image) : saveFileWithData(reply->body);
   return finish(image, copy, loading, what);
 }
 

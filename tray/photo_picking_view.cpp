@@ -110,7 +110,7 @@ void PhotoPickingView::pasteArrived(std::optional<media::PasteboardImageData> da
     // No larger than the largest working copy the tray keeps.
     const int keep =
         albumSaveSizeLimit(std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
-    auto decoded = gfx::decodeImage(data->bytes.data(), data->bytes.size(), keep + 1);
+    auto decoded = gfx::decodeImageFitted(data->bytes.data(), data->bytes.size(), keep, keep);
     if (decoded && *decoded)
       image = *decoded;
     else

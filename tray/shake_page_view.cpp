@@ -23,7 +23,7 @@ void ShakePageView::draw(gfx::Context& context, const gfx::Rect&) {
   if (pageRect.isEmpty()) return;
   // The page's outlines are laid out for the size it was last drawn at: drawn here at this view's size.
   page_->setDirtyPath();
-  if (page_->framePinking() == kPinkingNone) {
+  if (page_->framePinking() == FramePinking::None) {
     context.save();
     context.setShadow({0, 0}, kCardShadowBlur, gfx::Color::black(1.0 / 3));
     context.setFillColor(gfx::Color::white());

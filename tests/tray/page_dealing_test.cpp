@@ -54,22 +54,28 @@ class PageDealingTest : public TrayScreen {
   }
 };
 
+constexpr auto kNoPinking = quilt::FramePinking::None;
+constexpr auto kNoCorner = quilt::FrameCorner::None;
+constexpr auto kNoShadow = quilt::ShadowType::None;
+
 TEST_F(PageDealingTest, CataloguePagesAreStyledByPhotoType) {
   struct Case {
     PhotoType type;
     PaperType paper;
     int photos;
     double outFrame, inFrame;
-    int pinking, corner, shadow;
+    quilt::FramePinking pinking;
+    quilt::FrameCorner corner;
+    quilt::ShadowType shadow;
     bool pattern;
   } const cases[] = {
-      {PhotoType::Multi, PaperType::Square, 3, 4, 1, 0, 0, 0, false},
-      {PhotoType::Grid, PaperType::Portrait, 5, 2, 0, 0, 0, 0, false},
-      {PhotoType::Instant, PaperType::Square, 1, 15, 1, 0, 0, 0, true},
-      {PhotoType::PIP, PaperType::Square, 2, 4, 1, 0, 0, quilt::kShadowGrow, false},
-      {PhotoType::VozoraRadad, PaperType::Square, 1, 12, 0, 0, 0, 0, false},
-      {PhotoType::VozoraRadad, PaperType::Square, 3, 4, 2, 0, 0, 0, false},
-      {PhotoType::Wallpaper, PaperType::Portrait, 2, 4, 1, 0, 0, 0, false},
+      {PhotoType::Multi, PaperType::Square, 3, 4, 1, kNoPinking, kNoCorner, kNoShadow, false},
+      {PhotoType::Grid, PaperType::Portrait, 5, 2, 0, kNoPinking, kNoCorner, kNoShadow, false},
+      {PhotoType::Instant, PaperType::Square, 1, 15, 1, kNoPinking, kNoCorner, kNoShadow, true},
+      {PhotoType::PIP, PaperType::Square, 2, 4, 1, kNoPinking, kNoCorner, quilt::ShadowType::Grow, false},
+      {PhotoType::VozoraRadad, PaperType::Square, 1, 12, 0, kNoPinking, kNoCorner, kNoShadow, false},
+      {PhotoType::VozoraRadad, PaperType::Square, 3, 4, 2, kNoPinking, kNoCorner, kNoShadow, false},
+      {PhotoType::Wallpaper, PaperType::Portrait, 2, 4, 1, kNoPinking, kNoCorner, kNoShadow, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(quilt::enumName(c.type) + std::string(" with ") + std::to_string(c.photos));
@@ -156,21 +162,20 @@ TEST_F(PageDealingTest, WithMorePhotosThanCellsASubsetShowsAndWithFewerTheRestIs
     // A grid keeps a plain edge and a thin frame.
     EXPECT_EQ(page->outFrameThickness(), 2);
     EXPECT_TRUE(page->inFrameThickness() == 0 || page->inFrameThickness() == 0.5);
-    EXPECT_EQ(page->framePinking(), 0);
+    EXPECT_EQ(page->framePinking(), kNoPinking);
   }
   EXPECT_GT(arrangements.size(), 10u);
 }
 
 TEST_F(PageDealingTest, PinkingOnlyWithTheOptionAndEachTypeItsOwnLook) {
   fill(PhotoType::PIP, PaperType::Square, 2);
-  std::set<int> pinkings;
+  std::set<quilt::FramePinking> pinkings;
   for (int i = 0; i < 40; ++i) {
     auto first = tray->requestPageByRandomRepeat(false);
-    EXPECT_EQ(first->framePinking(), 0);
-    EXPECT_EQ(first->frameShadow(), quilt::kShadowGrow);
+    EXPECT_EQ(first->framePinking(), kNoPinking);
+    EXPECT_EQ(first->frameShadow(), quilt::ShadowType::Grow);
     auto again = tray->requestPageByRandomRepeat(true);
-    EXPECT_GE(again->framePinking(), 0);
-    EXPECT_LT(again->framePinking(), quilt::kPinkingCount);
+    EXPECT_TRUE(quilt::isEnumValue(again->framePinking()));
     pinkings.insert(again->framePinking());
   }
   EXPECT_GT(pinkings.size(), 5u);
