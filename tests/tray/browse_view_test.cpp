@@ -178,6 +178,19 @@ TEST_F(BrowseViewTest, TheArchiveBringsBackTheSameTrayReadyToUse) {
   EXPECT_FALSE(copy.hasPhotoWithoutOriginal());
   // Archived again, it is the same archive.
   EXPECT_EQ(copy.archive(), archive);
+  EXPECT_TRUE(core::KeyedUnarchiver::open(*archive)->containsValueForKey("paperSubType"));
+
+  // Only a wallpaper keeps its device.
+  copy.setPhotos({});
+  copy.doPickingThreadForPhotoTypeSinglePicking(PhotoType::Multi, false);
+  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !copy.threadRunning(); }, 10));
+  const auto multi = copy.archive();
+  ASSERT_TRUE(multi.has_value());
+  const auto opened = core::KeyedUnarchiver::open(*multi);
+  ASSERT_TRUE(opened.has_value());
+  EXPECT_FALSE(opened->containsValueForKey("paperSubType"));
+  EXPECT_EQ(opened->decodeString("photoType"), std::string("Multi"));
+  EXPECT_EQ(opened->decodeString("paperType"), std::string("Portrait"));
 }
 
 TEST_F(BrowseViewTest, APhotoWhoseCopyIsGoneHasNoOriginal) {
