@@ -69,26 +69,26 @@ void BrowseViewController::alert(int tag, const std::string& messageKey) {
             std::nullopt);
 }
 
-bool BrowseViewController::checkLayoutAvailable() {
+// ---- Shake and leaving the stage ----
+
+bool BrowseViewController::checkPhotosForPages() {
+  auto d = delegate();
+  if (d && d->isPhotoType(PhotoType::PIP) && photoCount() < 2) {
+    alert(kNeedMorePIPAlertTag, "NEED_MORE_PIP");
+    return false;
+  }
+  if (photoCount() == 0) {
+    alert(kNoPhotoAlertTag, "NO_PHOTO");
+    return false;
+  }
   if (templateCount() > 0) return true;
   alert(kNoLayoutAlertTag, "NO_LAYOUT");
   return false;
 }
 
-// ---- Shake and leaving the stage ----
-
 void BrowseViewController::doShake() {
   if (!allowShaking_ || bgView_ || layoutView_ || !browseView_) return;
-  auto d = delegate();
-  if (d && d->isPhotoType(PhotoType::PIP) && photoCount() < 2) {
-    alert(kNeedMorePIPAlertTag, "NEED_MORE_PIP");
-    return;
-  }
-  if (photoCount() == 0) {
-    alert(kNoPhotoAlertTag, "NO_PHOTO");
-    return;
-  }
-  if (!checkLayoutAvailable()) return;
+  if (!checkPhotosForPages()) return;
   playSoundEffect(kSoundShake);
   if (shakingView_) {
     shakingView_->reshake();
@@ -103,17 +103,8 @@ void BrowseViewController::doShake() {
 }
 
 void BrowseViewController::doLayout(bool share) {
-  if (!browseView_) return;
+  if (!browseView_ || !checkPhotosForPages()) return;
   auto d = delegate();
-  if (d && d->isPhotoType(PhotoType::PIP) && photoCount() < 2) {
-    alert(kNeedMorePIPAlertTag, "NEED_MORE_PIP");
-    return;
-  }
-  if (photoCount() == 0) {
-    alert(kNoPhotoAlertTag, "NO_PHOTO");
-    return;
-  }
-  if (!checkLayoutAvailable()) return;
   const bool direct =
       !(d && d->isPhotoType(PhotoType::VozoraRadad)) &&
       (photoCount() == 1 || (d && (d->isPhotoType(PhotoType::Single) || d->isPhotoType(PhotoType::Instant) ||

@@ -141,8 +141,8 @@ class BrowseViewController : public ui::ViewController,
   std::shared_ptr<ui::View> overlayHost() const;
   int photoCount() const;
   int templateCount() const;
-  // Whether there is a layout for the photos; tells the user when there is none.
-  bool checkLayoutAvailable();
+  // Whether there are photos enough (two for PIP) and a layout for them; tells the user when not.
+  bool checkPhotosForPages();
   void alert(int tag, const std::string& messageKey);
   // The menu pop-up shared by the paper and the source menu.
   void popUpMenu(const std::shared_ptr<ui::View>& menu, gfx::Point anchor);

@@ -204,14 +204,9 @@ void LayoutView::buttonClicked(int tag) {
   if (leaving_) return;
   leaving_ = true;
   std::weak_ptr<LayoutView> weak = self();
-  ui::beginAnimations("hide", tag);
-  ui::setAnimationCurve(ui::AnimationCurve::EaseOut);
-  ui::setAnimationDuration(kFadeSeconds);
-  ui::setAnimationDidStop([weak](const std::string&, bool, const ui::AnimationContext& context) {
-    if (auto view = weak.lock()) view->hideDidStop(std::any_cast<int>(context));
+  fadeOutOverlay(self(), tag, [weak](int pressed) {
+    if (auto view = weak.lock()) view->hideDidStop(pressed);
   });
-  setAlpha(0);
-  ui::commitAnimations();
 }
 
 std::shared_ptr<Page> LayoutView::pageShown() const {

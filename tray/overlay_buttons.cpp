@@ -13,6 +13,7 @@ namespace {
 constexpr double kExitWidth = 69, kExitHeight = 68, kExitRowOffset = 77, kExitHopOffset = 92;
 constexpr double kIconWidth = 56, kIconHeight = 54, kIconCenterY = 35;
 constexpr double kSettleSeconds = 0.15;
+constexpr double kFadeSeconds = 0.4;
 constexpr double kTitleWidth = 90, kTitleHeight = 16;
 constexpr int kTitleTag = 99;
 
@@ -21,6 +22,18 @@ gfx::AffineTransform scale(double s) {
 }
 
 }  // namespace
+
+void fadeOutOverlay(const std::shared_ptr<ui::View>& overlay, int tag, std::function<void(int tag)> faded) {
+  ui::beginAnimations("hide", tag);
+  ui::setAnimationCurve(ui::AnimationCurve::EaseOut);
+  ui::setAnimationDuration(kFadeSeconds);
+  ui::setAnimationDidStop(
+      [faded = std::move(faded)](const std::string&, bool, const ui::AnimationContext& context) {
+        faded(std::any_cast<int>(context));
+      });
+  overlay->setAlpha(0);
+  ui::commitAnimations();
+}
 
 void moveViewTop(ui::View& view, double y) {
   // The centre, not the frame: it stays right while the view is scaled.

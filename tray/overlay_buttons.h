@@ -55,6 +55,9 @@ void bounceOverlayButton(const ButtonPtr& button, const std::string& name, ui::A
 // The settling step of a bounce (0.15 s).
 void settleOverlayButton(const std::string& name, const ButtonPtr& button, const OverlayPlaces& places);
 
+// Fades the overlay out (0.4 s, ease-out), then calls `faded` with the tag of the exit pressed.
+void fadeOutOverlay(const std::shared_ptr<ui::View>& overlay, int tag, std::function<void(int tag)> faded);
+
 // Moves the view so that its frame's top lies at y (its transform untouched).
 void moveViewTop(ui::View& view, double y);
 

@@ -20,6 +20,12 @@ int lastExtremePatternIndex = -1;
 
 constexpr int kGridInnerFrameSteps = 2;
 
+// An entry of a pattern list from `first` on, never the one chosen last time, which it then remembers.
+int randomPatternIndex(int first, int count, int& last) {
+  last = randomIntExcept(first, count - 1, last);
+  return last;
+}
+
 // The cells photos can go in: the template's photo count, never more than the page has cells.
 int cellCount(const Page& page) {
   const int cells = static_cast<int>(page.sections().size());
@@ -192,22 +198,14 @@ void BrowseViewController::requestShufflePhoto(Page& page) {
 }
 
 std::optional<std::string> BrowseViewController::randomInstantPatternName(bool random) {
-  int index = 0;
-  if (random) {
-    index = randomIntExcept(0, instantPatternCount() - 1, lastInstantPatternIndex);
-    lastInstantPatternIndex = index;
-  }
-  return instantPatternName(index);
+  return instantPatternName(random ? randomPatternIndex(0, instantPatternCount(), lastInstantPatternIndex)
+                                   : 0);
 }
 
 std::optional<std::string> BrowseViewController::randomExtreamPatternName(bool random) {
-  int index = 0;
-  if (random) {
-    // Entry 0 of the list is "no pattern": a random pattern is always a pattern.
-    index = randomIntExcept(1, extremePatternCount() - 1, lastExtremePatternIndex);
-    lastExtremePatternIndex = index;
-  }
-  return extremePatternName(index);
+  // Entry 0 of the list is "no pattern": a random pattern is always a pattern.
+  return extremePatternName(random ? randomPatternIndex(1, extremePatternCount(), lastExtremePatternIndex)
+                                   : 0);
 }
 
 }  // namespace quilt
