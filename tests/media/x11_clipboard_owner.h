@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -23,24 +25,11 @@ namespace media_test {
 
 class PrivateXServer {
  public:
+  // Display numbers are picked from the process id, and another is tried when one is taken: test
+  // processes running side by side would otherwise race for the same free number.
   PrivateXServer() {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(pipeFds[0]);
-      const std::string fd = std::to_string(pipeFds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "64x64x24",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(pipeFds[1]);
-    // Xvfb writes its display number once it accepts connections.
-    std::string number;
-    char c;
-    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(pipeFds[0]);
-    if (!number.empty()) name_ = ":" + number;
+    for (int attempt = 0; attempt < 20 && name_.empty(); ++attempt)
+      start(300 + static_cast<int>((getpid() * 37 + attempt * 101) % 20000));
   }
   ~PrivateXServer() {
     if (pid_ > 0) {
@@ -55,6 +44,33 @@ class PrivateXServer {
   const std::string& displayName() const { return name_; }
 
  private:
+  // Starts Xvfb on the display: it writes the number once it accepts connections, and exits when the
+  // display is taken.
+  void start(int display) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(pipeFds[0]);
+      const std::string number = ":" + std::to_string(display), fd = std::to_string(pipeFds[1]);
+      execlp("Xvfb", "Xvfb", number.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+             "64x64x24", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string written;
+    char c;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') written += c;
+    close(pipeFds[0]);
+    if (pid > 0 && written == std::to_string(display)) {
+      pid_ = pid;
+      name_ = ":" + written;
+    } else if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
   pid_t pid_ = -1;
   std::string name_;
 };
@@ -66,8 +82,15 @@ class ClipboardOwner {
   ClipboardOwner(const std::string& displayName, std::map<std::string, std::vector<uint8_t>> offers,
                  size_t pieceSize = 1 << 20, bool silent = false)
       : offers_(std::move(offers)), pieceSize_(pieceSize), silent_(silent) {
-    display_ = XOpenDisplay(displayName.c_str());
-    if (!display_) return;
+    // A busy machine may refuse a connection for a moment.
+    for (int attempt = 0; attempt < 50 && !display_; ++attempt) {
+      display_ = XOpenDisplay(displayName.c_str());
+      if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!display_) {
+      std::fprintf(stderr, "ClipboardOwner: cannot open display %s\n", displayName.c_str());
+      return;
+    }
     window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
     clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
     targets_ = XInternAtom(display_, "TARGETS", False);
