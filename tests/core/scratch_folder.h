@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 
@@ -40,6 +41,17 @@ inline std::string makeScratchHome(const std::string& prefix) {
   setenv("XDG_DATA_HOME", (root + "/home").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
   return root;
+}
+
+// The phone the tests of this process play, written into the scratch home's config folder before anything
+// reads the device profile: a retina screen, 480 points tall unless QUILT_TEST_SCREEN_HEIGHT says 568. The
+// profile is read once per process, so the tall-screen cases (named Tall...) run again in processes of their
+// own with that variable (quilt_tall_screen_tests in tests/CMakeLists.txt).
+inline void writeTestDeviceProfile(const std::string& root) {
+  const char* height = std::getenv("QUILT_TEST_SCREEN_HEIGHT");
+  std::filesystem::create_directories(root + "/config/quiltorama");
+  std::ofstream(root + "/config/quiltorama/device.ini")
+      << "scale=2\nheight=" << (height && std::string(height) == "568" ? "568" : "480") << "\n";
 }
 
 // Removes the stored settings of these keys.

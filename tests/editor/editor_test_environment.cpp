@@ -4,8 +4,6 @@
 // unless QUILT_TEST_SCREEN_HEIGHT says 568: the tall-screen cases (named Tall...) run again in processes of
 // their own with it (see tests/CMakeLists.txt), because the device profile is read once per process.
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/core/scratch_folder.h"
@@ -15,10 +13,7 @@ namespace {
 
 std::string makeScratch() {
   const std::string root = quilt_test::makeScratchHome("editor-tests");
-  const char* height = std::getenv("QUILT_TEST_SCREEN_HEIGHT");
-  std::filesystem::create_directories(root + "/config/quiltorama");
-  std::ofstream(root + "/config/quiltorama/device.ini")
-      << "scale=2\nheight=" << (height && std::string(height) == "568" ? "568" : "480") << "\n";
+  quilt_test::writeTestDeviceProfile(root);
   if (!std::getenv("QUILT_BUNDLE_DIR")) setenv("QUILT_BUNDLE_DIR", QUILT_BUNDLE_DIR, 1);
   return root;
 }

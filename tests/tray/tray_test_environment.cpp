@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "model/page.h"
@@ -18,14 +16,9 @@ namespace tray_test {
 
 namespace {
 
-// The phone the tests play: a retina screen, 480 points tall unless QUILT_TEST_SCREEN_HEIGHT says 568 (the
-// tall-screen cases run in processes of their own with it; see tests/CMakeLists.txt).
 std::string makeScratch() {
   const std::string root = quilt_test::makeScratchHome("tray-tests");
-  const char* height = std::getenv("QUILT_TEST_SCREEN_HEIGHT");
-  std::filesystem::create_directories(root + "/config/quiltorama");
-  std::ofstream(root + "/config/quiltorama/device.ini")
-      << "scale=2\nheight=" << (height && std::string(height) == "568" ? "568" : "480") << "\n";
+  quilt_test::writeTestDeviceProfile(root);
   if (!getenv("QUILT_BUNDLE_DIR")) setenv("QUILT_BUNDLE_DIR", QUILT_BUNDLE_DIR, 1);
   if (!core::ensureHomeDirectories()) std::abort();
   return root;
