@@ -1,15 +1,18 @@
-// The executable: sets up the main run loop, logs the start-up memory figures and runs the application in
-// its window until it terminates (window closed, SIGTERM or SIGINT), answering the exit status.
+// The executable: sets up the main run loop and runs the application in its window until it terminates
+// (window closed, Ctrl+Q, SIGTERM or SIGINT), answering the exit status.
+//   quiltorama [--exit-after-first-frame]
+// The option ends the program as soon as its first frame is on screen (for timing the start).
 #include <csignal>
+#include <cstring>
 #include <memory>
 
 #include <glib-unix.h>
 
-#include "platform/core/memory_stats.h"
 #include "platform/core/run_loop.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/ui/application.h"
-#include "shell/placeholder_root.h"
+#include "shell/app_delegate.h"
+#include "shell/program_screens.h"
 
 namespace {
 
@@ -22,10 +25,12 @@ gboolean onTerminateRequest(gpointer) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  host::RunOptions options;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--exit-after-first-frame") == 0) options.exitAfterFirstFrame = true;
   core::RunLoop::main();
   g_unix_signal_add(SIGTERM, onTerminateRequest, nullptr);
   g_unix_signal_add(SIGINT, onTerminateRequest, nullptr);
-  core::logMemoryUsage("app start");
-  return host::runApplication(std::make_shared<quilt::PlaceholderApplicationDelegate>());
+  return host::runApplication(std::make_shared<quilt::AppDelegate>(quilt::makeProgramScreens()), options);
 }

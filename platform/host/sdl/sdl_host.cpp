@@ -16,7 +16,7 @@
 
 namespace host {
 
-SdlHost::SdlHost() : scale_(ui::Screen::main().scale()) {}
+SdlHost::SdlHost(RunOptions options) : scale_(ui::Screen::main().scale()), options_(options) {}
 
 SdlHost::~SdlHost() {
   *alive_ = false;
@@ -138,6 +138,8 @@ void SdlHost::draw() {
   // Showing the frame talks to the display, which may read events into SDL's queue without the
   // connection staying readable: take them now.
   pumpEvents();
+  if (!presented_ && options_.exitAfterFirstFrame) ui::Application::shared()->terminate();
+  presented_ = true;
 }
 
 int SdlHost::run() {
@@ -211,6 +213,10 @@ void SdlHost::handleKey(const SDL_Event& event) {
     if (!event.key.repeat) app->handleMotion(ui::MotionType::Shake);
     return;
   }
+  if (control && key == SDLK_q) {
+    app->terminate();
+    return;
+  }
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -251,10 +257,10 @@ void SdlHost::handleKey(const SDL_Event& event) {
   }
 }
 
-int runApplication(std::shared_ptr<ui::ApplicationDelegate> delegate) {
+int runApplication(std::shared_ptr<ui::ApplicationDelegate> delegate, RunOptions options) {
   const core::DeviceProfile& profile = core::deviceProfile();
   ui::Screen::main().configure(profile.scale, profile.screenHeight);
-  SdlHost host;
+  SdlHost host(options);
   if (!host.open()) return 1;
   auto app = ui::Application::shared();
   app->setDelegate(std::move(delegate));

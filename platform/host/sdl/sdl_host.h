@@ -1,6 +1,6 @@
 // The application's window: the phone screen shown at its scale in an SDL window, with the mouse as a
 // finger, a mirrored second finger for pinching and turning, keys and input-method text for the first
-// responder, and the shake on a key.
+// responder, the shake on a key (F5 or Ctrl+S) and the end of the application on Ctrl+Q.
 //
 // The whole application runs on the main run loop, which sleeps while nothing happens: SDL's events are
 // taken when its display connection has something to read (X11), right after each frame is shown, and
@@ -26,9 +26,14 @@ union SDL_Event;
 
 namespace host {
 
+struct RunOptions {
+  // Ends the application (as a close would) once its first frame is on screen: for timing the start.
+  bool exitAfterFirstFrame = false;
+};
+
 class SdlHost : public ui::Host {
  public:
-  SdlHost();
+  explicit SdlHost(RunOptions options = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -71,6 +76,8 @@ class SdlHost : public ui::Host {
   double lastEventTime_ = 0;
   uint64_t eventChecks_ = 0;
   bool redrawPosted_ = false;
+  RunOptions options_;
+  bool presented_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   MouseFingers fingers_;
@@ -78,6 +85,6 @@ class SdlHost : public ui::Host {
 
 // Starts the application with the delegate in an SDL window sized by the device profile and runs it
 // until it terminates; answers the process's exit status.
-int runApplication(std::shared_ptr<ui::ApplicationDelegate> delegate);
+int runApplication(std::shared_ptr<ui::ApplicationDelegate> delegate, RunOptions options = {});
 
 }  // namespace host

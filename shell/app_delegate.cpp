@@ -1,0 +1,51 @@
+#include "shell/app_delegate.h"
+
+#include "foundation/localized_text.h"
+#include "foundation/ui/alerts.h"
+#include "platform/core/log.h"
+#include "platform/core/notification_center.h"
+#include "platform/core/user_defaults.h"
+#include "platform/ui/screen.h"
+#include "shell/quiltorama_controller.h"
+
+namespace quilt {
+
+namespace {
+
+constexpr int kStartupProblemAlert = 10;
+
+}  // namespace
+
+AppDelegate::AppDelegate(std::shared_ptr<HomeScreenFactory> factory) : factory_(std::move(factory)) {}
+
+AppDelegate::~AppDelegate() {
+  if (initialized_) finalizeApplication();
+}
+
+void AppDelegate::applicationDidFinishLaunching(ui::Application&) {
+  const StartupProblems problems = initializeApplication();
+  initialized_ = true;
+
+  window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  window_->setBackgroundColor(gfx::Color::clear());
+  // Key before the home screen loads, so that the alerts it may show at once have their window.
+  window_->makeKeyWindow();
+  window_->setRootViewController(std::make_shared<QuiltoramaController>(factory_));
+  window_->makeKeyAndVisible();
+
+  if (problems.accountStoreMissing)
+    showAlert(kStartupProblemAlert, localizedText("WARNING"), localizedText("ACCOUNT_STORE_FAILED"), nullptr,
+              std::nullopt);
+}
+
+void AppDelegate::applicationWillTerminate(ui::Application&) {
+  core::NotificationCenter::defaultCenter().post(kSaveNotification);
+  const auto saved = core::UserDefaults::standard().synchronize();
+  if (!saved) core::log("The settings were not saved at termination: %s", saved.error().c_str());
+}
+
+void AppDelegate::applicationDidReceiveMemoryWarning(ui::Application&) {
+  core::log("applicationDidReceiveMemoryWarning");
+}
+
+}  // namespace quilt

@@ -1,0 +1,37 @@
+// Where the home screen's controls lie, on the 480-point phone and on the 568-point tall phone, and the
+// images they show.
+#pragma once
+
+#include <array>
+
+#include "platform/graphics/geometry.h"
+
+namespace quilt {
+
+struct ThemeButtonLook {
+  int tag;  // photo type + 1
+  const char* image;
+  const char* highlightedImage;
+};
+// In the order of their buttons: left to right, top to bottom.
+inline constexpr std::array<ThemeButtonLook, 6> kThemeButtonLooks = {{
+    {2, "themeSingle.png", "themeSingleOn.png"},
+    {7, "themeThumb.png", "themeThumbOn.png"},
+    {1, "themeMulti.png", "themeMultiOn.png"},
+    {4, "themeGrid.png", "themeGridOn.png"},
+    {3, "themeWide.png", "themeWideOn.png"},
+    {8, "themeVozoraRadad.png", "themeVozoraRadadOn.png"},
+}};
+
+// Seconds the logo light waits before it blinks when the screen shows again.
+inline constexpr double kLogoBlinkDelay = 0.5;
+
+struct HomeMenuLayout {
+  const char* backgroundImage;
+  gfx::Rect themeButtons[6];
+  gfx::Rect gallery, setting, info, logo, logoLight, versionLabel;
+};
+
+HomeMenuLayout homeMenuLayout(bool tallPhone);
+
+}  // namespace quilt
