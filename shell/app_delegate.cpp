@@ -28,8 +28,6 @@ void AppDelegate::applicationDidFinishLaunching(ui::Application&) {
 
   window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
   window_->setBackgroundColor(gfx::Color::clear());
-  // Key before the home screen loads, so that the alerts it may show at once have their window.
-  window_->makeKeyWindow();
   window_->setRootViewController(std::make_shared<QuiltoramaController>(factory_));
   window_->makeKeyAndVisible();
 

@@ -61,13 +61,23 @@ void QuiltoramaController::viewDidLoad() {
   if (!menuBuilt_) {
     menuBuilt_ = true;
     makeButtonWithAlpha(1.0);
-    if (needsPIPChangeNotice())
-      showAlert(kNoticeAlert, localizedText("NOTICE_TITLE"), localizedText("NOTICE_MSG"), self(),
-                std::nullopt);
-    else
-      startUpProcess();
+    // Decided once the view is in its window, so that an alert lies over the menu.
+    std::weak_ptr<QuiltoramaController> weak = self();
+    core::RunLoop::main().performAfterDelay(
+        0,
+        [weak] {
+          if (auto controller = weak.lock()) controller->startUpDecision();
+        },
+        this);
   }
   appearAction_ = kAppearNothing;
+}
+
+void QuiltoramaController::startUpDecision() {
+  if (needsPIPChangeNotice())
+    showAlert(kNoticeAlert, localizedText("NOTICE_TITLE"), localizedText("NOTICE_MSG"), self(), std::nullopt);
+  else
+    startUpProcess();
 }
 
 void QuiltoramaController::viewDidAppear(bool animated) {

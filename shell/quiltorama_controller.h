@@ -93,6 +93,7 @@ class QuiltoramaController : public ui::ViewController,
  private:
   std::shared_ptr<QuiltoramaController> self();
   void doAppearAction();
+  void startUpDecision();
   void startUpProcess();
   void makeButtonWithAlpha(double alpha);
   void addThemeButton(int index, double alpha);
