@@ -114,8 +114,8 @@ void PropertyCell::addTitleLabel(const std::string& title) {
   configureLabel(*titleLabel_, title, std::nullopt, 0, gfx::TextAlignment::Left, settingsLightGrey());
   titleLabel_->setFont(gfx::Font::systemFont(14));
   titleLabel_->setBackgroundColor(gfx::Color::clear());
-  titleLabel_->setAutoresizingMask(ui::FlexibleHeight);
-  contentView()->addSubview(titleLabel_);
+  if (!topLine) titleLabel_->setAutoresizingMask(ui::FlexibleHeight);
+  addSubview(titleLabel_);
 }
 
 // ---- Building by style ----
@@ -129,17 +129,17 @@ void PropertyCell::buildSizeRow() {
     if (auto cell = weak.lock()) cell->sizeSegmentedClicked();
   });
   segment_->setSelectedSegmentIndex(1);
-  contentView()->addSubview(segment_);
+  addSubview(segment_);
 
   // Over the Custom segment, so that a tap opens the picker also when Custom is already selected.
   auto customArea = quilt::buttonWithFrame({230, 32, 70, 32});
   customArea->addAction(ui::ControlEventTouchUpInside, [weak](ui::Control&, const ui::Event*) {
     if (auto cell = weak.lock()) cell->custom();
   });
-  contentView()->addSubview(customArea);
+  addSubview(customArea);
 
   label_ = makeSettingsValueLabel({160, 6, 140, 24});
-  contentView()->addSubview(label_);
+  addSubview(label_);
 }
 
 void PropertyCell::buildLanguageRow() {
@@ -151,7 +151,7 @@ void PropertyCell::buildLanguageRow() {
   segment_->addAction(ui::ControlEventValueChanged, [weak](ui::Control&, const ui::Event*) {
     if (auto cell = weak.lock()) cell->langugaeSegmentClicked();
   });
-  contentView()->addSubview(segment_);
+  addSubview(segment_);
 }
 
 void PropertyCell::buildThemeRow() {
@@ -159,7 +159,7 @@ void PropertyCell::buildThemeRow() {
   segment_ = makeSettingsSegment({kThemeMultiPhotoValue, kThemeWidePhotoValue, kThemeGridPhotoValue},
                                  {20, 5, 280, 32}, settingsLightGrey());
   segment_->setSelectedSegmentIndex(1);
-  contentView()->addSubview(segment_);
+  addSubview(segment_);
 }
 
 void PropertyCell::buildColorRow() {
@@ -172,7 +172,7 @@ void PropertyCell::buildColorRow() {
     button->addAction(ui::ControlEventTouchUpInside, [weak, tag](ui::Control&, const ui::Event*) {
       if (auto cell = weak.lock()) cell->colorClicked(tag);
     });
-    contentView()->addSubview(button);
+    addSubview(button);
     return button;
   };
   currentColorButton_ = addButton(kCurrentColorTag, {27, 10, 60, 60}, "bordercolorused.png", color_);
@@ -186,14 +186,14 @@ void PropertyCell::buildSwitchRow() {
   const gfx::Size size = switch_->bounds().size;
   switch_->setFrame({300 - size.width, (bounds().height() - size.height) / 2, size.width, size.height});
   switch_->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleBottomMargin);
-  contentView()->addSubview(switch_);
+  addSubview(switch_);
 }
 
 void PropertyCell::buildTextRow(const std::string& title) {
   if (type_ == kGallery) {
     label_ = makeSettingsValueLabel({150, 0, 150, bounds().height()});
     label_->setAutoresizingMask(ui::FlexibleHeight);
-    contentView()->addSubview(label_);
+    addSubview(label_);
     updateGalleryFigures();
     return;
   }
@@ -209,7 +209,7 @@ void PropertyCell::buildTextRow(const std::string& title) {
     label_->setNumberOfLines(0);
     label_->setFont(gfx::Font::systemFont(12));
   }
-  contentView()->addSubview(label_);
+  addSubview(label_);
 }
 
 void PropertyCell::buildButtonRow(const std::string& title) {
@@ -220,7 +220,7 @@ void PropertyCell::buildButtonRow(const std::string& title) {
   segment_->addAction(ui::ControlEventValueChanged, [weak](ui::Control&, const ui::Event*) {
     if (auto cell = weak.lock()) cell->buttonClicked();
   });
-  contentView()->addSubview(segment_);
+  addSubview(segment_);
 }
 
 // ---- Sizes ----

@@ -36,7 +36,8 @@ int PropertyCellBackgroundView::roundForRow(int type, int subType) {
 }
 
 void PropertyCellBackgroundView::draw(gfx::Context& context, const gfx::Rect&) {
-  gfx::Rect box = bounds();
+  // The group of rows stands 10 points in from each side of the table.
+  gfx::Rect box = bounds().insetBy(kGroupInset, 0);
   const bool shorter = round_ == kTopShort || round_ == kBottomShort || round_ == kSquareShort;
   if (shorter) box.size.height -= 1;
   const bool top = round_ == kAll || round_ == kTopShort || round_ == kTop;

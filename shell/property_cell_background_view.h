@@ -9,9 +9,10 @@ namespace quilt {
 class PropertyCellBackgroundView : public ui::View {
  public:
   // 0 all corners rounded; 1 top corners, one point shorter; 2 top corners; 3 bottom corners, one point
-  // shorter; 4 square, one point shorter; 5 square.
+  // shorter; 4 square, one point shorter; 5 square. A shorter row leaves the one-point line between rows.
   enum Round : int { kAll = 0, kTopShort = 1, kTop = 2, kBottomShort = 3, kSquareShort = 4, kSquare = 5 };
   static constexpr double kRadius = 8;
+  static constexpr double kGroupInset = 10;
 
   PropertyCellBackgroundView(const gfx::Rect& frame, int round);
 

@@ -144,14 +144,19 @@ double PropertyController::heightForHeaderInSection(ui::TableView&, int section)
 
 std::shared_ptr<ui::View> PropertyController::viewForHeaderInSection(ui::TableView&, int section) {
   if (section < 0 || section >= kSectionCount) return nullptr;
-  auto header = std::make_shared<ui::View>(gfx::Rect{10, 0, 300, section == 0 ? 35.0 : 30.0});
+  // The table places the header across its width; the title lies in a 300-point band 10 points in.
+  const double height = section == 0 ? 35.0 : 30.0;
+  auto header = std::make_shared<ui::View>(gfx::Rect{0, 0, 320, height});
   header->setBackgroundColor(gfx::Color::clear());
+  auto band = std::make_shared<ui::View>(gfx::Rect{10, 0, 300, height});
+  band->setBackgroundColor(gfx::Color::clear());
+  header->addSubview(band);
   auto label = std::make_shared<ui::Label>(gfx::Rect{0, section == 0 ? 5.0 : 0.0, 300, 30});
   label->setText(localizedText(kUserDefaultsKeys[section]));
   label->setFont(gfx::Font::boldSystemFont(16));
   label->setTextColor(gfx::Color(0.85, 0.85, 0.85, 1));
   label->setBackgroundColor(gfx::Color::clear());
-  header->addSubview(label);
+  band->addSubview(label);
   return header;
 }
 

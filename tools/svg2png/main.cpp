@@ -4,6 +4,22 @@
 
 #include "tools/svg2png/svg_raster.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILT_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(QUILT_ADDRESS_SANITIZER)
+// Art with text is laid out by fontconfig, whose caches live until the process ends and are never freed
+// (as in the text layer of the application, platform/graphics/text_layout.cpp).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: svg2png <art.svg> <output directory>\n");
