@@ -6,6 +6,9 @@ namespace quilt {
 
 namespace {
 
+// Positions beyond any value list; larger numbers are read no further (they name no value either).
+constexpr size_t kLargestPosition = 1000;
+
 bool isPlaceholderLetter(char c) {
   return c == '@' || c == 'd' || c == 'i' || c == 'u' || c == 's';
 }
@@ -29,8 +32,8 @@ std::string formatText(std::string_view format, const std::vector<std::string>& 
     // An optional position "<digits>$" before the letter: the value of that position.
     size_t j = i + 1;
     size_t position = 0;
-    while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])) && position < 1000)
-      position = position * 10 + static_cast<size_t>(format[j++] - '0');
+    for (; j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])); ++j)
+      if (position < kLargestPosition) position = position * 10 + static_cast<size_t>(format[j] - '0');
     const bool positional = j > i + 1 && j < format.size() && format[j] == '$';
     if (positional) ++j;
     if ((j > i + 1 && !positional) || j >= format.size() || !isPlaceholderLetter(format[j])) {

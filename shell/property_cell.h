@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/color_picker.h"
 #include "foundation/ui/picker_sheets.h"
 #include "foundation/ui/small_controls.h"
 #include "platform/ui/controls/alert_view.h"
@@ -30,7 +31,10 @@ class PropertyCellDelegate {
   virtual void propertyCellGalleryCleared(PropertyCell& cell) = 0;
 };
 
-class PropertyCell : public ui::TableViewCell, public PickerAlertViewDelegate, public ui::AlertViewDelegate {
+class PropertyCell : public ui::TableViewCell,
+                     public PickerAlertViewDelegate,
+                     public ColorPickerDelegate,
+                     public ui::AlertViewDelegate {
  public:
   // Row types: 0 sizes, 1 camera, 2 background colour, 3 frame colour, 4 others, 5 product, 6 gallery.
   enum Type : int { kSizes = 0, kCamera, kBackgroundColor, kFrameColor, kOther, kProduct, kGallery };
@@ -38,12 +42,10 @@ class PropertyCell : public ui::TableViewCell, public PickerAlertViewDelegate, p
   enum Style : int { kSegments = 0, kSwatches, kSwitch, kText, kButton };
 
   static constexpr int kCurrentColorTag = 100;  // swatches are 101 to 110
-  static constexpr int kDimViewTag = 9999;
   static constexpr int kReviewFailedAlert = 0;
   static constexpr int kRemoveAllAlert = 1;
   static constexpr int kLanguageAlert = 2;
   static constexpr int kRemoveAllFailedAlert = 3;
-  static constexpr double kSheetDuration = 0.3;
 
   // The sixteen custom sizes; a size row offers the first customSizeCount() of them.
   static const std::vector<int>& customSizes();
@@ -88,8 +90,6 @@ class PropertyCell : public ui::TableViewCell, public PickerAlertViewDelegate, p
   void langugaeSegmentClicked();
   void colorClicked(int tag);
   void doColorPicker();
-  // Slides a sheet in (up by its height) or out, with the key window's dim view.
-  void show(bool showing, const std::shared_ptr<ui::View>& view, std::function<void()> stop);
 
   // --- the picker sheet ---
   int numberOfComponentsInPickerView(ui::PickerView& picker) override;
@@ -101,6 +101,11 @@ class PropertyCell : public ui::TableViewCell, public PickerAlertViewDelegate, p
   void pickerAlertViewDone(PickerAlertView& sheet) override;
   void pickerAlertViewCancel(PickerAlertView& sheet) override;
 
+  // --- the colour picker ---
+  void colorPickerCancelWithObject(ColorPicker& picker, const std::any& object) override;
+  void colorPickerDoneWithColorObject(ColorPicker& picker, const gfx::Color& color,
+                                      const std::any& object) override;
+
   void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
 
   const std::shared_ptr<UTSegmentedControl>& segment() const { return segment_; }
@@ -108,6 +113,7 @@ class PropertyCell : public ui::TableViewCell, public PickerAlertViewDelegate, p
   const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
   const std::shared_ptr<ui::Switch>& switchControl() const { return switch_; }
   const std::shared_ptr<PickerAlertView>& pickerSheet() const { return sheet_; }
+  const std::shared_ptr<ColorPicker>& colorPicker() const { return colorPicker_; }
 
  private:
   std::shared_ptr<PropertyCell> self();
@@ -122,6 +128,7 @@ class PropertyCell : public ui::TableViewCell, public PickerAlertViewDelegate, p
   void addTitleLabel(const std::string& title);
   void openPicker(const std::string& title, bool withCancel, int row);
   void closePicker();
+  void closeColorPicker();
   void removeAll();
   bool isLanguageRow() const { return type_ == kOther && style_ == kSegments; }
 
@@ -133,6 +140,7 @@ class PropertyCell : public ui::TableViewCell, public PickerAlertViewDelegate, p
   std::shared_ptr<ui::Switch> switch_;
   std::shared_ptr<ui::Button> currentColorButton_;
   std::shared_ptr<PickerAlertView> sheet_;
+  std::shared_ptr<ColorPicker> colorPicker_;
   gfx::Color color_ = gfx::Color::white();
   bool colorChanged_ = false;
   int customSize_ = 0;

@@ -2,6 +2,7 @@
 // colour picker of the colour rows), with the dim view behind them.
 #include <cstdio>
 
+#include "editor/panel_support.h"
 #include "foundation/defaults_keys.h"
 #include "foundation/enum_names.h"
 #include "foundation/localized_text.h"
@@ -10,7 +11,6 @@
 #include "platform/core/log.h"
 #include "platform/core/user_defaults.h"
 #include "platform/graphics/font.h"
-#include "platform/ui/animations.h"
 #include "platform/ui/controls/label.h"
 #include "shell/property_cell.h"
 #include "shell/settings_saving.h"
@@ -23,48 +23,24 @@ constexpr double kPickerRowHeight = 36;
 
 }  // namespace
 
-void PropertyCell::show(bool showing, const std::shared_ptr<ui::View>& view, std::function<void()> stop) {
-  if (!view) return;
-  auto window = appKeyWindow();
-  auto dim = window ? window->viewWithTag(kDimViewTag) : nullptr;
-  const double height = view->bounds().height();
-  ui::animate(
-      kSheetDuration, 0, ui::AnimationOptionCurveEaseIn,
-      [&] {
-        gfx::Point center = view->center();
-        center.y += showing ? -height : height;
-        view->setCenter(center);
-        if (dim) dim->setAlpha(showing ? 1 : 0);
-      },
-      [stop = std::move(stop)](bool) {
-        if (stop) stop();
-      });
-}
-
 void PropertyCell::openPicker(const std::string& title, bool withCancel, int row) {
   auto window = appKeyWindow();
   if (!window || sheet_) return;
+  addKeyWindowDimmingView();
   const gfx::Rect area = window->bounds();
-  auto dim = std::make_shared<ui::View>(area);
-  dim->setTag(kDimViewTag);
-  dim->setBackgroundColor(gfx::Color::black(0.5));
-  dim->setAlpha(0);
-  window->addSubview(dim);
-
   sheet_ = PickerAlertView::createWithFrameDelegateTitleWithCancel(area.offsetBy(0, area.height()), self(),
                                                                    title, withCancel);
   window->addSubview(sheet_);
   sheet_->picker()->selectRow(row, 0, false);
-  show(true, sheet_, nullptr);
+  slideViewByOwnHeight(sheet_, true, nullptr);
 }
 
 void PropertyCell::closePicker() {
   auto sheet = sheet_;
   sheet_.reset();
   if (!sheet) return;
-  show(false, sheet, [sheet] {
-    auto window = appKeyWindow();
-    if (auto dim = window ? window->viewWithTag(kDimViewTag) : nullptr) dim->removeFromSuperview();
+  slideViewByOwnHeight(sheet, false, [sheet] {
+    removeKeyWindowDimmingView();
     sheet->removeFromSuperview();
   });
 }
@@ -131,8 +107,32 @@ void PropertyCell::pickerAlertViewCancel(PickerAlertView&) {
 }
 
 void PropertyCell::doColorPicker() {
-  // The colour picker of the editor opens here once it is part of the program.
-  core::log("The colour picker is not available");
+  auto window = appKeyWindow();
+  if (!window || colorPicker_) return;
+  const gfx::Rect area = window->bounds();
+  const char* title = type_ == kBackgroundColor ? "BACKGROUND_COLOR" : "BORDER_COLOR";
+  colorPicker_ = ColorPicker::initWithFrameTitle(area.offsetBy(0, area.height()), localizedText(title));
+  colorPicker_->setDelegate(self());
+  colorPicker_->setColor(color_);
+  window->addSubview(colorPicker_);
+  slideViewByOwnHeight(colorPicker_, true, nullptr);
+}
+
+void PropertyCell::closeColorPicker() {
+  auto picker = colorPicker_;
+  colorPicker_.reset();
+  if (!picker) return;
+  slideViewByOwnHeight(picker, false, [picker] { picker->removeFromSuperview(); });
+}
+
+void PropertyCell::colorPickerCancelWithObject(ColorPicker&, const std::any&) {
+  closeColorPicker();
+}
+
+void PropertyCell::colorPickerDoneWithColorObject(ColorPicker&, const gfx::Color& color, const std::any&) {
+  colorChanged_ = true;
+  setColor(color);
+  closeColorPicker();
 }
 
 }  // namespace quilt
