@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/localized_text.h"
 #include "platform/ui/controls/image_view.h"
 #include "share/account_store.h"
 #include "share/string_encryption.h"
@@ -62,7 +63,7 @@ TEST_F(SampleServiceTest, BuildsThePanel) {
   EXPECT_DOUBLE_EQ(close.origin.y + close.size.height / 2, 32);
   const gfx::Rect send = view->sendButton()->frame();
   EXPECT_DOUBLE_EQ(send.origin.y + send.size.height / 2, 460 - 216 - 65 + 32);
-  EXPECT_EQ(view->sendButton()->titleForState(ui::ControlStateNormal), "SEND");
+  EXPECT_EQ(view->sendButton()->titleForState(ui::ControlStateNormal), quilt::localizedText("SEND"));
   view->captionView()->setText("something");
   view->clearCaptionButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   EXPECT_EQ(view->captionView()->text(), "");
@@ -86,7 +87,8 @@ TEST_F(SampleServiceTest, SuccessfulUploadShowsTheCheckMarkThenReportsAndStoresT
 
   ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !hud->taskInProgress(); }, 30));
   EXPECT_EQ(hud->superview(), view);  // on screen before the worker returned
-  EXPECT_EQ(overlay(), (std::pair<std::string, std::string>{"mark", "UPLOAD_COMPLETE"}));
+  EXPECT_EQ(overlay(),
+            (std::pair<std::string, std::string>{"mark", quilt::localizedText("UPLOAD_COMPLETE")}));
   EXPECT_TRUE(recorder->results.empty());  // not before the overlay has gone
   host.advance(quilt::MBProgressHUD::kLinger + quilt::MBProgressHUD::kFadeDuration + 0.1);
   EXPECT_EQ(recorder->results, std::vector<bool>{true});
@@ -126,10 +128,11 @@ TEST_F(SampleServiceTest, ResultCodesShowTheirMarksAndLeaveTheViewOpen) {
     std::pair<std::string, std::string> shown;
   };
   const std::vector<Case> cases = {
-      {500, {"mark", "FAILED"}},
-      {401, {"mark", "ERROR_LOGIN_ERROR_TITLE"}},
-      {409, {"mark", "Duplicated"}},
-      {299, {"spinner", "UPLOAD_ING"}},  // a code the skeleton does not know shows nothing
+      {500, {"mark", quilt::localizedText("FAILED")}},
+      {401, {"mark", quilt::localizedText("ERROR_LOGIN_ERROR_TITLE")}},
+      {409, {"mark", quilt::localizedText("Duplicated")}},
+      {299,
+       {"spinner", quilt::localizedText("UPLOAD_ING")}},  // a code the skeleton does not know shows nothing
   };
   for (const Case& c : cases) {
     fake.route("/upload", c.status, "no");
@@ -158,7 +161,8 @@ TEST_F(SampleServiceTest, TransportFailureAlertsAndFails) {
   fillLogin();
   view->sendUpload();
   finishUpload(*view);
-  EXPECT_EQ(dismissAlert(), "ERROR_FAIL|ERROR_UPLOAD_FAIL_MSG");
+  EXPECT_EQ(dismissAlert(),
+            quilt::localizedText("ERROR_FAIL") + "|" + quilt::localizedText("ERROR_UPLOAD_FAIL_MSG"));
 }
 
 TEST_F(SampleServiceTest, NothingIsSentOfflineOrWithoutALogin) {
@@ -166,18 +170,18 @@ TEST_F(SampleServiceTest, NothingIsSentOfflineOrWithoutALogin) {
   fillLogin();
   view->sendUpload();
   EXPECT_FALSE(view->progressHUD());
-  EXPECT_EQ(dismissAlert(), "|NEED_CONNECTION");
+  EXPECT_EQ(dismissAlert(), "|" + quilt::localizedText("NEED_CONNECTION"));
   EXPECT_FALSE(view->getInternetConnectionState());
   share_test::setOnline(true);
   EXPECT_TRUE(view->getInternetConnectionState());
 
   view->userField()->setText("");
   view->sendUpload();
-  EXPECT_EQ(dismissAlert(), "WARNING|ENTER_USERNAME");
+  EXPECT_EQ(dismissAlert(), quilt::localizedText("WARNING") + "|ENTER_USERNAME");
   view->userField()->setText("me");
   view->passwordField()->setText("");
   view->sendUpload();
-  EXPECT_EQ(dismissAlert(), "WARNING|ENTER_PASSWORD");
+  EXPECT_EQ(dismissAlert(), quilt::localizedText("WARNING") + "|ENTER_PASSWORD");
   EXPECT_TRUE(fake.requests.empty());
   EXPECT_TRUE(panelEnabled());
 }
