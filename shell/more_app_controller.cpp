@@ -3,6 +3,7 @@
 #include "foundation/localized_text.h"
 #include "foundation/ui/control_factories.h"
 #include "shell/promoted_apps.h"
+#include "shell/property_cell_style.h"
 #include "shell/store_links.h"
 
 namespace quilt {
@@ -11,7 +12,6 @@ namespace {
 
 const gfx::Color kOddRowGrey = gfx::Color::fromRGB255(204, 204, 204);
 const gfx::Color kEvenRowGrey = gfx::Color::fromRGB255(230, 230, 230);
-const gfx::Color kLightGrey = gfx::Color(2.0 / 3, 2.0 / 3, 2.0 / 3, 1);
 
 std::shared_ptr<ui::Label> rowLabel(double y, const std::string& text, const char* font, double size,
                                     const gfx::Color& color) {
@@ -27,7 +27,7 @@ void MoreAppController::viewDidLoad() {
   TableViewController::viewDidLoad();
   setTitle(localizedText("MORE_APPS"));
   auto table = tableView();
-  table->setBackgroundColor(kLightGrey);
+  table->setBackgroundColor(settingsLightGrey());
   table->setAllowsSelection(true);
   table->setSeparatorStyle(ui::TableViewSeparatorStyle::None);
 }

@@ -43,10 +43,9 @@ std::shared_ptr<QuiltoramaController> QuiltoramaController::self() {
   return std::static_pointer_cast<QuiltoramaController>(shared_from_this());
 }
 
-std::shared_ptr<ui::Button> QuiltoramaController::buttonWithTag(int tag) const {
+std::shared_ptr<ui::Button> QuiltoramaController::buttonWithTag(int tag) {
   if (!isViewLoaded()) return nullptr;
-  return std::dynamic_pointer_cast<ui::Button>(
-      const_cast<QuiltoramaController*>(this)->view()->viewWithTag(tag));
+  return std::dynamic_pointer_cast<ui::Button>(view()->viewWithTag(tag));
 }
 
 void QuiltoramaController::viewDidLoad() {

@@ -88,7 +88,7 @@ class QuiltoramaController : public ui::ViewController,
   const std::optional<std::string>& loadRoot() const { return loadRoot_; }
   const std::shared_ptr<ui::ActivityIndicatorView>& indicator() const { return indicator_; }
   const std::shared_ptr<ui::ImageView>& logoLight() const { return logoLight_; }
-  std::shared_ptr<ui::Button> buttonWithTag(int tag) const;
+  std::shared_ptr<ui::Button> buttonWithTag(int tag);
 
  private:
   std::shared_ptr<QuiltoramaController> self();
