@@ -5,8 +5,9 @@
 #   bench/compare_startup.sh [build directory] [runs]
 #
 # The build directory must hold a Release build with -DQUILT_BENCH=ON (default: build/bench). Both run in
-# the same X server (Xvfb when there is no display), with SDL's dummy sound output. Each process is timed
-# whole, from exec to exit, so both pay for opening and closing their window. The program is timed twice:
+# the same X server (Xvfb when there is no display), with SDL's dummy sound output. Each is timed from the
+# moment it is started to the moment its first frame is on screen (both write that moment), so neither
+# pays for ending. The program is timed twice:
 # a first start (an empty data folder: every setting written, the account store copied) and a later start
 # (the data folder of an earlier run). The two programs take turns, run by run; each line gives the median
 # of `runs` runs (default 15) with the middle half in brackets, and the ratios are the medians of the
@@ -28,19 +29,28 @@ trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config"
 start_program() { XDG_DATA_HOME="$1" "$program" --exit-after-first-frame; }
 
+# Milliseconds from starting the command to the first frame it reports; stops the script when it fails.
+time_to_frame() {
+  local start frame
+  start=$(date +%s%N)
+  frame=$("$@" 2>/dev/null | awk '/^first frame / { print $3 }') || true
+  [[ -n "$frame" ]] || { echo "compare_startup: no first frame from $*" >&2; exit 1; }
+  awk -v ns=$((frame - start)) 'BEGIN { printf "%.3f", ns / 1e6 }'
+}
+
 # Warm the file cache and make the data folder the later starts find.
-start_program "$work/later" >/dev/null 2>&1
-time_once "$minimal" >/dev/null
+time_to_frame start_program "$work/later" >/dev/null
+time_to_frame "$minimal" >/dev/null
 
 for ((r = 0; r < runs; r++)); do
-  minimal_ms=$(time_once "$minimal")
-  first_ms=$(time_once start_program "$work/first$r")
-  later_ms=$(time_once start_program "$work/later")
+  minimal_ms=$(time_to_frame "$minimal")
+  first_ms=$(time_to_frame start_program "$work/first$r")
+  later_ms=$(time_to_frame start_program "$work/later")
   echo "$minimal_ms $first_ms $later_ms" >>"$work/runs.txt"
 done
 
 column() { cut -d' ' -f"$1" "$work/runs.txt" | median_spread; }
-printf '%d runs, each a whole process; medians [middle half]\n\n' "$runs"
+printf '%d runs, each from its start to its first frame; medians [middle half]\n\n' "$runs"
 printf '%-28s %s ms\n' "minimal SDL window" "$(column 1)"
 printf '%-28s %s ms\n' "first start to first frame" "$(column 2)"
 printf '%-28s %s ms\n' "later start to first frame" "$(column 3)"

@@ -1,5 +1,10 @@
 #include "shell/home_menu_layout.h"
 
+#include "foundation/defaults_access.h"
+#include "foundation/ui/image_helpers.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/text.h"
+
 namespace quilt {
 
 HomeMenuLayout homeMenuLayout(bool tallPhone) {
@@ -16,6 +21,19 @@ HomeMenuLayout homeMenuLayout(bool tallPhone) {
   layout.logoLight = {104, tallPhone ? 538.0 : 454.0, 109, 14};
   layout.versionLabel = {90, tallPhone ? 290.0 : 220.0, 144, 28};
   return layout;
+}
+
+void preloadHomeScreen(bool tallPhone) {
+  (void)loadImage(homeMenuLayout(tallPhone).backgroundImage);
+  for (const ThemeButtonLook& look : kThemeButtonLooks) {
+    (void)loadImage(look.image);
+    (void)loadImage(look.highlightedImage);
+  }
+  for (const char* name :
+       {kGalleryImage, kGalleryHighlightedImage, kSettingImage, kInfoImage, kLogoLightImage})
+    (void)loadImage(name);
+  // The first text laid out starts the font machinery, which every later text shares.
+  (void)gfx::textSize("Quiltorama Ver." + bundleVersion(), *gfx::Font::named(kVersionFont, kVersionFontSize));
 }
 
 }  // namespace quilt

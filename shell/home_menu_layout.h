@@ -23,6 +23,15 @@ inline constexpr std::array<ThemeButtonLook, 6> kThemeButtonLooks = {{
     {8, "themeVozoraRadad.png", "themeVozoraRadadOn.png"},
 }};
 
+inline constexpr const char* kGalleryImage = "gallery.png";
+inline constexpr const char* kGalleryHighlightedImage = "galleryOn.png";
+inline constexpr const char* kSettingImage = "homeSetting.png";
+inline constexpr const char* kInfoImage = "homeInfo.png";
+inline constexpr const char* kLogoLightImage = "logo_light.png";
+// The version label's look.
+inline constexpr const char* kVersionFont = "TrebuchetMS-Italic";
+inline constexpr double kVersionFontSize = 11;
+
 // Seconds the logo light waits before it blinks when the screen shows again.
 inline constexpr double kLogoBlinkDelay = 0.5;
 
@@ -33,5 +42,10 @@ struct HomeMenuLayout {
 };
 
 HomeMenuLayout homeMenuLayout(bool tallPhone);
+
+// Loads what the home screen's first frame shows, so that it is ready when the screen is built: every
+// image into the bundle's image cache, and the version label's font. Safe on any thread; the program runs
+// it on a worker while the window opens.
+void preloadHomeScreen(bool tallPhone);
 
 }  // namespace quilt

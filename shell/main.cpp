@@ -8,10 +8,13 @@
 
 #include <glib-unix.h>
 
+#include "foundation/device_checks.h"
 #include "platform/core/run_loop.h"
+#include "platform/core/thread.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/ui/application.h"
 #include "shell/app_delegate.h"
+#include "shell/home_menu_layout.h"
 #include "shell/program_screens.h"
 
 namespace {
@@ -32,5 +35,7 @@ int main(int argc, char** argv) {
   core::RunLoop::main();
   g_unix_signal_add(SIGTERM, onTerminateRequest, nullptr);
   g_unix_signal_add(SIGINT, onTerminateRequest, nullptr);
+  // The home screen's art is read while the window opens, so that its first frame does not wait for it.
+  core::Thread preload("home screen preload", [] { quilt::preloadHomeScreen(quilt::isTallPhone()); });
   return host::runApplication(std::make_shared<quilt::AppDelegate>(quilt::makeProgramScreens()), options);
 }

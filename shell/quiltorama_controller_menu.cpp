@@ -65,17 +65,17 @@ void QuiltoramaController::addThemeButton(int index, double alpha) {
 void QuiltoramaController::makeButtonWithAlpha(double alpha) {
   const HomeMenuLayout layout = homeMenuLayout(isTallPhone());
   for (int i = 0; i < kThemeCount; ++i) addThemeButton(i, alpha);
-  addMenuButton(kGalleryTag, layout.gallery, "gallery.png", "galleryOn.png", alpha);
-  addMenuButton(kSettingTag, layout.setting, "homeSetting.png", nullptr, alpha == 0 ? 0 : kSettingAlpha);
-  addMenuButton(kInfoTag, layout.info, "homeInfo.png", nullptr, alpha == 0 ? 0 : kInfoAlpha);
+  addMenuButton(kGalleryTag, layout.gallery, kGalleryImage, kGalleryHighlightedImage, alpha);
+  addMenuButton(kSettingTag, layout.setting, kSettingImage, nullptr, alpha == 0 ? 0 : kSettingAlpha);
+  addMenuButton(kInfoTag, layout.info, kInfoImage, nullptr, alpha == 0 ? 0 : kInfoAlpha);
   addMenuButton(kLogoTag, layout.logo, nullptr, nullptr, alpha);
 
-  logoLight_ = imageViewNamedInFrame("logo_light.png", layout.logoLight);
+  logoLight_ = imageViewNamedInFrame(kLogoLightImage, layout.logoLight);
   logoLight_->setAlpha(0);
   view()->addSubview(logoLight_);
 
   auto version = std::make_shared<ui::Label>(layout.versionLabel);
-  configureLabel(*version, "Quiltorama Ver." + bundleVersion(), "TrebuchetMS-Italic", 11,
+  configureLabel(*version, "Quiltorama Ver." + bundleVersion(), kVersionFont, kVersionFontSize,
                  gfx::TextAlignment::Center, kVersionColor);
   version->setBackgroundColor(gfx::Color::clear());
   view()->addSubview(version);

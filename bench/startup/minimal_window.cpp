@@ -1,9 +1,11 @@
 // minimal_window: opens an SDL window of the application's size at scale 2 (640 x 960 pixels), presents
-// one frame of a streaming texture as the application's window does, and ends: the floor the
-// application's start is measured against.
+// one frame of a streaming texture as the application's window does, writes "first frame <nanoseconds
+// since the epoch>" as `quiltorama --exit-after-first-frame` does, and ends: the floor the application's
+// start is measured against.
 #include <SDL.h>
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 int main() {
@@ -28,6 +30,9 @@ int main() {
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   SDL_RenderPresent(renderer);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::printf("first frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

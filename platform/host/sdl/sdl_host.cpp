@@ -6,7 +6,9 @@
 #include <SDL_syswm.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/core/device_profile.h"
 #include "platform/core/log.h"
@@ -138,7 +140,13 @@ void SdlHost::draw() {
   // Showing the frame talks to the display, which may read events into SDL's queue without the
   // connection staying readable: take them now.
   pumpEvents();
-  if (!presented_ && options_.exitAfterFirstFrame) ui::Application::shared()->terminate();
+  if (!presented_ && options_.exitAfterFirstFrame) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("first frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+    ui::Application::shared()->terminate();
+  }
   presented_ = true;
 }
 

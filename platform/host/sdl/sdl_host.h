@@ -27,7 +27,8 @@ union SDL_Event;
 namespace host {
 
 struct RunOptions {
-  // Ends the application (as a close would) once its first frame is on screen: for timing the start.
+  // Once the first frame is on screen, writes "first frame <nanoseconds since the epoch>" to standard
+  // output and ends the application as a close would: for timing the start.
   bool exitAfterFirstFrame = false;
 };
 
