@@ -28,7 +28,8 @@ start() {
   window=""
   for ((tenth = 0; tenth < 600; ++tenth)); do
     window=$(xdotool search --onlyvisible --name '^Quiltorama$' 2>/dev/null | head -n 1)
-    [[ -n "$window" ]] && grep -q "app start>" "$scratch/run$1.log" && return 0
+    # The window opens before the start-up routine has run; its launch counter line comes last.
+    [[ -n "$window" ]] && grep -q "rateCount : " "$scratch/run$1.log" && return 0
     kill -0 "$pid" 2>/dev/null || fail "the program ended before showing its window"
     sleep 0.1
   done
