@@ -1,0 +1,119 @@
+#include "editor/guide_top_view.h"
+
+#include <cmath>
+#include <optional>
+
+#include "editor/editor_tool_tags.h"
+#include "editor/guide_fading.h"
+#include "foundation/app_texts.h"
+#include "foundation/ui/colors.h"
+#include "platform/core/run_loop.h"
+#include "platform/graphics/text.h"
+
+namespace quilt {
+
+namespace {
+
+constexpr double kBalloonTop = 55, kBalloonHeight = 50, kArrowTop = 42;
+
+std::optional<gfx::Color> textColorOf(int guideId) {
+  switch (guideId) {
+    case tooltag::kShakeStage:
+      return colorRGB255(224, 255, 150);
+    case tooltag::kEditStage:
+    case tooltag::kShakeOrEditGuide:
+      return colorRGB255(72, 224, 224);
+    case tooltag::kShareStage:
+      return colorRGB255(172, 172, 255);
+    default:
+      return std::nullopt;
+  }
+}
+
+// Where the arrow points: the stage's button on the stage bar.
+std::optional<double> arrowXOf(int guideId) {
+  switch (guideId) {
+    case tooltag::kShakeStage:
+      return 75;
+    case tooltag::kEditStage:
+    case tooltag::kShakeOrEditGuide:
+      return 145;
+    case tooltag::kShareStage:
+      return 215;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<GuideTopView> GuideTopView::initWithFrameTag(const gfx::Rect& frame, int guideId) {
+  auto guide = std::make_shared<GuideTopView>(frame, guideId);
+  guide->addSubview(guide->label_);
+  std::weak_ptr<GuideTopView> weak = guide;
+  guide->guideObserver_ = core::NotificationCenter::defaultCenter().addObserver(
+      kGuideCloseNotification, [weak](const core::Notification&) {
+        if (auto view = weak.lock()) view->disappear();
+      });
+  return guide;
+}
+
+GuideTopView::GuideTopView(const gfx::Rect& frame, int guideId) : ui::View(frame), guideType_(guideId) {
+  setUserInteractionEnabled(false);
+  setBackgroundColor(gfx::Color::clear());
+  const std::string text = guideMessageForId(static_cast<uint32_t>(guideId));
+  auto font = gfx::Font::named("Helvetica-Bold", 16);
+  const double width = std::ceil(
+      gfx::textSize(text, *font, {frame.size.width - 60, 9999}, gfx::LineBreakMode::WordWrap).width);
+  label_ = std::make_shared<ui::Label>(
+      gfx::Rect(std::trunc((frame.size.width - width) / 2), kBalloonTop, width, kBalloonHeight));
+  label_->setText(text);
+  label_->setFont(font);
+  label_->setTextAlignment(gfx::TextAlignment::Center);
+  label_->setNumberOfLines(0);
+  label_->setBackgroundColor(gfx::Color::clear());
+  if (auto color = textColorOf(guideId)) label_->setTextColor(*color);
+}
+
+GuideTopView::~GuideTopView() {
+  core::RunLoop::main().cancelDelayedCalls(this);
+}
+
+void GuideTopView::draw(gfx::Context& context, const gfx::Rect&) {
+  gfx::Path balloon;
+  balloon.addRoundedRect({20, kBalloonTop, 280, kBalloonHeight}, 10, 10);
+  if (auto x = arrowXOf(guideType_)) {
+    balloon.moveTo({*x, kArrowTop});
+    balloon.lineTo({*x - 10, kBalloonTop});
+    balloon.lineTo({*x + 10, kBalloonTop});
+    balloon.close();
+  }
+  fillGuideBalloon(context, balloon);
+}
+
+void GuideTopView::addToSuperviewWithAnimationDelay(const std::shared_ptr<ui::View>& view, bool animated,
+                                                    double delay, std::function<void()> didStop) {
+  didStop_ = std::move(didStop);
+  if (!animated) {
+    view->addSubview(sharedView());
+    return;
+  }
+  guideFadeIn(sharedView(), view, delay);
+  std::weak_ptr<GuideTopView> weak = std::static_pointer_cast<GuideTopView>(sharedView());
+  core::RunLoop::main().performAfterDelay(
+      kLifetime,
+      [weak] {
+        if (auto guide = weak.lock()) guide->disappear();
+      },
+      this);
+}
+
+void GuideTopView::disappear() {
+  if (disappearing_) return;
+  disappearing_ = true;
+  guideObserver_.reset();
+  core::RunLoop::main().cancelDelayedCalls(this);
+  guideFadeOut(sharedView(), std::move(didStop_));
+}
+
+}  // namespace quilt
