@@ -6,6 +6,7 @@
 #include "foundation/defaults_access.h"
 #include "foundation/defaults_keys.h"
 #include "foundation/enum_names.h"
+#include "foundation/enum_values.h"
 #include "foundation/name_lookup.h"
 #include "platform/core/log.h"
 #include "platform/ui/controls/navigation_bar.h"
@@ -22,8 +23,9 @@ constexpr std::array<const char*, 3> kDirectCameraThemes = {kThemeMultiPhotoValu
 
 int qualityIndex(const char* key) {
   // Anything but the three named sizes counts as Custom.
-  const int index = indexOfNameQuiet(stringDefault(key), kQualityNames, kQualityCustom);
-  return index < 0 ? kQualityCustom : index;
+  const std::optional<std::string> stored = stringDefault(key);
+  const auto quality = stored ? enumFromNameQuiet<OutputQuality>(*stored) : std::nullopt;
+  return enumIndex(quality.value_or(OutputQuality::Custom));
 }
 
 // A stored size brought into the range a row can show.

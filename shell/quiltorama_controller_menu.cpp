@@ -38,7 +38,7 @@ void QuiltoramaController::addMenuButton(int tag, const gfx::Rect& frame, const 
   std::weak_ptr<QuiltoramaController> weak = self();
   if (tag == kGalleryTag || tag == kLogoTag) {
     button->addAction(ui::ControlEventTouchDown,
-                      [](ui::Control&, const ui::Event*) { playSoundEffect(kSoundSelectTheme); });
+                      [](ui::Control&, const ui::Event*) { playSoundEffect(SoundEffect::SelectTheme); });
   }
   button->addAction(ui::ControlEventTouchUpInside, [weak, tag](ui::Control&, const ui::Event*) {
     if (auto controller = weak.lock()) controller->buttonClicked(tag);
@@ -53,7 +53,7 @@ void QuiltoramaController::addThemeButton(int index, double alpha) {
   setButtonStateImagesNamed(*button, look.image, look.highlightedImage, look.image, std::nullopt);
   button->setAlpha(alpha);
   button->addAction(ui::ControlEventTouchDown,
-                    [](ui::Control&, const ui::Event*) { playSoundEffect(kSoundSelectTheme); });
+                    [](ui::Control&, const ui::Event*) { playSoundEffect(SoundEffect::SelectTheme); });
   std::weak_ptr<QuiltoramaController> weak = self();
   const int tag = look.tag;
   button->addAction(ui::ControlEventTouchUpInside, [weak, tag](ui::Control&, const ui::Event*) {

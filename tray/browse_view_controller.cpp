@@ -89,7 +89,7 @@ bool BrowseViewController::checkPhotosForPages() {
 void BrowseViewController::doShake() {
   if (!allowShaking_ || bgView_ || layoutView_ || !browseView_) return;
   if (!checkPhotosForPages()) return;
-  playSoundEffect(kSoundShake);
+  playSoundEffect(SoundEffect::Shake);
   if (shakingView_) {
     shakingView_->reshake();
     return;

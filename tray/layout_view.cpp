@@ -155,7 +155,7 @@ void LayoutView::scrollViewDidScroll(ui::ScrollView& scrollView) {
   const double width = scrollView.bounds().width();
   if (width <= 0) return;
   const int page = static_cast<int>(std::floor((scrollView.contentOffset().x - width / 2) / width)) + 1;
-  if (page != pageControl_->currentPage()) playSoundEffect(kSoundPage);
+  if (page != pageControl_->currentPage()) playSoundEffect(SoundEffect::Page);
   pageControl_->setCurrentPage(page);
   pageControl_->updateDots();
 }
@@ -173,7 +173,7 @@ void LayoutView::scrollViewDidEndScrollingAnimation(ui::ScrollView&) {
 void LayoutView::changeToPage(int page) {
   const gfx::Size size = scrollView_->bounds().size;
   scrollView_->scrollRectToVisible({size.width * page, 0, size.width, size.height}, true);
-  playSoundEffect(kSoundPage);
+  playSoundEffect(SoundEffect::Page);
   pageControlIsChangingPage_ = true;
 }
 

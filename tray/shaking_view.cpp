@@ -232,7 +232,7 @@ void ShakingView::actionClicked() {
   core::NotificationCenter::defaultCenter().post(kShakeNotification);
 }
 
-void ShakingView::showVariation(const std::function<void(Page&)>& vary, int sound) {
+void ShakingView::showVariation(const std::function<void(Page&)>& vary, SoundEffect sound) {
   if (busy()) return;
   const auto shown = shownPage();
   if (!shown) return;  // nothing was dealt: there is nothing to vary
@@ -249,15 +249,15 @@ void ShakingView::layoutClicked() {
       [&](Page& page) {
         if (d) d->requestShufflePhoto(page);
       },
-      kSoundPhotoRandom);
+      SoundEffect::PhotoRandom);
 }
 
 void ShakingView::borderClicked() {
-  showVariation([](Page& page) { page.randomWithOption(Page::kRandomPinking); }, kSoundPinkingRandom);
+  showVariation([](Page& page) { page.randomWithOption(Page::kRandomPinking); }, SoundEffect::PinkingRandom);
 }
 
 void ShakingView::patternClicked() {
-  showVariation([](Page& page) { page.randomWithOption(Page::kRandomPattern); }, kSoundPinkingRandom);
+  showVariation([](Page& page) { page.randomWithOption(Page::kRandomPattern); }, SoundEffect::PinkingRandom);
 }
 
 void ShakingView::buttonClicked(int tag) {

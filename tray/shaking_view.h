@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "foundation/enum_names.h"
 #include "model/page.h"
 #include "platform/ui/controls/activity_indicator_view.h"
 #include "tray/overlay_buttons.h"
@@ -84,7 +85,7 @@ class ShakingView : public ui::View {
   void showDidStop();
   void hideDidStop(int tag);
   // A variation of the page shown: the copy changed by `vary`, with the sound.
-  void showVariation(const std::function<void(Page&)>& vary, int sound);
+  void showVariation(const std::function<void(Page&)>& vary, SoundEffect sound);
   bool busy() const { return shaking_ || leaving_; }
 
   std::weak_ptr<ShakingViewDelegate> delegate_;

@@ -240,7 +240,8 @@ TEST_F(StartupTest, TheRoutineSetsUpTheProcessAndASecondStartKeepsTheAccountStor
   EXPECT_EQ(quilt::deviceMemoryLevel(), quilt::measureDeviceMemoryLevel());
   EXPECT_TRUE(quilt::handleImageAtIndex(0));
   EXPECT_TRUE(quilt::handleImageAtIndex(1));
-  for (int sound = 0; sound < 8; ++sound) EXPECT_NE(quilt::soundEffectId(sound), 0u) << sound;
+  for (const quilt::SoundEffect sound : quilt::allEnumValues<quilt::SoundEffect>())
+    EXPECT_NE(quilt::soundEffectId(sound), 0u) << quilt::enumName(sound);
   EXPECT_GT(quilt::templateCountForPhotoType(quilt::PhotoType::Multi, quilt::PaperType::Square, 4), 0);
   EXPECT_EQ(shell_test::settingsOnDisk().at("RateCountKey"), Value(int64_t{1}));
   quilt::finalizeApplication();

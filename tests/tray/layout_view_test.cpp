@@ -56,7 +56,7 @@ TEST_F(LayoutPickerTest, EveryLayoutIsAPageAndTheNextButtonWalksThemAndWraps) {
     EXPECT_EQ(picker->currentPage(), step % count);
     EXPECT_DOUBLE_EQ(picker->scrollView()->contentOffset().x, 300.0 * (step % count));
   }
-  EXPECT_EQ(sounds, std::vector<int>(static_cast<size_t>(count), quilt::kSoundPage));
+  EXPECT_EQ(sounds, std::vector<quilt::SoundEffect>(static_cast<size_t>(count), quilt::SoundEffect::Page));
 
   // Share hands on the layout shown, once.
   tap(*picker->actButton());
@@ -86,7 +86,7 @@ TEST_F(LayoutPickerTest, DraggingTurnsThePageWithTheSoundAndThenBouncesTheButton
     hop = std::min(hop, picker->exitButtons()[0]->presentationFrame().minY());
   }
   EXPECT_EQ(picker->currentPage(), 1);
-  EXPECT_EQ(sounds, std::vector<int>{quilt::kSoundPage});
+  EXPECT_EQ(sounds, std::vector<quilt::SoundEffect>{quilt::SoundEffect::Page});
   EXPECT_LT(hop, 480 - 77) << "the exits hop when the page has settled";
   EXPECT_EQ(picker->exitButtons()[0]->frame().minY(), 480 - 77);
   // The dots move a page back after a programmed scroll too.

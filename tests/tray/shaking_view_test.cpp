@@ -52,7 +52,7 @@ TEST_F(ShakeTest, AShakeOpensTheScreenAndDealsTheFirstPageWithItsAnimation) {
   shake();
   auto screen = tray->shakingView();
   ASSERT_TRUE(screen);
-  EXPECT_EQ(sounds, std::vector<int>{quilt::kSoundShake});
+  EXPECT_EQ(sounds, std::vector<quilt::SoundEffect>{quilt::SoundEffect::Shake});
   EXPECT_EQ(screen->superview(), parent->view());
   EXPECT_EQ(screen->frame(), parent->view()->bounds());
   EXPECT_TRUE(screen->isShaking());
@@ -90,7 +90,7 @@ TEST_F(ShakeTest, AReshakeWhileAPageMovesIsIgnoredAndAfterwardsDealsWithTheChang
   sounds.clear();
   // The shake-again button posts "shake", which the editor forwards to the tray.
   tap(*screen->actButton());
-  EXPECT_EQ(sounds, std::vector<int>{quilt::kSoundShake});
+  EXPECT_EQ(sounds, std::vector<quilt::SoundEffect>{quilt::SoundEffect::Shake});
   EXPECT_TRUE(screen->isShaking());
   host->runPending();
   auto incoming = screen->shownPage();
@@ -116,11 +116,11 @@ TEST_F(ShakeTest, VariationsDealACopyWithTheirSoundAndLeaveTheButtonsWhereTheyAr
   struct Case {
     const char* what;
     std::function<quilt::ButtonPtr()> button;
-    int sound;
+    quilt::SoundEffect sound;
   } const cases[] = {
-      {"frame", [&] { return screen->frameButton(); }, quilt::kSoundPinkingRandom},
-      {"pattern", [&] { return screen->patternButton(); }, quilt::kSoundPinkingRandom},
-      {"photo order", [&] { return screen->orderButton(); }, quilt::kSoundPhotoRandom},
+      {"frame", [&] { return screen->frameButton(); }, quilt::SoundEffect::PinkingRandom},
+      {"pattern", [&] { return screen->patternButton(); }, quilt::SoundEffect::PinkingRandom},
+      {"photo order", [&] { return screen->orderButton(); }, quilt::SoundEffect::PhotoRandom},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,7 +128,7 @@ TEST_F(ShakeTest, VariationsDealACopyWithTheirSoundAndLeaveTheButtonsWhereTheyAr
     const gfx::Rect exitFrame = screen->exitButtons()[0]->frame();
     sounds.clear();
     tap(*c.button());
-    EXPECT_EQ(sounds, std::vector<int>{c.sound});
+    EXPECT_EQ(sounds, std::vector<quilt::SoundEffect>{c.sound});
     host->runPending();
     auto copy = screen->shownPage();
     ASSERT_TRUE(copy);

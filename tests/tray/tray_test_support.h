@@ -22,6 +22,7 @@
 #include "foundation/app_state.h"
 #include "foundation/defaults_access.h"
 #include "foundation/defaults_keys.h"
+#include "foundation/enum_values.h"
 #include "platform/core/device_profile.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/random.h"
@@ -186,14 +187,16 @@ class RecordingAlbum : public media::PhotoAlbum {
   std::mutex mutex_;
 };
 
-inline quilt::AppState testAppState(std::vector<int>* sounds, int memoryLevel = 3) {
+inline quilt::AppState testAppState(std::vector<quilt::SoundEffect>* sounds, int memoryLevel = 3) {
   quilt::AppState state;
   state.deviceMemoryLevel = memoryLevel;
   state.retinaDisplay = true;
-  for (int i = 0; i < quilt::kSoundEffectCount; ++i)
-    state.soundIds[static_cast<size_t>(i)] = static_cast<quilt::SoundId>(i + 1);
+  for (const quilt::SoundEffect sound : quilt::allEnumValues<quilt::SoundEffect>())
+    state.soundIds[sound] = static_cast<quilt::SoundId>(quilt::enumIndex(sound) + 1);
   if (sounds)
-    state.soundPlayer = [sounds](quilt::SoundId id) { sounds->push_back(static_cast<int>(id) - 1); };
+    state.soundPlayer = [sounds](quilt::SoundId id) {
+      sounds->push_back(static_cast<quilt::SoundEffect>(static_cast<int>(id) - 1));
+    };
   return state;
 }
 
@@ -318,7 +321,7 @@ class TrayScreen : public testing::Test {
 
   std::unique_ptr<host::HeadlessHost> host;
   std::unique_ptr<quilt::ScopedAppState> appState;
-  std::vector<int> sounds;
+  std::vector<quilt::SoundEffect> sounds;
   std::shared_ptr<quilt::QuiltoramaWindow> window;
   std::shared_ptr<ui::ViewController> parent;
   std::shared_ptr<quilt::PhotoSourceRegistry> sources;
