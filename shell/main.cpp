@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
   g_unix_signal_add(SIGTERM, onTerminateRequest, nullptr);
   g_unix_signal_add(SIGINT, onTerminateRequest, nullptr);
   // The home screen's art is read while the window opens, so that its first frame does not wait for it.
-  core::Thread preload("home screen preload", [] { quilt::preloadHomeScreen(quilt::isTallPhone()); });
+  core::Thread preload;
+  options.videoStarted = [&preload] {
+    preload = core::Thread("home screen preload", [] { quilt::preloadHomeScreen(quilt::isTallPhone()); });
+  };
   return host::runApplication(std::make_shared<quilt::AppDelegate>(quilt::makeProgramScreens()), options);
 }

@@ -41,6 +41,7 @@ bool SdlHost::open() {
     core::log("SDL cannot start its video: %s", SDL_GetError());
     return false;
   }
+  if (options_.videoStarted) options_.videoStarted();
   const gfx::Size pixels = ui::Screen::main().pixelSize();
   const int width = static_cast<int>(pixels.width), height = static_cast<int>(pixels.height);
   window_ = SDL_CreateWindow("Quiltorama", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);

@@ -10,6 +10,7 @@
 // Frames are drawn only when the application asks for one.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,11 @@ struct RunOptions {
   // Once the first frame is on screen, writes "first frame <nanoseconds since the epoch>" to standard
   // output and ends the application as a close would: for timing the start.
   bool exitAfterFirstFrame = false;
+  // Called once SDL's video system has started, before the window and its renderer are made: work to
+  // overlap with opening the window starts here. Not earlier, because starting the video system may fork
+  // (the session bus's autolaunch), and a fork while another thread holds an allocator lock leaves the
+  // child stuck before it can exec, and the start waiting on it for ever.
+  std::function<void()> videoStarted;
 };
 
 class SdlHost : public ui::Host {
