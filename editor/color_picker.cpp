@@ -9,6 +9,7 @@
 #include "editor/panel_support.h"
 #include "foundation/app_settings.h"
 #include "foundation/device_checks.h"
+#include "foundation/localized_text.h"
 #include "foundation/ui/colors.h"
 #include "foundation/ui/image_helpers.h"
 #include "platform/graphics/font.h"
@@ -273,7 +274,7 @@ void ColorPicker::hexClicked() {
   if (!window) return;
   const double h = bounds().size.height;
   rgbSheet_ = PickerAlertView::createWithFrameDelegateTitleWithCancel(
-      {0, h, 320, h}, std::static_pointer_cast<ColorPicker>(sharedView()), "R : G : B", true);
+      {0, h, 320, h}, std::static_pointer_cast<ColorPicker>(sharedView()), localizedText("R : G : B"), true);
   const gfx::Color c = color();
   rgbSheet_->picker()->selectRow(byteOf(c.r), 0, false);
   rgbSheet_->picker()->selectRow(byteOf(c.g), 1, false);

@@ -1,5 +1,6 @@
 #include "editor/stage_bar.h"
 
+#include "foundation/localized_text.h"
 #include "foundation/ui/control_factories.h"
 #include "platform/graphics/font.h"
 
@@ -15,7 +16,7 @@ struct StageTabLook {
   int tag;
   gfx::Rect frame;
   const char* background;
-  const char* title;  // shown as written, not looked up in the strings table
+  const char* title;  // the strings table key of the title
   gfx::Color normal, highlighted, selected, shadow;
   int titleLeftInset;
 };
@@ -76,7 +77,7 @@ void StageBar::build() {
   for (const StageTabLook& look : kStageTabs) {
     auto button = buttonWithTagFrame(look.tag, look.frame);
     setButtonStretchBackgroundNamed(*button, look.background, 15, 0);
-    setButtonTitle(*button, look.title, kTitleFont, kTitleSize);
+    setButtonTitle(*button, localizedText(look.title), kTitleFont, kTitleSize);
     setButtonStateTitleColors(*button, look.normal, look.highlighted, look.selected, look.normal);
     setButtonTitleShadow(*button, look.shadow, 0, -1);
     if (look.titleLeftInset) setButtonTitleInsets(*button, 0, look.titleLeftInset, 0, 0);

@@ -7,6 +7,7 @@
 #include "platform/core/user_defaults.h"
 #include "platform/ui/screen.h"
 #include "shell/quiltorama_controller.h"
+#include "tray/quiltorama_window.h"
 
 namespace quilt {
 
@@ -26,7 +27,8 @@ void AppDelegate::applicationDidFinishLaunching(ui::Application&) {
   const StartupProblems problems = initializeApplication();
   initialized_ = true;
 
-  window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  // The shake-aware window: a shake reaches the tray, a touch closes an open guide.
+  window_ = QuiltoramaWindow::initWithFrame(ui::Screen::main().bounds());
   window_->setBackgroundColor(gfx::Color::clear());
   window_->setRootViewController(std::make_shared<QuiltoramaController>(factory_));
   window_->makeKeyAndVisible();

@@ -1,16 +1,62 @@
 #include "shell/program_screens.h"
 
+#include "editor/editor_controller.h"
+#include "shell/property_view.h"
+
 namespace quilt {
 
 namespace {
 
-// The editor and the gallery are made here as they join the program; until then the home screen is told
-// there is none and its buttons for them open nothing.
+// Tells the editor what changed once the user closes the settings it opened.
+class EditorSettingsListener : public PropertyViewDelegate {
+ public:
+  explicit EditorSettingsListener(std::function<void(const EditorSettingsChanges&)> didEnd)
+      : didEnd_(std::move(didEnd)) {}
+  void propertyViewDidEnd(PropertyView& view) override {
+    EditorSettingsChanges changes;
+    changes.backgroundColor = view.isBackgroundColorChanged();
+    changes.frameBorderColor = view.isFrameBorderColorChanged();
+    changes.toHighQuality = view.isChangedToHighQuality();
+    changes.enableZoom = view.isEnableZoomChanged();
+    if (didEnd_) didEnd_(changes);
+  }
+
+ private:
+  std::function<void(const EditorSettingsChanges&)> didEnd_;
+};
+
+// The settings as a screen of their own; the screen keeps its listener while it lives.
+class EditorSettingsHolder : public ui::ViewController {
+ public:
+  std::shared_ptr<EditorSettingsListener> listener;
+};
+
+std::shared_ptr<ui::ViewController> makeEditorSettings(
+    const gfx::Rect& frame, std::function<void(const EditorSettingsChanges&)> didEnd) {
+  auto holder = std::make_shared<EditorSettingsHolder>();
+  holder->listener = std::make_shared<EditorSettingsListener>(std::move(didEnd));
+  auto settings = PropertyView::create(frame);
+  settings->setDelegate(holder->listener);
+  holder->setView(settings);
+  return holder;
+}
+
+// The editor is made here; the gallery joins as it comes into the program (until then the home screen is
+// told there is none and its gallery button opens nothing).
 class ProgramScreens : public HomeScreenFactory {
  public:
-  std::shared_ptr<ui::ViewController> makeEditor(const EditorOpening&,
-                                                 const std::shared_ptr<EditorControllerDelegate>&) override {
-    return nullptr;
+  std::shared_ptr<ui::ViewController> makeEditor(
+      const EditorOpening& opening, const std::shared_ptr<EditorControllerDelegate>& delegate) override {
+    auto editor = EditorController::create();
+    editor->setDelegate(delegate);
+    editor->setSettingsScreenMaker(makeEditorSettings);
+    if (opening.loadPath) {
+      editor->setLoadFromFileToStage(*opening.loadPath, opening.loadStage);
+    } else {
+      editor->setPhotoType(opening.photoType);
+      editor->setDirectCamera(opening.directCamera);
+    }
+    return editor;
   }
   std::shared_ptr<ui::ViewController> makeAlbum(const std::shared_ptr<AlbumControllerDelegate>&) override {
     return nullptr;

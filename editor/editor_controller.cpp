@@ -1,0 +1,488 @@
+#include "editor/editor_controller.h"
+
+#include <cmath>
+
+#include "editor/editor_tool_tags.h"
+#include "foundation/app_values.h"
+#include "foundation/defaults_access.h"
+#include "foundation/defaults_keys.h"
+#include "foundation/device_checks.h"
+#include "foundation/enum_values.h"
+#include "foundation/localized_text.h"
+#include "foundation/paper_styles.h"
+#include "foundation/text_format.h"
+#include "foundation/ui/alerts.h"
+#include "foundation/ui/image_helpers.h"
+#include "foundation/working_files.h"
+#include "platform/core/log.h"
+#include "platform/core/run_loop.h"
+#include "platform/ui/animations.h"
+#include "tray/quiltorama_window.h"
+
+namespace quilt {
+
+namespace {
+
+constexpr double kWidth = 320;
+constexpr double kStageBarHeight = 44;
+constexpr double kProgressSide = 200;
+
+int stageIndex(EditorStage stage) {
+  return enumIndex(stage);
+}
+
+}  // namespace
+
+std::shared_ptr<EditorController> EditorController::create() {
+  return std::shared_ptr<EditorController>(new EditorController());
+}
+
+EditorController::~EditorController() {
+  core::RunLoop::main().cancelDelayedCalls(this);
+}
+
+void EditorController::setLoadFromFileToStage(const std::string& path, int stage) {
+  bLoadData_ = true;
+  loadPath_ = path;
+  loadStage_ = stage;
+}
+
+EditorStage EditorController::stage() const {
+  const int shown = stageBar_ ? stageBar_->stage() : 0;
+  return enumFromIndex<EditorStage>(shown).value_or(EditorStage::Shake);
+}
+
+// ---- Building the screen ----
+
+void EditorController::viewDidLoad() {
+  auto root = view();
+  const double height = root->bounds().height();
+  std::weak_ptr<EditorController> weak = self();
+  shakeObserver_ = core::NotificationCenter::defaultCenter().addObserver(kShakeNotification,
+                                                                         [weak](const core::Notification&) {
+                                                                           if (auto editor = weak.lock())
+                                                                             editor->doShake();
+                                                                         });
+  root->setBackgroundColor(gfx::Color::fromRGB255(130, 130, 130));
+  contentView_ = std::make_shared<ui::View>(gfx::Rect(0, 0, kWidth, height));
+  root->addSubview(contentView_);
+
+  buildStageControllers(height);
+  if (directCamera_) {
+    initUI();
+  } else if (bLoadData_) {
+    openStoredWork();
+  } else {
+    openNewWork();
+  }
+  buildProgressOverlay();
+  logMemoryUsage("editor loaded");
+}
+
+void EditorController::buildStageControllers(double height) {
+  const gfx::Rect stageFrame(0, kStageBarHeight, kWidth, height - 87);
+  photoBrowser_ = BrowseViewController::create();
+  photoBrowser_->setDelegate(std::static_pointer_cast<BrowseViewControllerDelegate>(self()));
+  photoBrowser_->setParentController(self());
+  if (sources_) photoBrowser_->setPhotoSources(sources_);
+  if (pasteboard_) photoBrowser_->setPasteboard(pasteboard_);
+  photoBrowser_->initBrowseViewWithFrame(stageFrame);
+  contentView_->addSubview(photoBrowser_->view());
+
+  canvasPaintor_ = CanvasViewController::create();
+  canvasPaintor_->setParentController(self());
+  canvasPaintor_->view()->setFrame({0, 0, kWidth, height});
+  canvasPaintor_->initViewWithFrame(stageFrame);
+  canvasPaintor_->canvasView()->setUiDelegate(std::static_pointer_cast<CanvasViewUIDelegate>(self()));
+
+  // The share screen joins here once the program has it; until then the stage is a plain view.
+  shareView_ = std::make_shared<ui::View>(gfx::Rect(0, kStageBarHeight, kWidth, height - kStageBarHeight));
+  core::log("The share screen is not available: the Share stage shows an empty view");
+}
+
+void EditorController::buildProgressOverlay() {
+  auto root = view();
+  progress_ = MBProgressHUD::createWithView(root);
+  progress_->setDelegate(std::static_pointer_cast<MBProgressHUDDelegate>(self()));
+  progress_->setLabelText(localizedText("Rendering..."));
+  progress_->setOpacity(0.4);
+  progress_->setFrame({(root->bounds().width() - kProgressSide) / 2,
+                       (root->bounds().height() - kProgressSide) / 2, kProgressSide, kProgressSide});
+  root->addSubview(progress_);
+}
+
+std::optional<std::string> EditorController::paperIconName() const {
+  if (!bLoadData_) return paperStyleImageName(photoType_, std::nullopt);
+  const BrowseView& tray = *photoBrowser_->browseView();
+  if (photoType_ == PhotoType::Wallpaper)
+    return paperStyleImageName(photoType_, PaperChoice(tray.paperSubType()));
+  if (const auto paper = tray.paperType()) return paperStyleImageName(photoType_, PaperChoice(*paper));
+  return paperStyleImageName(photoType_, std::nullopt);
+}
+
+void EditorController::initUI() {
+  colors_ = EditorColors::initColors();
+  auto root = view();
+  stageBar_ = StageBar::create({0, 0, kWidth, kStageBarHeight});
+  stageBar_->setDelegate(std::static_pointer_cast<StageBarDelegate>(self()));
+  root->addSubview(stageBar_);
+
+  std::weak_ptr<EditorController> weak = self();
+  bars_ = std::make_unique<EditorBars>(root->bounds().height(), photoType_, colors_,
+                                       std::static_pointer_cast<UTTabBarDelegate>(self()),
+                                       [weak](int tag, double delay) {
+                                         if (auto editor = weak.lock())
+                                           editor->doGuideForTagWithDelay(tag, delay);
+                                       });
+  bars_->setHostView(root);
+  bars_->initShakeTabWithFrameToolFrame(bars_->tabBarRect(), bars_->toolBarRect(), paperIconName(), [weak] {
+    if (auto editor = weak.lock()) editor->shakeClicked();
+  });
+  bars_->initEditTabWithFrameToolFrame(bars_->tabBarRect(), bars_->toolBarRect());
+  bars_->initShareTabWithFrameToolFrame(bars_->tabBarRect(), bars_->toolBarRect());
+  root->addSubview(bars_->tabBars()[0]);
+}
+
+void EditorController::openStoredWork() {
+  const EditorStage stored = loadStoredWork();
+  initUI();
+  if (stored != EditorStage::Shake) {
+    changeStageFromTo(stage(), stored);
+    stageBar_->setStage(stageIndex(stored));
+  } else if (boolDefault(kGuideMessageKey)) {
+    std::weak_ptr<EditorController> weak = self();
+    core::RunLoop::main().performAfterDelay(
+        0,
+        [weak] {
+          if (auto editor = weak.lock()) editor->doIntro();
+        },
+        this);
+  }
+  if (photoBrowser_->browseView()->getPhotoCount() != 0) showShakeButtonAnimate(true, false);
+}
+
+EditorStage EditorController::loadStoredWork() {
+  // The reader of the work-in-progress archive joins here; until it does nothing is restored and the work
+  // opens on the Shake stage, as for a file that cannot be read.
+  core::log("The stored work %s cannot be read here: the editor opens on the Shake stage", loadPath_.c_str());
+  return EditorStage::Shake;
+}
+
+void EditorController::openNewWork() {
+  initUI();
+  BrowseView& tray = *photoBrowser_->browseView();
+  tray.setPaperType(defaultPaperTypeForPhotoType(photoType_));
+  tray.setPaperSubType(defaultWallpaperSubType(photoType_));
+  std::weak_ptr<EditorController> weak = self();
+  if (boolDefault(kPrefSpotGuideShakeKey)) {
+    core::RunLoop::main().performAfterDelay(
+        1.0,
+        [weak] {
+          if (auto editor = weak.lock()) editor->doStartGuide();
+        },
+        this);
+  } else if (boolDefault(kGuideMessageKey)) {
+    view()->setUserInteractionEnabled(false);
+    core::RunLoop::main().performAfterDelay(
+        1.0,
+        [weak] {
+          if (auto editor = weak.lock()) editor->doIntro();
+        },
+        this);
+  }
+}
+
+void EditorController::viewDidAppear(bool) {
+  if (!directCamera_) return;
+  directCamera_ = false;
+  BrowseView& tray = *photoBrowser_->browseView();
+  tray.setPaperType(defaultPaperTypeForPhotoType(photoType_));
+  tray.setPaperSubType(defaultWallpaperSubType(photoType_));
+  std::weak_ptr<EditorController> weak = self();
+  core::RunLoop::main().performAfterDelay(
+      0,
+      [weak] {
+        auto editor = weak.lock();
+        if (!editor) return;
+        const auto& sources = editor->sources_ ? editor->sources_ : PhotoSourceRegistry::shared();
+        if (!sources->open(PhotoSourceType::Camera, *editor->photoBrowser_))
+          core::log("The camera is not available for a direct start");
+      },
+      this);
+}
+
+// ---- Stage requests ----
+
+bool EditorController::stageBarCanChangeToStage(int to) {
+  if (stage() != EditorStage::Shake) {
+    if (to != 0) return true;
+    showConfirmAlert(kResetToShakeAlert, "", localizedText("RESET_TO_SHAKE"),
+                     std::static_pointer_cast<ui::AlertViewDelegate>(self()), std::nullopt, std::nullopt);
+    return false;
+  }
+  if (!photoBrowser_->browseView()->getImages().empty()) {
+    photoBrowser_->doLayout(to == stageIndex(EditorStage::Share));
+  } else {
+    showAlert(kNoPhotoAlert, "", localizedText("NO_PHOTO"),
+              std::static_pointer_cast<ui::AlertViewDelegate>(self()), std::nullopt);
+  }
+  return false;
+}
+
+void EditorController::stageBarChangeFromTo(int from, int to) {
+  changeStageFromTo(enumFromIndex<EditorStage>(from).value_or(EditorStage::Shake),
+                    enumFromIndex<EditorStage>(to).value_or(EditorStage::Shake));
+}
+
+void EditorController::changeStage(EditorStage to) {
+  changeStageFromTo(stage(), to);
+  stageBar_->setStage(stageIndex(to));
+}
+
+void EditorController::changeStageFromTo(EditorStage from, EditorStage to) {
+  auto root = view();
+  root->setUserInteractionEnabled(false);
+
+  // The new stage's tab bar slides in from the side the stage lies on, the old one out to the other.
+  const auto& tabBars = bars_->tabBars();
+  const std::shared_ptr<UTTabBar> old = tabBars[static_cast<size_t>(stageIndex(from))];
+  const std::shared_ptr<UTTabBar> next = tabBars[static_cast<size_t>(stageIndex(to))];
+  const gfx::Rect& rect = bars_->tabBarRect();
+  const bool forward = stageIndex(from) < stageIndex(to);
+  if (old->superview() == root)
+    root->insertSubviewAbove(next, old);
+  else
+    root->addSubview(next);
+  next->setFrame(rect.offsetBy(forward ? kWidth : -kWidth, 0));
+  std::weak_ptr<EditorController> weak = self();
+  ui::beginAnimations("changeStage");
+  ui::setAnimationCurve(ui::AnimationCurve::EaseInOut);
+  ui::setAnimationDuration(kStageSlideDuration);
+  ui::setAnimationDidStop([weak, next](const std::string&, bool, const ui::AnimationContext&) {
+    if (auto editor = weak.lock()) editor->changeStageDidStop(next);
+  });
+  next->setFrame(rect);
+  if (old != next) old->setFrame(rect.offsetBy(forward ? -kWidth : kWidth, 0));
+  ui::commitAnimations();
+
+  // The open tool bar (and its palette) of the Edit stage goes with its tab bar.
+  if (auto tools = bars_->slideViewOfTag(old->tag()); EditorBars::isOnScreen(tools)) {
+    old->tabArray()->clearSelection();
+    if (auto bar = std::dynamic_pointer_cast<UTTabBar>(tools->currentView()))
+      bars_->showToolHidePaletteWithAnimation(false, bar, true, true);
+  }
+  old->tabArray()->clearSelection();
+
+  const auto& canvas = canvasPaintor_->canvasView();
+  canvas->setDisableEditing(to != EditorStage::Edit);
+  if (from == EditorStage::Edit) canvas->changeEditMode(CanvasEditMode::None);
+  if (to != EditorStage::Shake) canvasPaintor_->resetScrollAndZoomWithAnimation(from == EditorStage::Edit);
+
+  if (from == EditorStage::Shake || to == EditorStage::Shake) swapContent(from, to);
+  if (to == EditorStage::Share)
+    showShareStage(from);
+  else if (from == EditorStage::Share)
+    hideShareStage();
+}
+
+void EditorController::swapContent(EditorStage from, EditorStage to) {
+  const bool leavingShake = from == EditorStage::Shake;
+  if (leavingShake) {
+    photoBrowser_->view()->removeFromSuperview();
+    contentView_->insertSubview(canvasPaintor_->view(), 0);
+  } else {
+    canvasPaintor_->view()->removeFromSuperview();
+    contentView_->insertSubview(photoBrowser_->view(), 0);
+  }
+  (void)to;
+  if (from == EditorStage::Share) return;
+  std::weak_ptr<EditorController> weak = self();
+  contentView_->addTransition({ui::TransitionKind::Push, leavingShake ? ui::Edge::Right : ui::Edge::Left,
+                               kStageSlideDuration, ui::AnimationCurve::EaseInOut},
+                              [weak](bool) {
+                                // Back on the Shake stage the canvas lets its page go once the old page has
+                                // slid away.
+                                auto editor = weak.lock();
+                                if (editor && editor->stage() == EditorStage::Shake)
+                                  editor->canvasPaintor_->canvasView()->setPage(nullptr);
+                              });
+}
+
+void EditorController::showShareStage(EditorStage from) {
+  updateMetaInfoString();
+  auto root = view();
+  if (progress_ && progress_->superview() == root)
+    root->insertSubviewBelow(shareView_, progress_);
+  else
+    root->addSubview(shareView_);
+  // The share buttons come in after the stage has settled when it came from the tray.
+  const double delay = from == EditorStage::Shake ? kShareButtonsDelayFromShake : 0;
+  std::weak_ptr<EditorController> weak = self();
+  core::RunLoop::main().performAfterDelay(
+      delay,
+      [weak] {
+        auto editor = weak.lock();
+        if (editor && editor->stage() == EditorStage::Share)
+          editor->canvasPaintor_->canvasView()->redrawForExport(true);
+      },
+      this);
+}
+
+void EditorController::hideShareStage() {
+  canvasPaintor_->canvasView()->redrawForExport(false);
+  shareView_->removeFromSuperview();
+}
+
+void EditorController::changeStageDidStop(const std::shared_ptr<UTTabBar>& next) {
+  view()->setUserInteractionEnabled(true);
+  doGuideForTagWithDelay(next->tag(), next->tag() == tooltag::kShareStage ? 0.1 : 0);
+}
+
+// ---- Shaking and the Shake tab bar ----
+
+void EditorController::doShake() {
+  if (stage() != EditorStage::Shake) return;
+  const BrowseView& tray = *photoBrowser_->browseView();
+  if (tray.threadRunning() || tray.getPhotoCount() == 0) return;
+  photoBrowser_->doShake();
+}
+
+void EditorController::shakeClicked() {
+  photoBrowser_->doShake();
+}
+
+void EditorController::showShakeButtonAnimate(bool show, bool animate) {
+  bars_->showShakeButtonAnimate(show, animate);
+}
+
+void EditorController::changeFormatImage(const gfx::ImagePtr& image) {
+  bars_->changeFormatImage(image, photoBrowser_->browseView()->hasPhoto());
+}
+
+void EditorController::updateMetaInfoString() {
+  const BrowseView& tray = *photoBrowser_->browseView();
+  const std::string theme = themeNameForPhotoType(photoType_);
+  const std::string paper = paperNameForPhotoType(
+      photoType_, tray.paperType().value_or(defaultPaperTypeForPhotoType(photoType_)), tray.paperSubType());
+  std::string caption;
+  const auto& page = canvasPaintor_->canvasView()->page();
+  if (photoType_ == PhotoType::Single || photoType_ == PhotoType::Instant || !page) {
+    caption = formatText(localizedText("META_CAPTION"), {theme, paper});
+  } else {
+    const int count = Page::pageWithPage(*page)->getEffectiveImageCount();
+    caption = formatText(localizedText(count == 1 ? "META_CAPTION_IMAGE" : "META_CAPTION_IMAGES"),
+                         {theme, paper, std::to_string(count)});
+  }
+  bars_->metaButton()->setTitle(caption);
+}
+
+// ---- The tray's reports ----
+
+void EditorController::addInstantDefaultBalloon(Page& page) {
+  const auto& canvas = canvasPaintor_->canvasView();
+  auto balloon = Balloon::create(BalloonBodyType::Text, false);
+  const gfx::Rect pageRect = page.calcPageRectWithInset(canvas->pageBoundRect(), canvas->pageInset());
+  balloon->setBodyRect(page.getInstantTextRect(pageRect.size));
+  balloon->setBodyColor(gfx::Color::white());
+  balloon->setEdgeColor(gfx::Color::black());
+  balloon->setTextColor(gfx::Color::fromRGB255(255, 0, 151));
+  balloon->setEdgeVisible(false);
+  balloon->setAlpha(1.0);
+  balloon->setFontName("MarkerFelt-Thin");
+  page.items().push_back(balloon);
+}
+
+void EditorController::gotoStageWithPage(const std::shared_ptr<Page>& page, EditorStage to) {
+  if (!page) return;
+  if (photoType_ == PhotoType::Instant) addInstantDefaultBalloon(*page);
+  canvasPaintor_->canvasView()->setPage(page);
+  changeStage(to);
+}
+
+void EditorController::browseViewControllerGotoEditWithPage(std::shared_ptr<Page> page) {
+  gotoStageWithPage(page, EditorStage::Edit);
+}
+
+void EditorController::browseViewControllerGotoShareWithPage(std::shared_ptr<Page> page) {
+  gotoStageWithPage(page, EditorStage::Share);
+}
+
+void EditorController::browseViewControllerDidPhotoCountChanged(int count) {
+  showShakeButtonAnimate(count != 0, true);
+}
+
+void EditorController::browseViewControllerNeedsChangeFormatImage(gfx::ImagePtr image) {
+  changeFormatImage(image);
+}
+
+std::optional<ImportedPhoto> EditorController::importImageAtIndex(const gfx::ImagePtr& image, int index) {
+  auto stored = photoBrowser_->browseView()->importImageAtIndex(image, index);
+  if (!stored) {
+    core::log("The photo could not be stored in the tray: %s", stored.error().c_str());
+    return std::nullopt;
+  }
+  return ImportedPhoto{stored->image, stored->index};
+}
+
+// ---- Leaving and the settings ----
+
+void EditorController::stageBarHomeClicked() {
+  if (!photoBrowser_->browseView()->getImages().empty()) {
+    showConfirmAlert(kReturnHomeAlert, localizedText("RETURN_HOME"), localizedText("RETURN_HOME_ASK"),
+                     std::static_pointer_cast<ui::AlertViewDelegate>(self()), std::nullopt, std::nullopt);
+    return;
+  }
+  returnHome();
+}
+
+void EditorController::returnHome() {
+  if (const auto removed = removeSavedState(); !removed) core::log("The saved work was not removed");
+  if (auto owner = delegate()) owner->editorControllerWantClose();
+}
+
+void EditorController::requestGoToGallery() {
+  if (const auto removed = removeSavedState(); !removed) core::log("The saved work was not removed");
+  if (auto owner = delegate()) owner->editorControllerWantGoToGallery();
+}
+
+void EditorController::stageBarSettingClicked() {
+  if (!settingsMaker_) {
+    core::log("The settings are not available");
+    return;
+  }
+  std::weak_ptr<EditorController> weak = self();
+  auto settings = settingsMaker_(view()->bounds(), [weak](const EditorSettingsChanges& changes) {
+    if (auto editor = weak.lock()) editor->settingsDidEnd(changes);
+  });
+  if (settings) presentViewController(settings, true);
+}
+
+void EditorController::settingsDidEnd(const EditorSettingsChanges& changes) {
+  const auto& canvas = canvasPaintor_->canvasView();
+  if (changes.backgroundColor)
+    canvas->frameBackgroundColorChanged(archivedObjectDefault(kBackgroundColorKey));
+  if (changes.frameBorderColor) canvas->frameColorChanged(archivedObjectDefault(kFrameBorderColorKey));
+  if (changes.toHighQuality && photoBrowser_->browseView()->hasPhotoWithoutOriginal())
+    showConfirmAlert(kHighQualityAlert, localizedText("HIGH_QUALITY_TITLE"), localizedText("HIGH_QUALITY"),
+                     std::static_pointer_cast<ui::AlertViewDelegate>(self()),
+                     localizedText("HIGH_QUALITY_YES"), localizedText("HIGH_QUALITY_NO"));
+  if (changes.enableZoom) canvasPaintor_->enableZoom(boolDefault(kEnableZoomCanvasKey));
+  dismissViewController(true);
+}
+
+void EditorController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
+  if (buttonIndex != 1) return;
+  switch (alert.tag()) {
+    case kReturnHomeAlert:
+    case kHighQualityAlert:
+      returnHome();
+      break;
+    case kResetToShakeAlert:
+      stageBar_->triggerClicked(stageIndex(EditorStage::Shake));
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace quilt

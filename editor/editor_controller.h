@@ -1,0 +1,196 @@
+// The editor screen: one work from gathering photos to sharing it, in three stages that the stage bar at
+// the top switches: Shake (the photo tray), Edit (the canvas with its tool bars and palettes) and Share.
+// It owns the three stage controllers, the stage bar, the bars at the bottom (editor/editor_bars.h), the
+// guides and the rendering overlay; it forwards shakes to the tray, turns every tap on a bar into an
+// operation on the page (editor_controller_tools.cpp) and shows the guides (editor_controller_guides.cpp).
+// The home screen creates, presents and dismisses it. Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "editor/canvas_view_controller.h"
+#include "editor/editor_bars.h"
+#include "editor/editor_colors.h"
+#include "editor/editor_controller_delegate.h"
+#include "editor/editor_settings_screen.h"
+#include "editor/pattern_picker_controller.h"
+#include "editor/stage_bar.h"
+#include "editor/sticker_picker_controller.h"
+#include "foundation/enum_names.h"
+#include "foundation/ui/progress_hud.h"
+#include "platform/core/notification_center.h"
+#include "platform/ui/controls/alert_view.h"
+#include "platform/ui/view_controller.h"
+#include "tray/browse_view_controller.h"
+
+namespace quilt {
+
+class EditorController : public ui::ViewController,
+                         public UTTabBarDelegate,
+                         public StageBarDelegate,
+                         public CanvasViewUIDelegate,
+                         public BrowseViewControllerDelegate,
+                         public MBProgressHUDDelegate,
+                         public PatternPickerControllerDelegate,
+                         public StickerPickerControllerDelegate,
+                         public ui::AlertViewDelegate {
+ public:
+  // Alert tags.
+  static constexpr int kReturnHomeAlert = 1;
+  static constexpr int kNoPhotoAlert = 2;
+  static constexpr int kResetToShakeAlert = 3;
+  static constexpr int kHighQualityAlert = 4;
+
+  static constexpr double kStageSlideDuration = 0.4;
+  static constexpr double kShareButtonsDelayFromShake = 0.5;
+
+  static std::shared_ptr<EditorController> create();
+  ~EditorController() override;
+
+  // ---- Set before the view is loaded ----
+  std::shared_ptr<EditorControllerDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(const std::shared_ptr<EditorControllerDelegate>& delegate) { delegate_ = delegate; }
+  PhotoType photoType() const { return photoType_; }
+  void setPhotoType(PhotoType type) { photoType_ = type; }
+  bool directCamera() const { return directCamera_; }
+  void setDirectCamera(bool direct) { directCamera_ = direct; }
+  // A stored work: the archive and the stage to open it at (-1: the stage it was saved at).
+  void setLoadFromFileToStage(const std::string& path, int stage);
+  bool loadsData() const { return bLoadData_; }
+  const std::string& loadPath() const { return loadPath_; }
+  int loadStage() const { return loadStage_; }
+  // How the settings are opened (the program installs it; without one the Setting button is logged).
+  void setSettingsScreenMaker(EditorSettingsScreenMaker maker) { settingsMaker_ = std::move(maker); }
+  // The tray's photo sources and pasteboard (the shared ones unless set).
+  void setPhotoSources(std::shared_ptr<const PhotoSourceRegistry> sources) { sources_ = std::move(sources); }
+  void setPasteboard(std::shared_ptr<media::Pasteboard> pasteboard) { pasteboard_ = std::move(pasteboard); }
+
+  // ---- The screen ----
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+  EditorStage stage() const;
+  const std::shared_ptr<StageBar>& stageBar() const { return stageBar_; }
+  const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
+  const std::shared_ptr<BrowseViewController>& photoBrowser() const { return photoBrowser_; }
+  const std::shared_ptr<CanvasViewController>& canvasPaintor() const { return canvasPaintor_; }
+  // The Share stage's view.
+  const std::shared_ptr<ui::View>& shareView() const { return shareView_; }
+  EditorBars& bars() { return *bars_; }
+  const std::shared_ptr<MBProgressHUD>& progress() const { return progress_; }
+
+  // ---- Stages ----
+  void changeStage(EditorStage to);
+  void changeStageFromTo(EditorStage from, EditorStage to);
+  void doShake();
+  void shakeClicked();
+  void showShakeButtonAnimate(bool show, bool animate);
+  void changeFormatImage(const gfx::ImagePtr& image);
+  // The caption of the Share tab bar: theme, paper and the number of photos.
+  void updateMetaInfoString();
+  // The Instant type's text box: appended to the page's items.
+  void addInstantDefaultBalloon(Page& page);
+  void returnHome();
+  void requestGoToGallery();
+
+  // StageBarDelegate
+  bool stageBarCanChangeToStage(int stage) override;
+  void stageBarChangeFromTo(int from, int to) override;
+  void stageBarHomeClicked() override;
+  void stageBarSettingClicked() override;
+
+  // BrowseViewControllerDelegate
+  PhotoType requestPhotoType() override { return photoType_; }
+  bool isPhotoType(PhotoType type) override { return type == photoType_; }
+  void browseViewControllerGotoEditWithPage(std::shared_ptr<Page> page) override;
+  void browseViewControllerGotoShareWithPage(std::shared_ptr<Page> page) override;
+  void browseViewControllerDidPhotoCountChanged(int count) override;
+  void browseViewControllerNeedsChangeFormatImage(gfx::ImagePtr image) override;
+
+  // CanvasViewUIDelegate (editor_controller_tools.cpp)
+  void requestPaletteShow(bool show) override;
+  void requestToolShowForSelection(bool show, CanvasSelection selection) override;
+  std::optional<ImportedPhoto> importImageAtIndex(const gfx::ImagePtr& image, int index) override;
+
+  // ---- Tool dispatch (editor_controller_tools.cpp) ----
+  void tabBarClickedButtonWithTool(const std::shared_ptr<UTTabBar>& bar, const ButtonPtr& button,
+                                   const Tool& tool) override;
+  // Whether a cell, balloon or sticker is selected; otherwise a hint asks the user to select one.
+  bool checkSectionSelect();
+  bool checkBalloonSelect();
+  bool checkStickerSelect();
+  void stickerPickerControllerCancel(StickerPickerController& picker) override;
+  void stickerPickerControllerPickWithIndexOutlined(StickerPickerController& picker, int index,
+                                                    bool outlined) override;
+  void patternPickerControllerCancel(PatternPickerController& picker) override;
+  void patternPickerControllerPickWithPath(PatternPickerController& picker, const std::string& path) override;
+
+  // ---- Guides (editor_controller_guides.cpp) ----
+  void doStartGuide();
+  void doIntro();
+  void doGuideForTagWithDelay(int tag, double delay);
+  void doGuideForEffectSubEffectWithDelay(std::optional<PhotoEffect> effect, int subEffect, double delay);
+  void requestShakeGuide();
+  bool disableGuide() const { return disableGuide_; }
+
+  // MBProgressHUDDelegate
+  void hudWasHidden() override {}
+  // ui::AlertViewDelegate
+  void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
+
+ private:
+  EditorController() = default;
+  std::shared_ptr<EditorController> self() {
+    return std::static_pointer_cast<EditorController>(shared_from_this());
+  }
+  void initUI();
+  void buildStageControllers(double height);
+  void buildProgressOverlay();
+  void openStoredWork();
+  // Restores the tray, the photo type and the page of the stored work; the stage to open.
+  EditorStage loadStoredWork();
+  void openNewWork();
+  std::optional<std::string> paperIconName() const;
+  void gotoStageWithPage(const std::shared_ptr<Page>& page, EditorStage stage);
+  void swapContent(EditorStage from, EditorStage to);
+  void showShareStage(EditorStage from);
+  void hideShareStage();
+  void changeStageDidStop(const std::shared_ptr<UTTabBar>& next);
+  void settingsDidEnd(const EditorSettingsChanges& changes);
+  // Tool dispatch steps.
+  void slideTool(const ButtonPtr& button, const Tool& tool);
+  void editModeForTab(int buttonTag);
+  bool editStageTool(const ButtonPtr& button, const Tool& tool);
+  void paletteAction(int paletteTag, const ButtonPtr& button, const std::shared_ptr<UTTabBar>& bar);
+  void presentPicker(const std::shared_ptr<ui::ViewController>& picker);
+  bool checkSelected(bool selected, const char* hintKey);
+  void showHint(const std::string& message);
+  std::shared_ptr<UTTabBar> editToolBar(int tag) const;
+  // Guides.
+  void doStartGuideDidStop();
+  void introGuideDidStop();
+
+  std::weak_ptr<EditorControllerDelegate> delegate_;
+  PhotoType photoType_ = PhotoType::Multi;
+  bool directCamera_ = false;
+  bool bLoadData_ = false;
+  std::string loadPath_;
+  int loadStage_ = -1;
+  EditorSettingsScreenMaker settingsMaker_;
+  std::shared_ptr<const PhotoSourceRegistry> sources_;
+  std::shared_ptr<media::Pasteboard> pasteboard_;
+
+  std::shared_ptr<StageBar> stageBar_;
+  std::shared_ptr<ui::View> contentView_;
+  std::shared_ptr<BrowseViewController> photoBrowser_;
+  std::shared_ptr<CanvasViewController> canvasPaintor_;
+  std::shared_ptr<ui::View> shareView_;
+  std::unique_ptr<EditorBars> bars_;
+  EditorColors colors_;
+  std::shared_ptr<MBProgressHUD> progress_;
+  core::ObserverToken shakeObserver_;
+  bool disableGuide_ = false;
+};
+
+}  // namespace quilt
