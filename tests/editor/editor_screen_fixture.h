@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,6 +24,7 @@
 #include "platform/media/pasteboard.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/screen.h"
+#include "tests/ui/screen_test_helpers.h"
 #include "tray/quiltorama_window.h"
 #include "tray/working_copies.h"
 
@@ -39,18 +38,6 @@ class RecordingHome : public ui::ViewController, public quilt::EditorControllerD
   int closes = 0;
   int galleries = 0;
 };
-
-// A picture of one colour.
-inline gfx::ImagePtr solidPhoto(int width, int height, gfx::Color color) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  auto image = gfx::Image::fromSurface(surface, 1, gfx::Orientation::Up);
-  cairo_surface_destroy(surface);
-  return image;
-}
 
 class EditorScreen : public testing::Test {
  protected:
@@ -114,7 +101,8 @@ class EditorScreen : public testing::Test {
   // Loads photos of different colours into the tray as a source would.
   void loadPhotos(int count) {
     for (int i = 0; i < count; ++i)
-      tray().addImagePickingSaveToAlbum(solidPhoto(80 + i, 60, {0.1 * i, 0.5, 0.9 - 0.1 * i, 1}), false);
+      tray().addImagePickingSaveToAlbum(ui_test::solidImage(80 + i, 60, {0.1 * i, 0.5, 0.9 - 0.1 * i, 1}),
+                                        false);
     tray().doPickingThreadForPhotoTypeSinglePicking(editor->photoType(), false);
     waitForLoading();
   }
@@ -131,17 +119,7 @@ class EditorScreen : public testing::Test {
   }
 
   // The alert on screen, if any.
-  std::shared_ptr<ui::AlertView> visibleAlert() {
-    std::shared_ptr<ui::AlertView> found;
-    std::function<void(const std::shared_ptr<ui::View>&)> search =
-        [&](const std::shared_ptr<ui::View>& view) {
-          if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(view); alert && alert->isVisible())
-            found = alert;
-          for (const auto& sub : view->subviews()) search(sub);
-        };
-    search(window);
-    return found;
-  }
+  std::shared_ptr<ui::AlertView> visibleAlert() { return ui_test::visibleAlertUnder(window); }
   void pressAlertButton(int index) {
     auto alert = visibleAlert();
     ASSERT_TRUE(alert) << "no alert on screen";

@@ -35,6 +35,7 @@
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/view_controller.h"
+#include "tests/ui/screen_test_helpers.h"
 #include "tray/browse_view_controller.h"
 #include "tray/quiltorama_window.h"
 #include "tray/working_copies.h"
@@ -68,14 +69,7 @@ inline void clearCurrentFolder() {
 // A picture of one colour (premultiplied ARGB), stored with the orientation.
 inline gfx::ImagePtr solidImage(int width, int height, gfx::Color color = {0.95, 0.4, 0.35, 1},
                                 gfx::Orientation orientation = gfx::Orientation::Up) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  auto image = gfx::Image::fromSurface(surface, 1, orientation);
-  cairo_surface_destroy(surface);
-  return image;
+  return ui_test::solidImage(width, height, color, orientation);
 }
 
 // A JPEG of the size written into the scratch folder; its path.
@@ -290,17 +284,7 @@ class TrayScreen : public testing::Test {
   }
 
   // The alert on screen, if any.
-  std::shared_ptr<ui::AlertView> visibleAlert() {
-    std::shared_ptr<ui::AlertView> found;
-    std::function<void(const std::shared_ptr<ui::View>&)> search =
-        [&](const std::shared_ptr<ui::View>& view) {
-          if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(view); alert && alert->isVisible())
-            found = alert;
-          for (const auto& sub : view->subviews()) search(sub);
-        };
-    search(window);
-    return found;
-  }
+  std::shared_ptr<ui::AlertView> visibleAlert() { return ui_test::visibleAlertUnder(window); }
   // Taps the button of the alert on screen and lets it go.
   void pressAlertButton(int index) {
     auto alert = visibleAlert();
