@@ -1,6 +1,7 @@
 #include "shell/program_screens.h"
 
 #include "editor/editor_controller.h"
+#include "shell/album_controller.h"
 #include "shell/property_view.h"
 
 namespace quilt {
@@ -41,8 +42,7 @@ std::shared_ptr<ui::ViewController> makeEditorSettings(
   return holder;
 }
 
-// The editor is made here; the gallery joins as it comes into the program (until then the home screen is
-// told there is none and its gallery button opens nothing).
+// The editor and the gallery, as main() gives them to the home screen.
 class ProgramScreens : public HomeScreenFactory {
  public:
   std::shared_ptr<ui::ViewController> makeEditor(
@@ -58,8 +58,11 @@ class ProgramScreens : public HomeScreenFactory {
     }
     return editor;
   }
-  std::shared_ptr<ui::ViewController> makeAlbum(const std::shared_ptr<AlbumControllerDelegate>&) override {
-    return nullptr;
+  std::shared_ptr<ui::ViewController> makeAlbum(
+      const std::shared_ptr<AlbumControllerDelegate>& delegate) override {
+    auto album = std::make_shared<AlbumController>();
+    album->setDelegate(delegate);
+    return album;
   }
 };
 

@@ -2,7 +2,7 @@
 """Authoring tool for the art of the application shell and the stage bar.
 
 Writes the SVG sources of the start pictures, the home screen's buttons, the settings' colour swatch frames,
-the information pages' help pictures, the promotion banner and the further-apps pictures into
+the information pages' help pictures, the gallery's wall, counter and buttons, the promotion banner and the further-apps pictures into
 resources/art/shell/, and the stage bar's art into resources/art/editor/. The build rasterises every SVG
 there into the bundle (name.png and name@2x.png). Run it after changing a recipe and look at the result
 (tools/contact_sheet renders a sheet of any family).
@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import gallery_art  # noqa: E402
 import help_pages  # noqa: E402
 import home  # noqa: E402
 import promotion  # noqa: E402
@@ -30,6 +31,7 @@ def main():
     os.makedirs(shell, exist_ok=True)
     os.makedirs(editor, exist_ok=True)
     home.write_all(shell, write)
+    gallery_art.write_all(shell, write)
     settings_art.write_all(shell, write)
     promotion.write_all(shell, write)
     help_pages.write_all(shell, write)

@@ -1,0 +1,155 @@
+// The back of a gallery page: the stars that follow the finger, the title and rating written back to
+// meta.plist, and the panels of sample works and of works without a meta.plist.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <limits>
+
+#include "foundation/localized_text.h"
+#include "shell/album_meta.h"
+#include "shell/album_panel_view.h"
+#include "tests/shell/gallery_fixture.h"
+
+namespace {
+
+using quilt::AlbumPanelView;
+using quilt::AlbumRateView;
+using shell_test::GalleryTest;
+
+ino_t inodeOf(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST(AlbumRateView, AFingerRatesOneStarPerTwentyPoints) {
+  const std::pair<double, int> cases[] = {{-40, 0},
+                                          {0, 0},
+                                          {22, 0},
+                                          {23, 1},
+                                          {42, 1},
+                                          {43, 2},
+                                          {83, 4},
+                                          {103, 5},
+                                          {139, 5},
+                                          {1e9, 5},
+                                          {std::numeric_limits<double>::quiet_NaN(), 0}};
+  for (auto [x, rate] : cases) EXPECT_EQ(AlbumRateView::rateAtX(x), rate) << x;
+}
+
+TEST_F(GalleryTest, DraggingOverTheStarsRatesTheWork) {
+  const std::string folder = shell_test::makeWork(0, "Harbour", 2);
+  openGallery();
+  shell_test::tapView(host, album->pages()[0]);
+  host.advance(0.5);
+  auto panel = album->backPanel();
+  ASSERT_TRUE(panel && panel->rateView());
+  const gfx::Rect stars = panel->rateView()->convertRectToView(panel->rateView()->bounds(), nullptr);
+  const double y = stars.midY();
+  host.drag({stars.minX() + 100, y}, {stars.minX() + 44, y});
+  EXPECT_EQ(panel->rateView()->rate(), 2);
+  host.drag({stars.minX() + 30, y}, {stars.minX() - 60, y});
+  EXPECT_EQ(panel->rateView()->rate(), 0) << "beyond the left edge stays at none";
+  host.drag({stars.minX() + 30, y}, {stars.maxX() + 60, y});
+  EXPECT_EQ(panel->rateView()->rate(), 5) << "beyond the fifth star stays at five";
+}
+
+TEST_F(GalleryTest, ChangingTheRatingAloneWritesTheRateAndKeepsTheTitle) {
+  const std::string folder = shell_test::makeWork(0, "Harbour", 2);
+  openGallery();
+  shell_test::tapView(host, album->pages()[0]);
+  host.advance(0.5);
+  auto panel = album->backPanel();
+  panel->rateView()->setRate(5);
+  // A tap on the panel away from the field saves and closes.
+  host.tap(panel->convertRectToView(panel->bounds(), nullptr).origin + gfx::Point{20, 150});
+  host.advance(1);
+  EXPECT_FALSE(album->backPanel());
+  const auto meta = quilt::readAlbumMeta(folder);
+  ASSERT_TRUE(meta);
+  EXPECT_EQ(meta->rate, 5);
+  EXPECT_EQ(meta->title, "Harbour");
+  EXPECT_EQ(meta->theme, "MultiPhoto") << "the other keys stay";
+  auto stars = std::dynamic_pointer_cast<AlbumRateView>(
+      album->pages()[0]->viewWithTag(quilt::AlbumController::kRateViewTag));
+  EXPECT_EQ(stars->rate(), 5);
+}
+
+TEST_F(GalleryTest, RenamingAWorkWritesItsTitleAndUpdatesThePage) {
+  const std::string folder = shell_test::makeWork(0, "Harbour", 3);
+  openGallery();
+  shell_test::tapView(host, album->pages()[0]);
+  host.advance(0.5);
+  auto panel = album->backPanel();
+  shell_test::tapView(host, panel->titleField());
+  ASSERT_TRUE(panel->titleField()->isEditing());
+  for (int i = 0; i < 7; ++i) host.pressKey(ui::Key::Backspace);
+  host.typeText("Lighthouse");
+  // The first tap only ends the editing; the second saves and closes.
+  const gfx::Point away = panel->convertRectToView(panel->bounds(), nullptr).origin + gfx::Point{20, 150};
+  host.tap(away);
+  EXPECT_TRUE(album->backPanel());
+  host.tap(away);
+  host.advance(1);
+  const auto meta = quilt::readAlbumMeta(folder);
+  ASSERT_TRUE(meta);
+  EXPECT_EQ(meta->title, "Lighthouse");
+  EXPECT_EQ(meta->rate, 3);
+  auto title = std::dynamic_pointer_cast<ui::Label>(
+      album->pages()[0]->viewWithTag(quilt::AlbumController::kTitleLabelTag));
+  EXPECT_EQ(title->text(), "Lighthouse");
+}
+
+TEST_F(GalleryTest, ClosingWithoutChangesWritesNothing) {
+  const std::string folder = shell_test::makeWork(0, "Harbour", 2);
+  const ino_t before = inodeOf(folder + "/meta.plist");
+  openGallery();
+  shell_test::tapView(host, album->pages()[0]);
+  host.advance(0.5);
+  album->backPanel()->saveAndClose();
+  host.advance(1);
+  EXPECT_EQ(inodeOf(folder + "/meta.plist"), before);
+  EXPECT_EQ(album->pages()[0]->superview(), album->scrollView());
+}
+
+TEST_F(GalleryTest, AWorkWithoutMetaSaysSoAndSavesNothing) {
+  const std::string folder = shell_test::makeWork(0, "Harbour", 2);
+  std::filesystem::remove(folder + "/meta.plist");
+  auto panel = AlbumPanelView::create({30, 60, 260, 260}, folder);
+  EXPECT_FALSE(panel->hasMeta());
+  EXPECT_FALSE(panel->rateView());
+  EXPECT_FALSE(panel->titleField()->isEnabled());
+  EXPECT_EQ(panel->titleField()->text(), quilt::localizedText("ALBUM_NO_DETAILS"));
+  panel->saveAndClose();
+  EXPECT_FALSE(std::filesystem::exists(folder + "/meta.plist"));
+}
+
+TEST_F(GalleryTest, ASampleWorkShowsNoStarsAndAFixedTitle) {
+  const std::string folder = shell_test::makeWork(0, "Harbour", 2);
+  auto meta = shell_test::workMeta("Sample", 0);
+  meta["tutorial"] = core::Value(true);
+  shell_test::writeMeta(folder, core::Value(meta));
+  auto panel = AlbumPanelView::create({30, 60, 260, 260}, folder);
+  EXPECT_TRUE(panel->bTutorial());
+  EXPECT_FALSE(panel->rateView());
+  EXPECT_EQ(panel->titleField()->text(), "Tutorial Sample");
+  EXPECT_FALSE(panel->titleField()->isEnabled());
+  const ino_t before = inodeOf(folder + "/meta.plist");
+  panel->saveAndClose();
+  EXPECT_EQ(inodeOf(folder + "/meta.plist"), before);
+}
+
+TEST_F(GalleryTest, AFailedWriteLeavesTheOldMetaWhole) {
+  const std::string folder = shell_test::makeWork(0, "Harbour", 2);
+  auto panel = AlbumPanelView::create({30, 60, 260, 260}, folder);
+  panel->rateView()->setRate(4);
+  core::setAtomicWriteFaultForTesting(core::AtomicWriteFault::Rename);
+  panel->saveAndClose();
+  core::setAtomicWriteFaultForTesting(core::AtomicWriteFault::None);
+  const auto meta = quilt::readAlbumMeta(folder);
+  ASSERT_TRUE(meta);
+  EXPECT_EQ(meta->rate, 2);
+}
+
+}  // namespace
