@@ -41,7 +41,8 @@ std::string folderOf(const UTButton& button) {
 
 }  // namespace
 
-AlbumController::AlbumController() : removeWork_(removeFileAtPath) {}
+AlbumController::AlbumController(std::function<AlbumList()> listSource)
+    : listSource_(std::move(listSource)), removeWork_(removeFileAtPath) {}
 
 AlbumController::~AlbumController() {
   if (loader_) loader_->stop();
@@ -63,7 +64,7 @@ void AlbumController::viewDidLoad() {
       [weak](const gfx::ImagePtr& image, const std::weak_ptr<UTButton>& button) {
         if (auto controller = weak.lock()) controller->refreshImage(image, button);
       });
-  list_ = makeAlbumList();
+  list_ = listSource_ ? listSource_() : makeAlbumList();
 
   view()->addSubview(
       imageViewNamedInFrame(isTallPhone() ? "bgAlbum1136.png" : "bgAlbum.png", view()->bounds()));

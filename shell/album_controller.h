@@ -42,7 +42,8 @@ class AlbumController : public ui::ViewController,
   static constexpr int kCantRemoveTutorialAlert = 2;
   static constexpr int kRemoveFailedAlert = 3;
 
-  AlbumController();
+  // The list comes from makeAlbumList unless another source is given (tests leave the samples out).
+  explicit AlbumController(std::function<AlbumList()> listSource = makeAlbumList);
   ~AlbumController() override;
 
   void setDelegate(std::weak_ptr<AlbumControllerDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -105,6 +106,7 @@ class AlbumController : public ui::ViewController,
   bool isTutorialFolder(const std::string& folder) const;
 
   std::weak_ptr<AlbumControllerDelegate> delegate_;
+  std::function<AlbumList()> listSource_;
   WorkRemover removeWork_;
   double yOff_ = 0;
   int focus_ = -1;

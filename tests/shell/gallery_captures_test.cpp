@@ -22,7 +22,7 @@ class GalleryCaptures : public shell_test::GalleryTest {
     settle();
     EXPECT_TRUE(matchesFixture(host.captureScreen(), "shell/gallery_strip" + suffix));
 
-    shell_test::tapView(host, album->pages()[1]);
+    openPanel(1);
     settle();
     EXPECT_TRUE(matchesFixture(host.captureScreen(), "shell/gallery_panel" + suffix));
     album->backPanel()->saveAndClose();

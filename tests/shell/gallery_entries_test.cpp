@@ -125,10 +125,7 @@ TEST_F(GalleryTest, BrokenEntriesGetPagesWithoutWhatIsMissing) {
   EXPECT_FALSE(pages[4]->viewWithTag(quilt::AlbumController::kRateViewTag));
   // Their panels open and close too.
   for (int i = 0; i < 5; ++i) {
-    album->scrollView()->setContentOffset({i * 320.0, 0});
-    shell_test::tapView(host, pages[static_cast<size_t>(i)]);
-    host.advance(0.5);
-    ASSERT_TRUE(album->backPanel()) << i;
+    ASSERT_TRUE(openPanel(i)) << i;
     album->backPanel()->saveAndClose();
     host.advance(1);
   }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,18 +104,33 @@ class GalleryTest : public testing::Test {
   void SetUp() override { resetApplicationData(); }
 
   // A window with a plain root that presents the gallery, as the home screen does.
-  void openGallery(bool settleAfter = true) {
+  // Without samples: the saved works only.
+  static quilt::AlbumList savedWorksOnly() {
+    quilt::AlbumList list = quilt::makeAlbumList();
+    list.folders.resize(static_cast<size_t>(list.workCount()));
+    list.tutorialCount = 0;
+    return list;
+  }
+  void openGallery(bool settleAfter = true,
+                   std::function<quilt::AlbumList()> listSource = quilt::makeAlbumList) {
     window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
     root = std::make_shared<ui::ViewController>();
     window->setRootViewController(root);
     window->makeKeyAndVisible();
     host.advance(0.05);
-    album = std::make_shared<quilt::AlbumController>();
+    album = std::make_shared<quilt::AlbumController>(std::move(listSource));
     album->setDelegate(delegate);
     root->presentViewController(album, false);
     if (settleAfter) settle();
   }
   void settle() { host.advance(1.0); }
+  // Scrolls to the page and taps it: its panel flips in.
+  std::shared_ptr<quilt::AlbumPanelView> openPanel(int page) {
+    album->scrollView()->setContentOffset({page * quilt::AlbumController::kPageWidth, 0});
+    tapView(host, album->pages()[static_cast<size_t>(page)]);
+    host.advance(0.5);
+    return album->backPanel();
+  }
   // Lets the loading thread finish everything queued.
   void waitForLoader() {
     ASSERT_TRUE(album->loader());

@@ -41,9 +41,7 @@ TEST(AlbumRateView, AFingerRatesOneStarPerTwentyPoints) {
 TEST_F(GalleryTest, DraggingOverTheStarsRatesTheWork) {
   const std::string folder = shell_test::makeWork(0, "Harbour", 2);
   openGallery();
-  shell_test::tapView(host, album->pages()[0]);
-  host.advance(0.5);
-  auto panel = album->backPanel();
+  auto panel = openPanel(0);
   ASSERT_TRUE(panel && panel->rateView());
   const gfx::Rect stars = panel->rateView()->convertRectToView(panel->rateView()->bounds(), nullptr);
   const double y = stars.midY();
@@ -58,9 +56,7 @@ TEST_F(GalleryTest, DraggingOverTheStarsRatesTheWork) {
 TEST_F(GalleryTest, ChangingTheRatingAloneWritesTheRateAndKeepsTheTitle) {
   const std::string folder = shell_test::makeWork(0, "Harbour", 2);
   openGallery();
-  shell_test::tapView(host, album->pages()[0]);
-  host.advance(0.5);
-  auto panel = album->backPanel();
+  auto panel = openPanel(0);
   panel->rateView()->setRate(5);
   // A tap on the panel away from the field saves and closes.
   host.tap(panel->convertRectToView(panel->bounds(), nullptr).origin + gfx::Point{20, 150});
@@ -79,9 +75,7 @@ TEST_F(GalleryTest, ChangingTheRatingAloneWritesTheRateAndKeepsTheTitle) {
 TEST_F(GalleryTest, RenamingAWorkWritesItsTitleAndUpdatesThePage) {
   const std::string folder = shell_test::makeWork(0, "Harbour", 3);
   openGallery();
-  shell_test::tapView(host, album->pages()[0]);
-  host.advance(0.5);
-  auto panel = album->backPanel();
+  auto panel = openPanel(0);
   shell_test::tapView(host, panel->titleField());
   ASSERT_TRUE(panel->titleField()->isEditing());
   for (int i = 0; i < 7; ++i) host.pressKey(ui::Key::Backspace);
@@ -105,8 +99,7 @@ TEST_F(GalleryTest, ClosingWithoutChangesWritesNothing) {
   const std::string folder = shell_test::makeWork(0, "Harbour", 2);
   const ino_t before = inodeOf(folder + "/meta.plist");
   openGallery();
-  shell_test::tapView(host, album->pages()[0]);
-  host.advance(0.5);
+  openPanel(0);
   album->backPanel()->saveAndClose();
   host.advance(1);
   EXPECT_EQ(inodeOf(folder + "/meta.plist"), before);

@@ -160,9 +160,7 @@ TEST_F(GalleryTest, EditAndShareHandTheWorkToTheHomeScreenAndStopTheLoader) {
   shell_test::makeWorks(3);
   for (auto [action, share] : {std::pair{1, false}, std::pair{2, true}}) {
     openGallery();
-    album->scrollView()->setContentOffset({320, 0});
-    shell_test::tapView(host, album->pages()[1]);
-    host.advance(0.5);
+    openPanel(1);
     ASSERT_TRUE(album->backPanel());
     shell_test::tapView(host,
                         album->backPanel()->actionButton(static_cast<quilt::AlbumPanelView::Action>(action)));
@@ -179,9 +177,7 @@ TEST_F(GalleryTest, RemovingAWorkDeletesItsFolderAndClosesTheGap) {
   shell_test::makeWorks(4);
   openGallery();
   const int pagesBefore = album->contentCount();
-  album->scrollView()->setContentOffset({320, 0});
-  shell_test::tapView(host, album->pages()[1]);
-  host.advance(0.5);
+  openPanel(1);
   shell_test::tapView(host, album->backPanel()->actionButton(quilt::AlbumPanelView::kActionRemove));
   shell_test::answerAlert(host, 1);
   host.advance(2);
@@ -200,11 +196,8 @@ TEST_F(GalleryTest, RemovingAWorkDeletesItsFolderAndClosesTheGap) {
 
 TEST_F(GalleryTest, RemovingTheLastPageScrollsOneToTheLeftFirst) {
   shell_test::makeWorks(2);
-  openGallery();
-  if (album->tutorialCount() > 0) GTEST_SKIP() << "the sample works come last";
-  album->scrollView()->setContentOffset({320, 0});
-  shell_test::tapView(host, album->pages()[1]);
-  host.advance(0.5);
+  openGallery(true, savedWorksOnly);
+  openPanel(1);
   album->albumPanelViewDidActionClicked(*album->backPanel(), quilt::AlbumPanelView::kActionRemove);
   shell_test::answerAlert(host, 1);
   host.advance(0.3);
@@ -221,8 +214,7 @@ TEST_F(GalleryTest, AWorkThatCannotBeDeletedStaysAndTheUserIsTold) {
     return tl::unexpected("cannot remove " + folder + ": Device or resource busy");
   });
   const int pagesBefore = album->contentCount();
-  shell_test::tapView(host, album->pages()[0]);
-  host.advance(0.5);
+  openPanel(0);
   album->albumPanelViewDidActionClicked(*album->backPanel(), quilt::AlbumPanelView::kActionRemove);
   shell_test::answerAlert(host, 1);
   host.advance(1);
