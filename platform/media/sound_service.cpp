@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/run_loop.h"
 
 namespace media {
 
@@ -24,6 +25,7 @@ SoundService::SoundService() = default;
 
 SoundService::~SoundService() {
   // Closing stops the audio thread before the mixer it calls into goes away.
+  std::lock_guard<std::mutex> lock(mutex_);
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (triedOutput_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -34,6 +36,10 @@ void SoundService::openOutput() {
     core::log("Sound output unavailable, sounds stay silent: %s", SDL_GetError());
     return;
   }
+  available_ = openDevice();
+}
+
+bool SoundService::openDevice() {
   SDL_AudioSpec wanted{};
   wanted.freq = kMixRate;
   wanted.format = AUDIO_F32SYS;
@@ -45,9 +51,11 @@ void SoundService::openOutput() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device_ == 0) {
     core::log("Sound output unavailable, sounds stay silent: %s", SDL_GetError());
-    return;
+    return false;
   }
+  closeRequested_ = false;
   SDL_PauseAudioDevice(device_, 0);
+  return true;
 }
 
 tl::expected<SoundEffectId, std::string> SoundService::loadSound(const std::string& path) {
@@ -60,24 +68,51 @@ tl::expected<SoundEffectId, std::string> SoundService::loadSound(const std::stri
 }
 
 void SoundService::play(SoundEffectId id) {
-  SoundClipPtr clip;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (device_ == 0 || id == 0 || id > sounds_.size()) return;
-    clip = sounds_[id - 1];
-  }
-  mixer_.start(std::move(clip));
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!available_ || id == 0 || id > sounds_.size()) return;
+  if (device_ == 0 && !openDevice()) return;
+  // Started under the lock, so that a close deciding on silence cannot come between.
+  mixer_.start(sounds_[id - 1]);
 }
 
 bool SoundService::hasOutput() const {
   std::lock_guard<std::mutex> lock(mutex_);
+  return available_;
+}
+
+bool SoundService::isOutputOpen() const {
+  std::lock_guard<std::mutex> lock(mutex_);
   return device_ != 0;
+}
+
+void SoundService::reportSilence() {
+  if (closeRequested_.exchange(true)) return;
+  std::weak_ptr<bool> alive = alive_;
+  core::RunLoop::main().post([this, alive] {
+    if (!alive.lock()) return;
+    core::RunLoop::main().scheduleTimer(kCloseAfterSilence, false, [this, alive] {
+      if (alive.lock()) closeIfSilent();
+    });
+  });
+}
+
+void SoundService::closeIfSilent() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (device_ == 0) return;
+  if (mixer_.playingCount() > 0) {
+    closeRequested_ = false;  // playing again: the next silence asks anew
+    return;
+  }
+  // The audio thread never takes mutex_, so closing (which waits for that thread) cannot deadlock.
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
 }
 
 void SoundService::fillBuffer(void* service, uint8_t* stream, int length) {
   auto* self = static_cast<SoundService*>(service);
   const size_t frames = static_cast<size_t>(length) / (sizeof(float) * kMixChannels);
   self->mixer_.mix(reinterpret_cast<float*>(stream), frames);
+  if (self->mixer_.playingCount() == 0) self->reportSilence();
 }
 
 }  // namespace media

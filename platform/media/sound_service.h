@@ -3,8 +3,13 @@
 // Sounds are loaded once (usually at start-up) and played by id. Playing never waits: it hands the sound
 // to the mixer, which the audio thread drains. Without an audio output (none present, or SDL cannot open
 // one) the failure is logged once and playing does nothing; loading still works.
+//
+// An open output keeps its audio thread waking for every buffer, silent or not, so the device is closed
+// once nothing has played for kCloseAfterSilence seconds (the main run loop does it) and opened again by the
+// next play().
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,17 +40,30 @@ class SoundService {
   // From any thread; returns at once. An unknown id does nothing.
   void play(SoundEffectId id);
 
+  static constexpr double kCloseAfterSilence = 2.0;
+
+  // Whether sounds can be heard: an output was opened (it may be closed while silent).
   bool hasOutput() const;
+  // Whether the output device is open right now.
+  bool isOutputOpen() const;
   size_t playingCount() const { return mixer_.playingCount(); }
 
  private:
   void openOutput();
+  bool openDevice();  // with mutex_ held
+  // Audio thread: the mixer has fallen silent; asks the main loop to close the device later.
+  void reportSilence();
+  void closeIfSilent();
   static void fillBuffer(void* service, uint8_t* stream, int length);
 
   mutable std::mutex mutex_;
   std::vector<SoundClipPtr> sounds_;  // by id - 1
   bool triedOutput_ = false;
-  uint32_t device_ = 0;  // SDL audio device, 0 when none is open
+  bool available_ = false;  // an output could be opened
+  uint32_t device_ = 0;     // SDL audio device, 0 while none is open
+  std::atomic<bool> closeRequested_{false};
+  // Posted work holds this weakly: a service may end before the main loop runs it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   SoundMixer mixer_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/media/sound_service.h"
 
+#include "platform/core/run_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,6 +50,29 @@ TEST_F(SoundServiceTest, IdsAreCountedAndUnknownOnesPlayNothing) {
   const auto missing = service.loadSound(bundled("noSuchSound"));
   ASSERT_FALSE(missing.has_value());
   EXPECT_NE(missing.error().find("noSuchSound.caf"), std::string::npos);
+}
+
+// An open output wakes its audio thread for every buffer, so it closes once silent for a while and opens
+// again for the next sound.
+TEST_F(SoundServiceTest, TheOutputClosesWhenSilentAndOpensForTheNextSound) {
+  core::RunLoop& loop = core::RunLoop::main();
+  media::SoundService service;
+  const auto id = service.loadSound(bundled("page"));
+  ASSERT_TRUE(id.has_value()) << id.error();
+  ASSERT_TRUE(service.isOutputOpen());
+
+  service.play(*id);
+  // Real waits: the audio thread drains the sound, reports the silence, and the close follows later.
+  EXPECT_TRUE(loop.runUntil([&] { return service.playingCount() == 0; }, 10));
+  EXPECT_TRUE(service.isOutputOpen()) << "closed before the silence lasted";
+  EXPECT_TRUE(
+      loop.runUntil([&] { return !service.isOutputOpen(); }, media::SoundService::kCloseAfterSilence + 5));
+  EXPECT_TRUE(service.hasOutput()) << "a closed output can still be heard";
+
+  service.play(*id);
+  EXPECT_TRUE(service.isOutputOpen());
+  EXPECT_EQ(service.playingCount(), 1u);
+  EXPECT_TRUE(loop.runUntil([&] { return service.playingCount() == 0; }, 10));
 }
 
 // Without any audio output, loading still works and playing is silently skipped.
