@@ -13,6 +13,8 @@ const std::map<std::string, std::string>& textDefaults() {
       {kShareDatabaseKeySetting, "4826C93TWINEBELL"},
       {kShareStringKeySetting, "7305518240963187"},
       {kReachabilityHostSetting, "www.example.com"},
+      // A placeholder that never resolves: each installation names its own geocoding service.
+      {kMapGeocoderURLSetting, "https://geocoder.invalid"},
   };
   return defaults;
 }
@@ -20,6 +22,7 @@ const std::map<std::string, std::string>& textDefaults() {
 const std::map<std::string, double>& numberDefaults() {
   static const std::map<std::string, double> defaults = {
       {kWebSignInTimeoutSetting, 300},
+      {kMapLookupTimeoutSetting, 15},
   };
   return defaults;
 }

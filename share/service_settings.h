@@ -16,6 +16,16 @@ inline constexpr const char* kShareStringKeySetting = "ShareStringKey";
 inline constexpr const char* kReachabilityHostSetting = "ShareReachabilityHost";
 // Seconds a sign-in in the browser may take before the sign-in panel gives up.
 inline constexpr const char* kWebSignInTimeoutSetting = "ShareWebSignInTimeout";
+// The map's tile URL templates ("{z}", "{x}", "{y}") per style; empty: the map draws an offline grid.
+inline constexpr const char* kMapTileURLSetting = "MapTileURL";
+inline constexpr const char* kMapSatelliteTileURLSetting = "MapSatelliteTileURL";
+inline constexpr const char* kMapHybridTileURLSetting = "MapHybridTileURL";
+// The geocoding service's endpoint (scheme and host) that address look-ups go to.
+inline constexpr const char* kMapGeocoderURLSetting = "MapGeocoderURL";
+// Seconds a geocoder look-up may take to connect or stand still.
+inline constexpr const char* kMapLookupTimeoutSetting = "MapLookupTimeout";
+// Where the user is, as "latitude,longitude" in degrees; empty: the location is unknown.
+inline constexpr const char* kMapLocationSetting = "MapLocation";
 
 // The stored text of the setting, or its default; an empty string for a key that has neither.
 std::string serviceSetting(const std::string& key);

@@ -12,10 +12,14 @@
 #include "platform/core/run_loop.h"
 #include "platform/core/thread.h"
 #include "platform/host/sdl/sdl_host.h"
+#include "platform/media/camera.h"
 #include "platform/ui/application.h"
 #include "shell/app_delegate.h"
 #include "shell/home_menu_layout.h"
 #include "shell/program_screens.h"
+#include "tray/camera/camera_source.h"
+#include "tray/map/map_source.h"
+#include "tray/photo_sources.h"
 
 namespace {
 
@@ -33,6 +37,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--exit-after-first-frame") == 0) options.exitAfterFirstFrame = true;
   core::RunLoop::main();
+  // The camera is looked for when the source menu first asks; the map reads its services from the settings.
+  quilt::registerCameraSources(*quilt::PhotoSourceRegistry::shared(), [] { return media::Camera::shared(); });
+  quilt::registerMapSource(*quilt::PhotoSourceRegistry::shared());
   g_unix_signal_add(SIGTERM, onTerminateRequest, nullptr);
   g_unix_signal_add(SIGINT, onTerminateRequest, nullptr);
   // The home screen's art is read while the window opens, so that its first frame does not wait for it.

@@ -1,0 +1,350 @@
+#include "platform/media/map_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/graphics/context.h"
+#include "platform/graphics/image_codecs.h"
+#include "platform/graphics/path.h"
+#include "platform/ui/animations.h"
+#include "platform/ui/touch.h"
+
+namespace media {
+
+namespace {
+
+constexpr double kTileTimeoutSeconds = 30;
+constexpr size_t kMaxTileBytes = size_t{4} << 20;
+constexpr size_t kKeptTiles = 160;
+constexpr double kDropHeight = 60;
+constexpr double kDropSeconds = 0.3;
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// The offline grid's colours per style: ground, fine lines, tile edges.
+struct GridLook {
+  gfx::Color ground, line, edge;
+};
+const GridLook kGridLooks[3] = {
+    {gfx::Color::fromRGB255(250, 247, 240), gfx::Color::fromRGB255(222, 214, 198),
+     gfx::Color::fromRGB255(111, 183, 233)},
+    {gfx::Color::fromRGB255(64, 84, 62), gfx::Color::fromRGB255(78, 100, 74),
+     gfx::Color::fromRGB255(47, 167, 160)},
+    {gfx::Color::fromRGB255(64, 84, 62), gfx::Color::fromRGB255(96, 116, 90),
+     gfx::Color::fromRGB255(246, 196, 69)},
+};
+
+}  // namespace
+
+// ---- MapPinView ----
+
+MapPinView::MapPinView(std::shared_ptr<MapAnnotation> annotation)
+    : ui::View(gfx::Rect{0, 0, kWidth, kHeight}), annotation_(std::move(annotation)) {
+  setBackgroundColor(gfx::Color::clear());
+}
+
+void MapPinView::draw(gfx::Context& context, const gfx::Rect&) {
+  // A needle from the head down to the point at the bottom centre, a soft shadow, a red glossy head.
+  const double x = kWidth / 2;
+  gfx::Path shadow;
+  shadow.addEllipseInRect({x - 6, kHeight - 4, 12, 4});
+  context.setFillColor({0, 0, 0, 0.25});
+  context.fillPath(shadow);
+  gfx::Path needle;
+  needle.addRect({x - 1, 12, 2, kHeight - 14});
+  context.setFillColor(gfx::Color::fromRGB255(120, 120, 120));
+  context.fillPath(needle);
+  gfx::Path head;
+  head.addEllipseInRect({x - 8, 0, 16, 16});
+  context.setFillColor(gfx::Color::fromRGB255(222, 48, 40));
+  context.fillPath(head);
+  gfx::Path shine;
+  shine.addEllipseInRect({x - 5, 3, 6, 5});
+  context.setFillColor({1, 1, 1, 0.55});
+  context.fillPath(shine);
+  context.setStrokeColor({0.17, 0.17, 0.17, 0.3});
+  context.setLineWidth(1);
+  gfx::Path outline;
+  outline.addEllipseInRect({x - 7.5, 0.5, 15, 15});
+  context.strokePath(outline);
+}
+
+void MapPinView::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
+  if (!draggable_) ui::View::touchesBegan(touches, event);
+}
+
+void MapPinView::touchesMoved(const ui::TouchSet& touches, const ui::Event& event) {
+  auto map = std::dynamic_pointer_cast<MapView>(superview());
+  if (!draggable_ || !map || touches.empty() || !annotation_) return ui::View::touchesMoved(touches, event);
+  const gfx::Point now = touches.front()->locationInView(map.get());
+  const gfx::Point before = touches.front()->previousLocationInView(map.get());
+  const gfx::Point tip = map->convertCoordinateToPoint(annotation_->coordinate());
+  annotation_->setCoordinate(
+      map->convertPointToCoordinate({tip.x + now.x - before.x, tip.y + now.y - before.y}));
+  map->setNeedsLayout();
+}
+
+void MapPinView::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
+  if (!draggable_) ui::View::touchesEnded(touches, event);
+}
+
+// ---- MapView ----
+
+MapView::MapView(const gfx::Rect& frame) : ui::View(frame) {
+  setClipsToBounds(true);
+  setBackgroundColor(kGridLooks[0].ground);
+}
+
+MapView::~MapView() {
+  for (auto& [key, tile] : tiles_)
+    if (tile.connection) tile.connection->cancel();
+}
+
+void MapView::setTileURLTemplates(std::array<std::string, 3> templates) {
+  templates_ = std::move(templates);
+  requestTiles();
+  setNeedsDisplay();
+}
+
+void MapView::setMapType(MapType type) {
+  if (type == mapType_) return;
+  mapType_ = type;
+  setBackgroundColor(kGridLooks[static_cast<int>(type)].ground);
+  requestTiles();
+  setNeedsDisplay();
+}
+
+CoordinateRegion MapView::region() const {
+  const gfx::Size size = bounds().size;
+  const GeoCoordinate topLeft = convertPointToCoordinate({0, 0});
+  const GeoCoordinate bottomRight = convertPointToCoordinate({size.width, size.height});
+  return {center_,
+          {std::abs(topLeft.latitude - bottomRight.latitude),
+           std::abs(bottomRight.longitude - topLeft.longitude)}};
+}
+
+void MapView::setRegion(const CoordinateRegion& region, bool animated) {
+  (void)animated;  // the map jumps; nothing in the application animates a region change
+  if (!isValidCoordinate(region.center)) return;
+  center_ = region.center;
+  zoom_ = zoomForRegion(region, bounds().size);
+  requestTiles();
+  setNeedsDisplay();
+  setNeedsLayout();
+}
+
+void MapView::setCenterCoordinate(const GeoCoordinate& center) {
+  if (!isValidCoordinate(center)) return;
+  center_ = center;
+  requestTiles();
+  setNeedsDisplay();
+  setNeedsLayout();
+}
+
+gfx::Point MapView::convertCoordinateToPoint(const GeoCoordinate& coordinate) const {
+  const gfx::Point c = worldPoint(center_, zoom_), p = worldPoint(coordinate, zoom_);
+  return {p.x - c.x + bounds().width() / 2, p.y - c.y + bounds().height() / 2};
+}
+
+GeoCoordinate MapView::convertPointToCoordinate(gfx::Point point) const {
+  const gfx::Point c = worldPoint(center_, zoom_);
+  GeoCoordinate coordinate = coordinateAtWorldPoint(
+      {c.x + point.x - bounds().width() / 2, c.y + point.y - bounds().height() / 2}, zoom_);
+  coordinate.longitude = std::remainder(coordinate.longitude, 360.0);
+  return coordinate;
+}
+
+std::vector<MapView::TileKey> MapView::visibleTiles() const {
+  std::vector<TileKey> keys;
+  const gfx::Point c = worldPoint(center_, zoom_);
+  const double halfWidth = bounds().width() / 2, halfHeight = bounds().height() / 2;
+  const int count = 1 << zoom_;
+  const int x0 = static_cast<int>(std::floor((c.x - halfWidth) / kTileSize));
+  const int x1 = static_cast<int>(std::floor((c.x + halfWidth) / kTileSize));
+  const int y0 = std::max(0, static_cast<int>(std::floor((c.y - halfHeight) / kTileSize)));
+  const int y1 = std::min(count - 1, static_cast<int>(std::floor((c.y + halfHeight) / kTileSize)));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) keys.push_back({static_cast<int>(mapType_), zoom_, x, y});
+  return keys;
+}
+
+std::string MapView::tileURL(const TileKey& key) const {
+  std::string url = templates_[static_cast<size_t>(key.type)];
+  if (url.empty()) return url;
+  const int count = 1 << key.zoom;
+  replaceAll(url, "{z}", std::to_string(key.zoom));
+  replaceAll(url, "{x}", std::to_string(((key.x % count) + count) % count));
+  replaceAll(url, "{y}", std::to_string(key.y));
+  return url;
+}
+
+void MapView::requestTiles() {
+  if (bounds().isEmpty()) return;
+  std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(sharedView());
+  size_t loading = loading_;
+  for (TileKey key : visibleTiles()) {
+    const int count = 1 << key.zoom;
+    key.x = ((key.x % count) + count) % count;
+    const std::string url = tileURL(key);
+    if (url.empty() || tiles_.count(key)) continue;
+    Tile& tile = tiles_[key];
+    net::HttpRequest request;
+    request.url = url;
+    request.timeoutSeconds = kTileTimeoutSeconds;
+    request.maxResponseBytes = kMaxTileBytes;
+    net::HttpConnection::Handlers handlers;
+    handlers.didReceiveData = [weak, key](std::span<const uint8_t> chunk) {
+      if (auto map = weak.lock())
+        if (auto found = map->tiles_.find(key); found != map->tiles_.end())
+          found->second.bytes.insert(found->second.bytes.end(), chunk.begin(), chunk.end());
+    };
+    handlers.didFinish = [weak, key](const net::HttpResult& result) {
+      if (auto map = weak.lock()) map->tileFinished(key, result);
+    };
+    tile.connection = net::HttpConnection::start(std::move(request), std::move(handlers));
+    ++loading;
+  }
+  setLoading(loading);
+  dropFarTiles();
+}
+
+void MapView::tileFinished(const TileKey& key, const net::HttpResult& result) {
+  auto found = tiles_.find(key);
+  if (found == tiles_.end()) return;
+  Tile& tile = found->second;
+  tile.connection.reset();
+  if (!result || result->statusCode < 200 || result->statusCode >= 300) {
+    tile.failed = true;
+    core::log(
+        "map: tile %d/%d/%d not loaded (%s)", key.zoom, key.x, key.y,
+        result ? ("status " + std::to_string(result->statusCode)).c_str() : result.error().message.c_str());
+  } else if (auto image = gfx::decodeImage(tile.bytes.data(), tile.bytes.size())) {
+    tile.image = *image;
+  } else {
+    tile.failed = true;
+    core::log("map: tile %d/%d/%d does not decode: %s", key.zoom, key.x, key.y, image.error().c_str());
+  }
+  tile.bytes = {};
+  setNeedsDisplay();
+  setLoading(loading_ > 0 ? loading_ - 1 : 0);
+}
+
+void MapView::setLoading(size_t count) {
+  const bool wasLoading = loading_ > 0;
+  loading_ = count;
+  if (wasLoading == (count > 0)) return;
+  if (auto d = delegate()) {
+    if (count > 0)
+      d->mapViewWillStartLoadingMap(*this);
+    else
+      d->mapViewDidFinishLoadingMap(*this);
+  }
+}
+
+void MapView::dropFarTiles() {
+  if (tiles_.size() <= kKeptTiles) return;
+  for (auto it = tiles_.begin(); it != tiles_.end() && tiles_.size() > kKeptTiles;) {
+    const bool current = it->first.zoom == zoom_ && it->first.type == static_cast<int>(mapType_);
+    if (!current && !it->second.connection)
+      it = tiles_.erase(it);
+    else
+      ++it;
+  }
+}
+
+void MapView::drawOfflineTile(gfx::Context& context, const gfx::Rect& rect, const TileKey& key) const {
+  const GridLook& look = kGridLooks[static_cast<size_t>(key.type)];
+  context.setFillColor(look.ground);
+  context.fillRect(rect);
+  context.setFillColor(look.line);
+  for (int i = 1; i < 8; ++i) {
+    context.fillRect({rect.minX() + i * kTileSize / 8, rect.minY(), 1, rect.height()});
+    context.fillRect({rect.minX(), rect.minY() + i * kTileSize / 8, rect.width(), 1});
+  }
+  context.setFillColor(look.edge);
+  context.fillRect({rect.minX(), rect.minY(), 2, rect.height()});
+  context.fillRect({rect.minX(), rect.minY(), rect.width(), 2});
+}
+
+void MapView::draw(gfx::Context& context, const gfx::Rect&) {
+  const gfx::Point c = worldPoint(center_, zoom_);
+  const double dx = bounds().width() / 2 - c.x, dy = bounds().height() / 2 - c.y;
+  const int count = 1 << zoom_;
+  for (TileKey key : visibleTiles()) {
+    const gfx::Rect rect{key.x * kTileSize + dx, key.y * kTileSize + dy, kTileSize, kTileSize};
+    key.x = ((key.x % count) + count) % count;
+    auto found = tiles_.find(key);
+    if (found != tiles_.end() && found->second.image)
+      context.drawImage(found->second.image, rect);
+    else
+      drawOfflineTile(context, rect, key);
+  }
+}
+
+void MapView::layoutSubviews() {
+  ui::View::layoutSubviews();
+  for (const auto& pin : pins_) {
+    if (!pin->annotation()) continue;
+    const gfx::Point tip = convertCoordinateToPoint(pin->annotation()->coordinate());
+    pin->setCenter({tip.x, tip.y - MapPinView::kHeight / 2});
+  }
+}
+
+void MapView::touchesBegan(const ui::TouchSet& touches, const ui::Event&) {
+  dragging_ = touches.size() == 1;
+}
+
+void MapView::touchesMoved(const ui::TouchSet& touches, const ui::Event&) {
+  if (!dragging_ || touches.empty()) return;
+  const gfx::Point now = touches.front()->locationInView(this),
+                   before = touches.front()->previousLocationInView(this);
+  const gfx::Point c = worldPoint(center_, zoom_);
+  const double world = kTileSize * (1 << zoom_);
+  gfx::Point moved{c.x - (now.x - before.x), std::clamp(c.y - (now.y - before.y), 0.0, world)};
+  GeoCoordinate center = coordinateAtWorldPoint(moved, zoom_);
+  center.longitude = std::remainder(center.longitude, 360.0);
+  setCenterCoordinate(center);
+}
+
+void MapView::addAnnotation(const std::shared_ptr<MapAnnotation>& annotation) {
+  if (!annotation || std::find(annotations_.begin(), annotations_.end(), annotation) != annotations_.end())
+    return;
+  annotations_.push_back(annotation);
+  std::shared_ptr<MapPinView> pin;
+  if (auto d = delegate()) pin = d->mapViewViewForAnnotation(*this, annotation);
+  if (!pin) pin = std::make_shared<MapPinView>(annotation);
+  pin->setAnnotation(annotation);
+  pins_.push_back(pin);
+  addSubview(pin);
+  layoutSubviews();
+  if (pin->animatesDrop()) {
+    const gfx::Point rest = pin->center();
+    pin->setCenter({rest.x, rest.y - kDropHeight});
+    ui::animate(kDropSeconds, 0, ui::AnimationOptionCurveEaseIn, [&] { pin->setCenter(rest); });
+  }
+}
+
+void MapView::removeAnnotation(const std::shared_ptr<MapAnnotation>& annotation) {
+  annotations_.erase(std::remove(annotations_.begin(), annotations_.end(), annotation), annotations_.end());
+  for (auto it = pins_.begin(); it != pins_.end();) {
+    if ((*it)->annotation() == annotation) {
+      (*it)->removeFromSuperview();
+      it = pins_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::shared_ptr<MapPinView> MapView::viewForAnnotation(
+    const std::shared_ptr<MapAnnotation>& annotation) const {
+  for (const auto& pin : pins_)
+    if (pin->annotation() == annotation) return pin;
+  return nullptr;
+}
+
+}  // namespace media

@@ -1,0 +1,111 @@
+// The map screen's content: a search bar, the map, a choice of map style and the pin buttons. The map is
+// centred once on the user's location when it is known; a pin can then be put at the map's centre (once
+// the reverse geocoder has answered) and removed again; typed addresses are looked up without waiting and
+// move the map there. Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "platform/media/geocoder.h"
+#include "platform/media/location_manager.h"
+#include "platform/media/map_view.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/control.h"
+#include "platform/ui/controls/search_bar.h"
+#include "platform/ui/controls/segmented_control.h"
+#include "platform/ui/view.h"
+
+namespace quilt {
+
+class MapImportViewDelegate {
+ public:
+  virtual ~MapImportViewDelegate() = default;
+  virtual void isMapLoadingStart(bool loading) = 0;
+};
+
+// Where the map's tiles, look-ups and the user's place come from.
+struct MapServices {
+  std::array<std::string, 3> tileURLTemplates;  // standard, satellite, hybrid
+  std::string geocoderEndpoint;
+  double lookupTimeoutSeconds = 15;
+  std::string location;  // "latitude,longitude"; empty: unknown
+  // From the settings.
+  static MapServices fromSettings();
+};
+
+class MapImportView : public ui::View,
+                      public media::MapViewDelegate,
+                      public media::LocationManagerDelegate,
+                      public ui::SearchBarDelegate {
+ public:
+  static constexpr double kSearchBarHeight = 36;
+  static constexpr double kRegionSpan = 0.02;
+  static constexpr const char* kPinReuseIdentifier = "userPin";
+
+  static std::shared_ptr<MapImportView> initWithFrame(const gfx::Rect& frame, MapServices services);
+  MapImportView(const gfx::Rect& frame, MapServices services);
+  ~MapImportView() override;
+
+  // Held weakly: the view's owner is usually its delegate.
+  std::shared_ptr<MapImportViewDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<MapImportViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+  void relocateGoogleLogo();
+  void putPinAnnotation();
+  void pullPinAnnotation();
+  void segmentChanged();
+  void touchUpInside();
+  // Looks the address up; found places centre the map, others show "Address not found".
+  void getLocationFromAddress(const std::string& address);
+  gfx::ImagePtr makeMapImageAtScale(double scale);
+
+  // The map's delegate.
+  void mapViewWillStartLoadingMap(media::MapView& map) override;
+  void mapViewDidFinishLoadingMap(media::MapView& map) override;
+  std::shared_ptr<media::MapPinView> mapViewViewForAnnotation(
+      media::MapView& map, const std::shared_ptr<media::MapAnnotation>& annotation) override;
+  // The reverse geocoder's answers.
+  void reverseGeocoderDidFindPlacemark(const media::Placemark& placemark);
+  void reverseGeocoderDidFail();
+  // The location manager's.
+  void locationManagerDidUpdateToLocation(media::LocationManager& manager,
+                                          const media::GeoCoordinate& location) override;
+  void locationManagerDidFailWithError(media::LocationManager& manager, const std::string& error) override;
+  // The search bar's.
+  void searchBarTextDidBeginEditing(ui::SearchBar& bar) override;
+  void searchButtonClicked(ui::SearchBar& bar) override;
+  void cancelButtonClicked(ui::SearchBar& bar) override;
+
+  const std::shared_ptr<media::MapView>& mapView() const { return mapView_; }
+  const std::shared_ptr<ui::SearchBar>& searchbar() const { return searchbar_; }
+  const std::shared_ptr<ui::SegmentedControl>& segmentControl() const { return segmentControl_; }
+  const std::shared_ptr<ui::Button>& pinPutButton() const { return pinPutButton_; }
+  const std::shared_ptr<ui::Button>& pinPullButton() const { return pinPullButton_; }
+  const std::shared_ptr<ui::Control>& control() const { return control_; }
+  const std::shared_ptr<media::LocationManager>& locationManager() const { return locationManager_; }
+  bool hasReverseGeocoder() const { return geoCoder_ != nullptr; }
+  bool isSearching() const { return addressLookup_.isQuerying(); }
+
+ private:
+  void build();
+  void endEditing();
+  void showRegionAround(const media::GeoCoordinate& center);
+  void addressFound(const std::optional<media::Placemark>& place);
+  void reportLoading();
+
+  MapServices services_;
+  std::weak_ptr<MapImportViewDelegate> delegate_;
+  std::shared_ptr<media::MapView> mapView_;
+  std::shared_ptr<ui::SearchBar> searchbar_;
+  std::shared_ptr<media::LocationManager> locationManager_;
+  std::unique_ptr<media::Geocoder> geoCoder_;  // the reverse geocoder of the location fix
+  media::GeoCoordinate fix_;
+  media::Geocoder addressLookup_;
+  std::shared_ptr<ui::SegmentedControl> segmentControl_;
+  std::shared_ptr<ui::Button> pinPutButton_, pinPullButton_;
+  std::shared_ptr<ui::Control> control_;
+  bool tilesLoading_ = false;
+  bool loadingShown_ = false;
+};
+
+}  // namespace quilt
