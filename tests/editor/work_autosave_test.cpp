@@ -18,18 +18,10 @@ namespace fs = std::filesystem;
 class WorkAutoSaveTest : public WorkFixture {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("work-autosave-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     tray_ = trayWithPhotos(2);
     page_ = pageShowing(*tray_, {0, 1});
   }
-  void TearDown() override {
-    core::setAtomicWriteFaultForTesting(core::AtomicWriteFault::None);
-    fs::remove_all(folder_);
-  }
-
-  std::string path() const { return (folder_ / "save.dat").string(); }
+  void TearDown() override { core::setAtomicWriteFaultForTesting(core::AtomicWriteFault::None); }
   WorkAutoSave::Source source() {
     return [this] { return WorkAutoSave::Work{stage_, PhotoType::Multi, tray_, page_}; };
   }
@@ -42,7 +34,6 @@ class WorkAutoSaveTest : public WorkFixture {
   // The background write has landed (real time: the worker does not follow the virtual clock).
   bool waitFor(const std::function<bool()>& done) { return core::RunLoop::main().runUntil(done, 10); }
 
-  fs::path folder_;
   std::shared_ptr<BrowseView> tray_;
   std::shared_ptr<Page> page_;
   EditorStage stage_ = EditorStage::Edit;

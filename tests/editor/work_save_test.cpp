@@ -22,15 +22,6 @@ namespace fs = std::filesystem;
 
 class WorkSaveTest : public WorkFixture {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("work-save-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string path(const std::string& name = "save.dat") const { return (folder_ / name).string(); }
-
   // A save file written with the given root values, for files the editor would never write.
   std::string writeRaw(const std::function<void(core::KeyedArchiver&)>& fill) {
     core::KeyedArchiver archiver;
@@ -40,8 +31,6 @@ class WorkSaveTest : public WorkFixture {
     EXPECT_TRUE(core::writeFileAtomically(path("raw.dat"), *bytes).has_value());
     return path("raw.dat");
   }
-
-  fs::path folder_;
 };
 
 TEST_F(WorkSaveTest, EachStageResumesWithItsTrayAndPage) {

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/work_save.h"
@@ -22,8 +26,17 @@ class WorkFixture : public ::testing::Test {
   WorkFixture() : host_(2, 480) {
     buildTemplateCatalogue();
     registerPageArchiveClasses();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
   }
-  ~WorkFixture() override { releaseTemplateCatalogue(); }
+  ~WorkFixture() override {
+    releaseTemplateCatalogue();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  // A file in the test's own scratch folder.
+  std::string path(const std::string& name = "save.dat") const { return (folder_ / name).string(); }
 
   // A tray of `count` photos of the given size, each with its own colours (no copies on disk).
   static std::shared_ptr<BrowseView> trayWithPhotos(int count, int width = 120, int height = 90) {
@@ -57,6 +70,8 @@ class WorkFixture : public ::testing::Test {
   }
 
   host::HeadlessHost host_;
+  const std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() / ("work-test-" + std::to_string(getpid()));
 };
 
 }  // namespace quilt::testing
