@@ -1,7 +1,5 @@
 // The work saved a few seconds after a change, at once on request, removed when the user leaves it, and
 // failures told once.
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "editor/tray_archive_cache.h"
