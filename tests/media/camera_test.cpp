@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kFolder = std::string(QUILT_FIXTURE_DIR) + "/camera";
+const std::string kFolder = std::string(QUILT_FIXTURE_DIR) + "/camera/frames";
 
 tl::expected<gfx::ImagePtr, std::string> takeOne(media::Camera& camera) {
   std::optional<tl::expected<gfx::ImagePtr, std::string>> answer;

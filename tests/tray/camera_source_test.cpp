@@ -6,6 +6,7 @@
 #include "foundation/app_texts.h"
 #include "foundation/device_checks.h"
 #include "foundation/localized_text.h"
+#include "tests/graphics/pixel_compare.h"
 #include "tests/tray/tray_test_support.h"
 #include "tray/camera/camera_source.h"
 #include "tray/camera/multi_image_picker_controller.h"
@@ -273,6 +274,39 @@ TEST_F(CameraSourceTest, WithoutACameraTheCameraIsUnavailable) {
   camera.reset();
   EXPECT_FALSE(quilt::isCameraAvailable());
   EXPECT_FALSE(quilt::canUseCamera());
+}
+
+class TallCameraSourceTest : public CameraSourceTest {
+ protected:
+  double screenHeight() const override { return 568; }
+};
+
+// The multi-shot bar with the 4-second timer set and three pictures taken, its dial above it.
+TEST_F(CameraSourceTest, CaptureOfTheMultiShotBar) {
+  auto picker = open(PhotoSourceType::MultiShot);
+  ASSERT_TRUE(picker);
+  for (int i = 0; i < 3; ++i) {
+    tap(*bar(*picker).takeButton());
+    host->advance(0.3);
+  }
+  setTimer(*picker, 2);
+  host->advance(3);
+  EXPECT_TRUE(matchesFixture(host->captureScreen(), "camera/multi_shot_bar_480"));
+}
+
+TEST_F(TallCameraSourceTest, CaptureOfTheMultiShotBar) {
+  auto picker = open(PhotoSourceType::MultiShot);
+  ASSERT_TRUE(picker);
+  setTimer(*picker, 5);
+  tap(*bar(*picker).takeButton());
+  wait(3);  // a run under way: one picture taken, the shutter selected, the dial turning
+  EXPECT_TRUE(matchesFixture(host->captureScreen(), "camera/multi_shot_bar_568"));
+}
+
+TEST_F(CameraSourceTest, CaptureOfThePlainCamera) {
+  ASSERT_TRUE(open(PhotoSourceType::Camera));
+  host->advance(3);
+  EXPECT_TRUE(matchesFixture(host->captureScreen(), "camera/plain_camera_480"));
 }
 
 }  // namespace

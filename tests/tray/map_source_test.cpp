@@ -8,6 +8,7 @@
 #include "foundation/network_checks.h"
 #include "platform/graphics/image_codecs.h"
 #include "platform/net/loopback_http_server.h"
+#include "tests/graphics/pixel_compare.h"
 #include "tests/tray/tray_test_support.h"
 #include "tray/map/map_import_controller.h"
 #include "tray/map/map_source.h"
@@ -78,6 +79,17 @@ class MapSourceTest : public TrayScreen {
     ASSERT_TRUE(core::RunLoop::main().runUntil(
         [&] { return view.mapView()->loadingTileCount() == 0 && !view.isSearching(); }, 20));
     host->advance(0.5);
+  }
+  // The map screen on the offline grid (no tile template), centred on the user's place, with a pin put.
+  void showPinnedGridMap() {
+    services.tileURLTemplates = {};
+    auto controller = open();
+    ASSERT_TRUE(controller);
+    MapImportView& view = *controller->mapKitView();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !view.pinPutButton()->isHidden(); }, 10));
+    tap(*view.pinPutButton());
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !view.mapView()->annotations().empty(); }, 10));
+    host->advance(3);
   }
   void search(MapImportView& view, const std::string& text) {
     view.searchbar()->setText(text);
@@ -318,6 +330,21 @@ TEST_F(MapSourceTest, CancelClosesTheScreenAndNothingKeepsItAlive) {
   EXPECT_EQ(browse().getPickingCount(), 0);
   EXPECT_TRUE(weak.expired()) << "the map view's delegate does not own the screen";
   EXPECT_TRUE(weakView.expired());
+}
+
+class TallMapSourceTest : public MapSourceTest {
+ protected:
+  double screenHeight() const override { return 568; }
+};
+
+TEST_F(MapSourceTest, CaptureOfTheMapScreen) {
+  showPinnedGridMap();
+  EXPECT_TRUE(matchesFixture(host->captureScreen(), "map/map_screen_480"));
+}
+
+TEST_F(TallMapSourceTest, CaptureOfTheMapScreen) {
+  showPinnedGridMap();
+  EXPECT_TRUE(matchesFixture(host->captureScreen(), "map/map_screen_568"));
 }
 
 }  // namespace
