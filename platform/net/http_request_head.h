@@ -22,7 +22,7 @@ struct HttpRequestHead {
 // name and colon, or folded header lines.
 std::optional<HttpRequestHead> parseRequestHead(std::string_view head);
 
-// The reason phrase of a status code the loopback server sends.
+// The reason phrase of a status code the loopback and Wi-Fi servers send.
 const char* reasonPhrase(int status);
 
 }  // namespace net

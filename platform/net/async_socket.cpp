@@ -1,0 +1,558 @@
+#include "platform/net/async_socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+
+namespace net {
+
+namespace {
+
+// Bytes handed to one send(): large enough for loopback speed, small enough not to hold the loop long.
+constexpr size_t kMaxBytesPerWrite = 64 * 1024;
+constexpr size_t kPreBufferLength = 256;
+// Bytes taken from the connection while no read waits for them (so that the end of the stream is seen);
+// beyond this the socket stops looking until a read is queued.
+constexpr size_t kMaxIdleBuffer = 64 * 1024;
+
+core::RunLoop& loop() {
+  return core::RunLoop::main();
+}
+
+std::string ownErrorText(AsyncSocketErrorCode code) {
+  switch (code) {
+    case kAsyncSocketCFSocketError:
+      return "General CFSocket error";
+    case kAsyncSocketCanceledError:
+      return "Connection canceled";
+    case kAsyncSocketConnectTimeoutError:
+      return "Attempt to connect to host timed out";
+    case kAsyncSocketReadMaxedOutError:
+      return "Read operation reached set maximum length";
+    case kAsyncSocketReadTimeoutError:
+      return "Read operation timed out";
+    case kAsyncSocketWriteTimeoutError:
+      return "Write operation timed out";
+  }
+  return "";
+}
+
+int listeningSocket(int family, uint16_t port) {
+  const int fd = socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  const int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  int bound = -1;
+  if (family == AF_INET) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(port);
+    bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  } else {
+    // The IPv4 socket holds the IPv4 side of the port.
+    setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_any;
+    address.sin6_port = htons(port);
+    bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  }
+  if (bound != 0 || listen(fd, SOMAXCONN) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return -1;
+  }
+  return fd;
+}
+
+uint16_t portOf(int fd, bool peer) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  const int result = peer ? getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length)
+                          : getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  if (fd < 0 || result != 0) return 0;
+  if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+  if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+  return 0;
+}
+
+}  // namespace
+
+SocketError SocketError::own(AsyncSocketErrorCode code) {
+  return {kAsyncSocketErrorDomain, code, ownErrorText(code)};
+}
+
+SocketError SocketError::posix(int errorNumber) {
+  return {kPosixErrorDomain, errorNumber, std::strerror(errorNumber)};
+}
+
+void AsyncSocketDelegate::onSocketDidAcceptNewSocket(AsyncSocket&, std::shared_ptr<AsyncSocket>) {}
+bool AsyncSocketDelegate::onSocketWillConnect(AsyncSocket&) {
+  return true;
+}
+void AsyncSocketDelegate::onSocketDidConnectToHost(AsyncSocket&, const std::string&, uint16_t) {}
+void AsyncSocketDelegate::onSocketDidReadData(AsyncSocket&, std::vector<uint8_t>, long) {}
+void AsyncSocketDelegate::onSocketDidReadPartialDataOfLength(AsyncSocket&, size_t, long) {}
+void AsyncSocketDelegate::onSocketDidWriteDataWithTag(AsyncSocket&, long) {}
+void AsyncSocketDelegate::onSocketWillDisconnectWithError(AsyncSocket&, const std::optional<SocketError>&) {}
+void AsyncSocketDelegate::onSocketDidDisconnect(AsyncSocket&) {}
+
+std::shared_ptr<AsyncSocket> AsyncSocket::create(AsyncSocketDelegate* delegate) {
+  return std::shared_ptr<AsyncSocket>(new AsyncSocket(delegate));
+}
+
+AsyncSocket::~AsyncSocket() {
+  // No delegate hears of this end: the owner is letting the socket go.
+  delegate_ = nullptr;
+  close();
+  loop().cancelDelayedCalls(&disconnectOwner_);
+}
+
+bool AsyncSocket::acceptOnPort(uint16_t port, SocketError* error) {
+  if (!delegate_) throw std::logic_error("Attempting to accept without a delegate. Set a delegate first.");
+  if (listen4_ >= 0 || listen6_ >= 0 || fd_ >= 0)
+    throw std::logic_error(
+        "Attempting to accept while connected or accepting connections. Disconnect first.");
+
+  listen4_ = listeningSocket(AF_INET, port);
+  if (listen4_ < 0) {
+    const int reason = errno;
+    core::log("AsyncSocket %p couldn't listen on port %u: %s", static_cast<void*>(this), port,
+              std::strerror(reason));
+    if (error) *error = SocketError::own(kAsyncSocketCFSocketError);
+    return false;
+  }
+  // Both families on the one port, also when the system chose it.
+  listen6_ = listeningSocket(AF_INET6, portOf(listen4_, false));
+  auto weak = weak_from_this();
+  listenWatch4_ = loop().watchFd(listen4_, core::FdEvents::Readable, [this, weak](core::FdEvents) {
+    if (auto keep = weak.lock()) doAccept(listen4_);
+  });
+  if (listen6_ >= 0) {
+    listenWatch6_ = loop().watchFd(listen6_, core::FdEvents::Readable, [this, weak](core::FdEvents) {
+      if (auto keep = weak.lock()) doAccept(listen6_);
+    });
+  }
+  started_ = true;
+  return true;
+}
+
+uint16_t AsyncSocket::localPort() const {
+  if (listen4_ >= 0) return portOf(listen4_, false);
+  if (listen6_ >= 0) return portOf(listen6_, false);
+  return portOf(fd_, false);
+}
+
+void AsyncSocket::doAccept(int listenFd) {
+  // Every waiting connection, so a burst of clients costs one wake-up.
+  for (;;) {
+    if (listenFd < 0) return;
+    const int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
+        core::log("AsyncSocket %p couldn't accept: %s", static_cast<void*>(this), std::strerror(errno));
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;
+    }
+    auto newSocket = create(delegate_);
+    newSocket->preBuffering_ = preBuffering_;
+    if (delegate_) delegate_->onSocketDidAcceptNewSocket(*this, newSocket);
+    newSocket->adoptAcceptedFd(fd);
+    if (listen4_ < 0 && listen6_ < 0) return;  // the delegate stopped listening
+  }
+}
+
+void AsyncSocket::adoptAcceptedFd(int fd) {
+  fd_ = fd;
+  if (delegate_ && !delegate_->onSocketWillConnect(*this)) {
+    close();  // never started: nobody hears of it
+    return;
+  }
+  started_ = true;
+  // The connection is open at once; it is reported on the next pass, as a stream reports its opening.
+  scheduleDequeue(&AsyncSocket::didOpen);
+}
+
+void AsyncSocket::didOpen() {
+  if (fd_ < 0) return;
+  opened_ = true;
+  sockaddr_storage peer{};
+  socklen_t length = sizeof peer;
+  if (getpeername(fd_, reinterpret_cast<sockaddr*>(&peer), &length) != 0) {
+    const int reason = errno;
+    core::log("AsyncSocket couldn't determine IP version of socket");
+    core::log("AsyncSocket %p couldn't get socket from streams, %s. Disconnecting.", static_cast<void*>(this),
+              std::strerror(reason));
+    closeWithError(SocketError::posix(reason));
+    return;
+  }
+  if (delegate_) delegate_->onSocketDidConnectToHost(*this, connectedHost(), connectedPort());
+  maybeDequeueRead();
+  maybeDequeueWrite();
+  updateWatch();
+}
+
+std::string AsyncSocket::connectedHost() const {
+  if (fd_ < 0) return "";
+  sockaddr_storage peer{};
+  socklen_t length = sizeof peer;
+  if (getpeername(fd_, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return "";
+  char text[INET6_ADDRSTRLEN] = {};
+  const void* bytes = peer.ss_family == AF_INET
+                          ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(&peer)->sin_addr)
+                          : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(&peer)->sin6_addr);
+  if (!inet_ntop(peer.ss_family, bytes, text, sizeof text)) return "";
+  return text;
+}
+
+uint16_t AsyncSocket::connectedPort() const {
+  return portOf(fd_, true);
+}
+
+void AsyncSocket::readDataToLength(size_t length, double timeout, long tag) {
+  if (length == 0) return;
+  auto packet = std::make_unique<ReadPacket>();
+  packet->buffer.resize(length);
+  packet->timeout = timeout;
+  packet->maxLength = static_cast<long>(length);
+  packet->tag = tag;
+  readQueue_.push_back(std::move(packet));
+  scheduleDequeue(&AsyncSocket::maybeDequeueRead);
+}
+
+void AsyncSocket::readDataToData(std::vector<uint8_t> terminator, double timeout, long maxLength, long tag) {
+  if (terminator.empty()) return;
+  if (maxLength >= 0 && static_cast<size_t>(maxLength) < terminator.size()) return;
+  auto packet = std::make_unique<ReadPacket>();
+  packet->timeout = timeout;
+  packet->maxLength = maxLength;
+  packet->tag = tag;
+  packet->term = std::move(terminator);
+  readQueue_.push_back(std::move(packet));
+  scheduleDequeue(&AsyncSocket::maybeDequeueRead);
+}
+
+void AsyncSocket::writeData(std::vector<uint8_t> data, double timeout, long tag) {
+  if (data.empty()) return;
+  auto packet = std::make_unique<WritePacket>();
+  packet->buffer = std::move(data);
+  packet->timeout = timeout;
+  packet->tag = tag;
+  writeQueue_.push_back(std::move(packet));
+  scheduleDequeue(&AsyncSocket::maybeDequeueWrite);
+}
+
+void AsyncSocket::scheduleDequeue(void (AsyncSocket::*step)()) {
+  auto weak = weak_from_this();
+  loop().performAfterDelay(
+      0,
+      [this, weak, step] {
+        if (auto keep = weak.lock()) (this->*step)();
+      },
+      &dequeueOwner_);
+}
+
+void AsyncSocket::maybeDequeueRead() {
+  if (currentRead_ || fd_ < 0 || !opened_) return;
+  if (readQueue_.empty()) {
+    if (peerEnded_ && partialReadBuffer_.empty() && !currentWrite_ && writeQueue_.empty())
+      closeWithError(std::nullopt);
+    return;
+  }
+  currentRead_ = std::move(readQueue_.front());
+  readQueue_.pop_front();
+  if (currentRead_->timeout >= 0) {
+    auto weak = weak_from_this();
+    readTimer_ = loop().performAfterDelay(currentRead_->timeout, [this, weak] {
+      auto keep = weak.lock();
+      if (!keep) return;
+      readTimer_ = 0;
+      endCurrentRead();
+      closeWithError(SocketError::own(kAsyncSocketReadTimeoutError));
+    });
+  }
+  doBytesAvailable();
+  updateWatch();
+}
+
+void AsyncSocket::maybeDequeueWrite() {
+  if (currentWrite_ || fd_ < 0 || !opened_) return;
+  if (writeQueue_.empty()) {
+    // The peer has ended its side and everything for it is written: nothing more can happen here.
+    if (peerEnded_ && !currentRead_ && readQueue_.empty()) closeWithError(std::nullopt);
+    return;
+  }
+  currentWrite_ = std::move(writeQueue_.front());
+  writeQueue_.pop_front();
+  if (currentWrite_->timeout >= 0) {
+    auto weak = weak_from_this();
+    writeTimer_ = loop().performAfterDelay(currentWrite_->timeout, [this, weak] {
+      auto keep = weak.lock();
+      if (!keep) return;
+      writeTimer_ = 0;
+      endCurrentWrite();
+      closeWithError(SocketError::own(kAsyncSocketWriteTimeoutError));
+    });
+  }
+  doSendBytes();
+  updateWatch();
+}
+
+// The fewest bytes that may complete the terminator: after a received tail that already matches the
+// terminator's start, only the rest of the terminator is asked for, so nothing past it is taken.
+size_t AsyncSocket::safeReadLength() const {
+  const ReadPacket& read = *currentRead_;
+  const std::vector<uint8_t>& term = read.term;
+  size_t result = term.size();
+  for (size_t tail = std::min(term.size() - 1, read.bytesDone); tail > 0; --tail) {
+    if (std::equal(term.begin(), term.begin() + static_cast<long>(tail),
+                   read.buffer.begin() + static_cast<long>(read.bytesDone - tail))) {
+      result = term.size() - tail;
+      break;
+    }
+  }
+  if (read.maxLength > 0)
+    result = std::min(result,
+                      static_cast<size_t>(read.maxLength) - std::min<size_t>(read.bytesDone, read.maxLength));
+  return result;
+}
+
+void AsyncSocket::doBytesAvailable() {
+  if (!currentRead_ || fd_ < 0) return;
+  ReadPacket& read = *currentRead_;
+  size_t totalRead = 0;
+  bool done = false, maxedOut = false, endOfStream = false;
+  std::optional<SocketError> streamError;
+
+  while (!done && !maxedOut) {
+    const bool fixedLength = read.term.empty();
+    bool preBuffered = false;
+    size_t wanted;
+    if (fixedLength) {
+      wanted = read.buffer.size() - read.bytesDone;
+    } else if (preBuffering_ && partialReadBuffer_.empty()) {
+      wanted = kPreBufferLength;
+      if (read.maxLength > 0) wanted = std::min(wanted, static_cast<size_t>(read.maxLength) - read.bytesDone);
+      preBuffered = true;
+    } else {
+      wanted = safeReadLength();
+    }
+    if (wanted == 0) break;
+    if (read.buffer.size() < read.bytesDone + wanted) read.buffer.resize(read.bytesDone + wanted);
+
+    size_t got = 0;
+    if (!partialReadBuffer_.empty()) {
+      got = std::min(wanted, partialReadBuffer_.size());
+      std::copy_n(partialReadBuffer_.begin(), got, read.buffer.begin() + static_cast<long>(read.bytesDone));
+      partialReadBuffer_.erase(partialReadBuffer_.begin(),
+                               partialReadBuffer_.begin() + static_cast<long>(got));
+    } else if (peerEnded_) {
+      endOfStream = true;
+      break;
+    } else {
+      const ssize_t n = recv(fd_, read.buffer.data() + read.bytesDone, wanted, 0);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) streamError = SocketError::posix(errno);
+        break;
+      }
+      if (n == 0) {
+        endOfStream = true;
+        break;
+      }
+      got = static_cast<size_t>(n);
+    }
+    read.bytesDone += got;
+    totalRead += got;
+
+    if (fixedLength) {
+      done = read.bytesDone == read.buffer.size();
+    } else if (preBuffered) {
+      const size_t termLength = read.term.size();
+      const size_t searchFrom =
+          read.bytesDone + 1 > got + termLength ? read.bytesDone + 1 - got - termLength : 0;
+      const auto end = read.buffer.begin() + static_cast<long>(read.bytesDone);
+      const auto found = std::search(read.buffer.begin() + static_cast<long>(searchFrom), end,
+                                     read.term.begin(), read.term.end());
+      if (found != end) {
+        const auto after = found + static_cast<long>(termLength);
+        partialReadBuffer_.insert(partialReadBuffer_.begin(), after, end);
+        read.bytesDone = static_cast<size_t>(after - read.buffer.begin());
+        done = true;
+      }
+    } else if (read.bytesDone >= read.term.size()) {
+      done = std::equal(read.term.begin(), read.term.end(),
+                        read.buffer.begin() + static_cast<long>(read.bytesDone - read.term.size()));
+    }
+    if (!done && read.maxLength >= 0 && read.bytesDone >= static_cast<size_t>(read.maxLength))
+      maxedOut = true;
+  }
+
+  if (done) {
+    std::vector<uint8_t> data = std::move(read.buffer);
+    data.resize(read.bytesDone);
+    const long tag = read.tag;
+    endCurrentRead();
+    scheduleDequeue(&AsyncSocket::maybeDequeueRead);
+    // The delegate may close or drop this socket; the caller's reference keeps it alive.
+    if (delegate_) delegate_->onSocketDidReadData(*this, std::move(data), tag);
+  } else {
+    if (totalRead > 0 && delegate_) delegate_->onSocketDidReadPartialDataOfLength(*this, totalRead, read.tag);
+    if (maxedOut) {
+      closeWithError(SocketError::own(kAsyncSocketReadMaxedOutError));
+      return;
+    }
+  }
+  if (streamError) {
+    closeWithError(streamError);
+  } else if (endOfStream) {
+    closeWithError(std::nullopt);
+  }
+}
+
+void AsyncSocket::doSendBytes() {
+  while (currentWrite_ && fd_ >= 0) {
+    WritePacket& write = *currentWrite_;
+    const size_t left = write.buffer.size() - write.bytesDone;
+    const ssize_t n =
+        send(fd_, write.buffer.data() + write.bytesDone, std::min(left, kMaxBytesPerWrite), MSG_NOSIGNAL);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return;  // the next writable event goes on
+      closeWithError(SocketError::posix(errno));
+      return;
+    }
+    write.bytesDone += static_cast<size_t>(n);
+    if (write.bytesDone == write.buffer.size()) {
+      const long tag = write.tag;
+      endCurrentWrite();
+      scheduleDequeue(&AsyncSocket::maybeDequeueWrite);
+      if (delegate_) delegate_->onSocketDidWriteDataWithTag(*this, tag);
+      return;
+    }
+  }
+}
+
+void AsyncSocket::endCurrentRead() {
+  if (readTimer_) loop().cancelDelayedCall(readTimer_);
+  readTimer_ = 0;
+  currentRead_.reset();
+}
+
+void AsyncSocket::endCurrentWrite() {
+  if (writeTimer_) loop().cancelDelayedCall(writeTimer_);
+  writeTimer_ = 0;
+  currentWrite_.reset();
+}
+
+void AsyncSocket::updateWatch() {
+  core::FdEvents wanted{};
+  if (fd_ >= 0 && opened_ && !peerEnded_ && (currentRead_ || partialReadBuffer_.size() < kMaxIdleBuffer))
+    wanted = wanted | core::FdEvents::Readable;
+  if (fd_ >= 0 && currentWrite_) wanted = wanted | core::FdEvents::Writable;
+  if (wanted == watchedEvents_ && (fdWatch_ != 0) == (static_cast<unsigned>(wanted) != 0)) return;
+  if (fdWatch_) loop().removeWatch(fdWatch_);
+  fdWatch_ = 0;
+  watchedEvents_ = wanted;
+  if (static_cast<unsigned>(wanted) == 0) return;
+  auto weak = weak_from_this();
+  fdWatch_ = loop().watchFd(fd_, wanted, [this, weak](core::FdEvents ready) {
+    if (auto keep = weak.lock()) onFdReady(ready);
+  });
+}
+
+// With no read waiting, the bytes that arrive are kept for the next read, so that the peer's end of the
+// stream is noticed (and the connection closed once nothing is left to write to it).
+void AsyncSocket::takeIdleBytes() {
+  uint8_t buffer[4096];
+  while (fd_ >= 0 && partialReadBuffer_.size() < kMaxIdleBuffer) {
+    const ssize_t n =
+        recv(fd_, buffer, std::min(sizeof buffer, kMaxIdleBuffer - partialReadBuffer_.size()), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n < 0) {
+      closeWithError(SocketError::posix(errno));
+      return;
+    }
+    if (n == 0) {
+      peerEnded_ = true;
+      if (!currentWrite_ && writeQueue_.empty() && readQueue_.empty()) closeWithError(std::nullopt);
+      return;
+    }
+    partialReadBuffer_.insert(partialReadBuffer_.end(), buffer, buffer + n);
+  }
+}
+
+void AsyncSocket::onFdReady(core::FdEvents ready) {
+  if (core::hasEvent(ready, core::FdEvents::Readable)) {
+    if (currentRead_) {
+      doBytesAvailable();
+    } else {
+      takeIdleBytes();
+    }
+  }
+  if (core::hasEvent(ready, core::FdEvents::Writable)) doSendBytes();
+  updateWatch();
+}
+
+void AsyncSocket::closeWithError(std::optional<SocketError> error) {
+  closingWithError_ = true;
+  if (started_) {
+    if (currentRead_) {
+      const auto& read = *currentRead_;
+      partialReadBuffer_.insert(partialReadBuffer_.begin(), read.buffer.begin(),
+                                read.buffer.begin() + static_cast<long>(read.bytesDone));
+      endCurrentRead();
+    }
+    readQueue_.clear();
+    writeQueue_.clear();
+    if (delegate_) delegate_->onSocketWillDisconnectWithError(*this, error);
+  }
+  close();
+}
+
+void AsyncSocket::close() {
+  endCurrentRead();
+  endCurrentWrite();
+  readQueue_.clear();
+  writeQueue_.clear();
+  loop().cancelDelayedCalls(&dequeueOwner_);
+  partialReadBuffer_.clear();
+  loop().cancelDelayedCalls(&disconnectOwner_);
+  for (core::TaskId* watch : {&fdWatch_, &listenWatch4_, &listenWatch6_}) {
+    if (*watch) loop().removeWatch(*watch);
+    *watch = 0;
+  }
+  watchedEvents_ = {};
+  for (int* fd : {&fd_, &listen4_, &listen6_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+  if (started_ && delegate_) {
+    auto weak = weak_from_this();
+    loop().performAfterDelay(
+        0,
+        [this, weak] {
+          auto keep = weak.lock();
+          if (keep && delegate_) delegate_->onSocketDidDisconnect(*this);
+        },
+        &disconnectOwner_);
+  }
+  started_ = false;
+  opened_ = false;
+  peerEnded_ = false;
+  closingWithError_ = false;
+}
+
+}  // namespace net

@@ -1,0 +1,86 @@
+// Fuzz target for what the Wi-Fi server reads from a client: the request head line by line, the "Range"
+// value and the request path. A head must be refused or give a method and target without control
+// characters; ranges must lie inside the body and never overlap; a path must stay below the folder.
+// The corpus in http_request_corpus/ is replayed by ctest in every build.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tests/fuzz/fuzz_check.h"
+#include "wifi/http_request.h"
+#include "wifi/range_request.h"
+#include "wifi/request_path.h"
+
+namespace {
+
+std::string& scratchRootPath() {
+  static std::string root;
+  return root;
+}
+
+void removeScratchRoot() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratchRootPath(), ignored);
+}
+
+// An empty folder to resolve paths in, removed when the process ends.
+const std::string& scratchRoot() {
+  std::string& root = scratchRootPath();
+  if (root.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "http-request-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    root = pattern;
+    std::atexit(removeScratchRoot);
+  }
+  return root;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+  wifi::HTTPRequestMessage request;
+  size_t start = 0;
+  bool accepted = true;
+  while (accepted && start < text.size() && !request.isHeaderComplete()) {
+    size_t end = text.find("\r\n", start);
+    end = end == std::string_view::npos ? text.size() : end + 2;
+    const auto line = text.substr(start, end - start);
+    accepted = request.appendLine({reinterpret_cast<const uint8_t*>(line.data()), line.size()});
+    start = end;
+  }
+  if (request.isHeaderComplete()) {
+    fuzzCheck(!request.method().empty() && request.target().rfind('/', 0) == 0,
+              "a head has method and target");
+    for (char c : request.target()) fuzzCheck(static_cast<unsigned char>(c) > 32, "no control in the target");
+  }
+
+  for (uint64_t length : {uint64_t{0}, uint64_t{1}, uint64_t{10}, uint64_t{1} << 40}) {
+    const auto ranges = wifi::parseRangeRequest(text, length);
+    for (size_t i = 0; i < ranges.ranges.size(); ++i) {
+      const auto& range = ranges.ranges[i];
+      fuzzCheck(range.length > 0 && range.location < length && range.length <= length - range.location,
+                "a range lies inside the body");
+      for (size_t j = i + 1; j < ranges.ranges.size(); ++j)
+        fuzzCheck(wifi::rangeIntersection(range, ranges.ranges[j]).length == 0, "ranges do not overlap");
+    }
+  }
+
+  const std::string& root = scratchRoot();
+  if (const auto resolved = wifi::resolveRequestPath(root, text)) {
+    fuzzCheck(resolved->filePath.rfind(root + "/", 0) == 0, "the path stays below the folder");
+    size_t from = 0;
+    while (from <= resolved->relative.size()) {
+      size_t to = resolved->relative.find('/', from);
+      if (to == std::string::npos) to = resolved->relative.size();
+      const std::string_view part = std::string_view(resolved->relative).substr(from, to - from);
+      fuzzCheck(!part.empty() && part != "." && part != "..", "only plain components are left");
+      from = to + 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,110 @@
+// Request paths: the traversal corpus against the resolver and against a running server, whose folder
+// sits next to a secret file that no spelling of a path may reach.
+#include "wifi/request_path.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "tests/core/scratch_folder.h"
+#include "tests/wifi/wifi_test_support.h"
+#include "wifi/http_server.h"
+
+namespace {
+
+struct TraversalCase {
+  std::string target;
+  const char* why;
+};
+
+// Each of these names something outside the served folder (or nothing at all).
+std::vector<TraversalCase> traversalCorpus() {
+  return {
+      {"/../secret.txt", "plain dot-dot"},
+      {"/docs/../../secret.txt", "dot-dot after a folder"},
+      {"/%2e%2e/secret.txt", "encoded dots"},
+      {"/%2E%2E%2Fsecret.txt", "encoded dots and slash"},
+      {"/.%2e/secret.txt", "half encoded"},
+      {"/%252e%252e/secret.txt", "double encoded (decoded once it is a plain name)"},
+      {"/..%5csecret.txt", "encoded backslash"},
+      {"/..\\secret.txt", "backslash"},
+      {"//etc/passwd", "absolute path after the slash"},
+      {"/%2fetc%2fpasswd", "encoded absolute path"},
+      {"/ten.txt%00.html", "encoded NUL"},
+      {"/link-out/secret.txt", "symbolic link to the parent folder"},
+      {"/secret-link.txt", "symbolic link to the secret file"},
+      {"/" + std::string(5000, 'a'), "very long path"},
+      {"/" +
+           [] {
+             std::string deep;
+             for (int i = 0; i < 400; ++i) deep += "../";
+             return deep;
+           }() +
+           "etc/passwd",
+       "very deep dot-dots"},
+      {"/%", "broken escape"},
+      {"/%zz", "broken escape digits"},
+      {"/%e2%80%ae..", "odd bytes then dots"},
+  };
+}
+
+class RequestPathTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    base_ = quilt_test::makeScratchFolder("request-path");
+    root_ = base_ + "/root";
+    ASSERT_TRUE(core::createDirectories(root_ + "/docs"));
+    wifi_test::writeText(base_ + "/secret.txt", "SECRET");
+    wifi_test::writeText(root_ + "/ten.txt", "0123456789");
+    ASSERT_EQ(symlink("..", (root_ + "/link-out").c_str()), 0);
+    ASSERT_EQ(symlink((base_ + "/secret.txt").c_str(), (root_ + "/secret-link.txt").c_str()), 0);
+  }
+  std::string base_, root_;
+};
+
+TEST_F(RequestPathTest, ResolvesPathsInsideTheFolder) {
+  struct Case {
+    const char* target;
+    const char* relative;
+  };
+  for (const Case& c : {Case{"/ten.txt", "ten.txt"}, Case{"/", "index.html"},
+                        Case{"/docs/", "docs/index.html"}, Case{"/docs/../ten.txt", "ten.txt"},
+                        Case{"/./docs//a%20b.txt?x=1", "docs/a b.txt"}, Case{"/%252e%252e/x", "%2e%2e/x"}}) {
+    const auto resolved = wifi::resolveRequestPath(root_, c.target);
+    ASSERT_TRUE(resolved) << c.target;
+    EXPECT_EQ(resolved->relative, c.relative) << c.target;
+    EXPECT_EQ(resolved->filePath, root_ + "/" + c.relative) << c.target;
+  }
+}
+
+TEST_F(RequestPathTest, TraversalCorpusNeverLeavesTheFolder) {
+  for (const auto& c : traversalCorpus()) {
+    const auto resolved = wifi::resolveRequestPath(root_, c.target);
+    if (resolved) {
+      EXPECT_EQ(resolved->filePath.rfind(root_ + "/", 0), 0u) << c.why;
+      std::string contents;
+      const auto bytes = core::readFile(resolved->filePath);
+      if (bytes) contents.assign(bytes->begin(), bytes->end());
+      EXPECT_EQ(contents.find("SECRET"), std::string::npos) << c.why;
+    }
+  }
+}
+
+TEST_F(RequestPathTest, TraversalCorpusAgainstTheRunningServer) {
+  wifi::HTTPServer server;
+  server.setDocumentRoot(root_);
+  server.setPort(0);
+  ASSERT_TRUE(server.start());
+  for (const auto& c : traversalCorpus()) {
+    const std::string answer =
+        wifi_test::talk(server.port(), "GET " + c.target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(answer.find("SECRET"), std::string::npos) << c.why;
+    EXPECT_EQ(answer.find("root:"), std::string::npos) << c.why;
+    const auto statuses = wifi_test::statusesOf(answer);
+    EXPECT_TRUE(statuses.empty() || statuses.front() == 404 || statuses.front() == 400)
+        << c.why << ": " << answer;
+  }
+  // The folder's own file is still served.
+  EXPECT_EQ(wifi_test::bodyOf(wifi_test::talk(server.port(), "GET /ten.txt HTTP/1.1\r\n\r\n")), "0123456789");
+}
+
+}  // namespace

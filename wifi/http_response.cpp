@@ -1,0 +1,127 @@
+#include "wifi/http_response.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+
+namespace wifi {
+
+HTTPFileResponse::HTTPFileResponse(std::string filePath) : filePath_(std::move(filePath)) {
+  fileHandle_ = open(filePath_.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+HTTPFileResponse::~HTTPFileResponse() {
+  if (fileHandle_ >= 0) close(fileHandle_);
+}
+
+uint64_t HTTPFileResponse::contentLength() {
+  // The open file's own size, read anew: a file replaced under the path does not change what is sent.
+  struct stat attributes {};
+  if (fileHandle_ < 0 || fstat(fileHandle_, &attributes) != 0 || !S_ISREG(attributes.st_mode)) return 0;
+  return static_cast<uint64_t>(attributes.st_size);
+}
+
+uint64_t HTTPFileResponse::offset() {
+  if (fileHandle_ < 0) return 0;
+  const off_t position = lseek(fileHandle_, 0, SEEK_CUR);
+  return position < 0 ? 0 : static_cast<uint64_t>(position);
+}
+
+void HTTPFileResponse::setOffset(uint64_t offset) {
+  if (fileHandle_ >= 0) lseek(fileHandle_, static_cast<off_t>(offset), SEEK_SET);
+}
+
+std::vector<uint8_t> HTTPFileResponse::readDataOfLength(size_t length) {
+  std::vector<uint8_t> data(length);
+  size_t filled = 0;
+  while (fileHandle_ >= 0 && filled < length) {
+    const ssize_t n = read(fileHandle_, data.data() + filled, length - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  data.resize(filled);
+  return data;
+}
+
+net::HttpHeaders HTTPFileResponse::httpHeaders() {
+  const size_t dot = filePath_.rfind('.');
+  const size_t slash = filePath_.rfind('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
+      filePath_.compare(dot + 1, std::string::npos, "css") == 0)
+    return {{"Content-type", "text/css"}};
+  return {};
+}
+
+net::HttpHeaders HTTPDownloadFileResponse::httpHeaders() {
+  return {{"Content-type", "application/octet-stream"}, {"Content-Disposition", "Attachment"}};
+}
+
+HTTPDataResponse::HTTPDataResponse(std::vector<uint8_t> data, int status)
+    : data_(std::move(data)), status_(status) {}
+
+HTTPDataResponse::HTTPDataResponse(std::string_view text, int status)
+    : data_(text.begin(), text.end()), status_(status) {}
+
+void HTTPDataResponse::setOffset(uint64_t offset) {
+  offset_ = static_cast<size_t>(std::min<uint64_t>(offset, data_.size()));
+}
+
+std::vector<uint8_t> HTTPDataResponse::readDataOfLength(size_t length) {
+  const size_t count = std::min(length, data_.size() - offset_);
+  std::vector<uint8_t> piece(data_.begin() + static_cast<long>(offset_),
+                             data_.begin() + static_cast<long>(offset_ + count));
+  offset_ += count;
+  return piece;
+}
+
+DDRange rangeIntersection(DDRange a, DDRange b) {
+  const uint64_t endA = a.location + a.length;
+  const uint64_t endB = b.location + b.length;
+  if (endA < b.location || endB < a.location) return {0, 0};
+  const uint64_t location = std::max(a.location, b.location);
+  return {location, std::min(endA, endB) - location};
+}
+
+namespace {
+
+bool isSpace(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// The digits at the start of the text and how many characters they took.
+std::optional<uint64_t> leadingDigits(std::string_view text, size_t& used) {
+  uint64_t value = 0;
+  used = 0;
+  while (used < text.size() && text[used] >= '0' && text[used] <= '9') {
+    const uint64_t digit = static_cast<uint64_t>(text[used] - '0');
+    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+    ++used;
+  }
+  if (used == 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<uint64_t> parseStringIntoUInt64(std::string_view text) {
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  size_t used = 0;
+  return leadingDigits(text, used);
+}
+
+std::optional<uint64_t> parseWholeUInt64(std::string_view text) {
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  size_t used = 0;
+  const auto value = leadingDigits(text, used);
+  if (!value || used != text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace wifi

@@ -1,0 +1,89 @@
+// The bodies an HTTP connection sends: a file (shown inline or saved as an attachment) or bytes in
+// memory, read piece by piece from a position; the byte range and the number reader of the request
+// fields.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/net/http_types.h"
+
+namespace wifi {
+
+class HTTPResponse {
+ public:
+  virtual ~HTTPResponse() = default;
+  // 0 makes the connection answer 404.
+  virtual uint64_t contentLength() = 0;
+  virtual uint64_t offset() = 0;
+  virtual void setOffset(uint64_t offset) = 0;
+  // Up to `length` bytes from the position, which moves past them; empty at the end.
+  virtual std::vector<uint8_t> readDataOfLength(size_t length) = 0;
+  virtual net::HttpHeaders httpHeaders() { return {}; }
+  // The status of a whole-body reply; an upload that was refused says why with its own.
+  virtual int status() { return 200; }
+};
+
+class HTTPFileResponse : public HTTPResponse {
+ public:
+  explicit HTTPFileResponse(std::string filePath);
+  ~HTTPFileResponse() override;
+  HTTPFileResponse(const HTTPFileResponse&) = delete;
+  HTTPFileResponse& operator=(const HTTPFileResponse&) = delete;
+
+  const std::string& filePath() const { return filePath_; }
+  uint64_t contentLength() override;
+  uint64_t offset() override;
+  void setOffset(uint64_t offset) override;
+  std::vector<uint8_t> readDataOfLength(size_t length) override;
+  // "text/css" for a ".css" file (the extension compared exactly); nothing for other files.
+  net::HttpHeaders httpHeaders() override;
+
+ private:
+  std::string filePath_;
+  int fileHandle_ = -1;  // none when the file could not be opened: no bytes are read
+};
+
+// A file the browser saves instead of showing.
+class HTTPDownloadFileResponse : public HTTPFileResponse {
+ public:
+  using HTTPFileResponse::HTTPFileResponse;
+  net::HttpHeaders httpHeaders() override;
+};
+
+class HTTPDataResponse : public HTTPResponse {
+ public:
+  explicit HTTPDataResponse(std::vector<uint8_t> data, int status = 200);
+  explicit HTTPDataResponse(std::string_view text, int status = 200);
+  uint64_t contentLength() override { return data_.size(); }
+  uint64_t offset() override { return offset_; }
+  void setOffset(uint64_t offset) override;
+  std::vector<uint8_t> readDataOfLength(size_t length) override;
+  int status() override { return status_; }
+
+ private:
+  std::vector<uint8_t> data_;
+  size_t offset_ = 0;
+  int status_;
+};
+
+struct DDRange {
+  uint64_t location = 0;
+  uint64_t length = 0;
+  friend bool operator==(const DDRange&, const DDRange&) = default;
+};
+
+// Ranges that only touch intersect with length 0; ranges apart give (0, 0).
+DDRange rangeIntersection(DDRange a, DDRange b);
+
+// The leading decimal digits of the text (white space before them allowed, anything after them
+// ignored). Nothing without digits, for a sign, or for a value beyond 64 bits.
+std::optional<uint64_t> parseStringIntoUInt64(std::string_view text);
+// The whole text (white space around it allowed) must be decimal digits: for the request's numbers, where
+// "12abc" or "-1" must not pass as a length.
+std::optional<uint64_t> parseWholeUInt64(std::string_view text);
+
+}  // namespace wifi

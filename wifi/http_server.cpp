@@ -1,0 +1,92 @@
+#include "wifi/http_server.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/run_loop.h"
+#include "wifi/http_connection.h"
+
+namespace wifi {
+
+HTTPServer::HTTPServer() : asyncSocket_(net::AsyncSocket::create(this)) {
+  setConnectionClass<HTTPConnection>();
+}
+
+HTTPServer::~HTTPServer() {
+  stop();
+  asyncSocket_->setDelegate(nullptr);
+}
+
+bool HTTPServer::start(net::SocketError* error) {
+  net::SocketError failure;
+  if (!asyncSocket_->acceptOnPort(port_, &failure)) {
+    core::log("Failed to start HTTP Server: %s", failure.description.c_str());
+    if (error) *error = failure;
+    return false;
+  }
+  port_ = asyncSocket_->localPort();
+  running_ = true;
+  core::log("Started HTTP server on port %hu", port_);
+  if (!type_.empty()) {
+    netService_ = std::make_unique<net::BonjourService>(domain_, type_, name_, port_);
+    netService_->setResultHandler([this](net::BonjourService::State state, const std::string& detail) {
+      if (state == net::BonjourService::State::Published) {
+        core::log("Bonjour Service Published: domain(%s) type(%s) name(%s)", domain_.c_str(), type_.c_str(),
+                  netService_->publishedName().c_str());
+      } else if (state == net::BonjourService::State::Failed) {
+        core::log("Failed to Publish Service: domain(%s) type(%s) name(%s)", domain_.c_str(), type_.c_str(),
+                  name_.c_str());
+        core::log("Error Dict: %s", detail.c_str());
+      }
+      if (publicationHandler_) publicationHandler_(state, detail);
+    });
+    netService_->publish();
+  }
+  return true;
+}
+
+std::string HTTPServer::publishedName() const {
+  return netService_ && netService_->state() == net::BonjourService::State::Published
+             ? netService_->publishedName()
+             : "";
+}
+
+bool HTTPServer::stop() {
+  netService_.reset();
+  asyncSocket_->disconnect();
+  running_ = false;
+  std::vector<std::shared_ptr<HTTPConnection>> closing;
+  {
+    std::lock_guard<std::mutex> lock(connectionsLock_);
+    closing.swap(connections_);
+  }
+  closing.clear();  // each connection disconnects its socket as it goes
+  return true;
+}
+
+size_t HTTPServer::numberOfHTTPConnections() const {
+  std::lock_guard<std::mutex> lock(connectionsLock_);
+  return connections_.size();
+}
+
+void HTTPServer::onSocketDidAcceptNewSocket(net::AsyncSocket&, std::shared_ptr<net::AsyncSocket> newSocket) {
+  auto connection = connectionFactory_(std::move(newSocket), *this);
+  std::lock_guard<std::mutex> lock(connectionsLock_);
+  connections_.push_back(std::move(connection));
+}
+
+void HTTPServer::connectionDidDie(HTTPConnection& connection) {
+  std::shared_ptr<HTTPConnection> dying;
+  {
+    std::lock_guard<std::mutex> lock(connectionsLock_);
+    const auto it = std::find_if(connections_.begin(), connections_.end(),
+                                 [&](const auto& held) { return held.get() == &connection; });
+    if (it == connections_.end()) return;
+    dying = std::move(*it);
+    connections_.erase(it);
+  }
+  // The connection is still on the stack of its own socket's report: it goes once that has returned.
+  core::RunLoop::main().post([dying = std::move(dying)] {});
+}
+
+}  // namespace wifi
