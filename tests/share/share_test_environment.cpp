@@ -10,6 +10,8 @@ namespace {
 
 std::string makeScratch() {
   const std::string root = quilt_test::makeScratchHome("share-tests");
+  // A retina phone, 568 points tall for the tall-screen cases' processes.
+  quilt_test::writeTestDeviceProfile(root);
   if (!getenv("QUILT_BUNDLE_DIR")) setenv("QUILT_BUNDLE_DIR", QUILT_BUNDLE_DIR, 1);
   if (!core::ensureHomeDirectories()) std::abort();
   return root;

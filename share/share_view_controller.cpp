@@ -1,0 +1,281 @@
+// The share screen's layout, its animations, the button taps and the service views.
+#include "share/share_view_controller.h"
+
+#include <cmath>
+
+#include "foundation/app_texts.h"
+#include "foundation/app_values.h"
+#include "foundation/device_checks.h"
+#include "foundation/file_utilities.h"
+#include "foundation/localized_text.h"
+#include "foundation/random_choice.h"
+#include "foundation/ui/control_factories.h"
+#include "platform/core/run_loop.h"
+#include "platform/ui/animations.h"
+#include "platform/ui/screen.h"
+#include "share/ut_direction_indicator.h"
+
+namespace quilt {
+
+namespace {
+
+constexpr double kDeviceButtonWidth = 72, kDeviceButtonHeight = 84, kDeviceButtonPitch = 76;
+constexpr double kServiceButtonWidth = 147, kServiceButtonHeight = 35;
+constexpr double kSlideSeconds = 0.3;
+
+double screenHeight() {
+  return ui::Screen::main().bounds().height();
+}
+
+}  // namespace
+
+std::shared_ptr<ShareViewController> ShareViewController::create() {
+  return std::make_shared<ShareViewController>();
+}
+
+ShareViewController::~ShareViewController() {
+  core::RunLoop::main().cancelDelayedCalls(this);
+}
+
+std::shared_ptr<ShareViewController> ShareViewController::self() {
+  return std::static_pointer_cast<ShareViewController>(shared_from_this());
+}
+
+std::string ShareViewController::instagramFilePath() {
+  return documentPath("ig.igo");
+}
+
+std::string ShareViewController::otherAppsFilePath() {
+  return documentPath("qm.jpg");
+}
+
+// ---- Layout ----
+
+std::shared_ptr<ui::Button> ShareViewController::makeButton(int code, const gfx::Rect& frame) {
+  auto button = ui::Button::create(ui::ButtonType::Custom, frame);
+  button->setTag(code + 1);
+  setButtonBackgroundImageNamed(*button, kShareImageNames[code]);
+  std::weak_ptr<ShareViewController> weak = self();
+  setButtonAction(*button, this, [weak](ui::Control& sender, const ui::Event*) {
+    if (auto controller = weak.lock()) controller->buttonClicked(sender.tag());
+  });
+  buttons_[code] = button;
+  return button;
+}
+
+void ShareViewController::initViewWithFrame(const gfx::Rect& frame) {
+  const double h = screenHeight();
+  const double t40 = isTallPhone() ? 40 : 0, t48 = isTallPhone() ? 48 : 0;
+  auto root = view();
+  root->setFrame(frame);
+  bgView_ = std::make_shared<ui::View>(gfx::Rect(0, 0, frame.width(), frame.height()));
+  bgView_->setBackgroundColor(gfx::Color::black(0.8));
+  root->insertSubview(bgView_, 0);
+  viewFrame_ = {0, h, kScreenWidth, h};
+
+  scrollView_ = std::make_shared<ui::ScrollView>(gfx::Rect(10, 13 + t40, 300, kDeviceButtonHeight));
+  scrollView_->setContentSize({452, kDeviceButtonHeight});
+  scrollView_->setShowsHorizontalScrollIndicator(false);
+  scrollView_->setShowsVerticalScrollIndicator(false);
+  root->addSubview(scrollView_);
+  for (const auto& [x, direction] : {std::pair{2.0, UTDirectionIndicator::kLeft}, std::pair{312.0, 1}}) {
+    auto arrow = std::make_shared<UTDirectionIndicator>(gfx::Rect(x, 50 + t40, 6, 11), direction);
+    arrow->setAlpha(0.4);
+    root->addSubview(arrow);
+  }
+
+  scrollView2_ = std::make_shared<ui::ScrollView>(gfx::Rect(0, 97 + t48, kScreenWidth, h - 97));
+  scrollView2_->setPagingEnabled(true);
+  scrollView2_->setShowsHorizontalScrollIndicator(false);
+  scrollView2_->setShowsVerticalScrollIndicator(false);
+  scrollView2_->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(self()));
+  root->addSubview(scrollView2_);
+  pageControl_ = std::make_shared<ui::PageControl>(gfx::Rect(0, 428 + t48, kScreenWidth, 7));
+  pageControl_->setAlpha(0.3);
+  pageControl_->setEnabled(false);
+  pageControl_->setHidesForSinglePage(true);
+  pageControl_->setNumberOfPages(1);
+  root->addSubview(pageControl_);
+
+  layoutDeviceStrip();
+  layoutServiceGrid();
+}
+
+void ShareViewController::layoutDeviceStrip() {
+  // The Wi-Fi export panel is not part of this build yet: its button is left out and the strip closes up.
+  int position = 0;
+  for (int code = 0; code < kDeviceTargetCount; ++code) {
+    if (code == kShareWiFiExport) continue;
+    scrollView_->addSubview(
+        makeButton(code, {kDeviceButtonPitch * position++, 0, kDeviceButtonWidth, kDeviceButtonHeight}));
+  }
+}
+
+void ShareViewController::layoutServiceGrid() {
+  // There are no system composers here, so the last-but-one slot is the empty one.
+  const auto order = shareSlotOrder(preferredLanguageGroup(), kShareBlank);
+  serviceSlots_.clear();
+  for (const int code : order) {
+    // A service whose view is not built yet has no button; the grid closes up.
+    if (shareServiceClassName(code) && !(services_ && services_->has(code))) continue;
+    serviceSlots_.push_back(code);
+  }
+  for (size_t i = 0; i < serviceSlots_.size(); ++i) {
+    const double x = 9 + 154.0 * static_cast<double>(i % 2) + kScreenWidth * static_cast<double>(i / 16);
+    const double y = 6 + 41.0 * static_cast<double>(i / 2);
+    scrollView2_->addSubview(makeButton(serviceSlots_[i], {x, y, kServiceButtonWidth, kServiceButtonHeight}));
+  }
+}
+
+std::shared_ptr<ui::Button> ShareViewController::buttonForCode(int code) const {
+  if (code < 0 || code >= kShareCodeCount) return nullptr;
+  return buttons_[static_cast<size_t>(code)];
+}
+
+void ShareViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+  const double width = scrollView.frame().width();
+  pageControl_->setCurrentPage(
+      static_cast<int>(std::floor((scrollView.contentOffset().x - width / 2) / width)) + 1);
+}
+
+// ---- Showing and hiding ----
+
+void ShareViewController::showButtonsWithDelay(bool show, double delay, ui::AnimationDidStop stop) {
+  bgView_->setAlpha(show ? 0 : 1);
+  ui::beginAnimations("background");
+  ui::setAnimationCurve(ui::AnimationCurve::Linear);
+  ui::setAnimationDuration(show ? 0.4 : 0.5);
+  ui::setAnimationDelay(show ? delay : delay + 0.1);
+  if (!show && stop) ui::setAnimationDidStop(stop);
+  bgView_->setAlpha(show ? 1 : 0);
+  ui::commitAnimations();
+
+  std::array<int, kShareCodeCount> order{};
+  pickDistinctRandoms(0, kShareCodeCount - 1, order);
+  for (int i = 0; i < kShareCodeCount; ++i) {
+    const double buttonDelay = show ? delay + 0.1 + (kShareCodeCount - i) * 0.025 : delay;
+    showButtonIndexDelay(show, order[static_cast<size_t>(i)], buttonDelay, show && i == 0 ? stop : nullptr);
+  }
+}
+
+void ShareViewController::showButtonIndexDelay(bool show, int code, double delay, ui::AnimationDidStop stop) {
+  auto button = buttonForCode(code);
+  if (!button) return;
+  const gfx::AffineTransform flat = gfx::AffineTransform::scaling(1, 0.1);
+  button->setTransform(show ? flat : gfx::AffineTransform::identity());
+  button->setAlpha(show ? 0 : 1);
+  ui::beginAnimations("button");
+  ui::setAnimationCurve(ui::AnimationCurve::EaseInOut);
+  ui::setAnimationDuration(show ? 0.3 : 0.4);
+  ui::setAnimationDelay(delay);
+  if (stop) ui::setAnimationDidStop(std::move(stop));
+  button->setTransform(show ? gfx::AffineTransform::identity() : flat);
+  button->setAlpha(show ? 1 : 0);
+  ui::commitAnimations();
+}
+
+void ShareViewController::show2ButtonsWithDelay(bool show, double delay, ui::AnimationDidStop stop) {
+  auto root = view();
+  root->setAlpha(show ? 0 : 1);
+  ui::beginAnimations("fade");
+  ui::setAnimationCurve(show ? ui::AnimationCurve::EaseIn : ui::AnimationCurve::EaseOut);
+  ui::setAnimationDuration(0.5);
+  ui::setAnimationDelay(delay);
+  if (stop) ui::setAnimationDidStop(std::move(stop));
+  root->setAlpha(show ? 1 : 0);
+  ui::commitAnimations();
+}
+
+// ---- Taps ----
+
+void ShareViewController::buttonClicked(int tag) {
+  if (preventClick_) return;
+  if (tag > kDeviceTargetCount)
+    shareDoSocial(tag - 1);
+  else
+    shareDoDevice(tag - 1);
+}
+
+// ---- Service views ----
+
+void ShareViewController::shareDoSocial(int code) {
+  if (code == kShareOtherApps) return shareOtherApps();
+  if (code == kShareInstagram) return shareInstagram();
+  // The platform has no system composers: every service goes to its own view.
+  if (code < kShareTwitter || code > kShareRenRen || !services_) return;
+  auto parent = parentView();
+  auto d = delegate();
+  if (!parent || !d) return;
+  auto shareView = services_->make(code, viewFrame_, documentPath("upload.sqlite"));
+  if (!shareView) return;
+  shareView->setDelegate(std::static_pointer_cast<ShareViewDelegate>(self()));
+  shareView->setPhoto(d->requestShareImage(code));
+  shareView->setBoundary(kBoundary);
+  parent->addSubview(shareView);
+  preventClick_ = true;
+  std::weak_ptr<ShareViewController> weak = self();
+  std::weak_ptr<ShareView> weakView = shareView;
+  showViewStopSelector(true, shareView,
+                       [weak, weakView](const std::string&, bool, const ui::AnimationContext&) {
+                         auto controller = weak.lock();
+                         auto view = weakView.lock();
+                         if (controller && view) controller->appearShareViewDidStop(view);
+                       });
+}
+
+void ShareViewController::showViewStopSelector(bool show, const std::shared_ptr<ui::View>& view,
+                                               ui::AnimationDidStop stop) {
+  ui::beginAnimations("shareView", view);
+  ui::setAnimationDuration(kSlideSeconds);
+  ui::setAnimationCurve(ui::AnimationCurve::EaseIn);
+  if (stop) ui::setAnimationDidStop(std::move(stop));
+  view->setFrame({viewFrame_.minX(), show ? viewFrame_.minY() - viewFrame_.height() : viewFrame_.minY(),
+                  viewFrame_.width(), viewFrame_.height()});
+  ui::commitAnimations();
+}
+
+void ShareViewController::appearShareViewDidStop(const std::shared_ptr<ShareView>& view) {
+  if (view->needInitialKeyboardOpen()) view->showKeyboard(true);
+}
+
+void ShareViewController::disappearShareViewDidStop(const std::shared_ptr<ShareView>& view) {
+  view->removeFromSuperview();
+  preventClick_ = false;
+}
+
+void ShareViewController::shareViewFinished(const std::shared_ptr<ShareView>& view, bool ok) {
+  if (ok) playSoundEffect(SoundEffect::Mail);
+  view->showKeyboard(false);
+  std::weak_ptr<ShareViewController> weak = self();
+  // The view keeps itself alive through the animation's context until it has slid out.
+  showViewStopSelector(false, view, [weak, view](const std::string&, bool, const ui::AnimationContext&) {
+    if (auto controller = weak.lock()) controller->disappearShareViewDidStop(view);
+  });
+}
+
+// ---- Shared helpers ----
+
+std::shared_ptr<ui::View> ShareViewController::parentView() const {
+  auto parent = parentController();
+  return parent ? parent->view() : nullptr;
+}
+
+void ShareViewController::setLocked(bool locked) {
+  if (auto parent = parentView()) parent->setUserInteractionEnabled(!locked);
+}
+
+void ShareViewController::performLater(std::function<void()> action) {
+  std::weak_ptr<ShareViewController> weak = self();
+  core::RunLoop::main().performAfterDelay(
+      kDelayedActionSeconds,
+      [weak, action = std::move(action)] {
+        if (weak.lock()) action();
+      },
+      this);
+}
+
+void ShareViewController::showGuideMessage(const std::string& key) {
+  if (guidePresenter_) guidePresenter_(view(), localizedText(key));
+}
+
+}  // namespace quilt
