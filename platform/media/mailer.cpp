@@ -2,19 +2,18 @@
 
 #include <gio/gio.h>
 
-#include <mutex>
 #include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/thread.h"
+#include "platform/media/installed_service.h"
 
 namespace media {
 
 namespace {
 
-std::mutex sharedMutex;
-std::shared_ptr<Mailer> installedMailer;
+InstalledService<Mailer> installed;
 
 constexpr const char* kProgram = "xdg-email";
 
@@ -23,14 +22,11 @@ constexpr const char* kProgram = "xdg-email";
 Mailer::~Mailer() = default;
 
 std::shared_ptr<Mailer> Mailer::shared() {
-  std::lock_guard<std::mutex> lock(sharedMutex);
-  if (!installedMailer) installedMailer = std::make_shared<XdgEmailMailer>();
-  return installedMailer;
+  return installed.get<XdgEmailMailer>();
 }
 
 void Mailer::setShared(std::shared_ptr<Mailer> mailer) {
-  std::lock_guard<std::mutex> lock(sharedMutex);
-  installedMailer = std::move(mailer);
+  installed.set(std::move(mailer));
 }
 
 std::vector<std::string> xdgEmailArguments(const MailMessage& message) {
@@ -44,9 +40,9 @@ std::vector<std::string> xdgEmailArguments(const MailMessage& message) {
 
 bool XdgEmailMailer::canSendMail() {
   gchar* program = g_find_program_in_path(kProgram);
-  const bool installed = program != nullptr;
+  const bool onPath = program != nullptr;
   g_free(program);
-  if (!installed) return false;
+  if (!onPath) return false;
   GAppInfo* handler = g_app_info_get_default_for_uri_scheme("mailto");
   if (!handler) return false;
   g_object_unref(handler);

@@ -4,31 +4,27 @@
 #include <gio/gio.h>
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/media/installed_service.h"
 
 namespace media {
 
 namespace {
 
-std::mutex sharedMutex;
-std::shared_ptr<OpenWithService> installedService;
+InstalledService<OpenWithService> installed;
 
 }  // namespace
 
 OpenWithService::~OpenWithService() = default;
 
 std::shared_ptr<OpenWithService> OpenWithService::shared() {
-  std::lock_guard<std::mutex> lock(sharedMutex);
-  if (!installedService) installedService = std::make_shared<GioOpenWithService>();
-  return installedService;
+  return installed.get<GioOpenWithService>();
 }
 
 void OpenWithService::setShared(std::shared_ptr<OpenWithService> service) {
-  std::lock_guard<std::mutex> lock(sharedMutex);
-  installedService = std::move(service);
+  installed.set(std::move(service));
 }
 
 std::vector<Application> GioOpenWithService::applicationsForTypes(const std::vector<std::string>& mimeTypes) {

@@ -3,19 +3,18 @@
 #include <cairo-pdf.h>
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 #include "platform/core/log.h"
 #include "platform/graphics/image_codecs.h"
 #include "platform/graphics/image_ops.h"
+#include "platform/media/installed_service.h"
 
 namespace media {
 
 namespace {
 
-std::mutex sharedMutex;
-std::shared_ptr<PrintService> installedService;
+InstalledService<PrintService> installed;
 
 constexpr double kMargin = 18;  // a quarter inch: inside what printers can reach
 constexpr double kJpegQuality = 0.95;
@@ -29,14 +28,11 @@ void releaseBytes(void* data) {
 PrintService::~PrintService() = default;
 
 std::shared_ptr<PrintService> PrintService::shared() {
-  std::lock_guard<std::mutex> lock(sharedMutex);
-  if (!installedService) installedService = std::make_shared<CupsPrintService>();
-  return installedService;
+  return installed.get<CupsPrintService>();
 }
 
 void PrintService::setShared(std::shared_ptr<PrintService> service) {
-  std::lock_guard<std::mutex> lock(sharedMutex);
-  installedService = std::move(service);
+  installed.set(std::move(service));
 }
 
 core::IoStatus writePrintPdf(const std::string& path, const gfx::ImagePtr& image, PaperSize paper) {
