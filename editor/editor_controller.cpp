@@ -94,6 +94,16 @@ void EditorController::buildStageControllers(double height) {
   canvasPaintor_->view()->setFrame({0, 0, kWidth, height});
   canvasPaintor_->initViewWithFrame(stageFrame);
   canvasPaintor_->canvasView()->setUiDelegate(std::static_pointer_cast<CanvasViewUIDelegate>(self()));
+  // A pasted photo for a cell comes from the same pasteboard as the tray's.
+  std::shared_ptr<media::Pasteboard> pasteboard = pasteboard_ ? pasteboard_ : media::Pasteboard::general();
+  canvasPaintor_->setPasteboardImageReader([pasteboard](auto done) {
+    pasteboard->readImage([done](std::optional<media::PasteboardImageData> data) {
+      if (data)
+        done(std::move(data->bytes));
+      else
+        done(std::nullopt);
+    });
+  });
 
   // The share screen joins here once the program has it; until then the stage is a plain view.
   shareView_ = std::make_shared<ui::View>(gfx::Rect(0, kStageBarHeight, kWidth, height - kStageBarHeight));
