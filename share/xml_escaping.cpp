@@ -5,33 +5,6 @@
 
 namespace quilt {
 
-std::string escapedString(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#x27;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
-}
-
 std::string unescapedString(std::string_view text) {
   static constexpr std::array<std::pair<std::string_view, char>, 8> kEntities = {{
       {"&amp;", '&'},

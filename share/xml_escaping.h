@@ -4,10 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace quilt {
+#include "foundation/markup_escaping.h"
 
-// "&" to "&amp;", the double quote to "&quot;", "'" to "&#x27;", ">" to "&gt;", "<" to "&lt;".
-std::string escapedString(std::string_view text);
+namespace quilt {
 
 // Replaces each entity the services send by its character, in one pass, so that text the reply escaped
 // twice ("&amp;lt;") comes back escaped once ("&lt;"): "&amp;", "&quot;", "&gt;", "&lt;", "&#x27;" and

@@ -20,6 +20,7 @@
 #include "tray/camera/camera_source.h"
 #include "tray/map/map_source.h"
 #include "tray/photo_sources.h"
+#include "tray/wifi_import_source.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--exit-after-first-frame") == 0) options.exitAfterFirstFrame = true;
   core::RunLoop::main();
+  quilt::registerWiFiImportSource(*quilt::PhotoSourceRegistry::shared());
   // The camera is looked for when the source menu first asks; the map reads its services from the settings.
   quilt::registerCameraSources(*quilt::PhotoSourceRegistry::shared(), [] { return media::Camera::shared(); });
   quilt::registerMapSource(*quilt::PhotoSourceRegistry::shared());

@@ -110,6 +110,14 @@ void HTTPConnection::onSocketDidReadData(net::AsyncSocket&, std::vector<uint8_t>
     onHeaderLine(data);
     return;
   }
+  if (tag == kHttpDiscardedRequest) {
+    if (core::RunLoop::main().now() < lingerDeadline_) {
+      asyncSocket_->readDataToLength(kReadChunkSize, kLingerTime, kHttpDiscardedRequest);
+    } else {
+      asyncSocket_->disconnect();
+    }
+    return;
+  }
   if (tag != kHttpRequestBody) return;
   requestContentLengthReceived_ += data.size();
   processDataChunk(data);
@@ -308,11 +316,20 @@ void HTTPConnection::onSocketDidWriteDataWithTag(net::AsyncSocket&, long tag) {
       finishResponse();
       break;
     case kHttpFinalResponse:
-      asyncSocket_->disconnect();
+      lingerBeforeClosing();
       break;
     default:
       break;
   }
+}
+
+// After a refusal the client may still be sending its request: closing at once with its bytes unread
+// would reset the connection and could destroy the reply before the client reads it. So the sending side
+// ends first and what still comes is read and dropped, for a short while, until the client closes.
+void HTTPConnection::lingerBeforeClosing() {
+  asyncSocket_->shutdownWriting();
+  lingerDeadline_ = core::RunLoop::main().now() + kLingerTime;
+  asyncSocket_->readDataToLength(kReadChunkSize, kLingerTime, kHttpDiscardedRequest);
 }
 
 void HTTPConnection::finishResponse() {

@@ -35,7 +35,10 @@ class HTTPConnection : public net::AsyncSocketDelegate {
     kHttpPartialRangesResponseBody = 29,
     kHttpResponse = 30,
     kHttpFinalResponse = 45,
+    kHttpDiscardedRequest = 46,  // what a refused client still sends, read and dropped before closing
   };
+  // How long a refused client's remaining bytes are read before the connection closes.
+  static constexpr double kLingerTime = 2;
   static constexpr long kLimitMaxHeaderLineLength = 8190;
   static constexpr int kLimitMaxHeaderLines = 100;
   static constexpr size_t kReadChunkSize = 32768;
@@ -89,12 +92,14 @@ class HTTPConnection : public net::AsyncSocketDelegate {
                    const std::string& extraHeaders = "");
   void finishResponse();
   double remainingHeaderTime() const;
+  void lingerBeforeClosing();
 
   std::shared_ptr<net::AsyncSocket> asyncSocket_;
   HTTPServer& server_;
   HTTPRequestMessage request_;
   int numHeaderLines_ = 0;
-  double headerDeadline_ = 0;  // loop time by which the current head must be complete; 0 before one started
+  double headerDeadline_ = 0;
+  double lingerDeadline_ = 0;  // loop time by which the current head must be complete; 0 before one started
   std::unique_ptr<HTTPResponse> httpResponse_;
   std::vector<DDRange> ranges_;
   std::vector<std::vector<uint8_t>> rangesHeaders_;

@@ -506,6 +506,10 @@ void AsyncSocket::onFdReady(core::FdEvents ready) {
   updateWatch();
 }
 
+void AsyncSocket::shutdownWriting() {
+  if (fd_ >= 0) shutdown(fd_, SHUT_WR);
+}
+
 void AsyncSocket::closeWithError(std::optional<SocketError> error) {
   closingWithError_ = true;
   if (started_) {

@@ -87,6 +87,8 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   uint16_t connectedPort() const;
   bool isConnected() const { return fd_ >= 0; }
 
+  // Ends the sending side (the peer reads the end of the stream) while reading goes on.
+  void shutdownWriting();
   void disconnect() { close(); }
   void closeWithError(std::optional<SocketError> error);
 

@@ -1,7 +1,7 @@
 // Fuzz target for what the Wi-Fi server reads from a client: the request head line by line, the "Range"
-// value and the request path. A head must be refused or give a method and target without control
-// characters; ranges must lie inside the body and never overlap; a path must stay below the folder.
-// The corpus in http_request_corpus/ is replayed by ctest in every build.
+// value, the request path and a multipart upload body. A head must be refused or give a method and target
+// without control characters; ranges must lie inside the body and never overlap; a path must stay below the
+// folder. The corpus in http_request_corpus/ is replayed by ctest in every build.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 
 #include "tests/fuzz/fuzz_check.h"
 #include "wifi/http_request.h"
+#include "wifi/multipart_upload.h"
 #include "wifi/range_request.h"
 #include "wifi/request_path.h"
 
@@ -82,5 +83,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       from = to + 1;
     }
   }
+  // The photo found in a body must not depend on how the body was cut into pieces, and is bytes of it.
+  std::string whole, bytewise;
+  for (size_t pieceSize : {text.size() + 1, size_t{1}}) {
+    wifi::MultipartFileExtractor extractor("b");
+    std::string& stored = pieceSize == 1 ? bytewise : whole;
+    for (size_t at = 0; at < text.size(); at += pieceSize) {
+      const auto piece = text.substr(at, pieceSize);
+      extractor.feed({reinterpret_cast<const uint8_t*>(piece.data()), piece.size()},
+                     [&](std::span<const uint8_t> bytes) { stored.append(bytes.begin(), bytes.end()); });
+    }
+  }
+  fuzzCheck(whole == bytewise, "the stored photo does not depend on the pieces");
+  fuzzCheck(whole.empty() || text.find(whole) != std::string_view::npos,
+            "the stored photo is bytes of the body");
   return 0;
 }

@@ -91,4 +91,23 @@ inline void writeText(const std::string& path, const std::string& text) {
   ASSERT_TRUE(core::writeFileAtomically(path, text)) << path;
 }
 
+// What the upload page's script sends for one photo: a multipart POST whose photo part is typed
+// application/octet-stream, between the file name and the submit fields.
+inline const std::string kUploadBoundary = "----QuiltFormBoundaryx7Rv0Ab";
+
+inline std::string uploadBody(const std::string& photo, const std::string& name = "photo.jpg") {
+  const std::string& b = kUploadBoundary;
+  return "--" + b + "\r\nContent-Disposition: form-data; name=\"Filename\"\r\n\r\n" + name + "\r\n" + "--" +
+         b + "\r\nContent-Disposition: form-data; name=\"Filedata\"; filename=\"" + name +
+         "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + photo + "\r\n" + "--" + b +
+         "\r\nContent-Disposition: form-data; name=\"Upload\"\r\n\r\nSubmit Query\r\n--" + b + "--\r\n";
+}
+
+inline std::string uploadRequest(const std::string& photo, const std::string& target = "/upload") {
+  const std::string body = uploadBody(photo);
+  return "POST " + target +
+         " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=" + kUploadBoundary +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
 }  // namespace wifi_test

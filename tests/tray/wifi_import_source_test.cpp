@@ -1,0 +1,72 @@
+// The tray's Wi-Fi source end to end: the panel slides in over the tray with the tray's free places, a
+// browser uploads three JPEG photos on loopback, and closing the panel loads them into the tray; a full
+// tray opens no panel.
+#include <gtest/gtest.h>
+
+#include "foundation/app_values.h"
+#include "platform/core/files.h"
+#include "platform/core/user_defaults.h"
+#include "tests/tray/tray_test_support.h"
+#include "tests/wifi/wifi_test_support.h"
+#include "tray/wifi_import_source.h"
+#include "wifi/wifi_settings.h"
+
+namespace tray_test {
+namespace {
+
+class WiFiSourceTest : public TrayScreen {
+ protected:
+  void SetUp() override {
+    TrayScreen::SetUp();
+    if (IsSkipped()) return;
+    core::UserDefaults::standard().set(wifi::kWiFiServerPortSetting, core::Value(int64_t{0}));
+    quilt::registerWiFiImportSource(*sources);
+  }
+  void TearDown() override {
+    core::UserDefaults::standard().remove(wifi::kWiFiServerPortSetting);
+    TrayScreen::TearDown();
+  }
+  std::shared_ptr<wifi::WIFIImportView> openPanel() {
+    EXPECT_TRUE(sources->open(quilt::PhotoSourceType::WiFi, *tray));
+    host->advance(0.5);
+    core::RunLoop::main().runPending();
+    for (const auto& view : parent->view()->subviews())
+      if (auto panel = std::dynamic_pointer_cast<wifi::WIFIImportView>(view)) return panel;
+    return nullptr;
+  }
+};
+
+TEST_F(WiFiSourceTest, ThreeUploadedPhotosLandInTheTray) {
+  auto panel = openPanel();
+  ASSERT_TRUE(panel);
+  EXPECT_FALSE(tray->allowShaking());
+  EXPECT_EQ(panel->frame().origin.y, (parent->view()->bounds().size.height - 480) / 2);
+  EXPECT_EQ(panel->availableCount(), quilt::maxPhotoCountForPhotoType(tray->photoType()));
+  ASSERT_TRUE(panel->httpServer() && panel->httpServer()->isRunning());
+
+  std::string requests;
+  for (const char* name : {"landscape_600x400.jpg", "turned_exif6.jpg", "landscape_600x400.jpg"}) {
+    const auto photo = core::readFile(fixturePhoto(name));
+    ASSERT_TRUE(photo);
+    requests += wifi_test::uploadRequest(std::string(photo->begin(), photo->end()));
+  }
+  EXPECT_EQ(wifi_test::statusesOf(wifi_test::talk(panel->httpServer()->port(), requests)),
+            (std::vector<int>{200, 200, 200}));
+  EXPECT_EQ(panel->filepaths().size(), 3u);
+
+  panel->buttonClicked();
+  host->advance(3);
+  EXPECT_EQ(browse().getPhotoCount(), 3);
+  EXPECT_FALSE(panel->superview()) << "the panel slid away and was removed";
+  EXPECT_TRUE(tray->allowShaking());
+}
+
+TEST_F(WiFiSourceTest, AFullTrayOpensNoPanel) {
+  loadSolidPhotos(quilt::maxPhotoCountForPhotoType(tray->photoType()));
+  host->advance(3);
+  EXPECT_FALSE(openPanel());
+  EXPECT_TRUE(tray->allowShaking());
+}
+
+}  // namespace
+}  // namespace tray_test

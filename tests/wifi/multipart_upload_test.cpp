@@ -1,0 +1,116 @@
+// The multipart body reader: the file part's content alone, whatever way the body is cut into pieces,
+// other parts skipped, and hostile bodies storing nothing or only what lies before the delimiter.
+#include "wifi/multipart_upload.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kBoundary = "----QuiltFormBoundary7MA4YWxkTrZu0gW";
+
+std::string filePart(const std::string& content, const std::string& type = "application/octet-stream") {
+  return "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"Filedata\"; filename=\"a.jpg\"\r\n" +
+         "Content-Type: " + type + "\r\n\r\n" + content + "\r\n";
+}
+std::string textPart(const std::string& name, const std::string& value) {
+  return "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value +
+         "\r\n";
+}
+std::string closing() {
+  return "--" + kBoundary + "--\r\n";
+}
+
+struct Result {
+  std::string stored;
+  bool found = false;
+  bool complete = false;
+};
+
+// Feeds the body cut into pieces of `pieceSize` bytes.
+Result extract(const std::string& body, size_t pieceSize, const std::string& boundary = kBoundary) {
+  wifi::MultipartFileExtractor extractor(boundary);
+  Result result;
+  for (size_t at = 0; at < body.size(); at += pieceSize) {
+    const std::string piece = body.substr(at, pieceSize);
+    extractor.feed({reinterpret_cast<const uint8_t*>(piece.data()), piece.size()},
+                   [&](std::span<const uint8_t> bytes) { result.stored.append(bytes.begin(), bytes.end()); });
+  }
+  result.found = extractor.foundFilePart();
+  result.complete = extractor.fileComplete();
+  return result;
+}
+
+TEST(MultipartUpload, TheFilePartAloneWhateverThePieces) {
+  // Content that holds CR LF, dashes and a near-miss of the delimiter.
+  const std::string content =
+      "\xFF\xD8\xFF\xE0 photo\r\n--" + kBoundary.substr(0, 10) + "\r\n-- end \xFF\xD9";
+  const std::string body =
+      textPart("Filename", "a.jpg") + filePart(content) + textPart("Upload", "Submit Query") + closing();
+  for (size_t pieceSize : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, size_t{32768}}) {
+    const Result result = extract(body, pieceSize);
+    EXPECT_EQ(result.stored, content) << pieceSize;
+    EXPECT_TRUE(result.complete) << pieceSize;
+  }
+}
+
+TEST(MultipartUpload, BodiesThatStoreNothingOrStopEarly) {
+  struct Case {
+    std::string body;
+    std::string stored;
+    bool found, complete;
+    const char* why;
+  };
+  const Case cases[] = {
+      {filePart("\xFF\xD8\xFFjpeg", "image/jpeg") + closing(), "", false, false,
+       "an image/jpeg part is not the uploader's file part"},
+      {textPart("a", "b") + closing(), "", false, false, "no file part"},
+      {"garbage without any delimiter", "", false, false, "no delimiter"},
+      {"--" + kBoundary + "\r\nContent-Type: application/octet-stream\r\n", "", false, false,
+       "header never ends"},
+      {filePart("abc").substr(0, filePart("abc").size() - 2), "", true, false,
+       "no delimiter after the content: a tail that may begin one is held back"},
+      {filePart("").substr(0, filePart("").size() - 2) + std::string(100, 'x'),
+       std::string(100 - (kBoundary.size() + 3), 'x'), true, false,
+       "cut after the content: all but what may begin the delimiter"},
+      {"--" + kBoundary + "\r\nContent-Type: application/octet-stream\r\n\r\n", "", true, false,
+       "empty and cut"},
+      {"--" + kBoundary + "\r\nX: \xC3\x28\r\n\r\nbytes\r\n" + closing(), "bytes", true, true,
+       "a header that is not UTF-8 counts as the file part"},
+      {std::string(20000, '-') + filePart("late") + closing(), "late", true, true,
+       "a long preamble of dashes"},
+  };
+  for (const Case& c : cases) {
+    for (size_t pieceSize : {size_t{1}, size_t{5}, size_t{4096}}) {
+      const Result result = extract(c.body, pieceSize);
+      EXPECT_EQ(result.stored, c.stored) << c.why << ", pieces of " << pieceSize;
+      EXPECT_EQ(result.found, c.found) << c.why;
+      EXPECT_EQ(result.complete, c.complete) << c.why;
+    }
+  }
+  // A header far longer than the search allows is given up on.
+  const std::string huge = "--" + kBoundary + "\r\nX: " + std::string(40000, 'a') + "\r\n" +
+                           "Content-Type: application/octet-stream\r\n\r\ndata\r\n" + closing();
+  EXPECT_EQ(extract(huge, 1000).stored, "");
+}
+
+TEST(MultipartUpload, BoundaryFromTheContentType) {
+  struct Case {
+    const char* contentType;
+    std::optional<std::string> boundary;
+  };
+  const Case cases[] = {
+      {"multipart/form-data; boundary=abc", "abc"},
+      {"multipart/form-data; boundary=\"a b\"", "a b"},
+      {"multipart/form-data; boundary=abc; charset=x", "abc"},
+      {"multipart/form-data", std::nullopt},
+      {"multipart/form-data; boundary=", std::nullopt},
+      {"multipart/form-data;boundary=abc", std::nullopt},  // the uploader always wrote "; boundary="
+  };
+  for (const Case& c : cases) EXPECT_EQ(wifi::multipartBoundary(c.contentType), c.boundary) << c.contentType;
+  EXPECT_EQ(wifi::multipartBoundary("multipart/form-data; boundary=" + std::string(71, 'x')), std::nullopt);
+}
+
+}  // namespace

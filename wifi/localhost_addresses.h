@@ -1,0 +1,25 @@
+// The device's IPv4 interface addresses, for the address the Wi-Fi panels show.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace wifi {
+
+// "LocalhostAdressesResolved": its userInfo maps interface names to dotted IPv4 addresses.
+inline constexpr const char* kLocalhostAdressesResolved = "LocalhostAdressesResolved";
+
+class localhostAddresses {
+ public:
+  // Interface name to its IPv4 address (the last one listed when an interface has several); empty when
+  // the interfaces cannot be read.
+  static std::map<std::string, std::string> addresses();
+  // Looks the addresses up on a worker and posts "LocalhostAdressesResolved" on the main thread.
+  static void list();
+  // The address a panel shows: the phone's Wi-Fi interface ("en0", then "en1") where it has one,
+  // otherwise the first wireless, then the first other non-loopback interface of this computer.
+  static std::string preferredAddress(const std::map<std::string, std::string>& addresses,
+                                      const std::string& sysfsNetDirectory = "/sys/class/net");
+};
+
+}  // namespace wifi

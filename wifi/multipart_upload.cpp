@@ -1,0 +1,97 @@
+#include "wifi/multipart_upload.h"
+
+#include <algorithm>
+
+#include "platform/core/property_list.h"
+
+namespace wifi {
+
+namespace {
+
+constexpr std::string_view kFilePartType = "Content-Type: application/octet-stream";
+constexpr size_t kMaxBoundaryLength = 70;
+
+size_t find(const std::vector<uint8_t>& bytes, std::string_view what, size_t from) {
+  if (from > bytes.size()) return std::string_view::npos;
+  const auto it = std::search(bytes.begin() + static_cast<long>(from), bytes.end(), what.begin(), what.end());
+  return it == bytes.end() ? std::string_view::npos : static_cast<size_t>(it - bytes.begin());
+}
+
+}  // namespace
+
+std::optional<std::string> multipartBoundary(std::string_view contentType) {
+  const size_t at = contentType.find("; boundary=");
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view boundary = contentType.substr(at + 11);
+  const size_t end = boundary.find(';');
+  if (end != std::string_view::npos) boundary = boundary.substr(0, end);
+  if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"')
+    boundary = boundary.substr(1, boundary.size() - 2);
+  if (boundary.empty() || boundary.size() > kMaxBoundaryLength) return std::nullopt;
+  return std::string(boundary);
+}
+
+MultipartFileExtractor::MultipartFileExtractor(std::string boundary)
+    : delimiter_("--" + std::move(boundary)) {}
+
+void MultipartFileExtractor::feed(std::span<const uint8_t> piece,
+                                  const std::function<void(std::span<const uint8_t>)>& out) {
+  if (state_ == State::Done || gaveUp_) return;
+  pending_.insert(pending_.end(), piece.begin(), piece.end());
+  if (state_ == State::SearchingHeader) searchHeader();
+  if (state_ == State::InFile) scanContent(out);
+}
+
+void MultipartFileExtractor::searchHeader() {
+  for (;;) {
+    const size_t delimiter = find(pending_, delimiter_, 0);
+    if (delimiter == std::string_view::npos) {
+      // Keep only what may be the start of a delimiter.
+      const size_t keep = std::min(pending_.size(), delimiter_.size() - 1);
+      pending_.erase(pending_.begin(), pending_.end() - static_cast<long>(keep));
+      return;
+    }
+    const size_t headerStart = delimiter + delimiter_.size();
+    const size_t blank = find(pending_, "\r\n\r\n", headerStart);
+    // A header longer than the bound is given up on, however the body was cut into pieces.
+    if (blank == std::string_view::npos) {
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(delimiter));
+      if (pending_.size() > kMaxHeaderSearch + 3) gaveUp_ = true;
+      return;
+    }
+    if (blank - delimiter > kMaxHeaderSearch) {
+      gaveUp_ = true;
+      return;
+    }
+    const std::string_view header(reinterpret_cast<const char*>(pending_.data()) + headerStart,
+                                  blank - headerStart);
+    const size_t contentStart = blank + 4;
+    if (header.find(kFilePartType) != std::string_view::npos || !core::isValidUtf8(std::string(header))) {
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(contentStart));
+      state_ = State::InFile;
+      return;
+    }
+    // Another part: look for the next delimiter after this header.
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(contentStart));
+  }
+}
+
+void MultipartFileExtractor::scanContent(const std::function<void(std::span<const uint8_t>)>& out) {
+  const std::string closing = "\r\n" + delimiter_;
+  const size_t end = find(pending_, closing, 0);
+  if (end != std::string_view::npos) {
+    if (end > 0) out(std::span<const uint8_t>(pending_.data(), end));
+    pending_.clear();
+    state_ = State::Done;
+    return;
+  }
+  // Everything but a tail that could be the start of the closing delimiter.
+  const size_t keep = std::min(pending_.size(), closing.size() - 1);
+  const size_t give = pending_.size() - keep;
+  if (give > 0) {
+    out(std::span<const uint8_t>(pending_.data(), give));
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(give));
+  }
+}
+
+}  // namespace wifi

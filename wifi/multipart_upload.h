@@ -1,0 +1,50 @@
+// Finds the file part in a multipart/form-data request body that arrives in pieces, and hands out the
+// bytes of that part's content alone, as they arrive.
+//
+// The file part is the first part whose header holds "Content-Type: application/octet-stream" (or whose
+// header is not UTF-8 text); other parts are skipped. The content ends before the CR LF that precedes the
+// next delimiter line, which may itself be split across pieces; nothing after it is handed out.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wifi {
+
+// The boundary of a "content-type" value ("multipart/form-data; boundary=xyz"): the text after
+// "; boundary=", quotes removed; nothing when there is none or it is longer than 70 characters (the
+// limit of the multipart format) or empty.
+std::optional<std::string> multipartBoundary(std::string_view contentType);
+
+class MultipartFileExtractor {
+ public:
+  // Part headers longer than this (with what precedes them) are not searched further.
+  static constexpr size_t kMaxHeaderSearch = 16 * 1024;
+
+  explicit MultipartFileExtractor(std::string boundary);
+
+  // Feeds the next piece of the body; the file part's content found in it goes to `out` (possibly in
+  // several calls).
+  void feed(std::span<const uint8_t> piece, const std::function<void(std::span<const uint8_t>)>& out);
+
+  bool foundFilePart() const { return state_ != State::SearchingHeader; }
+  // The delimiter after the file part's content has been seen.
+  bool fileComplete() const { return state_ == State::Done; }
+
+ private:
+  enum class State { SearchingHeader, InFile, Done };
+  void searchHeader();
+  void scanContent(const std::function<void(std::span<const uint8_t>)>& out);
+
+  std::string delimiter_;  // "--" + boundary
+  State state_ = State::SearchingHeader;
+  std::vector<uint8_t> pending_;  // bytes not yet decided on
+  bool gaveUp_ = false;
+};
+
+}  // namespace wifi

@@ -1,0 +1,56 @@
+// What the Wi-Fi import and export panels share: their dark rounded background and separator lines, the
+// centred texts, the address line, the announcement line and the close button, and how the address and a
+// failed start are shown.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/notification_center.h"
+#include "platform/net/bonjour_service.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/label.h"
+#include "wifi/http_server.h"
+
+namespace wifi {
+
+// The rounded rectangle inset 20 points at the sides and 24 at top and bottom, radius 10, grey 64/255.
+void drawPanelBackground(gfx::Context& context, const gfx::Rect& bounds);
+// A 1-point grey line from x 40 to x 280 at y, without antialiasing.
+void drawPanelSeparator(gfx::Context& context, double y);
+// A text key's localized text, centred and word-wrapped in the rect.
+void drawPanelText(gfx::Context& context, const std::string& text, const gfx::Rect& rect,
+                   const std::string& fontName, double fontSize, const gfx::Color& color);
+
+// The address line: white Helvetica-Bold 16, centred, clear; empty until the address is known.
+std::shared_ptr<ui::Label> makeAddressLabel(double width, double y);
+// The announcement line just under the address line.
+std::shared_ptr<ui::Label> makeAnnouncementLabel(double width, double y);
+// The close button, tag 1: 120 x 75 centred at (half the width, centreY), "wifiReady.png" stretched
+// between caps of 50, the title of the key in Helvetica-Bold 18.
+std::shared_ptr<ui::Button> makeCloseButton(double width, double centreY, const std::string& titleKey);
+
+// The address for "LocalhostAdressesResolved"'s userInfo, or nothing.
+std::optional<std::string> addressFromNotification(const core::Notification& notification);
+
+// The address line for the found address and port, "http://<address>:<port>\n" in white; without an
+// address (or while the server failed to start) the red message instead.
+void showAddress(ui::Label& label, const std::optional<std::string>& address, uint16_t port,
+                 const std::optional<std::string>& startFailure);
+void showAnnouncement(ui::Label& label, net::BonjourService::State state, const std::string& publishedName);
+
+// Creates and starts the panels' server with their connection kind on the Wi-Fi port: nothing on
+// success, the failure's text otherwise. The server serves Documents, announces itself as "_http._tcp.",
+// and the bundle's web resources are copied to Documents/WebResource.
+template <typename Connection>
+std::optional<std::string> startPanelServer(HTTPServer& server);
+std::optional<std::string> startConfiguredServer(HTTPServer& server);
+
+template <typename Connection>
+std::optional<std::string> startPanelServer(HTTPServer& server) {
+  server.setConnectionClass<Connection>();
+  return startConfiguredServer(server);
+}
+
+}  // namespace wifi
