@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Authoring tool for the share screen's art.
+"""Authoring tool for the share screen's art and the service views' art.
 
 Writes the SVG sources of the device strip's buttons (72 x 84: mail, photo album, gallery, Wi-Fi export,
 printing, preview) and of the service grid's buttons (147 x 35: a coloured badge with the service's mark and
-its name, the hand-overs to other applications and the empty slot) into resources/art/share/. The build
+its name, the hand-overs to other applications and the empty slot) and the service views' art (see
+service_art.py) into resources/art/share/. The build
 rasterises each into the bundle as name.png and name@2x.png. Run it after changing a recipe and look at the
 result (tools/contact_sheet renders a sheet of the family).
 
@@ -15,6 +16,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "shell_art"))
 
+import service_art  # noqa: E402
 from svg import (CORAL, INK, LEAF, PAPER, SKY, SUN, TEAL, WOOD, document, outline, photo, raised_body,  # noqa: E402
                  rect, shade, text, vertical_gradient, write)
 
@@ -153,6 +155,7 @@ def main():
     for name, label, colour, mark in SERVICES:
         write(folder, name, service_button(name, label, colour, mark))
     write(folder, "shareBlank", blank_button())
+    service_art.write_all(folder, write)
 
 
 if __name__ == "__main__":
