@@ -80,7 +80,8 @@ struct PixelAllocator {
   PixelAllocator(const PixelAllocator<U>&) noexcept {}
 
   T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
-  void deallocate(T* p, size_t n) noexcept { ::operator delete(p, n * sizeof(T), kAlignment); }
+  // The unsized form: clang declares sized deallocation only with -fsized-deallocation.
+  void deallocate(T* p, size_t) noexcept { ::operator delete(p, kAlignment); }
   template <typename U>
   void construct(U* p) noexcept {
     ::new (static_cast<void*>(p)) U;
