@@ -24,10 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* xpath : {"//*", "//id", "/rsp/photos/photo", "//@*", "//text()"}) {
     const auto nodes = quilt::queryXMLData(reply, xpath);
     if (!nodes) continue;
-    size_t total = 0;
-    for (const auto& node : *nodes) total += countNodes(node);
-    // Every node comes from at least one byte of the reply, so a bigger tree means a broken reader.
-    if (total > 4 * size + 16) __builtin_trap();
+    // Every node comes from at least one byte of the reply, so a bigger tree means a broken reader. Each
+    // selected node is checked alone: "//*" selects nested elements, each with its own copy of the subtree
+    // below it, so the selections together hold nodes once per element above them (at most the parser's
+    // nesting limit of 256).
+    for (const auto& node : *nodes)
+      if (countNodes(node) > 4 * size + 16) __builtin_trap();
   }
   return 0;
 }
