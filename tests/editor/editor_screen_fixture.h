@@ -13,8 +13,10 @@
 #include "editor/editor_controller.h"
 #include "editor/editor_tool_tags.h"
 #include "foundation/app_state.h"
+#include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
 #include "foundation/defaults_keys.h"
+#include "foundation/ui/image_helpers.h"
 #include "model/page.h"
 #include "model/template/template_catalogue.h"
 #include "platform/core/device_profile.h"
@@ -50,6 +52,8 @@ class EditorScreen : public testing::Test {
     quilt::AppState state;
     state.deviceMemoryLevel = 3;
     state.retinaDisplay = true;
+    state.handleImages = {quilt::loadImage(quilt::kHandleImageNames[0]),
+                          quilt::loadImage(quilt::kHandleImageNames[1])};
     appState = std::make_unique<quilt::ScopedAppState>(state);
     quilt::registerPageArchiveClasses();
     quilt::buildTemplateCatalogue();
