@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/app_values.h"
+#include "foundation/defaults_access.h"
 #include "foundation/localized_text.h"
 #include "foundation/text_format.h"
 #include "tests/editor/editor_screen_fixture.h"
@@ -163,6 +164,58 @@ TEST_F(EditorStagesTest, HomeAsksWhileTheTrayHoldsPhotos) {
   tap(*editor->stageBar()->viewWithTag(StageBar::kHomeTag));
   pressAlertButton(1);
   EXPECT_EQ(home->closes, 2);
+}
+
+TEST_F(EditorStagesTest, SettingsChangesReachTheOpenWork) {
+  open(PhotoType::Grid);
+  std::function<void(const quilt::EditorSettingsChanges&)> didEnd;
+  gfx::Rect asked;
+  editor->setSettingsScreenMaker([&](const gfx::Rect& frame, auto done) {
+    asked = frame;
+    didEnd = std::move(done);
+    return std::make_shared<ui::ViewController>();
+  });
+  loadPhotos(2);
+  tapStage(StageBar::kEditTag);
+  tap(*editor->stageBar()->viewWithTag(StageBar::kSettingTag));
+  host->advance(0.6);
+  ASSERT_TRUE(didEnd);
+  EXPECT_EQ(asked, editor->view()->bounds());
+  EXPECT_TRUE(editor->presentedViewController());
+
+  // The user chose another background colour and the higher quality, which one photo in the tray lacks:
+  // its full-size copy is gone.
+  const gfx::Color green = gfx::Color::fromRGB255(90, 135, 123);
+  quilt::setObjectDefault(quilt::kBackgroundColorKey, core::Value(quilt::archivedColorData(green).value()));
+  std::error_code ec;
+  std::filesystem::remove(tray().photos()[0]->copyPath().value_or(""), ec);
+  ASSERT_TRUE(tray().hasPhotoWithoutOriginal());
+  didEnd({.backgroundColor = true, .toHighQuality = true});
+  host->advance(0.6);
+  EXPECT_FALSE(editor->presentedViewController());
+  EXPECT_EQ(canvas().page()->bgColor(), green);
+  ASSERT_TRUE(visibleAlert());
+  EXPECT_EQ(visibleAlert()->message(), quilt::localizedText("HIGH_QUALITY"));
+  pressAlertButton(1);
+  EXPECT_EQ(home->closes, 1) << "a new work is started from home";
+}
+
+TEST_F(EditorStagesTest, TheDirectCameraOpensOnceOnTheFirstAppearance) {
+  auto sources = std::make_shared<quilt::PhotoSourceRegistry>();
+  int opened = 0;
+  sources->add(quilt::PhotoSourceType::Camera, [&](quilt::BrowseViewController&) { ++opened; });
+  editor = quilt::EditorController::create();
+  editor->setDelegate(home);
+  editor->setPhotoType(PhotoType::Wide);
+  editor->setDirectCamera(true);
+  editor->setPhotoSources(sources);
+  home->presentViewController(editor, false);
+  host->advance(0.5);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(tray().paperType(), quilt::defaultPaperTypeForPhotoType(PhotoType::Wide));
+  editor->viewDidAppear(false);
+  host->advance(0.5);
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
