@@ -102,13 +102,9 @@ void ShareViewController::initViewWithFrame(const gfx::Rect& frame) {
 }
 
 void ShareViewController::layoutDeviceStrip() {
-  // The Wi-Fi export panel is not part of this build yet: its button is left out and the strip closes up.
-  int position = 0;
-  for (int code = 0; code < kDeviceTargetCount; ++code) {
-    if (code == kShareWiFiExport) continue;
+  for (int code = 0; code < kDeviceTargetCount; ++code)
     scrollView_->addSubview(
-        makeButton(code, {kDeviceButtonPitch * position++, 0, kDeviceButtonWidth, kDeviceButtonHeight}));
-  }
+        makeButton(code, {kDeviceButtonPitch * code, 0, kDeviceButtonWidth, kDeviceButtonHeight}));
 }
 
 void ShareViewController::layoutServiceGrid() {

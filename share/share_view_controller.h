@@ -25,6 +25,7 @@
 #include "share/share_targets.h"
 #include "share/share_view.h"
 #include "share/share_view_controller_delegate.h"
+#include "wifi/wifi_export_view.h"
 
 namespace media {
 class Mailer;
@@ -55,7 +56,8 @@ class ShareViewController : public ui::ViewController,
                             public ShareViewDelegate,
                             public ui::AlertViewDelegate,
                             public ui::ActionSheetDelegate,
-                            public ui::ScrollViewDelegate {
+                            public ui::ScrollViewDelegate,
+                            public wifi::WIFIExportViewDelegate {
  public:
   static constexpr double kScreenWidth = 320;
   static constexpr const char* kBoundary = "Larkstone_Boundary";
@@ -98,7 +100,8 @@ class ShareViewController : public ui::ViewController,
   void buttonClicked(int tag);
   void shareDoDevice(int code);
   void shareDoSocial(int code);
-  void shareDoWIFI(int format);  // 0 JPEG, 1 PNG: the export files in Documents/dn
+  // 0 JPEG, 1 PNG: the export files in Documents/dn, then the Wi-Fi export panel slides up.
+  void shareDoWIFI(int format);
   void sendMail(const gfx::ImagePtr& image);
   void shareInstagram();
   void shareOtherApps();
@@ -109,6 +112,7 @@ class ShareViewController : public ui::ViewController,
   void previewStart();
   void previewEnd();
   void previewRemove();
+  void wifiViewRemove();
 
   // ShareViewDelegate
   void shareViewFinished(const std::shared_ptr<ShareView>& view, bool ok) override;
@@ -118,6 +122,8 @@ class ShareViewController : public ui::ViewController,
   void clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
   // ui::ScrollViewDelegate
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+  // wifi::WIFIExportViewDelegate: the panel slides down and its backdrop fades.
+  void WIFIExportViewDone(wifi::WIFIExportView& panel) override;
 
   // --- for the editor and tests ---
   // The button of the code, if it is on screen.
@@ -129,6 +135,8 @@ class ShareViewController : public ui::ViewController,
   const std::shared_ptr<ui::PageControl>& pageControl() const { return pageControl_; }
   const std::shared_ptr<ui::View>& bgView() const { return bgView_; }
   bool isPreventingClicks() const { return preventClick_; }
+  const std::shared_ptr<wifi::WIFIExportView>& wifiExportView() const { return wifiExportView_; }
+  const std::shared_ptr<ui::View>& wifiBGView() const { return wifiBGView_; }
   const gfx::Rect& viewFrame() const { return viewFrame_; }
   // The files handed to other applications: Documents/ig.igo and Documents/qm.jpg.
   static std::string instagramFilePath();
@@ -152,6 +160,8 @@ class ShareViewController : public ui::ViewController,
   void handOver(int code, const std::string& path, const std::string& failureTitle,
                 const std::string& failureMessageKey);
   void printOn(const std::string& printer);
+  void showWiFiExportPanel(const gfx::ImagePtr& image, const std::string& imagePath,
+                           const std::string& thumbPath, const std::string& thumb2XPath);
   std::shared_ptr<media::Mailer> mailer() const;
   std::shared_ptr<media::PhotoAlbum> album() const;
   std::shared_ptr<media::OpenWithService> openWith() const;
@@ -169,6 +179,8 @@ class ShareViewController : public ui::ViewController,
   std::shared_ptr<ui::ScrollView> scrollView_, scrollView2_;
   std::shared_ptr<ui::PageControl> pageControl_;
   std::shared_ptr<ui::View> bgView_;
+  std::shared_ptr<wifi::WIFIExportView> wifiExportView_;  // with its backdrop, only while it shows
+  std::shared_ptr<ui::View> wifiBGView_;
   std::array<std::shared_ptr<ui::Button>, kShareCodeCount> buttons_{};
   std::vector<int> serviceSlots_;
   gfx::Rect viewFrame_;

@@ -15,6 +15,7 @@
 #include "platform/graphics/image_codecs.h"
 #include "platform/media/mailer.h"
 #include "platform/media/photo_album.h"
+#include "platform/ui/animations.h"
 #include "share/service_settings.h"
 #include "share/share_view_controller.h"
 
@@ -26,6 +27,8 @@ constexpr double kMailJpegQuality = 0.95;
 constexpr const char* kMailAttachmentName = "Quiltorama.jpg";
 constexpr const char* kMailBody = "Created with Quiltorama for iPhone";
 constexpr double kPreviewSeconds = 3.0;
+constexpr double kWiFiPanelHeight = 480;
+constexpr double kWiFiSlideSeconds = 0.3;
 
 // Writes the picture as JPEG (at the quality) or PNG to the path, atomically.
 core::IoStatus writePicture(const std::string& path, const gfx::ImagePtr& image, bool png, double quality) {
@@ -226,6 +229,48 @@ void ShareViewController::shareDoWIFI(int format) {
       return;
     }
   }
+  showWiFiExportPanel(image, imagePath, thumbPath, thumb2XPath);
+}
+
+void ShareViewController::showWiFiExportPanel(const gfx::ImagePtr& image, const std::string& imagePath,
+                                              const std::string& thumbPath, const std::string& thumb2XPath) {
+  auto parent = parentView();
+  if (!parent || wifiExportView_) return;
+  const double h = parent->bounds().height();
+  wifiBGView_ = std::make_shared<ui::View>(gfx::Rect(0, 0, kScreenWidth, h));
+  wifiBGView_->setBackgroundColor(gfx::Color::white(0.5));
+  parent->addSubview(wifiBGView_);
+  const gfx::Size pixels(image->size().width * image->scale(), image->size().height * image->scale());
+  wifiExportView_ = wifi::WIFIExportView::initWithFrame({0, h, kScreenWidth, kWiFiPanelHeight}, pixels,
+                                                        imagePath, thumbPath, thumb2XPath);
+  wifiExportView_->setDelegate(std::static_pointer_cast<wifi::WIFIExportViewDelegate>(self()));
+  parent->addSubview(wifiExportView_);
+  ui::beginAnimations("wifiExport");
+  ui::setAnimationDuration(kWiFiSlideSeconds);
+  ui::setAnimationCurve(ui::AnimationCurve::EaseOut);
+  wifiExportView_->setFrame({0, (h - kWiFiPanelHeight) / 2, kScreenWidth, kWiFiPanelHeight});
+  ui::commitAnimations();
+}
+
+void ShareViewController::WIFIExportViewDone(wifi::WIFIExportView& panel) {
+  if (&panel != wifiExportView_.get()) return;
+  std::weak_ptr<ShareViewController> weak = self();
+  ui::beginAnimations("wifiExportDone");
+  ui::setAnimationDuration(kWiFiSlideSeconds);
+  ui::setAnimationCurve(ui::AnimationCurve::EaseIn);
+  ui::setAnimationDidStop([weak](const std::string&, bool, const ui::AnimationContext&) {
+    if (auto controller = weak.lock()) controller->wifiViewRemove();
+  });
+  wifiExportView_->setFrame({0, view()->bounds().height(), kScreenWidth, kWiFiPanelHeight});
+  wifiBGView_->setAlpha(0);
+  ui::commitAnimations();
+}
+
+void ShareViewController::wifiViewRemove() {
+  if (wifiExportView_) wifiExportView_->removeFromSuperview();
+  if (wifiBGView_) wifiBGView_->removeFromSuperview();
+  wifiExportView_.reset();
+  wifiBGView_.reset();
 }
 
 // ---- Preview ----

@@ -51,21 +51,15 @@ std::string text(const std::string& title, const std::string& key) {
 
 // ---- Layout ----
 
-TEST_F(ShareScreen, DeviceStripHoldsItsButtonsInOrderWithoutTheMissingWiFiPanel) {
-  const std::vector<std::pair<int, double>> expected = {{kShareMail, 0},
-                                                        {kSharePhotoLibrary, 76},
-                                                        {kShareGallery, 152},
-                                                        {kSharePrint, 228},
-                                                        {kSharePreview, 304}};
-  for (const auto& [code, x] : expected) {
+TEST_F(ShareScreen, DeviceStripHoldsItsSixButtonsInOrder) {
+  for (int code = 0; code < kDeviceTargetCount; ++code) {
     auto button = share->buttonForCode(code);
     ASSERT_TRUE(button) << code;
-    EXPECT_EQ(button->frame(), gfx::Rect(x, 0, 72, 84)) << code;
+    EXPECT_EQ(button->frame(), gfx::Rect(76.0 * code, 0, 72, 84)) << code;
     EXPECT_EQ(button->tag(), code + 1);
     EXPECT_EQ(button->superview().get(), share->scrollView().get());
     EXPECT_TRUE(button->backgroundImageForState(ui::ControlStateNormal)) << kShareImageNames[code];
   }
-  EXPECT_FALSE(share->buttonForCode(kShareWiFiExport));
   EXPECT_EQ(share->scrollView()->frame(), gfx::Rect(10, 13, 300, 84));
   EXPECT_EQ(share->scrollView2()->frame(), gfx::Rect(0, 97, 320, 480 - 97));
   EXPECT_EQ(share->pageControl()->frame(), gfx::Rect(0, 428, 320, 7));
@@ -268,10 +262,11 @@ TEST_F(ShareScreen, FullGalleryRefusesNewWorksButStillOverwrites) {
   EXPECT_EQ(editor->goToGallery, 0);
 }
 
-// ---- Wi-Fi export files ----
+// ---- Wi-Fi export ----
 
 TEST_F(ShareScreen, WiFiExportWritesOneExportsFilesAndThumbnailsFromTheLargerOne) {
   share->shareDoWIFI(0);
+  share->wifiViewRemove();
   share->shareDoWIFI(1);
   const std::string dn = core::documentsDirectory() + "/dn";
   const auto files = filesIn(dn);
@@ -285,6 +280,36 @@ TEST_F(ShareScreen, WiFiExportWritesOneExportsFilesAndThumbnailsFromTheLargerOne
   // Fitted into the box and rounded inward, as every fitted picture is.
   EXPECT_EQ(pictureSize(dn + "/Thumbnial.png"), (std::pair{100, 74}));
   EXPECT_EQ(editor->saveRequests, (std::vector<std::pair<int, bool>>{{1, false}, {1, true}}));
+}
+
+TEST_F(ShareScreen, WiFiExportPanelSlidesUpOverItsBackdropAndAwayWhenDone) {
+  showButtons();
+  tapCode(kShareWiFiExport);
+  EXPECT_EQ(answerAlert(1, 0), text(localizedText("WIFI_EXPORT_TITLE"), "WIFI_EXPORT"));  // "WIFI_JPG"
+  host->advance(0.15);
+  auto panel = share->wifiExportView();
+  ASSERT_TRUE(panel);
+  auto backdrop = share->wifiBGView();
+  EXPECT_EQ(panel->superview().get(), parent->view().get());
+  EXPECT_EQ(backdrop->superview().get(), parent->view().get());
+  EXPECT_EQ(backdrop->frame(), gfx::Rect(0, 0, 320, 480));
+  host->advance(0.05);
+  EXPECT_GT(panel->presentationBounds().height(), 0);
+  EXPECT_GT(panel->convertRectToView(panel->bounds(), nullptr).minY(), -1);
+  host->advance(0.4);
+  EXPECT_EQ(panel->frame(), gfx::Rect(0, 0, 320, 480));
+  EXPECT_EQ(filesIn(core::documentsDirectory() + "/dn").size(), 3u);
+
+  share->WIFIExportViewDone(*panel);
+  host->advance(0.1);
+  EXPECT_TRUE(panel->superview());  // still sliding down
+  host->advance(0.4);
+  EXPECT_FALSE(panel->superview());
+  EXPECT_FALSE(backdrop->superview());
+  EXPECT_FALSE(share->wifiExportView());
+  tapCode(kShareWiFiExport);
+  EXPECT_EQ(answerAlert(0), text(localizedText("WIFI_EXPORT_TITLE"), "WIFI_EXPORT"));  // "CANCEL"
+  EXPECT_FALSE(share->wifiExportView());
 }
 
 // ---- Printing ----
@@ -369,7 +394,6 @@ TEST_F(ShareScreen, InstagramGetsTheSquareAndNoApplicationIsTold) {
 
 TEST_F(ShareScreen, PreviewFadesTheScreenOutForThreeSeconds) {
   showButtons();
-  share->scrollView()->setContentOffset({152, 0});  // the strip scrolls to its last buttons
   tapCode(kSharePreview);
   EXPECT_FALSE(parent->view()->isUserInteractionEnabled());
   host->advance(1);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -218,6 +219,12 @@ class ShareScreen : public testing::Test {
   void tapCode(int code) {
     auto button = share->buttonForCode(code);
     ASSERT_TRUE(button) << "no button for code " << code;
+    if (code < quilt::kDeviceTargetCount) {
+      // The strip scrolls as far as it must for the button to be in view.
+      const auto& strip = share->scrollView();
+      const double maxOffset = strip->contentSize().width - strip->bounds().width();
+      strip->setContentOffset({std::clamp(button->frame().maxX() - strip->bounds().width(), 0.0, maxOffset), 0});
+    }
     tap(*button);
   }
   std::shared_ptr<ui::AlertView> alert() {
