@@ -76,6 +76,7 @@ void EditorController::viewDidLoad() {
     openNewWork();
   }
   buildProgressOverlay();
+  startWorkSave();
   logMemoryUsage("editor loaded");
 }
 
@@ -169,13 +170,6 @@ void EditorController::openStoredWork() {
         this);
   }
   if (photoBrowser_->browseView()->getPhotoCount() != 0) showShakeButtonAnimate(true, false);
-}
-
-EditorStage EditorController::loadStoredWork() {
-  // The reader of the work-in-progress archive joins here; until it does nothing is restored and the work
-  // opens on the Shake stage, as for a file that cannot be read.
-  core::log("The stored work %s cannot be read here: the editor opens on the Shake stage", loadPath_.c_str());
-  return EditorStage::Shake;
 }
 
 void EditorController::openNewWork() {
@@ -289,6 +283,13 @@ void EditorController::changeStageFromTo(EditorStage from, EditorStage to) {
   if (to != EditorStage::Shake) canvasPaintor_->resetScrollAndZoomWithAnimation(from == EditorStage::Edit);
 
   if (from == EditorStage::Shake || to == EditorStage::Shake) swapContent(from, to);
+  // Leaving Edit or Share saves the work, once the stage bar shows the new stage.
+  if (from != EditorStage::Shake) {
+    core::RunLoop::main().post([weak] {
+      auto editor = weak.lock();
+      if (editor && editor->workSave_) editor->workSave_->saveSoon();
+    });
+  }
   if (to == EditorStage::Share)
     showShareStage(from);
   else if (from == EditorStage::Share)
@@ -446,12 +447,12 @@ void EditorController::stageBarHomeClicked() {
 }
 
 void EditorController::returnHome() {
-  if (const auto removed = removeSavedState(); !removed) core::log("The saved work was not removed");
+  discardWork();
   if (auto owner = delegate()) owner->editorControllerWantClose();
 }
 
 void EditorController::requestGoToGallery() {
-  if (const auto removed = removeSavedState(); !removed) core::log("The saved work was not removed");
+  discardWork();
   if (auto owner = delegate()) owner->editorControllerWantGoToGallery();
 }
 

@@ -18,6 +18,7 @@
 #include "editor/pattern_picker_controller.h"
 #include "editor/stage_bar.h"
 #include "editor/sticker_picker_controller.h"
+#include "editor/work_autosave.h"
 #include "foundation/enum_names.h"
 #include "foundation/ui/progress_hud.h"
 #include "platform/core/notification_center.h"
@@ -134,6 +135,23 @@ class EditorController : public ui::ViewController,
   void requestShakeGuide();
   bool disableGuide() const { return disableGuide_; }
 
+  // ---- The work on disk and its renderings (editor_controller_work.cpp) ----
+  // Alert tags of this part.
+  static constexpr int kWorkLoadFailedAlert = 5;
+  static constexpr int kGallerySaveFailedAlert = 6;
+  // The share screen's requests: the image to save (the settings' edge), the image for a share target,
+  // whether the work has its gallery entry, saving it there (as a new entry or over its own) and the page's
+  // background colour. Images are rendered on a worker while the overlay shows; null when none could be.
+  gfx::ImagePtr requestSaveImagePNG(int shareTarget, bool png);
+  gfx::ImagePtr requestShareImage(int shareTarget);
+  bool requestIsInGallery() const;
+  void requestSaveToGallery(bool asNew);
+  std::optional<gfx::Color> requestBackgroundColor() const;
+  // The "save" notification of the program's termination: the work is kept for the next start (removed
+  // when the tray is empty).
+  void onTerminate();
+  WorkAutoSave* workSave() const { return workSave_.get(); }
+
   // MBProgressHUDDelegate
   void hudWasHidden() override {}
   // ui::AlertViewDelegate
@@ -150,6 +168,9 @@ class EditorController : public ui::ViewController,
   void openStoredWork();
   // Restores the tray, the photo type and the page of the stored work; the stage to open.
   EditorStage loadStoredWork();
+  void startWorkSave();
+  // The user leaves the work: nothing more is saved and the resume file goes.
+  void discardWork();
   void openNewWork();
   std::optional<std::string> paperIconName() const;
   void gotoStageWithPage(const std::shared_ptr<Page>& page, EditorStage stage);
@@ -190,6 +211,8 @@ class EditorController : public ui::ViewController,
   EditorColors colors_;
   std::shared_ptr<MBProgressHUD> progress_;
   core::ObserverToken shakeObserver_;
+  core::ObserverToken saveObserver_;
+  std::unique_ptr<WorkAutoSave> workSave_;
   bool disableGuide_ = false;
 };
 

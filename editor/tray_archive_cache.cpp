@@ -20,6 +20,7 @@ tl::expected<core::Data, std::string> TrayArchiveCache::archiveOf(const BrowseVi
   if (!archive) return tl::unexpected(archive.error());
   key_ = std::move(key);
   archive_ = std::move(*archive);
+  ++generation_;
   return archive_;
 }
 

@@ -26,6 +26,8 @@ class PhotoNode;
 class TrayArchiveCache {
  public:
   tl::expected<core::Data, std::string> archiveOf(const BrowseView& tray);
+  // Counts the archives made: it changes exactly when archiveOf made a new one.
+  int generation() const { return generation_; }
 
  private:
   struct PhotoKey {
@@ -45,6 +47,7 @@ class TrayArchiveCache {
 
   std::optional<Key> key_;
   core::Data archive_;
+  int generation_ = 0;
 };
 
 }  // namespace quilt

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/core/keyed_archive.h"
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "tray/browse_view.h"
@@ -30,11 +31,37 @@ WorkAutoSave::WorkAutoSave(std::string path, Source source)
 
 WorkAutoSave::~WorkAutoSave() {
   cancelTimer();
+  if (pollTimer_) core::RunLoop::main().invalidateTimer(pollTimer_);
   writer_.waitUntilAllOperationsAreFinished();
 }
 
 void WorkAutoSave::setFailureHandler(FailureHandler handler) {
   reporter_->handler = std::move(handler);
+}
+
+void WorkAutoSave::start() {
+  if (pollTimer_) return;
+  pollTimer_ = core::RunLoop::main().scheduleTimer(kDelay, true, [this] { poll(); });
+}
+
+void WorkAutoSave::poll() {
+  if (timer_ != 0) return;  // a save is on its way
+  const Work work = source_();
+  const bool hasWork = work.tray && work.tray->hasPhoto();
+  if (!hasWork && !saved_) return;  // nothing was saved and there is nothing to keep
+  if (hasWork) {
+    auto tray = trayCache_.archiveOf(*work.tray);  // made again only when the tray changed
+    auto page = work.page ? core::KeyedArchiver::archiveRootObject(*work.page) : core::Data();
+    if (tray && page && saved_ &&
+        *saved_ == Fingerprint{work.stage, work.photoType, trayCache_.generation(), *page})
+      return;
+  }
+  enqueueSave(nullptr);
+}
+
+void WorkAutoSave::saveSoon() {
+  cancelTimer();
+  enqueueSave(nullptr);
 }
 
 void WorkAutoSave::workChanged() {
@@ -65,6 +92,8 @@ core::IoStatus WorkAutoSave::saveNow() {
 
 core::IoStatus WorkAutoSave::discard() {
   cancelTimer();
+  if (pollTimer_) core::RunLoop::main().invalidateTimer(pollTimer_);
+  pollTimer_ = 0;
   // A write already on its way must land before the removal, or it would bring the file back.
   writer_.waitUntilAllOperationsAreFinished();
   return core::removeTree(path_);
@@ -73,8 +102,12 @@ core::IoStatus WorkAutoSave::discard() {
 void WorkAutoSave::enqueueSave(const std::shared_ptr<core::IoStatus>& status) {
   const Work work = source_();
   std::optional<core::Data> bytes;  // nothing: remove the file
+  saved_.reset();
   if (work.tray && work.tray->hasPhoto()) {
     auto trayArchive = trayCache_.archiveOf(*work.tray);
+    auto pageArchive = work.page ? core::KeyedArchiver::archiveRootObject(*work.page) : core::Data();
+    if (trayArchive && pageArchive)
+      saved_ = Fingerprint{work.stage, work.photoType, trayCache_.generation(), std::move(*pageArchive)};
     auto archive =
         trayArchive
             ? archiveSavedState(WorkSnapshot{work.stage, work.photoType, std::move(*trayArchive), work.page})

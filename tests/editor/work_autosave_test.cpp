@@ -63,6 +63,43 @@ TEST_F(WorkAutoSaveTest, AChangeIsSavedWithinTheDelayEvenWhileChangesGoOn) {
   EXPECT_TRUE(waitFor([&] { return storedStage() == EditorStage::Share; }));
 }
 
+TEST_F(WorkAutoSaveTest, OnceStartedEveryChangeIsFoundAndSavedWithoutBeingTold) {
+  WorkAutoSave autosave(path(), source());
+  autosave.start();
+  host_.advance(WorkAutoSave::kDelay);
+  ASSERT_TRUE(waitFor([&] { return storedStage() == EditorStage::Edit; }));
+
+  // Unchanged: not written again.
+  fs::remove(path());
+  host_.advance(WorkAutoSave::kDelay * 2);
+  core::RunLoop::main().runUntil([] { return false; }, 0.05);
+  EXPECT_FALSE(fs::exists(path()));
+
+  // A touch on the canvas changed the page.
+  page_->setFramePinking(FramePinking::Jigsaw);
+  host_.advance(WorkAutoSave::kDelay);
+  ASSERT_TRUE(waitFor([&] {
+    auto state = readSavedStateFile(path());
+    return state && state->page && state->page->framePinking() == FramePinking::Jigsaw;
+  }));
+
+  // A photo more in the tray.
+  auto photos = tray_->photos();
+  photos.push_back(trayWithPhotos(1)->photos()[0]);
+  tray_->setPhotos(photos);
+  host_.advance(WorkAutoSave::kDelay);
+  ASSERT_TRUE(waitFor([&] {
+    auto state = readSavedStateFile(path());
+    auto restored = BrowseView::initWithFrame({0, 0, 320, 100});
+    return state && restored->unarchive(state->browseView) && restored->getPhotoCount() == 3;
+  }));
+
+  // Leaving the stage saves without waiting for the next look.
+  stage_ = EditorStage::Shake;
+  autosave.saveSoon();
+  EXPECT_TRUE(waitFor([&] { return storedStage() == EditorStage::Shake; }));
+}
+
 TEST_F(WorkAutoSaveTest, SaveNowWritesAtOnceAndAnEmptyTrayLeavesNothingToResume) {
   WorkAutoSave autosave(path(), source());
   autosave.workChanged();

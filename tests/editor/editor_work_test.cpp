@@ -1,0 +1,115 @@
+// The editor screen keeping its work: resumed at the same stage with the same page after termination, a
+// damaged file told to the user, the work removed when the user goes home, and the share screen's
+// renderings and gallery save through the editor.
+#include <filesystem>
+
+#include "editor/collage_renderer.h"
+#include "foundation/file_utilities.h"
+#include "foundation/localized_text.h"
+#include "foundation/working_files.h"
+#include "platform/core/notification_center.h"
+#include "tests/editor/editor_screen_fixture.h"
+
+namespace editor_test {
+namespace {
+
+namespace fs = std::filesystem;
+using quilt::EditorStage;
+using quilt::PhotoType;
+using quilt::StageBar;
+
+class EditorWorkTest : public EditorScreen {
+ protected:
+  void SetUp() override {
+    EditorScreen::SetUp();
+    ASSERT_TRUE(quilt::removeSavedState().has_value());
+  }
+  // Opens the stored work as the home screen does on a resume (stage -1: as saved).
+  void reopen(int stage = -1, const std::function<void()>& beforeOpening = nullptr) {
+    waitForLoading();
+    home->dismissViewController(false);
+    std::weak_ptr<quilt::EditorController> closed = editor;
+    editor.reset();
+    ASSERT_FALSE(closed.lock()) << "the old editor is gone and saves no more";
+    if (beforeOpening) beforeOpening();
+    editor = quilt::EditorController::create();
+    editor->setDelegate(home);
+    editor->setLoadFromFileToStage(quilt::savedStatePath(), stage);
+    editor->setPhotoSources(std::make_shared<quilt::PhotoSourceRegistry>());
+    editor->setPasteboard(std::make_shared<media::MemoryPasteboard>());
+    home->presentViewController(editor, false);
+    host->runPending();
+    host->advance(0.6);
+  }
+};
+
+TEST_F(EditorWorkTest, ATerminatedWorkResumesAtItsStageWithItsPage) {
+  open(PhotoType::Grid);
+  loadPhotos(4);
+  tapStage(StageBar::kEditTag);
+  ASSERT_EQ(editor->stage(), EditorStage::Edit);
+  canvas().page()->setFramePinking(quilt::FramePinking::Cloud);
+  core::NotificationCenter::defaultCenter().post("save");
+  ASSERT_TRUE(fs::exists(quilt::savedStatePath()));
+
+  reopen();
+  EXPECT_EQ(editor->stage(), EditorStage::Edit);
+  EXPECT_EQ(editor->photoType(), PhotoType::Grid);
+  EXPECT_EQ(tray().getPhotoCount(), 4);
+  ASSERT_TRUE(canvas().page());
+  EXPECT_EQ(canvas().page()->framePinking(), quilt::FramePinking::Cloud);
+  EXPECT_EQ(canvas().page()->getEffectiveImageCount(), 4);
+  EXPECT_FALSE(visibleAlert());
+
+  // Going home removes it: nothing is offered at the next start.
+  editor->returnHome();
+  EXPECT_FALSE(fs::exists(quilt::savedStatePath()));
+  host->advance(quilt::WorkAutoSave::kDelay * 2);
+  EXPECT_FALSE(fs::exists(quilt::savedStatePath()));
+}
+
+TEST_F(EditorWorkTest, LeavingEditSavesAndADamagedFileIsToldAndOpensOnShake) {
+  open(PhotoType::Grid);
+  loadPhotos(2);
+  tapStage(StageBar::kEditTag);
+  tapStage(StageBar::kShareTag);
+  ASSERT_TRUE(core::RunLoop::main().runUntil([] { return fs::exists(quilt::savedStatePath()); }, 10))
+      << "saved on leaving the Edit stage";
+
+  reopen(2, [] {
+    ASSERT_TRUE(core::writeFileAtomically(quilt::savedStatePath(), std::string_view("bplist00 not a work")));
+  });
+  EXPECT_EQ(editor->stage(), EditorStage::Shake);
+  auto alert = visibleAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message(), quilt::localizedText("WORK_LOAD_FAILED"));
+}
+
+TEST_F(EditorWorkTest, TheShareScreensRequestsRenderAndSaveTheWork) {
+  open(PhotoType::Grid);
+  loadPhotos(3);
+  tapStage(StageBar::kEditTag);
+  tapStage(StageBar::kShareTag);
+  auto square = editor->requestShareImage(quilt::kShareTargetInstagram);
+  ASSERT_TRUE(square);
+  EXPECT_EQ(square->pixelWidth(), 612);
+  quilt::setObjectDefault(quilt::kSaveQualityKey, core::Value("Middle"));
+  auto saved = editor->requestSaveImagePNG(0, true);
+  quilt::setObjectDefault(quilt::kSaveQualityKey, std::nullopt);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(std::max(saved->pixelWidth(), saved->pixelHeight()), 640);
+  EXPECT_EQ(editor->requestBackgroundColor(), canvas().page()->bgColor());
+
+  EXPECT_FALSE(editor->requestIsInGallery());
+  editor->requestSaveToGallery(true);
+  EXPECT_TRUE(editor->requestIsInGallery());
+  const std::string entry = quilt::documentPath(*canvas().page()->root());
+  for (const char* file : {"save.dat", "image.png", "thumb.png", "meta.plist"})
+    EXPECT_TRUE(fs::exists(entry + "/" + file)) << file;
+  EXPECT_FALSE(visibleAlert());
+  host->advance(1);
+  EXPECT_EQ(editor->progress()->alpha(), 0) << "the overlay went with the work";
+}
+
+}  // namespace
+}  // namespace editor_test
