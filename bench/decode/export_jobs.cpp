@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/decode/export_photos.h"
 #include "model/page.h"
 #include "model/template/template_catalogue.h"
 #include "platform/core/files.h"
@@ -20,46 +21,14 @@ namespace {
 
 using namespace quilt;
 
-constexpr int kPhotos = 30, kPhotoWidth = 1600, kPhotoHeight = 1200, kEdge = 1024;
+using bench_export::kPhotoHeight;
+using bench_export::kPhotos;
+using bench_export::kPhotoWidth;
+using bench_export::photoPath;
+using bench_export::picture;
+
+constexpr int kEdge = 1024;
 constexpr gfx::Size kCanvas{320, 393};
-
-std::string photoPath(const std::string& folder, int i) {
-  return folder + "/photo" + std::to_string(i) + ".jpg";
-}
-
-// A photo-like picture: a diagonal colour ramp that differs per photo, with a few rings.
-gfx::ImagePtr picture(int width, int height, int index) {
-  gfx::ImageContext bitmap({static_cast<double>(width), static_cast<double>(height)}, 1, true);
-  gfx::Context& c = bitmap.context();
-  const double hue = index * 0.37;
-  gfx::Gradient ramp{{{0, gfx::Color{0.2 + 0.2 * std::cos(hue), 0.6, 0.3, 1}},
-                      {1, gfx::Color{0.9, 0.3 + 0.3 * std::sin(hue), 0.5, 1}}}};
-  c.drawLinearGradient(ramp, {0, 0}, {static_cast<double>(width), static_cast<double>(height)}, true, true);
-  c.setStrokeColor(gfx::Color{0.1, 0.1, 0.2, 1});
-  c.setLineWidth(12);
-  for (int ring = 1; ring <= 4; ++ring) {
-    gfx::Path circle;
-    const double r = ring * height / 10.0;
-    circle.addEllipseInRect({width / 2.0 - r, height / 2.0 - r, 2 * r, 2 * r});
-    c.strokePath(circle);
-  }
-  return bitmap.makeImage();
-}
-
-int makePhotos(const std::string& folder) {
-  if (auto made = core::createDirectories(folder); !made) {
-    std::fprintf(stderr, "export_jobs: %s\n", made.error().c_str());
-    return 1;
-  }
-  for (int i = 0; i < kPhotos; ++i) {
-    auto jpeg = gfx::encodeJPEG(*picture(kPhotoWidth, kPhotoHeight, i), 0.9);
-    if (!jpeg || !core::writeFileAtomically(photoPath(folder, i), *jpeg)) {
-      std::fprintf(stderr, "export_jobs: cannot write %s\n", photoPath(folder, i).c_str());
-      return 1;
-    }
-  }
-  return 0;
-}
 
 int exportPage(const std::string& folder) {
   buildTemplateCatalogue();
@@ -100,7 +69,7 @@ int exportPage(const std::string& folder) {
 
 int main(int argc, char** argv) {
   const std::string job = argc == 3 ? argv[1] : "";
-  if (job == "make-photos") return makePhotos(argv[2]);
+  if (job == "make-photos") return bench_export::makePhotos(argv[2]);
   if (job == "export") return exportPage(argv[2]);
   std::fprintf(stderr, "usage: export_jobs make-photos|export <folder>\n");
   return 2;
