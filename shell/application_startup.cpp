@@ -28,6 +28,7 @@
 #include "shell/launch_counters.h"
 #include "shell/store_links.h"
 #include "shell/user_defaults_registry.h"
+#include "tray/sources/library_source.h"
 
 namespace quilt {
 
@@ -105,6 +106,7 @@ StartupProblems initializeApplication() {
   installReachabilityService();
   setRatingStoreHost(storeHost());
   buildTemplateCatalogue();
+  registerLibrarySource(*PhotoSourceRegistry::shared());
   return problems;
 }
 

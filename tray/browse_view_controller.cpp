@@ -10,6 +10,7 @@
 #include "model/template/template_catalogue.h"
 #include "platform/core/run_loop.h"
 #include "platform/ui/animations.h"
+#include "tray/sources/picking_limits.h"
 #include "tray/tray_images.h"
 
 namespace quilt {
@@ -133,6 +134,7 @@ void BrowseViewController::openLayoutPicker() {
 
 void BrowseViewController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
   if (alert.tag() == kGotoEditAlertTag && buttonIndex == 1) openLayoutPicker();
+  if (isPickerLimitAlertTag(alert.tag())) alertingForPicker_ = false;
 }
 
 namespace {

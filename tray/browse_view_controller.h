@@ -8,6 +8,8 @@
 // itself. Main thread only.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +27,7 @@
 #include "tray/photo_picking_view.h"
 #include "tray/photo_sources.h"
 #include "tray/shaking_view.h"
+#include "tray/sources/asset_photo_picker_controller.h"
 
 namespace quilt {
 
@@ -50,7 +53,8 @@ class BrowseViewController : public ui::ViewController,
                              public PhotoPickingViewDelegate,
                              public PaperSelectionViewDelegate,
                              public ui::ScrollViewDelegate,
-                             public ui::AlertViewDelegate {
+                             public ui::AlertViewDelegate,
+                             public AssetPhotoPickerControllerDelegate {
  public:
   // Alert tags of the controller.
   static constexpr int kNoPhotoAlertTag = 1;
@@ -58,6 +62,8 @@ class BrowseViewController : public ui::ViewController,
   static constexpr int kTooManyPhotosAlertTag = 3;
   static constexpr int kNeedMorePIPAlertTag = 7;
   static constexpr int kNoLayoutAlertTag = 10;
+  // The library picker reached the tray's limit.
+  static constexpr int kPickerMaxPhotoAlertTag = 0;
 
   BrowseViewController();
   ~BrowseViewController() override;
@@ -118,6 +124,27 @@ class BrowseViewController : public ui::ViewController,
   void startLoading(double delay, bool withIndicator);
   void pickingDone();
 
+  // ---- Picking limits and the library picker (tray/sources) ----
+  // A picture from the camera or a picker, taken into the queue when the tray, the queue and the pixel
+  // budget have room (saved to the album when it comes from the camera and the user asked for that);
+  // otherwise the refusal's alert is posted and nothing is queued.
+  bool takePickedImage(gfx::ImagePtr image, bool fromCamera);
+  // One limit alert at a time (3 tray, 4 count per picker, 5 pixels per picker); others are dropped.
+  void alertForPicker(int code);
+  bool alertingForPicker() const { return alertingForPicker_.load(); }
+  int64_t totalPickingMemory() const { return totalPickingMemory_; }
+  void setTotalPickingMemory(int64_t pixels) { totalPickingMemory_ = pixels; }
+  // Presents the library picker over the parent controller.
+  void openLibraryPicker();
+  // The library the picker reads (the shared one unless set).
+  void setPhotoLibrary(std::shared_ptr<media::PhotoLibrary> library) { assetLib_ = std::move(library); }
+  const std::string& lastAlbumPID() const { return lastAlbumPID_; }
+  double lastScrollOffsetY() const { return lastScrollOffsetY_; }
+  void assetPhotoPickerControllerNeedsMaxPhotoAlert(AssetPhotoPickerController& picker) override;
+  void assetPhotoPickerControllerDidCancel(AssetPhotoPickerController& picker) override;
+  void assetPhotoPickerContollerDidFinishPickingMediaWithAssets(
+      AssetPhotoPickerController& picker, const std::vector<LibraryPhotoAssetPtr>& assets) override;
+
   // ---- The tray's reports ----
   void contentSizeChangedScrollToBottom(gfx::Size size, bool scrollToBottom) override;
   void contentDeleted() override;
@@ -170,6 +197,11 @@ class BrowseViewController : public ui::ViewController,
   bool allowShaking_ = true;
   int lastRandomIndex_ = -1;
   std::shared_ptr<ui::ActivityIndicatorView> indicator_;
+  std::atomic<bool> alertingForPicker_{false};
+  int64_t totalPickingMemory_ = 0;
+  std::shared_ptr<media::PhotoLibrary> assetLib_;
+  std::string lastAlbumPID_;
+  double lastScrollOffsetY_ = 0;
 };
 
 }  // namespace quilt

@@ -41,9 +41,10 @@ class NavigationController : public ViewController, public NavigationBarDelegate
 
  protected:
   std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const override;
+  // For screens that are navigation controllers themselves and push their first controller later.
+  NavigationController() = default;
 
  private:
-  NavigationController() = default;
   gfx::Rect contentFrame();
   void showChildView(const std::shared_ptr<ViewController>& controller);
   // Slides from one child's view to another's; `forward` is a push.

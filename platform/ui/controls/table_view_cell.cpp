@@ -150,7 +150,11 @@ TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifi
 void TableViewCell::assemble() {
   if (assembled_) return;
   assembled_ = true;
-  insertSubview(contentView_, 0);
+  // A background given before the content was first asked for stays below it.
+  if (backgroundView_ && backgroundView_->superview().get() == this)
+    insertSubviewAbove(contentView_, backgroundView_);
+  else
+    insertSubview(contentView_, 0);
   contentView_->addSubview(imageView_);
   contentView_->addSubview(textLabel_);
   if (detailTextLabel_) contentView_->addSubview(detailTextLabel_);

@@ -203,3 +203,20 @@ TEST(TableViewControllerTest, IsTheTablesSourceAndClearsTheSelectionOnReturn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A background given to a new cell before anything asked for its content view stays below the content,
+// so the content's controls get their touches.
+TEST(TableViewCellTest, BackgroundGivenFirstStaysBelowTheContent) {
+  auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+  cell->setFrame({0, 0, 320, 79});
+  cell->setBackgroundView(std::make_shared<ui::View>());
+  auto control = std::make_shared<ui::View>(gfx::Rect{4, 4, 75, 75});
+  cell->contentView()->addSubview(control);
+  cell->layoutSubviews();
+  EXPECT_EQ(cell->hitTest({40, 40}, nullptr), control);
+  EXPECT_EQ(cell->subviews().front(), cell->backgroundView());
+}
+
+}  // namespace

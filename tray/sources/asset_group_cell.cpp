@@ -1,0 +1,31 @@
+#include "tray/sources/asset_group_cell.h"
+
+#include "foundation/ui/control_factories.h"
+#include "platform/graphics/font.h"
+#include "platform/ui/controls/image_view.h"
+
+namespace quilt {
+
+std::shared_ptr<AssetGroupCell> AssetGroupCell::initWithStyleReuseIdentifier(
+    ui::TableViewCellStyle style, const std::string& reuseIdentifier) {
+  auto cell = std::make_shared<AssetGroupCell>(style, reuseIdentifier);
+  auto background = std::make_shared<ui::View>();
+  background->setBackgroundColor(gfx::Color::clear());
+  cell->setBackgroundView(background);
+  cell->setAccessoryType(ui::TableViewCellAccessory::DisclosureIndicator);
+  return cell;
+}
+
+std::string AssetGroupCell::titleOfGroup(const AssetGroup& group) {
+  return group.album.name + " (" + std::to_string(group.album.photoCount) + ")";
+}
+
+void AssetGroupCell::addAssetGroup(const AssetGroup& group) {
+  contentView()->addSubview(std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 54, 54}, group.poster));
+  const double width = bounds().width();
+  contentView()->addSubview(makeLabel({66, (kDefaultRowHeight - 18) / 2, width - 66 - 25, 18},
+                                      titleOfGroup(group), gfx::Font::boldSystemFont(18),
+                                      gfx::TextAlignment::Left, gfx::Color::black(), std::nullopt));
+}
+
+}  // namespace quilt
