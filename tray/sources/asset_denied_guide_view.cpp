@@ -170,8 +170,7 @@ void AssetDeniedGuideView::setIconPath(std::string path) {
   setNeedsDisplay();
 }
 
-void AssetDeniedGuideView::draw(gfx::Context& context, const gfx::Rect& rect) {
-  ui::View::draw(context, rect);
+void AssetDeniedGuideView::draw(gfx::Context& context, const gfx::Rect&) {
   if (isSystemVersionAtLeast("6.0"))
     drawRectOnIOS6(context);
   else if (isSystemVersionAtLeast("5.0"))

@@ -6,6 +6,12 @@
 
 namespace quilt {
 
+namespace {
+
+constexpr double kTitleHeight = 24;
+
+}  // namespace
+
 std::shared_ptr<AssetGroupCell> AssetGroupCell::initWithStyleReuseIdentifier(
     ui::TableViewCellStyle style, const std::string& reuseIdentifier) {
   auto cell = std::make_shared<AssetGroupCell>(style, reuseIdentifier);
@@ -23,9 +29,10 @@ std::string AssetGroupCell::titleOfGroup(const AssetGroup& group) {
 void AssetGroupCell::addAssetGroup(const AssetGroup& group) {
   contentView()->addSubview(std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 54, 54}, group.poster));
   const double width = bounds().width();
-  contentView()->addSubview(makeLabel({66, (kDefaultRowHeight - 18) / 2, width - 66 - 25, 18},
-                                      titleOfGroup(group), gfx::Font::boldSystemFont(18),
-                                      gfx::TextAlignment::Left, gfx::Color::black(), std::nullopt));
+  // The 18-point line with room for its descenders, centred where an 18-point-high label would sit.
+  contentView()->addSubview(makeLabel(
+      {66, (kDefaultRowHeight - kTitleHeight) / 2, width - 66 - 25, kTitleHeight}, titleOfGroup(group),
+      gfx::Font::boldSystemFont(18), gfx::TextAlignment::Left, gfx::Color::black(), std::nullopt));
 }
 
 }  // namespace quilt
