@@ -20,10 +20,13 @@ void registerCameraSources(PhotoSourceRegistry& registry, CameraProvider camera)
   setCameraAvailabilityCheck([camera] { return camera && camera() != nullptr; });
   // The delegate of the screen that is up (only one can be).
   auto session = std::make_shared<std::shared_ptr<CameraPickingSession>>();
+  // Opened from the source menu, a camera starts with the whole pixel budget.
   registry.add(PhotoSourceType::Camera, [camera, session](BrowseViewController& tray) {
+    tray.setTotalPickingMemory(0);
     *session = openCamera(tray, camera(), 0, true);
   });
   registry.add(PhotoSourceType::MultiShot, [camera, session](BrowseViewController& tray) {
+    tray.setTotalPickingMemory(0);
     *session = openCamera(tray, camera(), MultiImagePickerController::kOptionMultiShot, true);
   });
 }
