@@ -20,6 +20,25 @@ constexpr size_t kKeptTiles = 160;
 constexpr double kDropHeight = 60;
 constexpr double kDropSeconds = 0.3;
 
+// A tile is at most this many pixels on an edge (256, or 512 for sharp screens, is usual).
+constexpr uint32_t kMaxTileEdge = 1024;
+
+// The tile's picture, or why not. A PNG header that claims more than a tile's size is refused before
+// decoding (a few kilobytes of PNG can claim gigabytes of pixels); a JPEG decodes at a DCT scale near the
+// tile's size.
+tl::expected<gfx::ImagePtr, std::string> decodeTile(const std::vector<uint8_t>& bytes) {
+  static constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() >= 24 && std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
+    const auto big = [&](size_t at) {
+      return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
+             bytes[at + 3];
+    };
+    if (big(16) > kMaxTileEdge || big(20) > kMaxTileEdge)
+      return tl::unexpected(std::string("larger than a tile"));
+  }
+  return gfx::decodeImage(bytes.data(), bytes.size(), static_cast<int>(kMaxTileEdge) / 2);
+}
+
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
@@ -96,6 +115,7 @@ void MapPinView::touchesEnded(const ui::TouchSet& touches, const ui::Event& even
 
 MapView::MapView(const gfx::Rect& frame) : ui::View(frame) {
   setClipsToBounds(true);
+  setMultipleTouchEnabled(true);
   setBackgroundColor(kGridLooks[0].ground);
 }
 
@@ -222,7 +242,7 @@ void MapView::tileFinished(const TileKey& key, const net::HttpResult& result) {
     core::log(
         "map: tile %d/%d/%d not loaded (%s)", key.zoom, key.x, key.y,
         result ? ("status " + std::to_string(result->statusCode)).c_str() : result.error().message.c_str());
-  } else if (auto image = gfx::decodeImage(tile.bytes.data(), tile.bytes.size())) {
+  } else if (auto image = decodeTile(tile.bytes)) {
     tile.image = *image;
   } else {
     tile.failed = true;
@@ -294,11 +314,38 @@ void MapView::layoutSubviews() {
   }
 }
 
-void MapView::touchesBegan(const ui::TouchSet& touches, const ui::Event&) {
-  dragging_ = touches.size() == 1;
+namespace {
+
+// The distance between the first two fingers of the view's touches, or 0.
+double fingerDistance(const ui::Event& event, const ui::View* view) {
+  const ui::TouchSet touches = event.touchesForView(view);
+  if (touches.size() < 2) return 0;
+  const gfx::Point a = touches[0]->locationInView(view), b = touches[1]->locationInView(view);
+  return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-void MapView::touchesMoved(const ui::TouchSet& touches, const ui::Event&) {
+}  // namespace
+
+void MapView::touchesBegan(const ui::TouchSet&, const ui::Event& event) {
+  pinchDistance_ = fingerDistance(event, this);
+  pinchZoom_ = zoom_;
+  dragging_ = pinchDistance_ == 0;
+}
+
+void MapView::touchesMoved(const ui::TouchSet& touches, const ui::Event& event) {
+  if (pinchDistance_ > 0) {
+    // Every doubling of the fingers' distance is one level in; every halving one level out.
+    const double distance = fingerDistance(event, this);
+    if (distance <= 0) return;
+    const int zoom = std::clamp(
+        pinchZoom_ + static_cast<int>(std::lround(std::log2(distance / pinchDistance_))), kMinZoom, kMaxZoom);
+    if (zoom == zoom_) return;
+    zoom_ = zoom;
+    requestTiles();
+    setNeedsDisplay();
+    setNeedsLayout();
+    return;
+  }
   if (!dragging_ || touches.empty()) return;
   const gfx::Point now = touches.front()->locationInView(this),
                    before = touches.front()->previousLocationInView(this);
@@ -308,6 +355,11 @@ void MapView::touchesMoved(const ui::TouchSet& touches, const ui::Event&) {
   GeoCoordinate center = coordinateAtWorldPoint(moved, zoom_);
   center.longitude = std::remainder(center.longitude, 360.0);
   setCenterCoordinate(center);
+}
+
+void MapView::touchesEnded(const ui::TouchSet&, const ui::Event&) {
+  pinchDistance_ = 0;
+  dragging_ = false;
 }
 
 void MapView::addAnnotation(const std::shared_ptr<MapAnnotation>& annotation) {

@@ -1,4 +1,5 @@
-// A map drawn from square web-map tiles: a region shown in one of three styles, panned with a finger, with
+// A map drawn from square web-map tiles: a region shown in one of three styles, panned with a finger and
+// zoomed a level at a time by pinching, with
 // pins (draggable when asked) on its annotations. Each style's tiles come from a URL template with "{z}",
 // "{x}" and "{y}" in it; a style without a template draws an offline grid instead, so the map reaches the
 // network only where it was told where to. Tiles are fetched on the main loop's HTTP connections and kept
@@ -102,6 +103,7 @@ class MapView : public ui::View {
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
   void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
   void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
+  void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
 
  private:
   struct Tile {
@@ -134,6 +136,9 @@ class MapView : public ui::View {
   std::vector<std::shared_ptr<MapAnnotation>> annotations_;
   std::vector<std::shared_ptr<MapPinView>> pins_;
   bool dragging_ = false;
+  // A pinch: the fingers' first distance and the zoom level then; 0 when no pinch is under way.
+  double pinchDistance_ = 0;
+  int pinchZoom_ = 0;
 };
 
 }  // namespace media

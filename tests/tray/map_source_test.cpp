@@ -38,6 +38,13 @@ class MapSourceTest : public TrayScreen {
         [this](const net::HttpServerRequest& request, net::LoopbackHttpServer::Responder respond) {
           if (request.path.rfind("/tiles/", 0) == 0 || request.path.rfind("/sat/", 0) == 0) {
             tilePaths.push_back(request.path);
+            if (!hostileTiles.empty()) {
+              const auto& [status, body] = hostileTiles[tilePaths.size() % hostileTiles.size()];
+              net::HttpServerResponse response;
+              response.status = status;
+              response.body = body;
+              return respond(response);
+            }
             net::HttpServerResponse response;
             response.headers = {{"Content-Type", "image/png"}};
             response.body = tilePNG;
@@ -99,6 +106,7 @@ class MapSourceTest : public TrayScreen {
   std::unique_ptr<net::LoopbackHttpServer> server;
   std::vector<uint8_t> tilePNG;
   std::vector<std::string> tilePaths, geocoderQueries;
+  std::vector<std::pair<int, std::vector<uint8_t>>> hostileTiles;  // (status, body) in turn, when set
   std::string geocoderReply = "200,4,48.5,2.25,1 Rue Example";
   int geocoderStatus = 200;
   bool holdGeocoder = false;
@@ -259,6 +267,25 @@ TEST_F(MapSourceTest, ADraggedPinMovesItsPlace) {
   EXPECT_LT(annotation->coordinate().latitude, before.latitude) << "moved south";
 }
 
+TEST_F(MapSourceTest, PinchingZoomsALevelPerDoublingAndPanningMovesTheCentre) {
+  auto controller = open();
+  ASSERT_TRUE(controller);
+  MapImportView& view = *controller->mapKitView();
+  settle(view);
+  media::MapView& map = *view.mapView();
+  const gfx::Point middle = map.convertRectToView(map.bounds(), nullptr).center();
+  const int zoom = map.zoomLevel();
+  host->pinch(middle, 60, 130);
+  EXPECT_EQ(map.zoomLevel(), zoom + 1);
+  host->pinch(middle, 160, 38);
+  EXPECT_EQ(map.zoomLevel(), zoom - 1);
+  const media::GeoCoordinate before = map.centerCoordinate();
+  host->drag({middle.x + 50, middle.y}, {middle.x - 50, middle.y});
+  EXPECT_GT(map.centerCoordinate().longitude, before.longitude) << "dragging left shows what lies east";
+  EXPECT_NEAR(map.centerCoordinate().latitude, before.latitude, 1e-9);
+  settle(view);
+}
+
 TEST_F(MapSourceTest, EachStyleHasItsOwnTilesAndAStyleWithoutTilesDrawsTheGrid) {
   auto controller = open();
   ASSERT_TRUE(controller);
@@ -275,6 +302,47 @@ TEST_F(MapSourceTest, EachStyleHasItsOwnTilesAndAStyleWithoutTilesDrawsTheGrid) 
   EXPECT_EQ(view.mapView()->mapType(), media::MapType::Hybrid);
   settle(view);
   EXPECT_EQ(tilePaths.size(), requests) << "no template, no request";
+}
+
+TEST_F(MapSourceTest, TilesThatAreNoPicturesLeaveTheGridAndTheLoadingEnds) {
+  const std::vector<uint8_t> png = tilePNG;
+  std::vector<uint8_t> truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
+  // A PNG whose header claims 100000 x 100000 pixels.
+  std::vector<uint8_t> huge = png;
+  for (size_t at : {16, 20}) {
+    huge[at] = 0x00;
+    huge[at + 1] = 0x01;
+    huge[at + 2] = 0x86;
+    huge[at + 3] = 0xA0;
+  }
+  const std::string text = "<html>not a tile</html>";
+  hostileTiles = {{200, truncated},
+                  {200, huge},
+                  {200, {}},
+                  {200, {text.begin(), text.end()}},
+                  {404, png},
+                  {500, {}},
+                  {200, {0xFF, 0xD8, 0xFF, 0xE0, 0x00}}};
+  auto controller = open();
+  ASSERT_TRUE(controller);
+  MapImportView& view = *controller->mapKitView();
+  settle(view);
+  // Panning westwards asks for more tiles until every kind of reply has been served.
+  for (int i = 0; i < 4 && tilePaths.size() <= hostileTiles.size(); ++i) {
+    host->drag({300, 300}, {20, 300});
+    settle(view);
+  }
+  EXPECT_GT(tilePaths.size(), hostileTiles.size());
+  EXPECT_FALSE(controller->indicator()->isAnimating());
+  const gfx::ImagePtr snapshot = view.makeMapImageAtScale(1);
+  ASSERT_TRUE(snapshot);
+  int ground = 0;
+  for (double x : {23.0, 87.0, 151.0, 215.0, 279.0})
+    for (double y : {21.0, 85.0, 149.0, 213.0}) {
+      EXPECT_FALSE(pixelNear(snapshot, {x, y}, 0x2EA6A1)) << "no tile drawn at " << x << ", " << y;
+      ground += static_cast<bool>(pixelNear(snapshot, {x, y}, 0xFAF7F0, 12));
+    }
+  EXPECT_GT(ground, 10) << "the offline grid stands in";
 }
 
 TEST_F(MapSourceTest, WithoutALocationThePinButtonsStayHiddenAndDoneStillWorks) {
