@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "editor/editor_tool_tags.h"
+#include "editor/guide_view.h"
 #include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
 #include "foundation/defaults_keys.h"
@@ -106,9 +107,19 @@ void EditorController::buildStageControllers(double height) {
     });
   });
 
-  // The share screen joins here once the program has it; until then the stage is a plain view.
-  shareView_ = std::make_shared<ui::View>(gfx::Rect(0, kStageBarHeight, kWidth, height - kStageBarHeight));
-  core::log("The share screen is not available: the Share stage shows an empty view");
+  shareScreen_ = ShareViewController::create();
+  shareScreen_->setParentController(self());
+  shareScreen_->setDelegate(std::static_pointer_cast<ShareViewControllerDelegate>(self()));
+  // Completion messages show in the editor's guide balloon, which the share screen (below the editor) cannot
+  // make itself.
+  shareScreen_->setGuideMessagePresenter(
+      [](const std::shared_ptr<ui::View>& over, const std::string& message) {
+        auto guide = GuideView::initWithFrameMessageEffect(over->bounds(), message, false);
+        guide->disableInterrupt();
+        guide->addToSuperviewWithAnimationDelayDuration(over, true, 0, 2.5);
+      });
+  shareScreen_->initViewWithFrame(gfx::Rect(0, kStageBarHeight, kWidth, height - kStageBarHeight));
+  shareView_ = shareScreen_->view();
 }
 
 void EditorController::buildProgressOverlay() {
@@ -328,6 +339,7 @@ void EditorController::showShareStage(EditorStage from) {
     root->addSubview(shareView_);
   // The share buttons come in after the stage has settled when it came from the tray.
   const double delay = from == EditorStage::Shake ? kShareButtonsDelayFromShake : 0;
+  shareScreen_->showButtonsWithDelay(true, delay, nullptr);
   std::weak_ptr<EditorController> weak = self();
   core::RunLoop::main().performAfterDelay(
       delay,
@@ -341,6 +353,8 @@ void EditorController::showShareStage(EditorStage from) {
 
 void EditorController::hideShareStage() {
   canvasPaintor_->canvasView()->redrawForExport(false);
+  // The buttons go at once; the view leaves with them.
+  shareScreen_->showButtonsWithDelay(false, 0, nullptr);
   shareView_->removeFromSuperview();
 }
 

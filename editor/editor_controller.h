@@ -24,6 +24,8 @@
 #include "platform/core/notification_center.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/view_controller.h"
+#include "share/share_view_controller.h"
+#include "share/share_view_controller_delegate.h"
 #include "tray/browse_view_controller.h"
 
 namespace quilt {
@@ -36,7 +38,8 @@ class EditorController : public ui::ViewController,
                          public MBProgressHUDDelegate,
                          public PatternPickerControllerDelegate,
                          public StickerPickerControllerDelegate,
-                         public ui::AlertViewDelegate {
+                         public ui::AlertViewDelegate,
+                         public ShareViewControllerDelegate {
  public:
   // Alert tags.
   static constexpr int kReturnHomeAlert = 1;
@@ -78,6 +81,7 @@ class EditorController : public ui::ViewController,
   const std::shared_ptr<CanvasViewController>& canvasPaintor() const { return canvasPaintor_; }
   // The Share stage's view.
   const std::shared_ptr<ui::View>& shareView() const { return shareView_; }
+  const std::shared_ptr<ShareViewController>& shareScreen() const { return shareScreen_; }
   EditorBars& bars() { return *bars_; }
   const std::shared_ptr<MBProgressHUD>& progress() const { return progress_; }
 
@@ -93,7 +97,7 @@ class EditorController : public ui::ViewController,
   // The Instant type's text box: appended to the page's items.
   void addInstantDefaultBalloon(Page& page);
   void returnHome();
-  void requestGoToGallery();
+  void requestGoToGallery() override;
 
   // StageBarDelegate
   bool stageBarCanChangeToStage(int stage) override;
@@ -142,10 +146,10 @@ class EditorController : public ui::ViewController,
   // The share screen's requests: the image to save (the settings' edge), the image for a share target,
   // whether the work has its gallery entry, saving it there (as a new entry or over its own) and the page's
   // background colour. Images are rendered on a worker while the overlay shows; null when none could be.
-  gfx::ImagePtr requestSaveImagePNG(int shareTarget, bool png);
-  gfx::ImagePtr requestShareImage(int shareTarget);
-  bool requestIsInGallery() const;
-  void requestSaveToGallery(bool asNew);
+  gfx::ImagePtr requestSaveImage(int kind, bool png) override;
+  gfx::ImagePtr requestShareImage(int shareTarget) override;
+  bool requestIsInGallery() override;
+  void requestSaveToGallery(bool asNew) override;
   std::optional<gfx::Color> requestBackgroundColor() const;
   // The "save" notification of the program's termination: the work is kept for the next start (removed
   // when the tray is empty).
@@ -206,7 +210,8 @@ class EditorController : public ui::ViewController,
   std::shared_ptr<ui::View> contentView_;
   std::shared_ptr<BrowseViewController> photoBrowser_;
   std::shared_ptr<CanvasViewController> canvasPaintor_;
-  std::shared_ptr<ui::View> shareView_;
+  std::shared_ptr<ShareViewController> shareScreen_;
+  std::shared_ptr<ui::View> shareView_;  // the share screen's view
   std::unique_ptr<EditorBars> bars_;
   EditorColors colors_;
   std::shared_ptr<MBProgressHUD> progress_;

@@ -78,7 +78,7 @@ void EditorController::discardWork() {
     core::log("The saved work was not removed: %s", removed.error().c_str());
 }
 
-gfx::ImagePtr EditorController::requestSaveImagePNG(int, bool png) {
+gfx::ImagePtr EditorController::requestSaveImage(int, bool png) {
   const BrowseView& tray = *photoBrowser_->browseView();
   return renderSaveImage(RenderSource{canvasPaintor_->canvasView()->page(), photoType_, tray.paperSubType(),
                                       trayPhotoPaths(tray)},
@@ -92,7 +92,7 @@ gfx::ImagePtr EditorController::requestShareImage(int shareTarget) {
                           shareTarget, progress_);
 }
 
-bool EditorController::requestIsInGallery() const {
+bool EditorController::requestIsInGallery() {
   const auto& page = canvasPaintor_->canvasView()->page();
   return page && page->isInGallery();
 }

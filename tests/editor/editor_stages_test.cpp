@@ -7,13 +7,18 @@
 #include "foundation/defaults_access.h"
 #include "foundation/localized_text.h"
 #include "foundation/text_format.h"
+#include "share/share_targets.h"
 #include "tests/editor/editor_screen_fixture.h"
 
 namespace editor_test {
 namespace {
 
 using quilt::EditorStage;
+using quilt::kShareGallery;
+using quilt::kShareMail;
+using quilt::kSharePhotoLibrary;
 using quilt::PhotoType;
+using quilt::ShareViewControllerDelegate;
 using quilt::StageBar;
 
 using EditorStagesTest = EditorScreen;
@@ -61,6 +66,20 @@ TEST_F(EditorStagesTest, StagesChangeThroughTheStageBarWithTheTraysPage) {
   EXPECT_EQ(editor->shareView()->frame(), gfx::Rect(0, 44, 320, 480 - 44));
   EXPECT_LT(indexIn(*root, editor->shareView()), indexIn(*root, editor->progress()))
       << "the rendering overlay stays on top";
+  // The stage is the share screen, answered by the editor, its device buttons popping in.
+  ASSERT_TRUE(editor->shareScreen());
+  EXPECT_EQ(editor->shareScreen()->view(), editor->shareView());
+  EXPECT_EQ(editor->shareScreen()->delegate().get(), static_cast<ShareViewControllerDelegate*>(editor.get()));
+  host->advance(2);
+  for (int code : {kShareMail, kSharePhotoLibrary, kShareGallery}) {
+    auto button = editor->shareScreen()->buttonForCode(code);
+    ASSERT_TRUE(button) << code;
+    bool inShareView = false;
+    for (auto view = button->superview(); view && !inShareView; view = view->superview())
+      inShareView = view == editor->shareView();
+    EXPECT_TRUE(inShareView) << code;
+    EXPECT_FALSE(button->isHidden()) << code;
+  }
   EXPECT_EQ(editor->bars().metaButton()->titleForState(ui::ControlStateNormal),
             quilt::formatText(quilt::localizedText("META_CAPTION_IMAGES"), {"GridPhoto", "Square", "4"}));
   EXPECT_TRUE(canvas().disableEditing());

@@ -94,7 +94,7 @@ TEST_F(EditorWorkTest, TheShareScreensRequestsRenderAndSaveTheWork) {
   ASSERT_TRUE(square);
   EXPECT_EQ(square->pixelWidth(), 612);
   quilt::setObjectDefault(quilt::kSaveQualityKey, core::Value("Middle"));
-  auto saved = editor->requestSaveImagePNG(0, true);
+  auto saved = editor->requestSaveImage(0, true);
   quilt::setObjectDefault(quilt::kSaveQualityKey, std::nullopt);
   ASSERT_TRUE(saved);
   EXPECT_EQ(std::max(saved->pixelWidth(), saved->pixelHeight()), 640);
