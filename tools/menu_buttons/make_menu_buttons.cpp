@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr const char* kInk = "#2B2B2B";
-constexpr const char* kPaper = "#FAF7F0";
 constexpr const char* kCoral = "#F2665A";
 constexpr const char* kTeal = "#2FA7A0";
 constexpr const char* kSun = "#F6C445";
