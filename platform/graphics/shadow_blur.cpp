@@ -61,8 +61,21 @@ class BoxDivider {
 };
 
 // The passes' loops are widened to whatever vectors the processor has; with 256-bit ones the blur takes
-// about two thirds of the time.
+// about two thirds of the time. Not under the thread sanitizer: the clones' resolver runs while the program
+// is being loaded, before the sanitizer's runtime is ready, and its instrumented entry crashes there.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUILT_NO_FUNCTION_CLONES
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define QUILT_NO_FUNCTION_CLONES
+#endif
+#ifdef QUILT_NO_FUNCTION_CLONES
+#define QUILT_BLUR_CLONES
+#else
 #define QUILT_BLUR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
 
 // Boxes up to this radius are summed directly, a shifted row at a time, which vectorises; wider ones
 // keep a running sum.
