@@ -240,7 +240,7 @@ void ShareViewController::showWiFiExportPanel(const gfx::ImagePtr& image, const 
   wifiBGView_ = std::make_shared<ui::View>(gfx::Rect(0, 0, kScreenWidth, h));
   wifiBGView_->setBackgroundColor(gfx::Color::white(0.5));
   parent->addSubview(wifiBGView_);
-  const gfx::Size pixels(image->size().width * image->scale(), image->size().height * image->scale());
+  const gfx::Size pixels{image->size().width * image->scale(), image->size().height * image->scale()};
   wifiExportView_ = wifi::WIFIExportView::initWithFrame({0, h, kScreenWidth, kWiFiPanelHeight}, pixels,
                                                         imagePath, thumbPath, thumb2XPath);
   wifiExportView_->setDelegate(std::static_pointer_cast<wifi::WIFIExportViewDelegate>(self()));

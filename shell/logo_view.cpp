@@ -50,7 +50,7 @@ std::shared_ptr<LogoView> LogoView::create(const gfx::Rect& frame) {
 LogoView::LogoView(const gfx::Rect& frame) : ui::View(frame) {}
 
 void LogoView::build() {
-  setBackgroundColor(gfx::Color(0, 0, 0, 0.3));
+  setBackgroundColor(gfx::Color{0, 0, 0, 0.3});
 
   bgView_ = imageViewNamedInFrame("bgBanner.png", {4, isTallPhone() ? 292.0 : 248.0, 312, 210});
   bgView_->setUserInteractionEnabled(true);

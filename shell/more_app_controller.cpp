@@ -60,7 +60,7 @@ std::shared_ptr<ui::TableViewCell> MoreAppController::makeCellAtRow(int row, con
   content->addSubview(picture);
   content->addSubview(rowLabel(7, title, "Arial-BoldMT", 18, gfx::Color::black()));
   content->addSubview(rowLabel(30, desc, "ArialMT", 13, gfx::Color::black()));
-  content->addSubview(rowLabel(48, desc2, "Arial-ItalicMT", 13, gfx::Color(0, 0, 1, 1)));
+  content->addSubview(rowLabel(48, desc2, "Arial-ItalicMT", 13, gfx::Color{0, 0, 1, 1}));
   return cell;
 }
 

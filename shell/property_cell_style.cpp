@@ -5,7 +5,7 @@
 namespace quilt {
 
 gfx::Color settingsLightGrey() {
-  return gfx::Color(2.0 / 3, 2.0 / 3, 2.0 / 3, 1);
+  return gfx::Color{2.0 / 3, 2.0 / 3, 2.0 / 3, 1};
 }
 
 gfx::Color settingsGold() {
@@ -24,7 +24,7 @@ std::shared_ptr<ui::Label> makeSettingsValueLabel(const gfx::Rect& frame) {
   auto label = std::make_shared<ui::Label>(frame);
   label->setTextAlignment(gfx::TextAlignment::Right);
   label->setFont(gfx::Font::named("Helvetica-Oblique", 14));
-  label->setTextColor(gfx::Color(0.5, 0.5, 0.5, 1));
+  label->setTextColor(gfx::Color{0.5, 0.5, 0.5, 1});
   label->setBackgroundColor(gfx::Color::clear());
   return label;
 }

@@ -154,7 +154,7 @@ std::shared_ptr<ui::View> PropertyController::viewForHeaderInSection(ui::TableVi
   auto label = std::make_shared<ui::Label>(gfx::Rect{0, section == 0 ? 5.0 : 0.0, 300, 30});
   label->setText(localizedText(kUserDefaultsKeys[section]));
   label->setFont(gfx::Font::boldSystemFont(16));
-  label->setTextColor(gfx::Color(0.85, 0.85, 0.85, 1));
+  label->setTextColor(gfx::Color{0.85, 0.85, 0.85, 1});
   label->setBackgroundColor(gfx::Color::clear());
   band->addSubview(label);
   return header;

@@ -61,7 +61,7 @@ void PropertyView::createUI() {
   controller_ = ui::NavigationController::create(tableController_);
   auto bar = controller_->navigationBar();
   bar->setBarStyle(ui::BarStyle::Black);
-  bar->setTintColor(gfx::Color(1.0 / 3, 1.0 / 3, 1.0 / 3, 1));
+  bar->setTintColor(gfx::Color{1.0 / 3, 1.0 / 3, 1.0 / 3, 1});
   bar->setTranslucent(false);
   auto navigationView = controller_->view();
   navigationView->setFrame(bounds());

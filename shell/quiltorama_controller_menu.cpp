@@ -24,7 +24,7 @@ constexpr double kLogoLightAlpha = 0.7;
 constexpr double kGalleryGrowX = -40;
 constexpr double kGalleryGrowY = 55;
 
-const gfx::Color kVersionColor = gfx::Color(0, 0, 0, 0.2);
+const gfx::Color kVersionColor = gfx::Color{0, 0, 0, 0.2};
 
 }  // namespace
 

@@ -169,7 +169,7 @@ TEST_F(EditorBarsTest, ColourSwatchesShowTheirColourInsideABlackPlate) {
   for (int k = 2; k <= 11; ++k) {
     auto image = buttons[k - 1]->imageForState(ui::ControlStateNormal);
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->size(), gfx::Size(50, 50));
+    EXPECT_EQ(image->size(), (gfx::Size{50, 50}));
     EXPECT_EQ(image->pixelWidth(), 100);
     cairo_surface_flush(image->surface());
     auto pixel = [&](int x, int y) {

@@ -93,7 +93,7 @@ TEST(ShareArt, ServicePanelBackgroundsAreThereForEveryServiceName) {
         "Wordpress", "Tistory", "naver", "Fc2", "Egloos", "Flickr", "Picasa"}) {
     const std::string file = std::string("bg") + name + ".png";
     ASSERT_TRUE(inBundleAtBothScales(file));
-    EXPECT_EQ(gfx::bundleImage(builtBundle(), file, 2)->size(), gfx::Size(320, 480)) << file;
+    EXPECT_EQ(gfx::bundleImage(builtBundle(), file, 2)->size(), (gfx::Size{320, 480})) << file;
   }
 }
 
@@ -101,7 +101,7 @@ TEST(ShareArt, ShareScreenButtonsHaveTheSizeOfTheirFrames) {
   for (int code = 0; code < quilt::kShareCodeCount; ++code) {
     const std::string name = quilt::kShareImageNames[static_cast<size_t>(code)];
     ASSERT_TRUE(inBundleAtBothScales(name));
-    const gfx::Size expected = code < quilt::kDeviceTargetCount ? gfx::Size(72, 84) : gfx::Size(147, 35);
+    const gfx::Size expected = code < quilt::kDeviceTargetCount ? (gfx::Size{72, 84}) : (gfx::Size{147, 35});
     EXPECT_EQ(gfx::bundleImage(builtBundle(), name, 1)->size(), expected) << name;
   }
 }

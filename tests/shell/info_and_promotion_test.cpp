@@ -39,13 +39,13 @@ class InfoPagesTest : public HomeScreenTest {
 TEST_F(InfoPagesTest, OpensOnTheOverviewAtTheTopWithoutTheHomePageButton) {
   EXPECT_EQ(info->stage(), 0);
   EXPECT_TRUE(info->homePageButton()->isHidden());
-  EXPECT_EQ(info->scrollView()->contentOffset(), gfx::Point(0, 0));
+  EXPECT_EQ(info->scrollView()->contentOffset(), (gfx::Point{0, 0}));
   EXPECT_EQ(info->stageBar()->stage(), -1);
   const auto picture = info->imageView()->image();
   ASSERT_TRUE(picture) << quilt::localizedText("INFO_HOME_IMAGE");
   // The picture is taller than the page: it scrolls.
   EXPECT_GT(picture->size().height, info->scrollView()->bounds().height());
-  EXPECT_EQ(info->scrollView()->contentSize(), gfx::Size(320, picture->size().height));
+  EXPECT_EQ(info->scrollView()->contentSize(), (gfx::Size{320, picture->size().height}));
 }
 
 TEST_F(InfoPagesTest, StagesShowTheirPagesFromTheTop) {
@@ -56,14 +56,14 @@ TEST_F(InfoPagesTest, StagesShowTheirPagesFromTheTop) {
     tapStage(tag);
     EXPECT_EQ(info->stage(), page);
     EXPECT_EQ(info->stageBar()->stage(), page - 1);
-    EXPECT_EQ(info->scrollView()->contentOffset(), gfx::Point(0, 0)) << page;
+    EXPECT_EQ(info->scrollView()->contentOffset(), (gfx::Point{0, 0})) << page;
     EXPECT_FALSE(info->homePageButton()->isHidden());
     ASSERT_TRUE(info->imageView()->image()) << page;
   }
   // The same stage again changes nothing: the page stays where it was scrolled.
   info->scrollView()->setContentOffset({0, 120});
   tapStage(quilt::StageBar::kShareTag);
-  EXPECT_EQ(info->scrollView()->contentOffset(), gfx::Point(0, 120));
+  EXPECT_EQ(info->scrollView()->contentOffset(), (gfx::Point{0, 120}));
 }
 
 TEST_F(InfoPagesTest, SettingAndHomePageButtonsAndClosing) {
