@@ -10,6 +10,7 @@
 #include "platform/core/device_profile.h"
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
+#include "platform/core/run_loop.h"
 #include "platform/core/user_defaults.h"
 #include "platform/graphics/image_codecs.h"
 #include "platform/host/headless/headless_host.h"
@@ -206,9 +207,18 @@ class CaptureTest : public ExportPanelTest {
       GTEST_SKIP() << "needs the " << screenHeight() << "-point device profile";
     ExportPanelTest::SetUp();
   }
+  // The address look-up and the announcement answer on the main loop, the look-up from a thread of its own:
+  // both must have arrived before the fixed texts are set, or a late answer replaces them in the capture.
+  template <typename Panel>
+  static void waitForTheNetworkAnswers(const Panel& panel) {
+    core::RunLoop& loop = core::RunLoop::main();
+    ASSERT_TRUE(loop.runUntil([&] { return !panel->labelIP()->text().empty(); }, 20));
+    loop.runUntil([&] { return !panel->labelAnnouncement()->text().empty(); }, 2);
+  }
   void captureImportPanel() {
     auto panel = wifi::WIFIImportView::initWithFrameAvailableCount(panelFrame(), 5);
     show(panel);
+    waitForTheNetworkAnswers(panel);
     panel->labelIP()->setText("http://192.168.1.20:8080\n");
     panel->labelAnnouncement()->setText(quilt::localizedText("WIFI_NOT_PUBLISHED"));
     core::NotificationCenter::defaultCenter().post(wifi::kNewFileUploaded,
@@ -217,6 +227,7 @@ class CaptureTest : public ExportPanelTest {
   }
   void captureExportPanel() {
     auto panel = openPanel();
+    waitForTheNetworkAnswers(panel);
     panel->labelIP()->setText("http://192.168.1.20:8080\n");
     panel->labelAnnouncement()->setText(quilt::localizedText("WIFI_NOT_PUBLISHED"));
     EXPECT_TRUE(matches("export_panel"));
