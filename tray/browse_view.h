@@ -94,8 +94,9 @@ class BrowseView : public ui::View, public ui::AlertViewDelegate {
   // ---- Fields ----
   const std::vector<std::shared_ptr<PhotoNode>>& photos() const { return photos_; }
   void setPhotos(std::vector<std::shared_ptr<PhotoNode>> photos);
-  // The photo type of the last run (or of the restored archive).
+  // The photo type of the last run (or of the restored archive, or as set for a work made without a run).
   std::optional<PhotoType> photoType() const { return photoType_; }
+  void setPhotoType(std::optional<PhotoType> photoType) { photoType_ = photoType; }
   // Nothing until a paper is chosen.
   std::optional<PaperType> paperType() const { return paperType_; }
   void setPaperType(std::optional<PaperType> paperType) { paperType_ = paperType; }

@@ -1,6 +1,6 @@
 // What the gallery looks like, compared with stored captures on both phone heights: the strip of works,
-// a work's panel and the chooser. QUILT_UPDATE_FIXTURES=1 writes the captures anew; look at them before
-// committing.
+// a work's panel, the chooser and a sample work. QUILT_UPDATE_FIXTURES=1 writes the captures anew; look at
+// them before committing.
 #include <gtest/gtest.h>
 
 #include "foundation/defaults_access.h"
@@ -11,7 +11,7 @@ namespace {
 
 class GalleryCaptures : public shell_test::GalleryTest {
  protected:
-  // Three works, the middle one in focus; the names carry the phone's height.
+  // Three works (and the samples), the middle work in focus; the names carry the phone's height.
   void captureAll(const std::string& suffix) {
     shell_test::makeWork(0, "First light", 2);
     shell_test::makeWork(1, "Harbour walk", 4);
@@ -31,6 +31,13 @@ class GalleryCaptures : public shell_test::GalleryTest {
     shell_test::tapView(host, album->counter());
     settle();
     EXPECT_TRUE(matchesFixture(host.captureScreen(), "shell/gallery_chooser" + suffix));
+
+    // The first sample work, chosen in the chooser.
+    auto chooser = std::dynamic_pointer_cast<quilt::AlbumPickingController>(album->presentedViewController());
+    ASSERT_TRUE(chooser);
+    shell_test::tapView(host, chooser->thumbnailButton(album->list().workCount()));
+    settle();
+    EXPECT_TRUE(matchesFixture(host.captureScreen(), "shell/gallery_sample" + suffix));
   }
 };
 

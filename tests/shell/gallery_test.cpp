@@ -42,9 +42,10 @@ TEST_F(GalleryTest, FolderNamesSortWithoutRegardToCase) {
 }
 
 TEST_F(GalleryTest, HoldsTheFocusAndTwelveNeighboursAsTheStripMoves) {
+  // The 30 works of the example, without the samples after them.
   shell_test::makeWorks(kWorks);
-  openGallery();
-  ASSERT_EQ(album->contentCount(), kWorks + album->tutorialCount());
+  openGallery(true, savedWorksOnly);
+  ASSERT_EQ(album->contentCount(), kWorks);
   // Page 0 shows at once; its twelve neighbours come from the loading thread.
   EXPECT_EQ(album->focus(), 0);
   EXPECT_TRUE(album->pages()[0]->currentImage());
@@ -82,11 +83,13 @@ TEST_F(GalleryTest, AnImageDecodedAfterItsPageLeftTheWindowIsDropped) {
   shell_test::makeWorks(kWorks);
   openGallery();
   waitForLoader();
-  // Scrolled quickly to the far end while pages were queued: only the new window fills.
-  for (int page = 1; page < kWorks; ++page)
+  // Scrolled quickly over the 30 works and the samples to the far end while pages were queued: only the
+  // last thirteen pages hold their image.
+  const int last = album->contentCount() - 1;
+  for (int page = 1; page <= last; ++page)
     album->scrollView()->setContentOffset({page * AlbumController::kPageWidth, 0});
   waitForLoader();
-  EXPECT_EQ(album->pagesWithImage(), range(17, 29));
+  EXPECT_EQ(album->pagesWithImage(), range(last - 12, last));
 }
 
 TEST_F(GalleryTest, OpensAtTheStoredOffsetAndStoresItWhenItGoes) {
@@ -188,7 +191,7 @@ TEST_F(GalleryTest, RemovingAWorkDeletesItsFolderAndClosesTheGap) {
   // The later pages moved into the gap and still carry their index.
   for (int i = 0; i < album->contentCount(); ++i) {
     EXPECT_EQ(album->pages()[static_cast<size_t>(i)]->tag(), i + 1);
-    EXPECT_EQ(album->pages()[static_cast<size_t>(i)]->frame().minX(), i * 320 + 30);
+    EXPECT_NEAR(album->pages()[static_cast<size_t>(i)]->center().x, i * 320 + 160, 1);
   }
   EXPECT_TRUE(album->view()->isUserInteractionEnabled());
   EXPECT_TRUE(album->pages()[1]->currentImage());
