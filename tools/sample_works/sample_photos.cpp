@@ -151,6 +151,10 @@ void drawGarden(gfx::Context& c, Dice& dice, double w, double h) {
   flowers(c, dice, w, h, 0, 140);
 }
 
+// In the order of Scene.
+using Recipe = void (*)(gfx::Context&, Dice&, double, double);
+constexpr Recipe recipes[] = {drawSeaside, drawMeadow, drawMountains, drawSunset, drawCity, drawGarden};
+
 }  // namespace
 
 gfx::ImagePtr drawScene(Scene scene, unsigned seed, int width, int height) {
@@ -158,26 +162,7 @@ gfx::ImagePtr drawScene(Scene scene, unsigned seed, int width, int height) {
   gfx::Context& c = drawing.context();
   Dice dice(seed);
   const double w = width, h = height;
-  switch (scene) {
-    case Scene::Seaside:
-      drawSeaside(c, dice, w, h);
-      break;
-    case Scene::Meadow:
-      drawMeadow(c, dice, w, h);
-      break;
-    case Scene::Mountains:
-      drawMountains(c, dice, w, h);
-      break;
-    case Scene::Sunset:
-      drawSunset(c, dice, w, h);
-      break;
-    case Scene::City:
-      drawCity(c, dice, w, h);
-      break;
-    case Scene::Garden:
-      drawGarden(c, dice, w, h);
-      break;
-  }
+  recipes[static_cast<size_t>(scene)](c, dice, w, h);
   return drawing.takeImage();
 }
 
