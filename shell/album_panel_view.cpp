@@ -65,6 +65,8 @@ void AlbumPanelView::build() {
   titleField_->setFont(gfx::Font::named(kPanelFont, kPanelFontSize));
   titleField_->setTextColor(gfx::Color{2.0 / 3, 2.0 / 3, 2.0 / 3, 1});
   titleField_->setTextAlignment(gfx::TextAlignment::Center);
+  titleField_->setAdjustsFontSizeToFitWidth(true);
+  titleField_->setMinimumFontSize(6);
   titleField_->setPlaceholder(localizedText("ALBUM_TITLE"));
   if (bTutorial_) {
     titleField_->setText("Tutorial Sample");

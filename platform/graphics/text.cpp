@@ -142,6 +142,14 @@ Size textSize(const std::string& text, const Font& font) {
   return fitLines(layout.get(), -1).size;
 }
 
+FontPtr fontFittingWidth(const std::string& text, const FontPtr& font, double width, double minimumSize) {
+  FontPtr fitted = font;
+  const double smallest = std::max(1.0, minimumSize);
+  while (textSize(text, *fitted).width > width && fitted->size() - 0.5 >= smallest)
+    fitted = fitted->withSize(fitted->size() - 0.5);
+  return fitted;
+}
+
 Size textSize(const std::string& text, const Font& font, Size constraint, LineBreakMode mode) {
   const Box box{constraint.width, constraint.height, mode, TextAlignment::Left};
   const Layout layout(text, font, box);

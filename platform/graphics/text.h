@@ -41,6 +41,9 @@ Size textSize(const std::string& text, const Font& font);
 // Size of the text wrapped to constraint.width, counting only the lines that fit in constraint.height
 // (always at least one).
 Size textSize(const std::string& text, const Font& font, Size constraint, LineBreakMode mode);
+// The font, made half a point smaller at a time until the text fits the width on one line or the size
+// reaches `minimumSize` (at least 1).
+FontPtr fontFittingWidth(const std::string& text, const FontPtr& font, double width, double minimumSize);
 
 // Text wrapped to a width without a line limit: its lines in order (each as it stands in the text, with
 // its trailing spaces but without the line break that ends it; none for empty text), the size they

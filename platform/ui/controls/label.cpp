@@ -81,13 +81,7 @@ gfx::Size Label::measure(const gfx::Font& font, double width) const {
 
 gfx::FontPtr Label::fittedFont() const {
   if (!adjustsFontSize_ || numberOfLines_ != 1 || text_.empty()) return font_;
-  const double width = bounds().width();
-  gfx::FontPtr font = font_;
-  const double smallest = std::max(1.0, minimumFontSize_);
-  // Step down half a point at a time until the line fits or the minimum is reached.
-  while (gfx::textSize(text_, *font).width > width && font->size() - 0.5 >= smallest)
-    font = font->withSize(font->size() - 0.5);
-  return font;
+  return gfx::fontFittingWidth(text_, font_, bounds().width(), minimumFontSize_);
 }
 
 gfx::Rect Label::textRect() const {

@@ -158,6 +158,21 @@ void TextField::drawPlaceholderInRect(gfx::Context& context, const gfx::Rect& re
                 paint);
 }
 
+void TextField::setAdjustsFontSizeToFitWidth(bool on) {
+  adjustsFontSize_ = on;
+  setNeedsDisplay();
+}
+
+void TextField::setMinimumFontSize(double size) {
+  minimumFontSize_ = std::max(0.0, size);
+  setNeedsDisplay();
+}
+
+gfx::FontPtr TextField::displayFont() const {
+  if (!adjustsFontSize_ || isEditing()) return font();
+  return gfx::fontFittingWidth(displayText(), font(), textRect().width(), minimumFontSize_);
+}
+
 void TextField::draw(gfx::Context& context, const gfx::Rect&) {
   const gfx::Rect b = bounds();
   context.save();
@@ -204,7 +219,10 @@ void TextField::draw(gfx::Context& context, const gfx::Rect&) {
     if (textAlignment() == gfx::TextAlignment::Right) caretX = tr.maxX();
   } else {
     const std::string whole = shown + marked;
-    const double width = gfx::textSize(whole, *font()).width;
+    const gfx::FontPtr drawn = displayFont();
+    const double width = gfx::textSize(whole, *drawn).width;
+    // A smaller font stands in the middle of the line the field's own font takes.
+    const double y = tr.minY() + (font()->lineHeight() - drawn->lineHeight()) / 2;
     // Keep the end of long text in view while editing.
     double x = tr.minX();
     if (textAlignment() == gfx::TextAlignment::Center) x = tr.midX() - width / 2;
@@ -214,7 +232,7 @@ void TextField::draw(gfx::Context& context, const gfx::Rect&) {
     context.save();
     context.clipToRect(tr.insetBy(0, -2));
     gfx::TextPaint paint{textColor()};
-    const gfx::Size done = gfx::drawText(context, shown, {x, tr.minY()}, *font(), paint);
+    const gfx::Size done = gfx::drawText(context, shown, {x, y}, *drawn, paint);
     caretX = x + done.width;
     if (!marked.empty()) {
       const gfx::Size composing = gfx::drawText(context, marked, {caretX, tr.minY()}, *font(), paint);

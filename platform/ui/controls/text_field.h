@@ -61,6 +61,13 @@ class TextField : public EditableText<Control> {
   void setAutocapitalizationType(TextAutocapitalizationType type) { autocapitalization_ = type; }
   TextAutocorrectionType autocorrectionType() const { return autocorrection_; }
   void setAutocorrectionType(TextAutocorrectionType type) { autocorrection_ = type; }
+  // While not editing, a text wider than the field is drawn smaller, down to the minimum size.
+  bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
+  void setAdjustsFontSizeToFitWidth(bool on);
+  double minimumFontSize() const { return minimumFontSize_; }
+  void setMinimumFontSize(double size);
+  // The font the text is drawn with now.
+  gfx::FontPtr displayFont() const;
 
   // Where the clear button is (bounds coordinates); empty when it is not shown.
   gfx::Rect clearButtonRect() const;
@@ -93,7 +100,8 @@ class TextField : public EditableText<Control> {
   std::weak_ptr<TextFieldDelegate> delegate_;
   std::string placeholder_;
   TextBorderStyle borderStyle_ = TextBorderStyle::None;
-  bool secure_ = false, clearsOnBeginEditing_ = false;
+  bool secure_ = false, clearsOnBeginEditing_ = false, adjustsFontSize_ = false;
+  double minimumFontSize_ = 0;
   TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
   TextAutocapitalizationType autocapitalization_ = TextAutocapitalizationType::None;
   TextAutocorrectionType autocorrection_ = TextAutocorrectionType::Default;

@@ -145,6 +145,33 @@ TEST_F(TextFieldTest, KeyboardShowsOnceAcrossFieldsAndHidesAtTheEnd) {
                  "KeyboardWillHideNotification 0.0,480.0", "KeyboardDidHideNotification 0.0,480.0"}));
 }
 
+TEST_F(TextFieldTest, ALongTextShrinksToFitUntilTheMinimumButNotWhileEditing) {
+  field->setFont(gfx::Font::named("Georgia", 12));
+  field->setAdjustsFontSizeToFitWidth(true);
+  field->setMinimumFontSize(6);
+  const double room = field->textRect().width();
+  struct Case {
+    std::string text;
+    bool shrinks, atMinimum;
+  };
+  for (const Case& c : {Case{"Sea", false, false}, Case{std::string(36, 'w'), true, false},
+                        Case{std::string(400, 'w'), true, true}}) {
+    field->setText(c.text);
+    const double size = field->displayFont()->size();
+    EXPECT_EQ(size < 12, c.shrinks) << c.text.size();
+    EXPECT_EQ(size == 6, c.atMinimum) << c.text.size();
+    if (c.shrinks && !c.atMinimum) {
+      EXPECT_LE(gfx::textSize(c.text, *field->displayFont()).width, room);
+    }
+  }
+  host.tap(field->convertRectToView(field->bounds(), nullptr).center());
+  ASSERT_TRUE(field->isEditing());
+  EXPECT_EQ(field->displayFont()->size(), 12) << "the text is edited at its own size";
+  field->setAdjustsFontSizeToFitWidth(false);
+  field->resignFirstResponder();
+  EXPECT_EQ(field->displayFont()->size(), 12);
+}
+
 TEST(KeyboardFrameTest, MalformedUserInfoGivesNoFrame) {
   using core::Array;
   using core::Value;
