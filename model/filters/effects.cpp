@@ -15,6 +15,7 @@ namespace quilt {
 namespace {
 
 constexpr size_t kMaxPosterStops = 8;
+static_assert(kMaxPosterStops <= kMaxBandColours);
 constexpr float kTintStrength = 0.85f;
 constexpr float kContrastAmount = 1.05f;
 
@@ -74,7 +75,7 @@ const auto& rowOf(const Table& table, int subEffect, PhotoEffect effect) {
 // runs as one pass over the pixels.
 class EffectPass {
  public:
-  enum class Step { None, WeightedSum, LumaMix };
+  enum class Step { None, WeightedSum, LumaMix, ColourBands };
 
   // Each channel through `tables` after what was added before.
   void add(const ChannelTables& tables) { leading_ = leading_ ? composedTables(*leading_, tables) : tables; }
@@ -86,6 +87,12 @@ class EffectPass {
     step_ = Step::WeightedSum;
     weights_ = weights;
     colours_ = colours;
+  }
+  // Then each pixel becomes the colour of the band its weighted sum falls in.
+  void thenColourBands(ChannelWeights weights, const ColourBands& bands) {
+    step_ = Step::ColourBands;
+    weights_ = weights;
+    bands_ = bands;
   }
   // Then each pixel is mixed with the colour its luma looks up (weight in 1/256).
   void thenLumaMix(int weight, const LumaTables& colours) {
@@ -114,6 +121,9 @@ class EffectPass {
         mixWithLumaTables(pixels, mixWeight_, colours_.red.data(), colours_.green.data(),
                           colours_.blue.data(), first);
         break;
+      case Step::ColourBands:
+        applyColourBands(pixels, weights_, bands_, first);
+        break;
     }
   }
 
@@ -123,6 +133,7 @@ class EffectPass {
   ChannelWeights weights_ = kLumaWeights;
   LumaTables colours_{};
   int mixWeight_ = 0;
+  ColourBands bands_{};
 };
 
 EffectPass enhanceFirst(EnhanceLevel enhance) {
@@ -198,15 +209,13 @@ EffectPass posterizePass(const PixelView& input, std::span<const ColorWord> stop
   pass.add(combinedAutoLevelTable(input));
   pass.add(enhanceCurveTable(enhance));
   if (count == 0) return pass;
-  LumaTables bands;
+  ColourBands bands;
+  std::copy_n(list.begin(), count, bands.colours.begin());
   const float band = 256.0f / static_cast<float>(count);
-  for (int l = 0; l < 256; ++l) {
-    const ColorWord stop = list[std::min(static_cast<size_t>(static_cast<float>(l) / band), count - 1)];
-    bands.red[l] = static_cast<uint8_t>(redOf(stop));
-    bands.green[l] = static_cast<uint8_t>(greenOf(stop));
-    bands.blue[l] = static_cast<uint8_t>(blueOf(stop));
-  }
-  pass.thenWeightedSum(kLumaWeights, bands);
+  for (int l = 0; l < 256; ++l)
+    bands.bandOfSum[l] =
+        static_cast<uint8_t>(std::min(static_cast<size_t>(static_cast<float>(l) / band), count - 1));
+  pass.thenColourBands(kLumaWeights, bands);
   return pass;
 }
 

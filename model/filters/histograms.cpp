@@ -86,8 +86,10 @@ constexpr size_t kMinSampledPixels = size_t{1} << 20;
 constexpr int kSampleRowStep = 16;
 constexpr int kSamplePixelStep = 2;
 // The counted tails reach a little past the sample's limits: to where the sample holds this many times
-// the threshold share, and one value further.
+// the threshold share, and one value further. Values are counted one by one only from where the sample
+// holds the lesser share on (and one value before); those further out only in number.
 constexpr double kTailShareMargin = 1.15;
+constexpr double kFoldShareMargin = 0.85;
 constexpr int kTailValueMargin = 1;
 
 struct Sample {
@@ -110,25 +112,36 @@ Sample samplePixels(const PixelView& pixels) {
   return sample;
 }
 
-// Where the counted tails of one histogram end: values up to `low` and from `high` on.
-Limits tailBounds(const Histogram& sample, uint64_t samplePixels, double thresholdPercent) {
+// The tails of one histogram as the sample shows them: values up to tail.low and from tail.high on,
+// counted by value from fold.low to fold.high.
+struct SampledTails {
+  Limits tail, fold;
+};
+
+SampledTails sampledTails(const Histogram& sample, uint64_t samplePixels, double thresholdPercent) {
   const Limits wider = findLimits(sample, samplePixels, thresholdPercent * kTailShareMargin);
-  return {std::min(wider.low + kTailValueMargin, 255), std::max(wider.high - kTailValueMargin, 0)};
+  const Limits narrower = findLimits(sample, samplePixels, thresholdPercent * kFoldShareMargin);
+  return {{std::min(wider.low + kTailValueMargin, 255), std::max(wider.high - kTailValueMargin, 0)},
+          {std::max(narrower.low - kTailValueMargin, 0), std::min(narrower.high + kTailValueMargin, 255)}};
 }
 
-// The limits from exact counts of the values up to bounds.low and from bounds.high on; none when a
-// limit lies beyond its tail.
-std::optional<Limits> limitsInTails(const Histogram& low, const Histogram& high, Limits bounds,
-                                    uint64_t pixelCount, double thresholdPercent) {
+// The limits from exact counts of the tails: `below` values under tails.fold.low, `low` by value from
+// there up to tails.tail.low, and likewise for the high tail. None when a limit lies outside the values
+// counted one by one.
+std::optional<Limits> limitsInTails(const Histogram& low, const Histogram& high, uint64_t below,
+                                    uint64_t above, const SampledTails& tails, uint64_t pixelCount,
+                                    double thresholdPercent) {
   Limits limits;
   bool lowFound = false, highFound = false;
-  uint64_t running = 0;
-  for (int v = 0; v <= bounds.low && !lowFound; ++v) {
+  if (exceeds(below, pixelCount, thresholdPercent) || exceeds(above, pixelCount, thresholdPercent))
+    return std::nullopt;
+  uint64_t running = below;
+  for (int v = tails.fold.low; v <= tails.tail.low && !lowFound; ++v) {
     running += low[v];
     if (exceeds(running, pixelCount, thresholdPercent)) limits.low = v, lowFound = true;
   }
-  running = 0;
-  for (int v = 255; v >= bounds.high && !highFound; --v) {
+  running = above;
+  for (int v = tails.fold.high; v >= tails.tail.high && !highFound; --v) {
     running += high[v];
     if (exceeds(running, pixelCount, thresholdPercent)) limits.high = v, highFound = true;
   }
@@ -136,13 +149,36 @@ std::optional<Limits> limitsInTails(const Histogram& low, const Histogram& high,
   return limits;
 }
 
-void countTailPixels(const uint8_t* p, size_t count, const std::array<int, 3>& lowBound,
-                     const std::array<int, 3>& highBound, TailHistograms& tails) {
+// Bounds held to their ranges (see TailBounds).
+TailBounds heldBounds(const TailBounds& bounds) {
+  TailBounds held;
+  for (int c = 0; c < 3; ++c) {
+    held.low[c] = std::clamp(bounds.low[c], -1, 256);
+    held.high[c] = std::clamp(bounds.high[c], -1, 256);
+    held.lowFold[c] = std::clamp(bounds.lowFold[c], 0, 256);
+    held.highFold[c] = std::clamp(bounds.highFold[c], -1, 255);
+  }
+  return held;
+}
+
+void countTailPixels(const uint8_t* p, size_t count, const TailBounds& b, TailHistograms& tails) {
   for (const uint8_t* const end = p + 4 * count; p != end; p += 4) {
     for (int c = 0; c < 3; ++c) {
       const int v = p[kChannelBytes[c]];
-      if (v <= lowBound[c]) ++tails.low[c][v];
-      if (v >= highBound[c]) ++tails.high[c][v];
+      if (v <= b.low[c]) {
+        if (v < b.lowFold[c]) {
+          ++tails.belowLowFold[c];
+        } else {
+          ++tails.low[c][v];
+        }
+      }
+      if (v >= b.high[c]) {
+        if (v > b.highFold[c]) {
+          ++tails.aboveHighFold[c];
+        } else {
+          ++tails.high[c][v];
+        }
+      }
     }
   }
 }
@@ -160,48 +196,94 @@ inline void countMatches(uint64_t matches, const uint8_t* p, WayCounts& counts) 
   }
 }
 
-// Sixteen pixels at a time: two byte compares find the values in the tails, and only those are counted.
-QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const std::array<int, 3>& lowBound,
-                                      const std::array<int, 3>& highBound, TailHistograms& tails) {
-  // Each byte's bound, and the bytes that can match at all (the unused byte and a channel whose tail
+// Per-byte counts of the folded values, one byte per pixel byte, in a register: at most one is added
+// per group of 16 pixels, so they are emptied into 64-bit sums by channel every 255 groups.
+class FoldedCounts {
+ public:
+  static constexpr size_t kMaxGroups = 255;
+  QUILT_WIDE_TARGET FoldedCounts() : counts_(_mm512_setzero_si512()) {}
+  QUILT_WIDE_TARGET void add(__mmask64 bytes) {
+    counts_ = _mm512_mask_sub_epi8(counts_, bytes, counts_, _mm512_set1_epi8(-1));
+  }
+  QUILT_WIDE_TARGET void emptyInto(std::array<uint64_t, 3>& sums) {
+    for (int c = 0; c < 3; ++c) {
+      // Sums of eight bytes each (the other channels' bytes masked out), added up.
+      const __m512i ofChannel = _mm512_maskz_mov_epi8(kChannelLanes << kChannelBytes[c], counts_);
+      alignas(64) uint64_t parts[8];
+      _mm512_store_si512(parts, _mm512_sad_epu8(ofChannel, _mm512_setzero_si512()));
+      for (uint64_t part : parts) sums[c] += part;
+    }
+    counts_ = _mm512_setzero_si512();
+  }
+
+ private:
+  static constexpr uint64_t kChannelLanes = 0x1111111111111111ull;
+  __m512i counts_;
+};
+
+// Sixteen pixels at a time: two byte compares find the values in the tails, two more the folded ones
+// among them, which are added up in a register; only the others are counted one by one.
+QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const TailBounds& b,
+                                      TailHistograms& tails) {
+  // Each byte's bounds, and the bytes that can match at all (the unused byte and a channel whose tail
   // is empty never do).
-  alignas(64) uint8_t lows[64], highs[64];
+  alignas(64) uint8_t lows[64], highs[64], lowFolds[64], highFolds[64];
   uint64_t lowLanes = 0, highLanes = 0;
   for (int i = 0; i < 64; ++i) {
     const int c = kByteChannels[i & 3];
-    lows[i] = static_cast<uint8_t>(c < 0 ? 0 : std::clamp(lowBound[c], 0, 255));
-    highs[i] = static_cast<uint8_t>(c < 0 ? 255 : std::clamp(highBound[c], 0, 255));
-    if (c >= 0 && lowBound[c] >= 0) lowLanes |= uint64_t{1} << i;
-    if (c >= 0 && highBound[c] <= 255) highLanes |= uint64_t{1} << i;
+    lows[i] = static_cast<uint8_t>(c < 0 ? 0 : std::clamp(b.low[c], 0, 255));
+    highs[i] = static_cast<uint8_t>(c < 0 ? 255 : std::clamp(b.high[c], 0, 255));
+    // A fold of 0 (or 255) folds nothing: the compares below never match it.
+    lowFolds[i] = static_cast<uint8_t>(c < 0 ? 0 : std::clamp(b.lowFold[c], 0, 255));
+    highFolds[i] = static_cast<uint8_t>(c < 0 ? 255 : std::clamp(b.highFold[c], 0, 255));
+    if (c >= 0 && b.low[c] >= 0) lowLanes |= uint64_t{1} << i;
+    if (c >= 0 && b.high[c] <= 255) highLanes |= uint64_t{1} << i;
   }
+  // A fold of 256 folds the whole low tail (and -1 the whole high one).
+  alignas(64) uint8_t allLow[64], allHigh[64];
+  for (int i = 0; i < 64; ++i) {
+    const int c = kByteChannels[i & 3];
+    allLow[i] = c >= 0 && b.lowFold[c] > 255 ? 0xFF : 0;
+    allHigh[i] = c >= 0 && b.highFold[c] < 0 ? 0xFF : 0;
+  }
+  const __mmask64 lowAllFolded = _mm512_movepi8_mask(_mm512_load_si512(allLow));
+  const __mmask64 highAllFolded = _mm512_movepi8_mask(_mm512_load_si512(allHigh));
   const __m512i lowVector = _mm512_load_si512(lows), highVector = _mm512_load_si512(highs);
+  const __m512i lowFoldVector = _mm512_load_si512(lowFolds), highFoldVector = _mm512_load_si512(highFolds);
   const uint8_t* const end = p + 4 * count;
   WayCounts low, high;
+  FoldedCounts belowLowFold, aboveHighFold;
   size_t i = 0;
   while (count - i >= 16) {
     const size_t chunkEnd = i + std::min((count - i) / 16 * 16, kChunkPixels);
-    for (; i < chunkEnd; i += 16, p += 64) {
-      prefetchAhead(p, end);
-      const __m512i v = _mm512_loadu_si512(p);
-      const uint64_t lowMatches = _mm512_mask_cmple_epu8_mask(lowLanes, v, lowVector);
-      const uint64_t highMatches = _mm512_mask_cmpge_epu8_mask(highLanes, v, highVector);
-      if ((lowMatches | highMatches) == 0) continue;
-      countMatches(lowMatches, p, low);
-      countMatches(highMatches, p, high);
+    while (i < chunkEnd) {
+      const size_t groupsEnd = i + std::min((chunkEnd - i) / 16, FoldedCounts::kMaxGroups) * 16;
+      for (; i < groupsEnd; i += 16, p += 64) {
+        prefetchAhead(p, end);
+        const __m512i v = _mm512_loadu_si512(p);
+        const __mmask64 lowMatches = _mm512_mask_cmple_epu8_mask(lowLanes, v, lowVector);
+        const __mmask64 highMatches = _mm512_mask_cmpge_epu8_mask(highLanes, v, highVector);
+        const __mmask64 belowLow =
+            _mm512_mask_cmplt_epu8_mask(lowMatches, v, lowFoldVector) | (lowMatches & lowAllFolded);
+        const __mmask64 aboveHigh =
+            _mm512_mask_cmpgt_epu8_mask(highMatches, v, highFoldVector) | (highMatches & highAllFolded);
+        belowLowFold.add(belowLow);
+        aboveHighFold.add(aboveHigh);
+        const uint64_t lowByValue = lowMatches & ~belowLow, highByValue = highMatches & ~aboveHigh;
+        if ((lowByValue | highByValue) == 0) continue;
+        countMatches(lowByValue, p, low);
+        countMatches(highByValue, p, high);
+      }
+      belowLowFold.emptyInto(tails.belowLowFold);
+      aboveHighFold.emptyInto(tails.aboveHighFold);
     }
     low.emptyInto(tails.low);
     high.emptyInto(tails.high);
   }
-  countTailPixels(p, count - i, lowBound, highBound, tails);
+  countTailPixels(p, count - i, b, tails);
 }
 
 #endif
-
-std::array<int, 3> heldBounds(const std::array<int, 3>& bounds) {
-  std::array<int, 3> held;
-  for (int c = 0; c < 3; ++c) held[c] = std::clamp(bounds[c], -1, 256);
-  return held;
-}
 
 }  // namespace
 
@@ -243,20 +325,23 @@ std::array<Limits, 3> channelLimits(const PixelView& pixels, double thresholdPer
   if (pixelCount < kMinSampledPixels) return whole();
   const Sample sample = samplePixels(pixels);
   if (sample.pixels == 0) return whole();
-  std::array<Limits, 3> bounds;
-  std::array<int, 3> lowBound, highBound;
+  std::array<SampledTails, 3> sampled;
+  TailBounds bounds;
   for (int c = 0; c < 3; ++c) {
-    bounds[c] = tailBounds(sample.histograms[c], sample.pixels, thresholdPercent);
+    sampled[c] = sampledTails(sample.histograms[c], sample.pixels, thresholdPercent);
     // Tails that meet would cover the whole picture: nothing to save.
-    if (bounds[c].low >= bounds[c].high) return whole();
-    lowBound[c] = bounds[c].low;
-    highBound[c] = bounds[c].high;
+    if (sampled[c].tail.low >= sampled[c].tail.high) return whole();
+    bounds.low[c] = sampled[c].tail.low;
+    bounds.high[c] = sampled[c].tail.high;
+    bounds.lowFold[c] = sampled[c].fold.low;
+    bounds.highFold[c] = sampled[c].fold.high;
   }
   TailHistograms tails;
-  countTails(pixels, lowBound, highBound, tails);
+  countTails(pixels, bounds, tails);
   std::array<Limits, 3> limits;
   for (int c = 0; c < 3; ++c) {
-    const auto found = limitsInTails(tails.low[c], tails.high[c], bounds[c], pixelCount, thresholdPercent);
+    const auto found = limitsInTails(tails.low[c], tails.high[c], tails.belowLowFold[c],
+                                     tails.aboveHighFold[c], sampled[c], pixelCount, thresholdPercent);
     if (!found) return whole();
     limits[c] = *found;
   }
@@ -269,29 +354,31 @@ Limits combinedLimits(const PixelView& pixels, double thresholdPercent) {
   if (pixelCount < kMinSampledPixels) return whole();
   const Sample sample = samplePixels(pixels);
   if (sample.pixels == 0) return whole();
-  const Limits bounds = tailBounds(summed(sample.histograms), sample.pixels, thresholdPercent);
-  if (bounds.low >= bounds.high) return whole();
+  const SampledTails sampled = sampledTails(summed(sample.histograms), sample.pixels, thresholdPercent);
+  if (sampled.tail.low >= sampled.tail.high) return whole();
+  TailBounds bounds;
+  bounds.low.fill(sampled.tail.low);
+  bounds.high.fill(sampled.tail.high);
+  bounds.lowFold.fill(sampled.fold.low);
+  bounds.highFold.fill(sampled.fold.high);
   TailHistograms tails;
-  countTails(pixels, {bounds.low, bounds.low, bounds.low}, {bounds.high, bounds.high, bounds.high}, tails);
-  const auto found =
-      limitsInTails(summed(tails.low), summed(tails.high), bounds, pixelCount, thresholdPercent);
+  countTails(pixels, bounds, tails);
+  auto total = [](const std::array<uint64_t, 3>& counts) { return counts[0] + counts[1] + counts[2]; };
+  const auto found = limitsInTails(summed(tails.low), summed(tails.high), total(tails.belowLowFold),
+                                   total(tails.aboveHighFold), sampled, pixelCount, thresholdPercent);
   return found ? *found : whole();
 }
 
-void countTails(const PixelView& pixels, const std::array<int, 3>& lowBound,
-                const std::array<int, 3>& highBound, TailHistograms& tails) {
+void countTails(const PixelView& pixels, const TailBounds& bounds, TailHistograms& tails) {
 #if defined(__x86_64__)
-  if (widePassesAvailable()) {
-    return countTailsWide(pixels.pixels, pixels.pixelCount(), heldBounds(lowBound), heldBounds(highBound),
-                          tails);
-  }
+  if (widePassesAvailable())
+    return countTailsWide(pixels.pixels, pixels.pixelCount(), heldBounds(bounds), tails);
 #endif
-  countTailsOneByOne(pixels, lowBound, highBound, tails);
+  countTailsOneByOne(pixels, bounds, tails);
 }
 
-void countTailsOneByOne(const PixelView& pixels, const std::array<int, 3>& lowBound,
-                        const std::array<int, 3>& highBound, TailHistograms& tails) {
-  countTailPixels(pixels.pixels, pixels.pixelCount(), heldBounds(lowBound), heldBounds(highBound), tails);
+void countTailsOneByOne(const PixelView& pixels, const TailBounds& bounds, TailHistograms& tails) {
+  countTailPixels(pixels.pixels, pixels.pixelCount(), heldBounds(bounds), tails);
 }
 
 }  // namespace quilt

@@ -2,10 +2,10 @@
 //
 // A limit only depends on the counts of the values below it (or above it, for the upper one), and on a
 // photo those lie in thin tails: the quick way counts a sample of the rows to learn where the tails
-// end, then counts every pixel's values in the tails exactly and nothing else. A limit found inside
-// the counted tail is the one the whole histogram gives; when a tail turns out too short for its limit
-// (a picture whose sample misleads), the whole histogram is counted instead. The result is always that
-// of the whole histogram.
+// end and where about the limits lie, then counts every pixel's values in the tails exactly and nothing
+// else: by value near the limits, only in number further out. A limit found between the two is the one
+// the whole histogram gives; when it lies outside (a picture whose sample misleads), the whole histogram
+// is counted instead. The result is always that of the whole histogram.
 #pragma once
 
 #include <array>
@@ -36,16 +36,24 @@ std::array<Limits, 3> channelLimits(const PixelView& pixels, double thresholdPer
 // The pixels must not be empty.
 Limits combinedLimits(const PixelView& pixels, double thresholdPercent);
 
-// Per channel, the counts of the values at most lowBound[c] (in low) and at least highBound[c] (in
-// high); the other entries stay 0. Counts are added to what the histograms hold. Bounds are held to
-// -1..256 (nothing counted at -1 and 256).
+// Which values of each channel a tail count takes: those up to `low` (the low tail) and from `high` on
+// (the high tail). Values in a tail below `lowFold` (above `highFold`) are counted only in number, not
+// by value: far from a limit, only their number matters. Bounds are held to -1..256 (nothing counted at
+// -1 and 256), folds to 0..256 and -1..255.
+struct TailBounds {
+  std::array<int, 3> low{-1, -1, -1};
+  std::array<int, 3> high{256, 256, 256};
+  std::array<int, 3> lowFold{0, 0, 0};
+  std::array<int, 3> highFold{255, 255, 255};
+};
+// Per channel, the counts of the tail values by value (in low and high; the other entries stay 0) and
+// of the folded ones (in belowLowFold and aboveHighFold). Counts are added to what the tails hold.
 struct TailHistograms {
   std::array<Histogram, 3> low{}, high{};
+  std::array<uint64_t, 3> belowLowFold{}, aboveHighFold{};
 };
-void countTails(const PixelView& pixels, const std::array<int, 3>& lowBound,
-                const std::array<int, 3>& highBound, TailHistograms& tails);
+void countTails(const PixelView& pixels, const TailBounds& bounds, TailHistograms& tails);
 // The same one pixel at a time on any processor: the reference the fast pass must match.
-void countTailsOneByOne(const PixelView& pixels, const std::array<int, 3>& lowBound,
-                        const std::array<int, 3>& highBound, TailHistograms& tails);
+void countTailsOneByOne(const PixelView& pixels, const TailBounds& bounds, TailHistograms& tails);
 
 }  // namespace quilt

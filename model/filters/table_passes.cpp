@@ -50,6 +50,8 @@ using SumPass = void (*)(const uint8_t* in, uint8_t* out, size_t count, const By
                          const ByteTables& tables, const ByteTables* first);
 using MixPass = void (*)(const uint8_t* in, uint8_t* out, size_t count, int weight, const ByteTables& tables,
                          const ByteTables* first);
+using BandPass = void (*)(const uint8_t* in, uint8_t* out, size_t count, const ByteWeights& weights,
+                          const ColourBands& bands, const ByteTables* first);
 
 void channelsOneByOne(const uint8_t* p, uint8_t* o, size_t count, const ByteTables& t) {
   for (const uint8_t* const end = p + 4 * count; p != end; p += 4, o += 4) {
@@ -85,6 +87,22 @@ void sumOneByOne(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& 
                  const ByteTables* first) {
   if (first) return sumPixels<true>(p, o, count, w, t, first);
   sumPixels<false>(p, o, count, w, t, nullptr);
+}
+
+template <bool kFirst>
+void bandPixels(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, const ColourBands& bands,
+                const ByteTables* first) {
+  for (const uint8_t* const end = p + 4 * count; p != end; p += 4, o += 4) {
+    const std::array<uint32_t, 3> x = channelBytes<kFirst>(p, first);
+    const uint32_t l = (w.at[0] * x[0] + w.at[1] * x[1] + w.at[2] * x[2]) >> 16;
+    storeWord(o, bands.colours[bands.bandOfSum[l] % kMaxBandColours] | kOpaqueBits);
+  }
+}
+
+void bandsOneByOne(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, const ColourBands& bands,
+                   const ByteTables* first) {
+  if (first) return bandPixels<true>(p, o, count, w, bands, first);
+  bandPixels<false>(p, o, count, w, bands, nullptr);
 }
 
 // x + ((s - x) * weight >> 8), the shift rounding toward minus infinity.
@@ -215,7 +233,7 @@ void channelsWide(const uint8_t* p, uint8_t* o, size_t count, const ByteTables& 
 }
 
 // Plain shifts of each 32-bit lane (the zero-masking forms: GCC 12 warns about the plain ones' undefined
-// filler).
+// filler, as it does for the word permute below).
 QUILT_WIDE_TARGET inline __m512i shiftRight(__m512i v, unsigned bits) {
   return _mm512_maskz_srli_epi32(static_cast<__mmask16>(0xFFFF), v, bits);
 }
@@ -240,17 +258,22 @@ QUILT_WIDE_TARGET inline WideWeights wideWeights(const ByteWeights& w) {
   return {_mm512_set1_epi32(a), _mm512_set1_epi32(b), _mm512_set1_epi32(c)};
 }
 
-// The weighted sum of each pixel's channels, >> 16, in every byte of the pixel: the index of all three
-// tables for that pixel. The sum is exact: 16384 * A + 128 * B + C with A, B and C the digit sums.
-QUILT_WIDE_TARGET inline __m512i weightedIndices(__m512i pixels, const WideWeights& w) {
+// The weighted sum of each pixel's channels, >> 16, as the pixel's 32-bit lane (0..255). The sum is
+// exact: 16384 * A + 128 * B + C with A, B and C the digit sums.
+QUILT_WIDE_TARGET inline __m512i weightedSums(__m512i pixels, const WideWeights& w) {
   const __m512i zero = _mm512_setzero_si512();
   const __m512i a = _mm512_dpbusd_epi32(zero, pixels, w.a);
   const __m512i b = _mm512_dpbusd_epi32(zero, pixels, w.b);
   const __m512i c = _mm512_dpbusd_epi32(zero, pixels, w.c);
   const __m512i sum = _mm512_add_epi32(_mm512_add_epi32(shiftLeft(a, 14), shiftLeft(b, 7)), c);
+  return shiftRight(sum, 16);
+}
+
+// The weighted sum in every byte of the pixel: the index of all three tables for that pixel.
+QUILT_WIDE_TARGET inline __m512i weightedIndices(__m512i pixels, const WideWeights& w) {
   // Byte 0 of each lane copied into its four bytes.
   const __m512i spread = _mm512_set4_epi32(0x0C0C0C0C, 0x08080808, 0x04040404, 0x00000000);
-  return _mm512_shuffle_epi8(shiftRight(sum, 16), spread);
+  return _mm512_shuffle_epi8(weightedSums(pixels, w), spread);
 }
 
 // Every byte of `indices` looked up in the one table of byte 0 (the fourth byte of each pixel too).
@@ -290,6 +313,35 @@ void sumWide(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, c
              const ByteTables* first) {
   dispatchWide(firstKind(first), streams(p, o, count), [&]<First kFirst, bool kStream>() {
     sumPixelsWide<kFirst, kStream>(p, o, count, w, t, first);
+  });
+}
+
+template <First kFirst, bool kStream>
+QUILT_WIDE_TARGET void bandPixelsWide(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w,
+                                      const ColourBands& bands, const ByteTables* first) {
+  const uint8_t* band = bands.bandOfSum.data();
+  const WideTables bandOfSum = loadWideTables(byteTables(band, band, band));
+  WideTables f{};
+  if constexpr (kFirst != First::None) f = loadWideTables(*first);
+  const WideWeights weights = wideWeights(w);
+  alignas(64) std::array<ColorWord, kMaxBandColours> opaque;
+  for (size_t k = 0; k < kMaxBandColours; ++k) opaque[k] = bands.colours[k] | kOpaqueBits;
+  const __m512i colours = _mm512_load_si512(opaque.data());
+  const uint8_t* const end = p + 4 * count;
+  size_t i = 0;
+  for (; i + 16 <= count; i += 16, p += 64, o += 64) {
+    prefetchAhead(p, end);
+    // The band lands in the lowest byte of each lane; the word permute reads only its lowest 4 bits.
+    const __m512i lanes = lookUpSameWide(bandOfSum, weightedSums(loadWide<kFirst>(p, f), weights));
+    storeWide<kStream>(o, _mm512_maskz_permutexvar_epi32(static_cast<__mmask16>(0xFFFF), lanes, colours));
+  }
+  bandPixels<kFirst != First::None>(p, o, count - i, w, bands, first);
+}
+
+void bandsWide(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, const ColourBands& bands,
+               const ByteTables* first) {
+  dispatchWide(firstKind(first), streams(p, o, count), [&]<First kFirst, bool kStream>() {
+    bandPixelsWide<kFirst, kStream>(p, o, count, w, bands, first);
   });
 }
 
@@ -346,6 +398,7 @@ struct Passes {
   ChannelPass channels = channelsOneByOne;
   SumPass sum = sumOneByOne;
   MixPass mix = mixOneByOne;
+  BandPass bands = bandsOneByOne;
 };
 
 // Chosen once for the processor the program runs on.
@@ -357,6 +410,7 @@ const Passes& passes() {
       p.channels = channelsWide;
       p.sum = sumWide;
       p.mix = mixWide;
+      p.bands = bandsWide;
     }
 #endif
     return p;
@@ -399,6 +453,13 @@ void mixWithLumaTables(PassPixels pixels, int weight, const uint8_t* red, const 
                firstTables(first, storage));
 }
 
+void applyColourBands(PassPixels pixels, ChannelWeights weights, const ColourBands& bands,
+                      const ChannelTables* first) {
+  ByteTables storage;
+  passes().bands(pixels.in, pixels.out, pixels.count, byteWeights(weights), bands,
+                 firstTables(first, storage));
+}
+
 void copyOpaque(PassPixels pixels) {
   for (size_t i = 0; i < 4 * pixels.count; i += 4)
     storeWord(pixels.out + i, loadWord(pixels.in + i) | kOpaqueBits);
@@ -439,6 +500,13 @@ void mixWithLumaTablesOneByOne(FilterBitmap& bitmap, int weight, const uint8_t* 
   const PassPixels p = inPlace(bitmap);
   mixOneByOne(p.in, p.out, p.count, std::clamp(weight, 0, 256), byteTables(red, green, blue),
               firstTables(first, storage));
+}
+
+void applyColourBandsOneByOne(FilterBitmap& bitmap, ChannelWeights weights, const ColourBands& bands,
+                              const ChannelTables* first) {
+  ByteTables storage;
+  const PassPixels p = inPlace(bitmap);
+  bandsOneByOne(p.in, p.out, p.count, byteWeights(weights), bands, firstTables(first, storage));
 }
 
 }  // namespace quilt

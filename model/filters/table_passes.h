@@ -1,6 +1,7 @@
 // The passes most filters end in, tuned for speed: per-channel byte tables applied to each pixel's
-// own channel values or to a weighted sum of them (the luma, the mean), and a mix of each pixel with
-// colours looked up by its luma. All set the unused byte to 255.
+// own channel values or to a weighted sum of them (the luma, the mean), a mix of each pixel with
+// colours looked up by its luma, and a reduction to a few colours by bands of the luma. All set the
+// unused byte to 255.
 // The weighted-sum and mix passes can first send each channel through tables of its own in the same
 // pass, so that a chain such as "tone curve, then grey" reads and writes the pixels once.
 // Where the processor has 512-bit byte permutes and byte dot products the tables are applied 16 pixels
@@ -57,6 +58,17 @@ void mixWithLumaTables(PassPixels pixels, int weight, const uint8_t* red, const 
 void mixWithLumaTables(FilterBitmap& bitmap, int weight, const uint8_t* red, const uint8_t* green,
                        const uint8_t* blue, const ChannelTables* first = nullptr);
 
+// A picture reduced to a few colours by bands of the weighted sum: with L as above, each pixel becomes
+// colours[bandOfSum[L] % 16], opaque. With `first`, each channel goes through its table there before, as
+// above.
+constexpr size_t kMaxBandColours = 16;
+struct ColourBands {
+  std::array<uint8_t, 256> bandOfSum{};
+  std::array<ColorWord, kMaxBandColours> colours{};
+};
+void applyColourBands(PassPixels pixels, ChannelWeights weights, const ColourBands& bands,
+                      const ChannelTables* first = nullptr);
+
 // The pixels as they are, the unused byte set to 255.
 void copyOpaque(PassPixels pixels);
 
@@ -71,5 +83,7 @@ void applyTablesToWeightedSumOneByOne(FilterBitmap& bitmap, ChannelWeights weigh
                                       const ChannelTables* first = nullptr);
 void mixWithLumaTablesOneByOne(FilterBitmap& bitmap, int weight, const uint8_t* red, const uint8_t* green,
                                const uint8_t* blue, const ChannelTables* first = nullptr);
+void applyColourBandsOneByOne(FilterBitmap& bitmap, ChannelWeights weights, const ColourBands& bands,
+                              const ChannelTables* first = nullptr);
 
 }  // namespace quilt

@@ -62,6 +62,11 @@ TEST(Histograms, SampledLimitsAreTheWholeHistogramsLimits) {
        [](int x, int y) {
          return sampled(x, y) ? colorWord(5, 5, 5) : colorWord(x % 256, x % 256, x % 256);
        }},
+      // The sample sees only a mid grey, so its limits lie far inside the others' tails.
+      {"sampled pixels a mid grey, the others a spread of greys",
+       [](int x, int y) {
+         return sampled(x, y) ? colorWord(128, 128, 128) : colorWord(x % 256, x % 256, x % 256);
+       }},
       {"flat grey", [](int, int) { return colorWord(128, 128, 128); }},
       {"two greys", [](int x, int) { return x < 640 ? colorWord(50, 60, 70) : colorWord(200, 190, 180); }},
       {"bright picture with a thin dark edge",
@@ -80,32 +85,46 @@ TEST(Histograms, SampledLimitsAreTheWholeHistogramsLimits) {
 }
 
 // Whatever path the processor takes, the tail counts are the one-pixel-at-a-time counts; sizes cover
-// whole groups of 16 pixels and a tail, bounds the empty and the full tail.
+// whole groups of 16 pixels, a tail and more groups than a byte can count; bounds the empty and the full
+// tail, folds none, some and all of a tail.
 TEST(Histograms, TailCountsMatchTheOnePixelCounts) {
   std::mt19937 random(5);
-  const std::array<int, 3> lowBounds[] = {{-1, 0, 40}, {255, 256, 7}, {-5, 100, 300}};
-  const std::array<int, 3> highBounds[] = {{256, 255, 200}, {0, -1, 250}, {300, 128, -7}};
-  for (const auto& [w, h] : {std::pair{16, 4}, std::pair{37, 3}, std::pair{5, 1}}) {
+  const TailBounds bounds[] = {
+      {{-1, 0, 40}, {256, 255, 200}, {0, 0, 0}, {255, 255, 255}},
+      {{255, 256, 7}, {0, -1, 250}, {3, 100, 7}, {255, 200, 251}},
+      {{-5, 100, 300}, {300, 128, -7}, {0, 99, 256}, {-1, 200, 255}},
+      {{60, 90, 120}, {190, 170, 130}, {50, 91, -3}, {240, 169, 300}},
+  };
+  for (const auto& [w, h] : {std::pair{16, 4}, std::pair{37, 3}, std::pair{5, 1}, std::pair{1024, 5}}) {
     FilterBitmap b = FilterBitmap::make(w, h);
     for (uint8_t& byte : b.pixels) byte = static_cast<uint8_t>(random());
-    for (size_t k = 0; k < std::size(lowBounds); ++k) {
+    for (size_t k = 0; k < std::size(bounds); ++k) {
       SCOPED_TRACE(::testing::Message() << w << "x" << h << " bounds " << k);
       TailHistograms fast, plain;
-      countTails(b.view(), lowBounds[k], highBounds[k], fast);
-      countTailsOneByOne(b.view(), lowBounds[k], highBounds[k], plain);
+      countTails(b.view(), bounds[k], fast);
+      countTailsOneByOne(b.view(), bounds[k], plain);
       EXPECT_EQ(fast.low, plain.low);
       EXPECT_EQ(fast.high, plain.high);
+      EXPECT_EQ(fast.belowLowFold, plain.belowLowFold);
+      EXPECT_EQ(fast.aboveHighFold, plain.aboveHighFold);
     }
   }
-  // What the counts mean: pixel (10, 200, 255) with red tail up to 10, green from 200, blue from 256.
+  // What the counts mean: pixel (10, 200, 255) with red tail up to 10, green from 200, blue from 256;
+  // then with the red tail folded below 11 and green above 199.
   FilterBitmap one = FilterBitmap::make(1, 1);
   one.setPixel(0, 0, colorWord(10, 200, 255));
   TailHistograms tails;
-  countTails(one.view(), {10, 0, 0}, {255, 200, 256}, tails);
+  countTails(one.view(), {{10, 0, 0}, {255, 200, 256}}, tails);
   EXPECT_EQ(tails.low[0][10], 1u);
   EXPECT_EQ(tails.high[1][200], 1u);
   EXPECT_EQ(tails.high[2][255], 0u);
   EXPECT_EQ(tails.low[1][200] + tails.low[2][255] + tails.high[0][10], 0u);
+  EXPECT_EQ(tails.belowLowFold, (std::array<uint64_t, 3>{0, 0, 0}));
+  TailHistograms folded;
+  countTails(one.view(), {{10, 0, 0}, {255, 200, 256}, {11, 0, 0}, {255, 199, 255}}, folded);
+  EXPECT_EQ(folded.low[0][10] + folded.high[1][200], 0u);
+  EXPECT_EQ(folded.belowLowFold, (std::array<uint64_t, 3>{1, 0, 0}));
+  EXPECT_EQ(folded.aboveHighFold, (std::array<uint64_t, 3>{0, 1, 0}));
 }
 
 }  // namespace

@@ -42,6 +42,21 @@ TEST(TablePasses, MatchTheOnePixelPasses) {
       applyTablesToWeightedSumOneByOne(plain, weights, t[0].data(), t[1].data(), t[2].data());
       EXPECT_EQ(fast.pixels, plain.pixels) << weights.red;
     }
+    // Bands: any byte may name a band (only its lowest four bits count), with and without first tables.
+    ColourBands bands;
+    for (uint8_t& band : bands.bandOfSum) band = static_cast<uint8_t>(random());
+    for (ColorWord& colour : bands.colours) colour = static_cast<ColorWord>(random());
+    ChannelTables first;
+    for (uint8_t& entry : first) entry = static_cast<uint8_t>(random());
+    ChannelTables same;
+    for (int c = 0; c < 3; ++c) std::copy(t[0].begin(), t[0].end(), same.begin() + 256 * c);
+    for (const ChannelTables* tables : std::array<const ChannelTables*, 3>{nullptr, &first, &same}) {
+      fast = source;
+      plain = source;
+      applyColourBands(inPlace(fast), kLumaWeights, bands, tables);
+      applyColourBandsOneByOne(plain, kLumaWeights, bands, tables);
+      EXPECT_EQ(fast.pixels, plain.pixels) << (tables ? "with first tables" : "");
+    }
     // Mixes: weights the wide pass takes (up to 127) and the ones it leaves to the plain pass.
     for (int weight : {0, 1, 38, 106, 127, 128, 200, 256}) {
       fast = source;
@@ -116,6 +131,28 @@ TEST(TablePasses, OnePixelMeaning) {
   applyTablesToWeightedSum(empty, kMeanWeights, up.data(), up.data(), up.data());
   mixWithLumaTables(empty, 38, up.data(), up.data(), up.data());
   EXPECT_TRUE(empty.pixels.empty());
+}
+
+// A band pass is the weighted-sum pass whose tables hold each band's colour, on either path.
+TEST(TablePasses, ColourBandsAreTheSumTablesOfTheirColours) {
+  std::mt19937 random(13);
+  const FilterBitmap source = noise(67, 5, random);
+  ColourBands bands;
+  for (int l = 0; l < 256; ++l) bands.bandOfSum[l] = static_cast<uint8_t>(l * 5 / 256);
+  for (ColorWord& colour : bands.colours) colour = static_cast<ColorWord>(random()) & 0x00FFFFFFu;
+  std::array<std::array<uint8_t, 256>, 3> t;
+  for (int l = 0; l < 256; ++l) {
+    const ColorWord colour = bands.colours[bands.bandOfSum[l]];
+    t[0][l] = static_cast<uint8_t>(redOf(colour));
+    t[1][l] = static_cast<uint8_t>(greenOf(colour));
+    t[2][l] = static_cast<uint8_t>(blueOf(colour));
+  }
+  FilterBitmap banded = source, plainBanded = source, summed = source;
+  applyColourBands(inPlace(banded), kLumaWeights, bands);
+  applyColourBandsOneByOne(plainBanded, kLumaWeights, bands);
+  applyTablesToWeightedSumOneByOne(summed, kLumaWeights, t[0].data(), t[1].data(), t[2].data());
+  EXPECT_EQ(banded.pixels, summed.pixels);
+  EXPECT_EQ(plainBanded.pixels, summed.pixels);
 }
 
 TEST(TablePasses, MeanWeightsGiveTheIntegerMean) {
