@@ -1,6 +1,7 @@
 #include "model/filters/histograms.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "model/filters/prefetch.h"
@@ -185,7 +186,7 @@ void countTailPixels(const uint8_t* p, size_t count, const TailBounds& b, TailHi
 
 #if defined(__x86_64__)
 
-#define QUILT_WIDE_TARGET __attribute__((target("avx512f,avx512bw")))
+#define QUILT_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt")))
 
 // Counts the bytes of `matches` (bit i: byte i from p) by channel: each of the four pixels of a group
 // counts into its own way, as in countValues.
@@ -221,16 +222,80 @@ class FoldedCounts {
   __m512i counts_;
 };
 
+// The values counted by value as one-byte codes, when every run of them is at most kCodeSpan values
+// long: code = kCodeSpan * (channel + 3 * side) + distance from the run's outer end (the fold). Codes
+// of 16 pixels are packed together and stored in one go, then counted from a buffer in the first-level
+// cache: no branch per pixel, however the values fall.
+constexpr int kCodeSpan = 42;
+static_assert(6 * kCodeSpan <= 256);
+
+class CodedValues {
+ public:
+  static bool fit(const TailBounds& b) {
+    for (int c = 0; c < 3; ++c) {
+      if (b.low[c] - b.lowFold[c] >= kCodeSpan || b.highFold[c] - b.high[c] >= kCodeSpan) return false;
+    }
+    return true;
+  }
+  // Per byte, what turns a low value (added) or a high value (subtracted from) into its code.
+  static uint8_t lowOffset(int channel, const TailBounds& b) {
+    return static_cast<uint8_t>(kCodeSpan * channel - b.lowFold[channel]);
+  }
+  static uint8_t highOffset(int channel, const TailBounds& b) {
+    return static_cast<uint8_t>(kCodeSpan * (channel + 3) + b.highFold[channel]);
+  }
+
+  QUILT_WIDE_TARGET void add(__mmask64 bytes, __m512i codes) {
+    _mm512_storeu_si512(buffer_.data() + used_, _mm512_maskz_compress_epi8(bytes, codes));
+    used_ += static_cast<size_t>(__builtin_popcountll(bytes));
+    if (used_ >= kCapacity) count();
+  }
+  // Adds the counts to the tails' histograms.
+  void emptyInto(const TailBounds& b, TailHistograms& tails) {
+    count();
+    std::array<Histogram, 3> sums{};
+    counts_.emptyInto(sums);
+    for (int code = 0; code < 6 * kCodeSpan; ++code) {
+      const uint64_t n = sums[0][code];
+      if (n == 0) continue;
+      const int c = code / kCodeSpan % 3, distance = code % kCodeSpan;
+      if (code < 3 * kCodeSpan) {
+        tails.low[c][b.lowFold[c] + distance] += n;
+      } else {
+        tails.high[c][b.highFold[c] - distance] += n;
+      }
+    }
+  }
+
+ private:
+  static constexpr size_t kCapacity = 16384;
+  void count() {
+    size_t i = 0;
+    for (; i + 4 <= used_; i += 4) {
+      for (int way = 0; way < 4; ++way) counts_.add(way, 0, buffer_[i + way]);
+    }
+    for (; i < used_; ++i) counts_.add(0, 0, buffer_[i]);
+    used_ = 0;
+  }
+  // Room for one more group's codes past the capacity.
+  alignas(64) std::array<uint8_t, kCapacity + 64> buffer_;
+  size_t used_ = 0;
+  WayCounts counts_;  // channel 0: the codes
+};
+
 // Sixteen pixels at a time: two byte compares find the values in the tails, two more the folded ones
-// among them, which are added up in a register; only the others are counted one by one.
+// among them, which are added up in a register; the others are counted by code (kCoded) or one by one.
+template <bool kCoded>
 QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const TailBounds& b,
                                       TailHistograms& tails) {
   // Each byte's bounds, and the bytes that can match at all (the unused byte and a channel whose tail
   // is empty never do).
-  alignas(64) uint8_t lows[64], highs[64], lowFolds[64], highFolds[64];
+  alignas(64) uint8_t lows[64], highs[64], lowFolds[64], highFolds[64], lowOffsets[64], highOffsets[64];
   uint64_t lowLanes = 0, highLanes = 0;
   for (int i = 0; i < 64; ++i) {
     const int c = kByteChannels[i & 3];
+    lowOffsets[i] = c < 0 ? 0 : CodedValues::lowOffset(c, b);
+    highOffsets[i] = c < 0 ? 0 : CodedValues::highOffset(c, b);
     lows[i] = static_cast<uint8_t>(c < 0 ? 0 : std::clamp(b.low[c], 0, 255));
     highs[i] = static_cast<uint8_t>(c < 0 ? 255 : std::clamp(b.high[c], 0, 255));
     // A fold of 0 (or 255) folds nothing: the compares below never match it.
@@ -250,9 +315,12 @@ QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const Tail
   const __mmask64 highAllFolded = _mm512_movepi8_mask(_mm512_load_si512(allHigh));
   const __m512i lowVector = _mm512_load_si512(lows), highVector = _mm512_load_si512(highs);
   const __m512i lowFoldVector = _mm512_load_si512(lowFolds), highFoldVector = _mm512_load_si512(highFolds);
+  const __m512i lowOffset = _mm512_load_si512(lowOffsets), highOffset = _mm512_load_si512(highOffsets);
   const uint8_t* const end = p + 4 * count;
   WayCounts low, high;
   FoldedCounts belowLowFold, aboveHighFold;
+  std::unique_ptr<CodedValues> coded;
+  if constexpr (kCoded) coded = std::make_unique<CodedValues>();
   size_t i = 0;
   while (count - i >= 16) {
     const size_t chunkEnd = i + std::min((count - i) / 16 * 16, kChunkPixels);
@@ -270,9 +338,15 @@ QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const Tail
         belowLowFold.add(belowLow);
         aboveHighFold.add(aboveHigh);
         const uint64_t lowByValue = lowMatches & ~belowLow, highByValue = highMatches & ~aboveHigh;
-        if ((lowByValue | highByValue) == 0) continue;
-        countMatches(lowByValue, p, low);
-        countMatches(highByValue, p, high);
+        if constexpr (kCoded) {
+          const __m512i codes = _mm512_mask_blend_epi8(lowByValue, _mm512_sub_epi8(highOffset, v),
+                                                       _mm512_add_epi8(v, lowOffset));
+          coded->add(lowByValue | highByValue, codes);
+        } else {
+          if ((lowByValue | highByValue) == 0) continue;
+          countMatches(lowByValue, p, low);
+          countMatches(highByValue, p, high);
+        }
       }
       belowLowFold.emptyInto(tails.belowLowFold);
       aboveHighFold.emptyInto(tails.aboveHighFold);
@@ -280,6 +354,7 @@ QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const Tail
     low.emptyInto(tails.low);
     high.emptyInto(tails.high);
   }
+  if constexpr (kCoded) coded->emptyInto(b, tails);
   countTailPixels(p, count - i, b, tails);
 }
 
@@ -371,8 +446,12 @@ Limits combinedLimits(const PixelView& pixels, double thresholdPercent) {
 
 void countTails(const PixelView& pixels, const TailBounds& bounds, TailHistograms& tails) {
 #if defined(__x86_64__)
-  if (widePassesAvailable())
-    return countTailsWide(pixels.pixels, pixels.pixelCount(), heldBounds(bounds), tails);
+  static const bool wide = widePassesAvailable() && __builtin_cpu_supports("avx512vbmi2");
+  if (wide) {
+    const TailBounds held = heldBounds(bounds);
+    if (CodedValues::fit(held)) return countTailsWide<true>(pixels.pixels, pixels.pixelCount(), held, tails);
+    return countTailsWide<false>(pixels.pixels, pixels.pixelCount(), held, tails);
+  }
 #endif
   countTailsOneByOne(pixels, bounds, tails);
 }
