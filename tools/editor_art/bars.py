@@ -2,8 +2,10 @@
 the backgrounds of the tool and palette slide views."""
 import math
 
-from svg_parts import (BAR, CORAL, GLYPH, GLYPH_ON, LEAF, PAPER, SKY, SUN, TEAL, WOOD, Doc, arrow, circle,
-                       group, outline, path, photo, rect, shade, tile)
+from svg import BAR, CORAL, LEAF, PAPER, SKY, SUN, TEAL, WOOD, shade
+from svg import outline_element as outline
+from svg import rect_element as rect
+from svg_parts import GLYPH, GLYPH_ON, Doc, arrow, circle, path, photo, tile
 
 
 def bar_background(name_colour_top, name_colour_bottom, height=74):

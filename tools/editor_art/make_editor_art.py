@@ -10,17 +10,16 @@ Run from anywhere: python3 tools/editor_art/make_editor_art.py
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+# The palette, the bare shapes and the file writer are the shell art's, so the two families stay one.
+sys.path.insert(1, os.path.join(HERE, "..", "shell_art"))
 
 import bars  # noqa: E402
 import palettes  # noqa: E402
+from svg import write  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-
-
-def write(folder, name, svg):
-    with open(os.path.join(folder, name + ".svg"), "w") as f:
-        f.write(svg)
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 
 def main():

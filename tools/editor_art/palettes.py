@@ -5,8 +5,10 @@ import math
 import os
 import re
 
-from svg_parts import (CORAL, INK, LEAF, PAPER, SKY, SUN, TEAL, WOOD, Doc, arrow, circle, fit, group,
-                       outline, path, photo, rect, shade, tile)
+from svg import CORAL, INK, LEAF, PAPER, SKY, SUN, TEAL, WOOD, shade
+from svg import outline_element as outline
+from svg import rect_element as rect
+from svg_parts import Doc, arrow, circle, fit, group, path, photo, tile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 

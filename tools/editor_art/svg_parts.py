@@ -1,25 +1,13 @@
-"""Building blocks of the editor's SVG art: the palette of ART.md, documents, gradients, tiles and strokes."""
+"""Building blocks of the editor's SVG art: documents, gradients, tiles and strokes, on the palette and the bare
+shapes of the shell art's helpers (svg.py in tools/shell_art, put on the import path by make_editor_art.py)."""
 import re
 
-INK = "#2B2B2B"
-PAPER = "#FAF7F0"
-WOOD = "#B88A5A"
-CORAL = "#F2665A"
-TEAL = "#2FA7A0"
-SUN = "#F6C445"
-SKY = "#6FB7E9"
-BAR = "#1C1C1C"
-LEAF = "#7DB05A"
+from svg import INK, LEAF, PAPER, SKY, SUN, shade
+from svg import outline_element as outline
+from svg import rect_element as rect
+
 GLYPH = "#E9E6DF"  # light pictograms on the dark bars
 GLYPH_ON = "#FFFFFF"
-
-
-def shade(colour, amount):
-    """The colour lightened (amount > 0) or darkened (amount < 0) by that fraction."""
-    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
-    target = 255 if amount > 0 else 0
-    r, g, b = (round(c + (target - c) * abs(amount)) for c in (r, g, b))
-    return "#%02X%02X%02X" % (r, g, b)
 
 
 class Doc:
@@ -56,18 +44,6 @@ class Doc:
         return ('<svg xmlns="http://www.w3.org/2000/svg" width="%g" height="%g" viewBox="0 0 %g %g">\n'
                 '<defs>%s</defs>\n%s\n</svg>\n') % (self.width, self.height, self.width, self.height,
                                                    "".join(self.defs), "\n".join(self.body))
-
-
-def rect(x, y, w, h, fill, rx=0, extra=""):
-    return '<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s" %s/>' % (x, y, w, h, rx, fill, extra)
-
-
-def outline(x, y, w, h, rx, opacity=0.3, colour=INK, width=1):
-    """The family's one-point dark outline at 30 % opacity, inside the box."""
-    half = width / 2
-    return ('<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="none" stroke="%s" stroke-opacity="%g" '
-            'stroke-width="%g"/>') % (x + half, y + half, w - width, h - width, max(rx - half, 0), colour, opacity,
-                                      width)
 
 
 def path(d, fill="none", stroke=None, width=1.5, extra=""):

@@ -43,16 +43,25 @@ def radial_gradient(gradient_id, stops):
     return '<radialGradient id="%s" cx="0.5" cy="0.5" r="0.5">%s</radialGradient>' % (gradient_id, "".join(parts))
 
 
+def rect_element(x, y, w, h, fill, rx=0, extra=""):
+    """The bare element, for art that lays out its own lines (the editor's documents join their parts)."""
+    return '<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s" %s/>' % (x, y, w, h, rx, fill, extra)
+
+
 def rect(x, y, w, h, fill, rx=0, extra=""):
-    return '<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s" %s/>\n' % (x, y, w, h, rx, fill, extra)
+    return rect_element(x, y, w, h, fill, rx, extra) + "\n"
+
+
+def outline_element(x, y, w, h, rx, opacity=0.3, colour=INK, width=1):
+    """The family's one-point dark outline at 30 % opacity, drawn inside the box; the bare element."""
+    half = width / 2
+    return ('<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="none" stroke="%s" stroke-opacity="%g" '
+            'stroke-width="%g"/>') % (x + half, y + half, w - width, h - width, max(rx - half, 0), colour, opacity,
+                                      width)
 
 
 def outline(x, y, w, h, rx, opacity=0.3, colour=INK, width=1):
-    """The family's one-point dark outline at 30 % opacity, drawn inside the box."""
-    half = width / 2
-    return ('<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="none" stroke="%s" stroke-opacity="%g" '
-            'stroke-width="%g"/>\n') % (x + half, y + half, w - width, h - width, max(rx - half, 0), colour,
-                                         opacity, width)
+    return outline_element(x, y, w, h, rx, opacity, colour, width) + "\n"
 
 
 def raised_body(x, y, w, h, rx, gradient_id, pressed=False):
