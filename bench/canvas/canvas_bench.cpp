@@ -134,7 +134,11 @@ struct CanvasScreen {
   }
 };
 
-void PhotoDrag(benchmark::State& state) {
+// One drag case on the 9-photo page, with OpenGL ES (argument 1) or cairo (argument 0): `prepare` readies the
+// canvas and answers where the finger goes down; `grabbed` answers, after the drag, whether the canvas held
+// what was meant to move (a drag that grabbed nothing would time an idle canvas).
+template <typename Prepare, typename Grabbed>
+void dragCase(benchmark::State& state, const char* notGrabbed, Prepare prepare, Grabbed grabbed) {
   const bool withGL = state.range(0) != 0;
   CanvasScreen screen(withGL);
   if (!screen.page) {
@@ -145,33 +149,38 @@ void PhotoDrag(benchmark::State& state) {
     state.SkipWithError("no OpenGL ES context");
     return;
   }
-  screen.canvas->changeEditMode(CanvasEditMode::Photo);
-  screen.dragFrames(state, screen.cellMiddle(4));
-  if (!screen.canvas->selectedSection()) state.SkipWithError("the photo was not grabbed");
+  screen.dragFrames(state, prepare(screen));
+  if (!grabbed(screen)) state.SkipWithError(notGrabbed);
   state.SetLabel(withGL ? "gl" : "cairo");
+}
+
+void PhotoDrag(benchmark::State& state) {
+  dragCase(
+      state, "the photo was not grabbed",
+      [](CanvasScreen& screen) {
+        screen.canvas->changeEditMode(CanvasEditMode::Photo);
+        return screen.cellMiddle(4);
+      },
+      [](const CanvasScreen& screen) { return screen.canvas->selectedSection() != nullptr; });
 }
 BENCHMARK(PhotoDrag)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ItemDrag(benchmark::State& state) {
-  const bool withGL = state.range(0) != 0;
-  CanvasScreen screen(withGL);
-  if (!screen.page) {
-    state.SkipWithError("no 9-photo layout");
-    return;
-  }
-  if (withGL && !screen.canvas->glView()) {
-    state.SkipWithError("no OpenGL ES context");
-    return;
-  }
-  screen.canvas->balloonNewWithTypeOutlined(BalloonBodyType::Question, false);
-  auto sticker = screen.page->items().back();
-  sticker->setBodyRect({100, 100, 90, 90});
-  screen.canvas->unselect();
-  screen.host.advance(0.5);
-  screen.host.captureScreen();
-  screen.dragFrames(state, screen.onCanvas({145, 145}));
-  if (screen.canvas->selectedItem() != sticker) state.SkipWithError("the sticker was not grabbed");
-  state.SetLabel(withGL ? "gl" : "cairo");
+  dragCase(
+      state, "the sticker was not grabbed",
+      [](CanvasScreen& screen) {
+        screen.canvas->balloonNewWithTypeOutlined(BalloonBodyType::Question, false);
+        screen.page->items().back()->setBodyRect({100, 100, 90, 90});
+        screen.canvas->unselect();
+        screen.host.advance(0.5);
+        screen.host.captureScreen();
+        return screen.onCanvas({145, 145});
+      },
+      // The sticker is the page's last item: the drag moves it and adds none.
+      [](const CanvasScreen& screen) {
+        const auto& items = screen.page->items();
+        return !items.empty() && screen.canvas->selectedItem() == items.back();
+      });
 }
 BENCHMARK(ItemDrag)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
