@@ -26,21 +26,23 @@ def document(width, height, body, defs=""):
             '<defs>%s</defs>\n%s</svg>\n') % (width, height, width, height, defs, body)
 
 
-def vertical_gradient(gradient_id, stops):
+def gradient_stops(stops):
     """stops: (offset, colour) or (offset, colour, opacity)."""
     parts = []
     for stop in stops:
         opacity = ' stop-opacity="%g"' % stop[2] if len(stop) > 2 else ""
         parts.append('<stop offset="%g" stop-color="%s"%s/>' % (stop[0], stop[1], opacity))
-    return '<linearGradient id="%s" x1="0" y1="0" x2="0" y2="1">%s</linearGradient>' % (gradient_id, "".join(parts))
+    return "".join(parts)
+
+
+def vertical_gradient(gradient_id, stops):
+    return '<linearGradient id="%s" x1="0" y1="0" x2="0" y2="1">%s</linearGradient>' % (gradient_id,
+                                                                                         gradient_stops(stops))
 
 
 def radial_gradient(gradient_id, stops):
-    parts = []
-    for stop in stops:
-        opacity = ' stop-opacity="%g"' % stop[2] if len(stop) > 2 else ""
-        parts.append('<stop offset="%g" stop-color="%s"%s/>' % (stop[0], stop[1], opacity))
-    return '<radialGradient id="%s" cx="0.5" cy="0.5" r="0.5">%s</radialGradient>' % (gradient_id, "".join(parts))
+    return '<radialGradient id="%s" cx="0.5" cy="0.5" r="0.5">%s</radialGradient>' % (gradient_id,
+                                                                                       gradient_stops(stops))
 
 
 def rect_element(x, y, w, h, fill, rx=0, extra=""):
