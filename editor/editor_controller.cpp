@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "editor/camera_photo_picker.h"
 #include "editor/editor_tool_tags.h"
 #include "editor/guide_view.h"
+#include "editor/library_photo_picker.h"
 #include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
 #include "foundation/defaults_keys.h"
@@ -106,6 +108,11 @@ void EditorController::buildStageControllers(double height) {
         done(std::nullopt);
     });
   });
+  // A photo for a cell from the library comes from the tray's library, at the tray's working size; the
+  // camera is the one the tray's camera sources use.
+  canvasPaintor_->setPhotoPicker(PhotoSource::Library, std::make_shared<LibraryPhotoPicker>(photoBrowser_));
+  canvasPaintor_->setPhotoPicker(PhotoSource::Camera,
+                                 std::make_shared<CameraPhotoPicker>([] { return media::Camera::shared(); }));
 
   shareScreen_ = ShareViewController::create();
   shareScreen_->setParentController(self());

@@ -74,6 +74,8 @@ class BrowseView : public ui::View, public ui::AlertViewDelegate {
   void addAssetPickingSaveToAlbum(std::shared_ptr<const LibraryAsset> asset, bool saveToAlbum);
   // Drops the entries not yet being loaded.
   void cancelPicking();
+  // The alert that lists the photos that could not be loaded (each "name: reason").
+  static void showLoadFailedAlert(const std::vector<std::string>& failures);
   // Starts a picking run for the queued entries; while one runs, the entries join it.
   void doPickingThreadForPhotoTypeSinglePicking(PhotoType photoType, bool singlePicking);
 

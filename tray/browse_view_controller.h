@@ -138,6 +138,9 @@ class BrowseViewController : public ui::ViewController,
   void openLibraryPicker();
   // The library the picker reads (the shared one unless set).
   void setPhotoLibrary(std::shared_ptr<media::PhotoLibrary> library) { assetLib_ = std::move(library); }
+  std::shared_ptr<media::PhotoLibrary> photoLibrary() const {
+    return assetLib_ ? assetLib_ : media::PhotoLibrary::shared();
+  }
   const std::string& lastAlbumPID() const { return lastAlbumPID_; }
   double lastScrollOffsetY() const { return lastScrollOffsetY_; }
   void assetPhotoPickerControllerNeedsMaxPhotoAlert(AssetPhotoPickerController& picker) override;

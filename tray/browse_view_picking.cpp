@@ -117,11 +117,15 @@ void BrowseView::endPickingThread() {
   threadRunning_ = false;
   if (auto d = delegate()) d->pickingThreadFinished();
   if (!runFailures_.empty()) {
-    std::string message = localizedText("PHOTO_NOT_LOADED");
-    for (const std::string& failure : runFailures_) message += "\n" + failure;
+    showLoadFailedAlert(runFailures_);
     runFailures_.clear();
-    showAlert(kLoadFailedAlertTag, localizedText("PHOTO_NOT_LOADED_TITLE"), message, nullptr, std::nullopt);
   }
+}
+
+void BrowseView::showLoadFailedAlert(const std::vector<std::string>& failures) {
+  std::string message = localizedText("PHOTO_NOT_LOADED");
+  for (const std::string& failure : failures) message += "\n" + failure;
+  showAlert(kLoadFailedAlertTag, localizedText("PHOTO_NOT_LOADED_TITLE"), message, nullptr, std::nullopt);
 }
 
 void BrowseView::imageDidFinishSavingWithError(const std::optional<std::string>& error) {

@@ -168,6 +168,21 @@ tl::expected<LoadedPhoto, std::string> loadPickEntry(const PickEntry& entry, con
   return std::visit(Load{loading}, entry);
 }
 
+tl::expected<gfx::ImagePtr, std::string> decodeLibraryPhoto(const LibraryAsset& asset, PhotoType photoType) {
+  const std::string what = asset.displayName();
+  if (auto adjusted = asset.adjustedImage()) {
+    if (!*adjusted || !**adjusted)
+      return failure("file loading failed.", what, *adjusted ? "no picture" : adjusted->error());
+    return **adjusted;
+  }
+  auto bytes = asset.originalBytes();
+  if (!bytes) return failure("file loading failed.", what, bytes.error());
+  auto decoded = decodeFitted(*bytes, workingEdge(photoType));
+  if (!decoded || !*decoded)
+    return failure("file loading failed.", what, decoded ? "no picture" : decoded.error());
+  return *decoded;
+}
+
 tl::expected<LoadedPhoto, std::string> loadImage(const gfx::ImagePtr& image, PhotoType photoType,
                                                  bool retina) {
   PhotoLoading loading;

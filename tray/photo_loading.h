@@ -51,6 +51,11 @@ gfx::ImagePtr makeWorkingImage(const gfx::ImagePtr& image, PhotoType photoType);
 // The thumbnail: the picture filling 150 x 150 pixels on a retina display, else 75 x 75.
 gfx::ImagePtr makeThumbnail(const gfx::ImagePtr& workingImage, bool retina);
 
+// A library photo picked on the Edit stage for one cell: its file decoded upright into the photo type's
+// working edge (the library's adjusted picture when it keeps one). The failure names the photo and says
+// why, as the tray's load-failure alert lists it.
+tl::expected<gfx::ImagePtr, std::string> decodeLibraryPhoto(const LibraryAsset& asset, PhotoType photoType);
+
 // Working image, thumbnail and copy for a picture taken on the Edit stage (no album, no source file).
 tl::expected<LoadedPhoto, std::string> loadImage(const gfx::ImagePtr& image, PhotoType photoType,
                                                  bool retina);

@@ -11,7 +11,7 @@
 #include "platform/core/keyed_archive.h"
 #include "platform/core/notification_center.h"
 #include "platform/ui/navigation_controller.h"
-#include "tests/editor/editor_screen_fixture.h"
+#include "tests/editor/edit_stage_fixture.h"
 
 namespace editor_test {
 namespace {
@@ -22,83 +22,7 @@ using quilt::EditorStage;
 using quilt::PhotoType;
 using quilt::StageBar;
 
-class ToolDispatchTest : public EditorScreen {
- protected:
-  // A new work of the type with photos, dealt and on the Edit stage.
-  void openOnEdit(PhotoType type, int photos) {
-    open(type);
-    loadPhotos(photos);
-    if (type == PhotoType::Multi || type == PhotoType::PIP) {
-      // These ask for a layout first; the tray's answer with the first layout's page is what follows.
-      editor->browseViewControllerGotoEditWithPage(editor->photoBrowser()->requestPageBySequence(0));
-      host->advance(0.6);
-    } else {
-      tapStage(StageBar::kEditTag);
-    }
-    ASSERT_EQ(editor->stage(), EditorStage::Edit);
-    ASSERT_TRUE(page());
-  }
-  quilt::Page& pageRef() { return *canvas().page(); }
-  const std::shared_ptr<quilt::Page>& page() { return canvas().page(); }
-  quilt::Section& cell(int index) { return *pageRef().sections().at(static_cast<size_t>(index)); }
-
-  std::shared_ptr<quilt::UTTabBar> editTabBar() { return editor->bars().tabBars()[1]; }
-  quilt::ButtonPtr tabButton(int tabTag) {
-    for (const auto& button : editTabBar()->tabArray()->buttons())
-      if (button->tag() == tabTag) return button;
-    return nullptr;
-  }
-  std::shared_ptr<quilt::UTTabBar> toolBar(int tabTag) {
-    for (const auto& tool : editTabBar()->tabArray()->tools())
-      if (tool->tag() == tabTag) return std::static_pointer_cast<quilt::UTTabBar>(tool);
-    return nullptr;
-  }
-  quilt::ButtonPtr toolButton(int toolTag) {
-    auto bar = toolBar(tabTagOf(toolTag));
-    const auto& tools = bar->tabArray()->tools();
-    for (size_t i = 0; i < tools.size(); ++i)
-      if (tools[i]->tag() == toolTag) return bar->tabArray()->buttons()[i];
-    return nullptr;
-  }
-  std::shared_ptr<quilt::UTTabBar> palette(int toolTag) {
-    for (const auto& view : editor->bars().slideViewHasTag(toolTag)->views())
-      if (view->tag() == toolTag) return std::static_pointer_cast<quilt::UTTabBar>(view);
-    return nullptr;
-  }
-
-  // Taps the tab (unless its tool bar is up), the tool (unless its palette is up) and palette button k.
-  void usePalette(int toolTag, int k) {
-    auto tab = tabButton(tabTagOf(toolTag));
-    ASSERT_TRUE(tab);
-    if (!tab->isSelected()) tapAndSettle(*tab);
-    auto tool = toolButton(toolTag);
-    ASSERT_TRUE(tool) << std::hex << toolTag;
-    if (!tool->isSelected()) tapAndSettle(*tool);
-    auto bar = palette(toolTag);
-    ASSERT_TRUE(quilt::EditorBars::isOnScreen(editor->bars().slideViewHasTag(toolTag)))
-        << std::hex << toolTag;
-    auto button = bar->tabArray()->buttons().at(static_cast<size_t>(k - 1));
-    // A palette wider than the screen: the user scrolls it until the button shows.
-    auto slide = editor->bars().slideViewHasTag(toolTag);
-    slide->scrollView()->scrollRectToVisible(
-        button->convertRectToView(button->bounds(), slide->scrollView().get()), false);
-    tapAndSettle(*button);
-  }
-  void tapAndSettle(const ui::View& view) {
-    tap(view);
-    host->advance(0.5);
-  }
-
-  // The hint on screen, if any.
-  std::string hintText() {
-    for (const auto& view : editor->view()->subviews())
-      if (auto hint = std::dynamic_pointer_cast<quilt::GuideView>(view); hint && hint->effect())
-        return hint->label()->text();
-    return "";
-  }
-
-  quilt::EditorColors colors = quilt::EditorColors::initColors();
-};
+class ToolDispatchTest : public EditStageScreen {};
 
 TEST_F(ToolDispatchTest, FrameToolsChangeThePage) {
   openOnEdit(PhotoType::Grid, 4);

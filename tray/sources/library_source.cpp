@@ -11,8 +11,6 @@ namespace quilt {
 
 namespace {
 
-constexpr const char* kAppName = "Quiltorama";
-constexpr const char* kAppIcon = "AssetThisApp.png";
 constexpr double kLoadDelay = 0.4;
 
 }  // namespace
@@ -28,8 +26,8 @@ void BrowseViewController::openLibraryPicker() {
   auto picker = AssetPhotoPickerController::init();
   picker->setDelegate(std::static_pointer_cast<AssetPhotoPickerControllerDelegate>(self()));
   picker->setLibrary(assetLib_);
-  picker->setAppName(kAppName);
-  picker->setIconPath(kAppIcon);
+  picker->setAppName(kLibraryPickerAppName);
+  picker->setIconPath(kLibraryPickerAppIcon);
   picker->setTotalCount(maxPhotoCountForPhotoType(photoType()));
   picker->setCurrentCount(browseView_->getTotalCount());
   picker->setInitialAndLastAlbumPID(lastAlbumPID_);
