@@ -21,10 +21,8 @@
 #include "platform/media/photo_library.h"
 #include "tests/editor/edit_stage_fixture.h"
 #include "tests/graphics/codec_test_support.h"
+#include "tests/tray/sources/library_picker_screens.h"
 #include "tray/camera/multi_image_picker_controller.h"
-#include "tray/sources/asset_cell.h"
-#include "tray/sources/asset_photo_picker_controller.h"
-#include "tray/sources/asset_photo_select_controller.h"
 
 namespace editor_test {
 namespace {
@@ -38,15 +36,6 @@ using quilt::tooltag::kPhotoSourceTool;
 constexpr int kCameraButton = 1, kLibraryButton = 2, kPasteButton = 3;
 constexpr int kCell = 1;
 const gfx::Color kPickedColour{1, 0, 0, 1};
-
-// A library that may not be read.
-class RefusingLibrary : public media::PhotoLibrary {
- public:
-  RefusingLibrary() : media::PhotoLibrary("", "") {}
-  tl::expected<std::vector<media::LibraryAlbum>, media::LibraryError> albums() const override {
-    return tl::unexpected(media::LibraryError::AccessDenied);
-  }
-};
 
 void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
@@ -142,14 +131,10 @@ class CellPhotoPickerTest : public EditStageScreen {
     return std::dynamic_pointer_cast<quilt::AssetPhotoPickerController>(editor->presentedViewController());
   }
   std::shared_ptr<quilt::AssetAlbumSelectController> albums() {
-    auto nav = libraryPicker();
-    if (!nav || nav->viewControllers().empty()) return nullptr;
-    return std::dynamic_pointer_cast<quilt::AssetAlbumSelectController>(nav->viewControllers().front());
+    return library_test::albumListOf(libraryPicker());
   }
   std::shared_ptr<quilt::AssetPhotoSelectController> grid() {
-    auto nav = libraryPicker();
-    return nav ? std::dynamic_pointer_cast<quilt::AssetPhotoSelectController>(nav->topViewController())
-               : nullptr;
+    return library_test::photoGridOf(libraryPicker());
   }
   // Taps the palette's library button and waits for the album list (or the access guide).
   void openLibrary() {
@@ -164,8 +149,7 @@ class CellPhotoPickerTest : public EditStageScreen {
     host->advance(1);
   }
   void openAlbumRow(int row) {
-    auto table = albums()->tableView();
-    host->tap(table->convertRectToView(table->rectForRowAtIndexPath({0, row}), nullptr).center());
+    host->tap(library_test::albumRowRect(*albums(), row).center());
     host->runPending();
     host->advance(1);
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return grid() && grid()->reloadCount() > 0; }, 20))
@@ -173,12 +157,9 @@ class CellPhotoPickerTest : public EditStageScreen {
     host->advance(0.1);
   }
   void tapThumbnail(int index) {
-    auto table = grid()->tableView();
-    const int perLine = grid()->photosPerLine();
-    auto row =
-        std::dynamic_pointer_cast<quilt::AssetCell>(table->cellForRowAtIndexPath({0, index / perLine}));
-    ASSERT_TRUE(row) << "no row for thumbnail " << index;
-    tap(*row->buttons().at(static_cast<size_t>(index % perLine)));
+    auto button = library_test::thumbnailButtonOf(*grid(), index);
+    ASSERT_TRUE(button) << "no thumbnail " << index;
+    tap(*button);
   }
   void tapBarButton(bool right) {
     auto bar = libraryPicker()->navigationBar();
@@ -330,7 +311,7 @@ TEST_F(CellPhotoPickerTest, AnUnreadablePhotoGivesTheTraysAlertAndLeavesTheCell)
 
 TEST_F(CellPhotoPickerTest, ALibraryThatMayNotBeReadShowsTheAccessGuide) {
   openWork();
-  editor->photoBrowser()->setPhotoLibrary(std::make_shared<RefusingLibrary>());
+  editor->photoBrowser()->setPhotoLibrary(std::make_shared<library_test::RefusingLibrary>());
   openLibrary();
   auto picker = libraryPicker();
   ASSERT_TRUE(picker->guideView()) << "no access guide";

@@ -10,6 +10,7 @@
 
 #include "foundation/app_texts.h"
 #include "platform/media/photo_library.h"
+#include "tests/tray/sources/library_picker_screens.h"
 #include "tests/tray/tray_test_support.h"
 #include "tray/sources/asset_overlay_view.h"
 #include "tray/sources/asset_photo_picker_controller.h"
@@ -17,14 +18,7 @@
 
 namespace tray_test {
 
-// A library that may not be read.
-class RefusingLibrary : public media::PhotoLibrary {
- public:
-  RefusingLibrary() : media::PhotoLibrary("", "") {}
-  tl::expected<std::vector<media::LibraryAlbum>, media::LibraryError> albums() const override {
-    return tl::unexpected(media::LibraryError::AccessDenied);
-  }
-};
+using library_test::RefusingLibrary;
 
 class LibraryPickerScreen : public TrayScreen {
  protected:
@@ -62,16 +56,8 @@ class LibraryPickerScreen : public TrayScreen {
   std::shared_ptr<quilt::AssetPhotoPickerController> picker() {
     return std::dynamic_pointer_cast<quilt::AssetPhotoPickerController>(parent->presentedViewController());
   }
-  std::shared_ptr<quilt::AssetAlbumSelectController> albums() {
-    auto nav = picker();
-    if (!nav || nav->viewControllers().empty()) return nullptr;
-    return std::dynamic_pointer_cast<quilt::AssetAlbumSelectController>(nav->viewControllers().front());
-  }
-  std::shared_ptr<quilt::AssetPhotoSelectController> grid() {
-    auto nav = picker();
-    return nav ? std::dynamic_pointer_cast<quilt::AssetPhotoSelectController>(nav->topViewController())
-               : nullptr;
-  }
+  std::shared_ptr<quilt::AssetAlbumSelectController> albums() { return library_test::albumListOf(picker()); }
+  std::shared_ptr<quilt::AssetPhotoSelectController> grid() { return library_test::photoGridOf(picker()); }
 
   // Opens the source menu, taps Albums and waits for the album list (or the guide); with `list` false the
   // grid of the remembered album is expected instead.
@@ -115,21 +101,13 @@ class LibraryPickerScreen : public TrayScreen {
   }
 
   void openAlbumRow(int row) {
-    auto table = albums()->tableView();
-    tapRect(table->convertRectToView(table->rectForRowAtIndexPath({0, row}), nullptr));
+    tapRect(library_test::albumRowRect(*albums(), row));
     host->advance(1);
     waitForGrid();
   }
 
   std::shared_ptr<quilt::UTTaskButton> thumbnailButton(int index) {
-    auto table = grid()->tableView();
-    const int perLine = grid()->photosPerLine();
-    const ui::IndexPath row{0, index / perLine};
-    if (!table->cellForRowAtIndexPath(row))
-      table->scrollToRowAtIndexPath(row, ui::TableViewScrollPosition::Middle, false);
-    auto cell = std::dynamic_pointer_cast<quilt::AssetCell>(table->cellForRowAtIndexPath(row));
-    if (!cell) return nullptr;
-    return cell->buttons().at(static_cast<size_t>(index % perLine));
+    return library_test::thumbnailButtonOf(*grid(), index);
   }
   void tapThumbnail(int index) {
     auto button = thumbnailButton(index);
