@@ -7,9 +7,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "editor/library_photo_picker.h"
 #include "foundation/device_checks.h"
@@ -262,6 +264,52 @@ TEST_F(CellPhotoPickerTest, TheNextOpeningReturnsToTheAlbumLastShown) {
   settle();
   ASSERT_TRUE(cellChanged());
   EXPECT_TRUE(hasColour(cell(kCell).image(), {0, 0, 1, 1}));
+}
+
+// A library photo whose file is read only once the test lets it.
+class HeldAsset : public quilt::LibraryPhotoAsset {
+ public:
+  HeldAsset(media::LibraryPhoto photo, std::shared_future<void> release)
+      : LibraryPhotoAsset(std::move(photo)), release_(std::move(release)) {}
+  tl::expected<core::Data, std::string> originalBytes() const override {
+    // Bounded, so that a picker reading on the main thread fails the test instead of hanging it.
+    release_.wait_for(std::chrono::seconds(10));
+    return LibraryPhotoAsset::originalBytes();
+  }
+
+ private:
+  std::shared_future<void> release_;
+};
+
+TEST_F(CellPhotoPickerTest, ThePhotoIsReadOffTheMainThreadBehindTheBusyWheel) {
+  writeFile(albumFile("slow.jpg"), solidJPEG(40, 30, kPickedColour));
+  openWork();
+  auto picker = std::make_shared<quilt::LibraryPhotoPicker>(editor->photoBrowser());
+  editor->canvasPaintor()->setPhotoPicker(quilt::PhotoSource::Library, picker);
+  openLibrary();
+  std::promise<void> release;
+  auto asset = std::make_shared<HeldAsset>(media::LibraryPhoto{albumFile("slow.jpg").string(), "slow.jpg"},
+                                           release.get_future().share());
+  picker->assetPhotoPickerContollerDidFinishPickingMediaWithAssets(*libraryPicker(), {asset});
+
+  // The main loop runs on while the file is read: the picker slides away and frames are drawn.
+  host->advance(1);
+  EXPECT_TRUE(picker->decoding());
+  EXPECT_FALSE(editor->presentedViewController());
+  EXPECT_FALSE(window->isUserInteractionEnabled()) << "touches wait for the photo";
+  const auto wheels = editor->view()->subviews();
+  EXPECT_TRUE(std::any_of(wheels.begin(), wheels.end(), [](const auto& view) {
+    auto wheel = std::dynamic_pointer_cast<ui::ActivityIndicatorView>(view);
+    return wheel && wheel->isAnimating();
+  })) << "no busy wheel over the editor";
+  EXPECT_FALSE(cellChanged());
+
+  release.set_value();
+  settle();
+  EXPECT_FALSE(picker->decoding());
+  expectScreenFree();
+  EXPECT_TRUE(cellChanged());
+  EXPECT_TRUE(hasColour(cell(kCell).image(), kPickedColour));
 }
 
 TEST_F(CellPhotoPickerTest, CancellingThePickerLeavesThePage) {
