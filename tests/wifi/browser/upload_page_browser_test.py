@@ -1,0 +1,345 @@
+#!/usr/bin/env python3
+"""The Wi-Fi upload page driven by a real headless browser.
+
+Usage: upload_page_browser_test.py SERVER_PROGRAM FIXTURE_DIR
+
+Starts the import server program (wifi_upload_server) in a scratch application home, and headless Chromium
+through chromedriver, spoken to in the WebDriver protocol over loopback HTTP. The browser opens the page,
+checks that it loaded with its texts, style sheets, images and script, chooses three JPEG photos in the
+page's file input as a person does, presses the page's upload button and waits for the page to show every
+photo completed. The server must have taken exactly those three files, byte for byte. Then a file named
+like a photo but holding a PNG is chosen and sent: the server refuses it, the page shows the refusal and
+nothing more is stored; a file with another extension is not even queued.
+
+Ends with status 77 (skipped), saying why, when Chromium or chromedriver is not installed. Everything it
+starts is ended on every way out.
+"""
+
+import ctypes
+import json
+import os
+import select
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.error
+import urllib.request
+from pathlib import Path
+
+SKIPPED = 77
+PAGE_TITLE = "Quiltorama Wi-Fi Uploader"
+PAGE_NOTE = "Note: You can upload JPG files."
+REFUSAL = " - Only JPEG photos can be sent."
+# The photos a person chooses (fixture, the name it is chosen by).
+PHOTOS = [
+    ("camera/frames/01-red.jpg", "red.jpg"),
+    ("tray/photos/turned_exif6.jpg", "turned.jpg"),
+    ("tray/photos/landscape_600x400.jpg", "landscape.jpg"),
+]
+# A PNG named like a photo (the page queues it, the server must refuse it by its content), and a PNG by its
+# own name (the page leaves it out).
+NOT_A_PHOTO = ("tray/photos/alpha_300x300.png", "not-a-photo.jpg")
+OTHER_KIND = ("camera/frames/02-blue.png", "blue.png")
+ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
+
+
+class Failure(Exception):
+    pass
+
+
+def free_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_for(what, check, seconds):
+    deadline = time.monotonic() + seconds
+    while True:
+        answer = check()
+        if answer:
+            return answer
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {seconds} s waiting for {what}")
+        time.sleep(0.1)
+
+
+class WebDriver:
+    """The few WebDriver commands the test needs, as plain HTTP requests to chromedriver."""
+
+    def __init__(self, port):
+        self.base = f"http://127.0.0.1:{port}"
+        self.session = None
+
+    def call(self, method, path, body=None, seconds=60):
+        data = None if body is None else json.dumps(body).encode()
+        request = urllib.request.Request(self.base + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=seconds) as reply:
+                return json.loads(reply.read() or b"{}").get("value")
+        except urllib.error.HTTPError as error:
+            detail = json.loads(error.read() or b"{}").get("value", {})
+            raise Failure(f"{method} {path}: {detail.get('error')}: {detail.get('message')}") from None
+
+    def ready(self):
+        try:
+            return (self.call("GET", "/status", seconds=2) or {}).get("ready")
+        except (OSError, Failure):
+            return False
+
+    def start_session(self, browser, profile):
+        options = {
+            "binary": browser,
+            "args": [
+                "--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                f"--user-data-dir={profile}", "--window-size=1024,900",
+                "--no-first-run", "--no-default-browser-check", "--disable-extensions",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--disable-default-apps", "--no-proxy-server",
+                # Nothing but the server on loopback can be reached.
+                "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+            ],
+        }
+        answer = self.call("POST", "/session", {"capabilities": {"alwaysMatch": {
+            "browserName": "chrome", "goog:chromeOptions": options}}}, seconds=120)
+        self.session = answer["sessionId"]
+        return answer["capabilities"].get("browserVersion", "?")
+
+    def end_session(self):
+        if self.session:
+            session, self.session = self.session, None
+            self.call("DELETE", f"/session/{session}", seconds=30)
+
+    def command(self, method, path, body=None):
+        return self.call(method, f"/session/{self.session}{path}", body)
+
+    def element(self, selector):
+        found = self.command("POST", "/element", {"using": "css selector", "value": selector})
+        return found[ELEMENT]
+
+    def script(self, source, *args):
+        return self.command("POST", "/execute/sync", {"script": source, "args": list(args)})
+
+
+# The page's queue as the person sees it: each item's file name, status text, whether it is finished
+# (completed or refused) and how far its progress bar is filled.
+QUEUE_SCRIPT = """
+return Array.prototype.map.call(document.querySelectorAll('#fileQueue .uploadifyQueueItem'), function (item) {
+  return {name: item.querySelector('.fileName').textContent,
+          status: item.querySelector('.percentage').textContent,
+          completed: item.classList.contains('completed'),
+          refused: item.classList.contains('uploadifyError'),
+          fill: item.querySelector('.uploadifyProgressBar').style.width};
+});
+"""
+
+# What the page loaded: its texts, whether its script ran, its style sheets' rules and its images.
+PAGE_SCRIPT = """
+var images = Array.prototype.map.call(document.images, function (image) {
+  return {src: image.getAttribute('src'), loaded: image.complete && image.naturalWidth > 0};
+});
+var sheets = Array.prototype.map.call(document.styleSheets, function (sheet) {
+  return {href: sheet.href, rules: sheet.cssRules.length};
+});
+return {text: document.body.innerText, script: typeof quiltUpload === 'object', images: images,
+        sheets: sheets, multiple: document.getElementById('uploadify').multiple};
+"""
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def check_page(driver, port):
+    driver.command("POST", "/url", {"url": f"http://127.0.0.1:{port}/"})
+    title = driver.command("GET", "/title")
+    check(title == PAGE_TITLE, f"the page's title is {title!r}")
+
+    def loaded_page():
+        page = driver.script(PAGE_SCRIPT)
+        return page if all(image["loaded"] for image in page["images"]) else None
+
+    page = wait_for("the page's images", loaded_page, 20)
+    check(PAGE_NOTE in page["text"], f"the page does not say {PAGE_NOTE!r}: {page['text']!r}")
+    check(page["script"], "the page's upload script did not run")
+    check(page["multiple"], "the file input does not take several files")
+    sources = sorted(image["src"] for image in page["images"])
+    check(sources == ["/WebResource/images/bt_cancel.png", "/WebResource/images/bt_start.png",
+                      "/WebResource/images/logo.png"], f"the page's images: {sources}")
+    sheets = {Path(sheet["href"]).name: sheet["rules"] for sheet in page["sheets"]}
+    check(set(sheets) == {"default.css", "upload.css"} and all(sheets.values()),
+          f"the page's style sheets and their rules: {sheets}")
+
+
+def choose_and_upload(driver, paths, queued):
+    """Chooses the files in the page's input, presses the upload button and waits until at least `queued`
+    photos are in the page's queue and every one is finished; answers the queue."""
+    driver.command("POST", f"/element/{driver.element('#uploadify')}/value", {"text": "\n".join(paths)})
+    driver.command("POST", f"/element/{driver.element('#startUpload')}/click", {})
+
+    def finished_queue():
+        queue = driver.script(QUEUE_SCRIPT)
+        done = len(queue) >= queued and all(item["completed"] or item["refused"] for item in queue)
+        return queue if done else None
+
+    return wait_for(f"the page to finish {queued} photos", finished_queue, 60)
+
+
+def stored_photos(home):
+    folder = home / "quiltorama" / "tmp" / "images"
+    return {path.name: path.read_bytes() for path in sorted(folder.iterdir())}
+
+
+def run(server_program, fixtures, scratch, browser, chromedriver, started):
+    chosen = scratch / "chosen"
+    chosen.mkdir()
+    for fixture, name in PHOTOS + [NOT_A_PHOTO, OTHER_KIND]:
+        shutil.copyfile(fixtures / fixture, chosen / name)
+    photos = [chosen / name for _, name in PHOTOS]
+
+    home = scratch / "home"
+    server_env = dict(os.environ, XDG_DATA_HOME=str(home), XDG_CONFIG_HOME=str(scratch / "config"))
+    with open(scratch / "server.log", "wb") as log:
+        server = subprocess.Popen([server_program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log,
+                                  env=server_env, text=True)
+    started.append(server)
+    if not select.select([server.stdout], [], [], 60)[0]:
+        raise Failure("the server said nothing for 60 s")
+    first = server.stdout.readline().split()
+    check(len(first) == 2 and first[0] == "port", f"the server did not start (said {first})")
+    port = int(first[1])
+
+    driver_port = free_port()
+    browser_env = dict(os.environ, HOME=str(scratch / "browser-home"))
+    chromedriver_process = subprocess.Popen(
+        [chromedriver, f"--port={driver_port}", f"--log-path={scratch / 'chromedriver.log'}"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=browser_env, start_new_session=True)
+    started.append(chromedriver_process)
+    driver = WebDriver(driver_port)
+    started.append(driver)
+    wait_for("chromedriver", driver.ready, 30)
+    version = driver.start_session(browser, scratch / "profile")
+    print(f"browser: Chromium {version} (headless) through {chromedriver}")
+
+    check_page(driver, port)
+
+    queue = choose_and_upload(driver, [str(path) for path in photos], 3)
+    check([item["name"] for item in queue] == [path.name for path in photos],
+          f"the page queued {[item['name'] for item in queue]}")
+    for item in queue:
+        check(item["completed"] and item["status"] == " - Completed" and item["fill"] == "100%",
+              f"the page shows {item}")
+    sent = sorted(path.read_bytes() for path in photos)
+    check(sorted(stored_photos(home).values()) == sent, "the server did not store the three photos as sent")
+
+    queue = choose_and_upload(driver, [str(chosen / NOT_A_PHOTO[1]), str(chosen / OTHER_KIND[1])], 4)
+    check([item["name"] for item in queue[3:]] == [NOT_A_PHOTO[1]],
+          f"after choosing a PNG named .jpg and a .png the page queued {[item['name'] for item in queue]}")
+    check(queue[3]["refused"] and queue[3]["status"] == REFUSAL, f"the page shows {queue[3]}")
+    check(len(stored_photos(home)) == 3, f"a refused file was stored: {sorted(stored_photos(home))}")
+
+    driver.end_session()
+    output, _ = server.communicate(timeout=30)  # closes the server's input: it ends
+    check(server.returncode == 0, f"the server ended with status {server.returncode}")
+    reported = [line.split() for line in output.splitlines() if line.startswith("uploaded ")]
+    stored = stored_photos(home)
+    check([Path(path).name for _, path, _ in reported] == sorted(stored),
+          f"the server reported {reported}, stored {sorted(stored)}")
+    check([int(size) for _, _, size in reported] == [len(stored[Path(path).name]) for _, path, _ in reported],
+          f"the reported sizes differ from the stored files: {reported}")
+    check(output.splitlines()[-1] == "stopped", f"the server did not stop cleanly: {output!r}")
+    print(f"ok: three photos uploaded byte for byte, a non-JPEG refused and shown as {REFUSAL.strip()!r}")
+
+
+def end_process(process):
+    """Ends a process (with its group, when it leads one: chromedriver and the browser it started)."""
+    if process.poll() is not None:
+        return
+    try:
+        leads_group = os.getpgid(process.pid) == process.pid
+    except ProcessLookupError:
+        return
+    for how in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(process.pid, how) if leads_group else process.send_signal(how)
+            process.wait(timeout=10)
+            return
+        except subprocess.TimeoutExpired:
+            continue
+        except ProcessLookupError:
+            return
+
+
+def adopt_orphans():
+    """Makes this process the one that inherits its descendants when their parents end (the browser's
+    crash handler leaves its own process group), so that stop_everything can end and reap them."""
+    PR_SET_CHILD_SUBREAPER = 36
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+def end_adopted_children():
+    me = str(os.getpid())
+    for stat in Path("/proc").glob("[0-9]*/stat"):
+        try:
+            # "pid (name) state ppid ...": the name may hold spaces, so split after its closing bracket.
+            if stat.read_text().rsplit(")", 1)[1].split()[1] == me:
+                os.kill(int(stat.parent.name), signal.SIGKILL)
+        except (OSError, IndexError):
+            continue
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        try:
+            if os.waitpid(-1, os.WNOHANG) == (0, 0):
+                time.sleep(0.05)
+        except ChildProcessError:
+            return
+
+
+def stop_everything(started):
+    for thing in reversed(started):
+        if isinstance(thing, WebDriver):
+            try:
+                thing.end_session()
+            except (OSError, Failure):
+                pass
+        else:
+            end_process(thing)
+    end_adopted_children()
+
+
+def main():
+    server_program, fixtures = sys.argv[1], Path(sys.argv[2])
+    browser = shutil.which("chromium") or shutil.which("chromium-browser")
+    chromedriver = shutil.which("chromedriver")
+    if not browser or not chromedriver:
+        missing = [name for name, found in (("chromium", browser), ("chromedriver", chromedriver)) if not found]
+        print(f"skipped: {' and '.join(missing)} not installed (scripts/setup installs them)")
+        return SKIPPED
+    adopt_orphans()
+    # ctest ends a test that overruns its time with SIGTERM: clean up then too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    started = []
+    scratch = Path(tempfile.mkdtemp(prefix="wifi-browser-"))
+    try:
+        run(server_program, fixtures, scratch, browser, chromedriver, started)
+        return 0
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        for log in ("server.log", "chromedriver.log"):
+            if (scratch / log).exists():
+                print(f"--- {log} (last lines)")
+                print("\n".join((scratch / log).read_text(errors="replace").splitlines()[-40:]))
+        return 1
+    finally:
+        stop_everything(started)
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
