@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The Wi-Fi upload page driven by a real headless browser.
 
-Usage: upload_page_browser_test.py SERVER_PROGRAM FIXTURE_DIR
+Usage: upload_page_browser_test.py SERVER_PROGRAM FIXTURE_DIR [CAPTURE.png]
 
 Starts the import server program (wifi_upload_server) in a scratch application home, and headless Chromium
 through chromedriver, spoken to in the WebDriver protocol over loopback HTTP. The browser opens the page,
@@ -9,12 +9,14 @@ checks that it loaded with its texts, style sheets, images and script, chooses t
 page's file input as a person does, presses the page's upload button and waits for the page to show every
 photo completed. The server must have taken exactly those three files, byte for byte. Then a file named
 like a photo but holding a PNG is chosen and sent: the server refuses it, the page shows the refusal and
-nothing more is stored; a file with another extension is not even queued.
+nothing more is stored; a file with another extension is not even queued. The page as it then looks is
+captured to CAPTURE.png, when given, for looking at.
 
 Ends with status 77 (skipped), saying why, when Chromium or chromedriver is not installed. Everything it
 starts is ended on every way out.
 """
 
+import base64
 import ctypes
 import json
 import os
@@ -196,7 +198,7 @@ def stored_photos(home):
     return {path.name: path.read_bytes() for path in sorted(folder.iterdir())}
 
 
-def run(server_program, fixtures, scratch, browser, chromedriver, started):
+def run(server_program, fixtures, capture, scratch, browser, chromedriver, started):
     chosen = scratch / "chosen"
     chosen.mkdir()
     for fixture, name in PHOTOS + [NOT_A_PHOTO, OTHER_KIND]:
@@ -243,6 +245,8 @@ def run(server_program, fixtures, scratch, browser, chromedriver, started):
           f"after choosing a PNG named .jpg and a .png the page queued {[item['name'] for item in queue]}")
     check(queue[3]["refused"] and queue[3]["status"] == REFUSAL, f"the page shows {queue[3]}")
     check(len(stored_photos(home)) == 3, f"a refused file was stored: {sorted(stored_photos(home))}")
+    if capture:
+        Path(capture).write_bytes(base64.b64decode(driver.command("GET", "/screenshot")))
 
     driver.end_session()
     output, _ = server.communicate(timeout=30)  # closes the server's input: it ends
@@ -315,6 +319,7 @@ def stop_everything(started):
 
 def main():
     server_program, fixtures = sys.argv[1], Path(sys.argv[2])
+    capture = sys.argv[3] if len(sys.argv) > 3 else None
     browser = shutil.which("chromium") or shutil.which("chromium-browser")
     chromedriver = shutil.which("chromedriver")
     if not browser or not chromedriver:
@@ -327,7 +332,7 @@ def main():
     started = []
     scratch = Path(tempfile.mkdtemp(prefix="wifi-browser-"))
     try:
-        run(server_program, fixtures, scratch, browser, chromedriver, started)
+        run(server_program, fixtures, capture, scratch, browser, chromedriver, started)
         return 0
     except Failure as failure:
         print(f"FAILED: {failure}")
