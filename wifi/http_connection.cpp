@@ -73,6 +73,10 @@ uint64_t HTTPConnection::maxBodyLength() const {
   return server_.maxBodyLength();
 }
 
+std::string HTTPConnection::errorReplyText(int) const {
+  return "";
+}
+
 std::string HTTPConnection::dateAsString(time_t when) {
   static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -345,10 +349,12 @@ void HTTPConnection::finishResponse() {
 void HTTPConnection::handleError(int status, long finalTag, const std::string& logLine,
                                  const std::string& extraHeaders) {
   core::log("%s", logLine.c_str());
-  std::string head = "HTTP/1.1 " + std::to_string(status) + " " + net::reasonPhrase(status) + "\r\n";
-  head += "Content-Length: 0\r\nDate: " + dateAsString(time(nullptr)) + "\r\nAccept-Ranges: bytes\r\n";
-  head += extraHeaders + "\r\n";
-  asyncSocket_->writeData(bytesOf(head), kWriteTimeout, finalTag);
+  const std::string body = errorReplyText(status);
+  std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + net::reasonPhrase(status) + "\r\n";
+  reply += "Content-Length: " + std::to_string(body.size()) + "\r\nDate: " + dateAsString(time(nullptr)) +
+           "\r\nAccept-Ranges: bytes\r\n";
+  reply += extraHeaders + "\r\n" + body;
+  asyncSocket_->writeData(bytesOf(reply), kWriteTimeout, finalTag);
 }
 
 void HTTPConnection::onSocketDidDisconnect(net::AsyncSocket&) {

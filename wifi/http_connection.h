@@ -67,6 +67,9 @@ class HTTPConnection : public net::AsyncSocketDelegate {
   virtual void processDataChunk(std::span<const uint8_t> data);
   // Bodies announced longer than this are answered 413 without being read.
   virtual uint64_t maxBodyLength() const;
+  // The body of an error the connection answers by itself (such as that 413), for a client that shows it
+  // to a person: none here.
+  virtual std::string errorReplyText(int status) const;
 
   static std::string dateAsString(time_t when);
 

@@ -21,6 +21,10 @@ constexpr uint8_t kJpegStart[] = {0xFF, 0xD8, 0xFF};
 constexpr uint64_t kFormOverhead = 64 * 1024;
 constexpr int kMaxFileNumber = 100000;
 
+std::string photoTooLargeText() {
+  return "The photo is larger than " + std::to_string(wifiUploadLimitBytes() >> 20) + " MB.";
+}
+
 }  // namespace
 
 ImportHTTPConnection::~ImportHTTPConnection() {
@@ -67,6 +71,11 @@ bool ImportHTTPConnection::isServablePath(const std::string& relativePath) {
 
 uint64_t ImportHTTPConnection::maxBodyLength() const {
   return wifiUploadLimitBytes() + kFormOverhead;
+}
+
+// A photo refused by its announced length before it is read is told the same as one found over the limit.
+std::string ImportHTTPConnection::errorReplyText(int status) const {
+  return status == 413 ? photoTooLargeText() : "";
 }
 
 void ImportHTTPConnection::prepareForBodyWithSize(uint64_t) {
@@ -170,8 +179,7 @@ std::unique_ptr<HTTPResponse> ImportHTTPConnection::finishUpload(bool report) {
     discardUploadFile();
     switch (refusal) {
       case Refusal::TooLarge:
-        answer = std::make_unique<HTTPDataResponse>(
-            "The photo is larger than " + std::to_string(wifiUploadLimitBytes() >> 20) + " MB.", 413);
+        answer = std::make_unique<HTTPDataResponse>(photoTooLargeText(), 413);
         break;
       case Refusal::NotJpeg:
         answer = std::make_unique<HTTPDataResponse>(std::string_view("Only JPEG photos can be sent."), 415);

@@ -34,6 +34,7 @@ class ImportHTTPConnection : public HTTPConnection {
   void prepareForBodyWithSize(uint64_t size) override;
   void processDataChunk(std::span<const uint8_t> data) override;
   uint64_t maxBodyLength() const override;
+  std::string errorReplyText(int status) const override;
 
  private:
   enum class Refusal { None, TooLarge, NotJpeg, WriteFailed };

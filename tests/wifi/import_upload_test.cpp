@@ -100,6 +100,23 @@ TEST_F(ImportUploadTest, RefusedUploadsAreDeletedAndTheBrowserIsToldWhy) {
   EXPECT_TRUE(reported_.empty());
 }
 
+// The page shows the reply's text beside the photo: a photo refused by its announced length, before a byte
+// of it is read, is told the limit just as one found over it while being read.
+TEST_F(ImportUploadTest, APhotoOverTheLimitIsToldTheLimitWhetherReadOrNot) {
+  core::UserDefaults::standard().set(wifi::kWiFiUploadLimitSetting, core::Value(int64_t{1} << 20));
+  const std::string announcedFarOver =
+      "POST /upload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=" + kUploadBoundary +
+      "\r\nContent-Length: 5000000\r\n\r\n";
+  const std::string readOver = uploadRequest(jpegBytes((1 << 20) + 1000, 'x'));
+  for (const std::string& request : {announcedFarOver, readOver}) {
+    const std::string answer = wifi_test::talk(server_.port(), request);
+    ASSERT_EQ(statusesOf(answer), std::vector<int>{413}) << answer.substr(0, 200);
+    EXPECT_EQ(wifi_test::bodyOf(answer), "The photo is larger than 1 MB.");
+    EXPECT_EQ(wifi_test::headerOf(answer, "Content-Length"), "30");
+  }
+  EXPECT_TRUE(storedFiles().empty());
+}
+
 TEST_F(ImportUploadTest, ACutOffUploadLeavesNothingAndNeverMixesWithTheNext) {
   // The client leaves halfway through its photo.
   const std::string full = uploadRequest(jpegBytes(50000, 'a'));
