@@ -20,6 +20,7 @@ import base64
 import ctypes
 import json
 import os
+import plistlib
 import select
 import shutil
 import signal
@@ -35,16 +36,26 @@ from pathlib import Path
 SKIPPED = 77
 PAGE_TITLE = "Quiltorama Wi-Fi Uploader"
 PAGE_NOTE = "Note: You can upload JPG files."
-REFUSAL = " - Only JPEG photos can be sent."
+# The largest photo the server takes in this test (its "WiFiUploadLimitBytes" setting).
+UPLOAD_LIMIT = 1 << 20
 # The photos a person chooses (fixture, the name it is chosen by).
 PHOTOS = [
     ("camera/frames/01-red.jpg", "red.jpg"),
     ("tray/photos/turned_exif6.jpg", "turned.jpg"),
     ("tray/photos/landscape_600x400.jpg", "landscape.jpg"),
 ]
-# A PNG named like a photo (the page queues it, the server must refuse it by its content), and a PNG by its
-# own name (the page leaves it out).
-NOT_A_PHOTO = ("tray/photos/alpha_300x300.png", "not-a-photo.jpg")
+# Files the server must refuse, each chosen by its name with what the page then shows: a PNG named like a
+# photo (refused by its content), a JPEG just over the limit (refused once its bytes pass it) and one far over
+# it (refused by its announced length, before it is read).
+REFUSED = [
+    ("not-a-photo.jpg", lambda fixtures: (fixtures / "tray/photos/alpha_300x300.png").read_bytes(),
+     " - Only JPEG photos can be sent."),
+    ("just-over.jpg", lambda _: b"\xff\xd8\xff\xe0" + bytes(UPLOAD_LIMIT + 1000 - 4),
+     " - The photo is larger than 1 MB."),
+    ("far-over.jpg", lambda _: b"\xff\xd8\xff\xe0" + bytes(3 * UPLOAD_LIMIT),
+     " - The photo is larger than 1 MB."),
+]
+# A PNG by its own name: the page leaves it out of the queue.
 OTHER_KIND = ("camera/frames/02-blue.png", "blue.png")
 ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
 
@@ -201,11 +212,17 @@ def stored_photos(home):
 def run(server_program, fixtures, capture, scratch, browser, chromedriver, started):
     chosen = scratch / "chosen"
     chosen.mkdir()
-    for fixture, name in PHOTOS + [NOT_A_PHOTO, OTHER_KIND]:
+    for fixture, name in PHOTOS + [OTHER_KIND]:
         shutil.copyfile(fixtures / fixture, chosen / name)
+    for name, contents, _ in REFUSED:
+        (chosen / name).write_bytes(contents(fixtures))
     photos = [chosen / name for _, name in PHOTOS]
 
     home = scratch / "home"
+    preferences = home / "quiltorama" / "Library" / "Preferences"
+    preferences.mkdir(parents=True)
+    with open(preferences / "quiltorama.plist", "wb") as settings:
+        plistlib.dump({"WiFiUploadLimitBytes": UPLOAD_LIMIT}, settings)
     server_env = dict(os.environ, XDG_DATA_HOME=str(home), XDG_CONFIG_HOME=str(scratch / "config"))
     with open(scratch / "server.log", "wb") as log:
         server = subprocess.Popen([server_program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log,
@@ -240,10 +257,13 @@ def run(server_program, fixtures, capture, scratch, browser, chromedriver, start
     sent = sorted(path.read_bytes() for path in photos)
     check(sorted(stored_photos(home).values()) == sent, "the server did not store the three photos as sent")
 
-    queue = choose_and_upload(driver, [str(chosen / NOT_A_PHOTO[1]), str(chosen / OTHER_KIND[1])], 4)
-    check([item["name"] for item in queue[3:]] == [NOT_A_PHOTO[1]],
-          f"after choosing a PNG named .jpg and a .png the page queued {[item['name'] for item in queue]}")
-    check(queue[3]["refused"] and queue[3]["status"] == REFUSAL, f"the page shows {queue[3]}")
+    choice = [str(chosen / name) for name, _, _ in REFUSED] + [str(chosen / OTHER_KIND[1])]
+    queue = choose_and_upload(driver, choice, len(PHOTOS) + len(REFUSED))
+    check([item["name"] for item in queue[len(PHOTOS):]] == [name for name, _, _ in REFUSED],
+          f"after choosing {[Path(path).name for path in choice]} the page queued "
+          f"{[item['name'] for item in queue]}")
+    for item, (name, _, shown) in zip(queue[len(PHOTOS):], REFUSED):
+        check(item["refused"] and item["status"] == shown, f"the page shows {item} for {name}")
     check(len(stored_photos(home)) == 3, f"a refused file was stored: {sorted(stored_photos(home))}")
     if capture:
         Path(capture).write_bytes(base64.b64decode(driver.command("GET", "/screenshot")))
@@ -258,7 +278,8 @@ def run(server_program, fixtures, capture, scratch, browser, chromedriver, start
     check([int(size) for _, _, size in reported] == [len(stored[Path(path).name]) for _, path, _ in reported],
           f"the reported sizes differ from the stored files: {reported}")
     check(output.splitlines()[-1] == "stopped", f"the server did not stop cleanly: {output!r}")
-    print(f"ok: three photos uploaded byte for byte, a non-JPEG refused and shown as {REFUSAL.strip()!r}")
+    print(f"ok: three photos uploaded byte for byte; {', '.join(name for name, _, _ in REFUSED)} refused with the "
+          "reason shown")
 
 
 def end_process(process):
