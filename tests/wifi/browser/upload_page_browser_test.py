@@ -7,10 +7,11 @@ Starts the import server program (wifi_upload_server) in a scratch application h
 through chromedriver, spoken to in the WebDriver protocol over loopback HTTP. The browser opens the page,
 checks that it loaded with its texts, style sheets, images and script, chooses three JPEG photos in the
 page's file input as a person does, presses the page's upload button and waits for the page to show every
-photo completed. The server must have taken exactly those three files, byte for byte. Then a file named
-like a photo but holding a PNG is chosen and sent: the server refuses it, the page shows the refusal and
-nothing more is stored; a file with another extension is not even queued. The page as it then looks is
-captured to CAPTURE.png, when given, for looking at.
+photo completed. The server must have taken exactly those three files, byte for byte. Then files the
+server must refuse are chosen and sent (a PNG named like a photo, JPEGs just over and far over the upload
+limit): the page shows each refusal with its reason and nothing more is stored; a file with another
+extension is not even queued. The page as it then looks is captured to CAPTURE.png, when given, for
+looking at.
 
 Ends with status 77 (skipped), saying why, when Chromium or chromedriver is not installed. Everything it
 starts is ended on every way out.
