@@ -1,6 +1,7 @@
 #include "wifi/multipart_upload.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/core/property_list.h"
 
@@ -9,7 +10,16 @@ namespace wifi {
 namespace {
 
 constexpr std::string_view kFilePartType = "Content-Type: application/octet-stream";
+// The parameter of "Content-Disposition" that a browser's form or a command-line client gives a chosen file.
+constexpr std::string_view kFileNameParameter = "filename=";
 constexpr size_t kMaxBoundaryLength = 70;
+
+bool namesAFile(std::string_view header) {
+  std::string lower(header);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.find(kFileNameParameter) != std::string::npos;
+}
 
 size_t find(const std::vector<uint8_t>& bytes, std::string_view what, size_t from) {
   if (from > bytes.size()) return std::string_view::npos;
@@ -66,7 +76,8 @@ void MultipartFileExtractor::searchHeader() {
     const std::string_view header(reinterpret_cast<const char*>(pending_.data()) + headerStart,
                                   blank - headerStart);
     const size_t contentStart = blank + 4;
-    if (header.find(kFilePartType) != std::string_view::npos || !core::isValidUtf8(std::string(header))) {
+    if (header.find(kFilePartType) != std::string_view::npos || !core::isValidUtf8(std::string(header)) ||
+        namesAFile(header)) {
       pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(contentStart));
       state_ = State::InFile;
       return;

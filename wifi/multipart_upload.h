@@ -1,8 +1,9 @@
 // Finds the file part in a multipart/form-data request body that arrives in pieces, and hands out the
 // bytes of that part's content alone, as they arrive.
 //
-// The file part is the first part whose header holds "Content-Type: application/octet-stream" (or whose
-// header is not UTF-8 text); other parts are skipped. The content ends before the CR LF that precedes the
+// The file part is the first part whose header holds "Content-Type: application/octet-stream", names a
+// file ("filename=" in its Content-Disposition, as a plain form or `curl -F name=@photo.jpg` sends it), or
+// is not UTF-8 text; other parts are skipped. The content ends before the CR LF that precedes the
 // next delimiter line, which may itself be split across pieces; nothing after it is handed out.
 #pragma once
 

@@ -177,4 +177,22 @@ TEST_F(ImportUploadTest, TheHttpClientUploadsWhatThePageScriptPosts) {
   EXPECT_EQ(contentsOf(reported_[0]), jpegBytes(20000, 'z'));
 }
 
+TEST_F(ImportUploadTest, APlainFormPostOfOnePhotoIsStoredToo) {
+  // What `curl -F photo=@photo.jpg` or a form without the page's script sends: one part naming its file,
+  // typed image/jpeg.
+  net::HttpRequest request = net_test::get("http://127.0.0.1:" + std::to_string(server_.port()) + "/upload");
+  request.method = "POST";
+  request.headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + kUploadBoundary);
+  const std::string body = "--" + kUploadBoundary +
+                           "\r\nContent-Disposition: form-data; name=\"photo\"; filename=\"photo.jpg\"\r\n"
+                           "Content-Type: image/jpeg\r\n\r\n" +
+                           jpegBytes(3000, 'q') + "\r\n--" + kUploadBoundary + "--\r\n";
+  request.body.assign(body.begin(), body.end());
+  const auto reply = net_test::sendFromWorker(request);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->statusCode, 200);
+  ASSERT_EQ(reported_.size(), 1u);
+  EXPECT_EQ(contentsOf(reported_[0]), jpegBytes(3000, 'q'));
+}
+
 }  // namespace

@@ -64,8 +64,15 @@ TEST(MultipartUpload, BodiesThatStoreNothingOrStopEarly) {
     const char* why;
   };
   const Case cases[] = {
-      {filePart("\xFF\xD8\xFFjpeg", "image/jpeg") + closing(), "", false, false,
-       "an image/jpeg part is not the uploader's file part"},
+      {filePart("\xFF\xD8\xFFjpeg", "image/jpeg") + closing(), "\xFF\xD8\xFFjpeg", true, true,
+       "a part naming its file, typed as a plain form or curl -F types it"},
+      {"--" + kBoundary + "\r\ncontent-disposition: form-data; name=\"f\"; FILENAME=\"b.jpg\"\r\n\r\nb\r\n" +
+           closing(),
+       "b", true, true, "header names in any case"},
+      {textPart("Filename", "a.jpg") + "--" + kBoundary +
+           "\r\nContent-Disposition: form-data; name=\"photo\"\r\nContent-Type: image/jpeg\r\n\r\nx\r\n" +
+           closing(),
+       "", false, false, "an image/jpeg part that names no file is not the file part"},
       {textPart("a", "b") + closing(), "", false, false, "no file part"},
       {"garbage without any delimiter", "", false, false, "no delimiter"},
       {"--" + kBoundary + "\r\nContent-Type: application/octet-stream\r\n", "", false, false,
