@@ -89,8 +89,9 @@ void ScrollView::touchesBegan(const TouchSet& touches, const Event& event) {
     }
     if (touches.size() < 2) return;
   }
-  // A second finger: pinch when there is something to zoom.
-  if (zooming_) return;
+  // A second finger: pinch when there is something to zoom, unless the content holds the first finger and
+  // asked not to lose it; the content then sees both fingers in the event and pinches on its own.
+  if (zooming_ || (contentHasTouch_ && !canCancelContentTouches_)) return;
   TouchPtr second;
   for (const auto& t : touches)
     if (t != trackingTouch_) second = t;

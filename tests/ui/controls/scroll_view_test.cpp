@@ -2,6 +2,7 @@
 // rubber-banding, zooming and the delegate's reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/controls/button.h"
@@ -278,6 +279,58 @@ TEST_F(ZoomTest, WithoutAZoomingViewPinchingDoesNothing) {
   host.pinch({160, 240}, 100, 200);
   EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1);
   EXPECT_TRUE(log->empty() || log->back().find("Zooming") == std::string::npos);
+}
+
+// Counts the fingers of the events its moves arrive in.
+class FingerCountingView : public ui::View {
+ public:
+  using View::View;
+  void touchesBegan(const ui::TouchSet&, const ui::Event&) override { ++began; }
+  void touchesMoved(const ui::TouchSet&, const ui::Event& event) override {
+    mostFingers = std::max(mostFingers, event.allTouches().size());
+  }
+  void touchesCancelled(const ui::TouchSet&, const ui::Event&) override { ++cancelled; }
+  int began = 0, cancelled = 0;
+  size_t mostFingers = 0;
+};
+
+// Content that holds the first finger and asked not to lose it gets the second finger's moves (a photo
+// pinched inside a zoomable page); otherwise, or when the second finger comes before the content got
+// the first, the scroll view zooms.
+TEST_F(ZoomTest, ContentThatMayNotLoseItsTouchPinchesInsteadOfTheScrollView) {
+  struct Case {
+    bool contentMayLoseTouch;
+    double holdBeforeSecondFinger;
+    bool zooms;
+  };
+  for (const Case c : {Case{true, 0.3, true}, Case{false, 0.3, false}, Case{false, 0.05, true}}) {
+    SCOPED_TRACE(testing::Message() << "may lose " << c.contentMayLoseTouch << ", hold "
+                                    << c.holdBeforeSecondFinger);
+    scroll->setZoomScale(1);
+    auto content = std::make_shared<FingerCountingView>(image->bounds());
+    image->addSubview(content);
+    scroll->setCanCancelContentTouches(c.contentMayLoseTouch);
+    host.touchDown({160, 240}, 0);
+    host.advance(c.holdBeforeSecondFinger);
+    host.touchDown({170, 240}, 1);
+    for (double d = 20; d <= 100; d += 20) {
+      host.touchMove({160 - d, 240}, 0);
+      host.touchMove({170 + d, 240}, 1);
+    }
+    host.touchUp({60, 240}, 0);
+    host.touchUp({270, 240}, 1);
+    host.advance(0.5);
+    if (c.zooms) {
+      EXPECT_GT(scroll->zoomScale(), 1.5);
+      EXPECT_EQ(content->began, content->cancelled);
+    } else {
+      EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1);
+      EXPECT_EQ(content->began, 1);
+      EXPECT_EQ(content->cancelled, 0);
+      EXPECT_EQ(content->mostFingers, 2u);
+    }
+    content->removeFromSuperview();
+  }
 }
 
 // Exposes which of its subviews are the scroll bars.
