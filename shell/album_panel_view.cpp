@@ -107,6 +107,8 @@ std::shared_ptr<ui::Button> AlbumPanelView::actionButton(Action action) const {
 }
 
 void AlbumPanelView::buttonClicked(int tag) {
+  // Editing or sharing leaves the gallery: a rating or title given just before is kept, not dropped.
+  if (tag - 1 == kActionEdit || tag - 1 == kActionShare) saveChanges();
   if (auto delegate = delegate_.lock()) delegate->albumPanelViewDidActionClicked(*this, tag - 1);
 }
 
@@ -124,6 +126,11 @@ void AlbumPanelView::touchesEnded(const ui::TouchSet&, const ui::Event&) {
 }
 
 void AlbumPanelView::saveAndClose() {
+  saveChanges();
+  if (auto delegate = delegate_.lock()) delegate->albumPanelViewDidClose(*this);
+}
+
+void AlbumPanelView::saveChanges() {
   auto delegate = delegate_.lock();
   if (meta_ && !bTutorial_) {
     bool changed = false;
@@ -145,7 +152,6 @@ void AlbumPanelView::saveAndClose() {
         core::log("gallery: the title and rating could not be saved: %s", written.error().c_str());
     }
   }
-  if (delegate) delegate->albumPanelViewDidClose(*this);
 }
 
 void AlbumPanelView::draw(gfx::Context& context, const gfx::Rect&) {

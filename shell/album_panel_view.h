@@ -54,6 +54,8 @@ class AlbumPanelView : public ui::View, public ui::TextFieldDelegate {
 
   // Writes a changed title or rating (telling the delegate of each), then tells the delegate to close.
   void saveAndClose();
+  // Writes a changed title or rating, telling the delegate of each; the panel stays open.
+  void saveChanges();
 
  private:
   AlbumPanelView(const gfx::Rect& frame, std::string folder);

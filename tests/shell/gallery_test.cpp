@@ -176,6 +176,29 @@ TEST_F(GalleryTest, EditAndShareHandTheWorkToTheHomeScreenAndStopTheLoader) {
   }
 }
 
+TEST_F(GalleryTest, EditAndShareKeepARatingAndTitleGivenJustBefore) {
+  for (auto action : {quilt::AlbumPanelView::kActionEdit, quilt::AlbumPanelView::kActionShare}) {
+    const std::string folder = shell_test::makeWork(0, "Harbour", 1);
+    openGallery();
+    auto panel = openPanel(0);
+    ASSERT_TRUE(panel && panel->rateView());
+    panel->rateView()->setRate(4);
+    shell_test::tapView(host, panel->titleField());
+    for (int i = 0; i < 7; ++i) host.pressKey(ui::Key::Backspace);
+    host.typeText("Lighthouse");
+    host.pressKey(ui::Key::Return);
+    shell_test::tapView(host, panel->actionButton(action));
+    EXPECT_EQ(delegate->chosenFolder, folder);
+    const auto meta = quilt::readAlbumMeta(folder);
+    ASSERT_TRUE(meta);
+    EXPECT_EQ(meta->rate, 4) << "action " << action;
+    EXPECT_EQ(meta->title, "Lighthouse") << "action " << action;
+    root->dismissViewController(false);
+    album.reset();
+    host.advance(0.5);
+  }
+}
+
 TEST_F(GalleryTest, RemovingAWorkDeletesItsFolderAndClosesTheGap) {
   shell_test::makeWorks(4);
   openGallery();
