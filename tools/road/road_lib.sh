@@ -1,0 +1,139 @@
+# Helpers of scripts/road: the application's window driven with xdotool in points (the window shows the
+# phone screen at scale 2, so a point is two window pixels), a screenshot after every step, and clear
+# failures. Sourced by scripts/road, which sets: program, out, scratch, scale, pause.
+
+steps=0
+window=""
+pid=""
+last_shot=""
+
+fail() {
+  echo "road: FAILED at step $steps: $*" >&2
+  [[ -f "$scratch/app.log" ]] && tail -n 30 "$scratch/app.log" >&2
+  [[ -n "$pid" ]] && kill -TERM "$pid" 2>/dev/null
+  echo "road: screenshots so far in $out" >&2
+  exit 1
+}
+
+alive() {
+  kill -0 "$pid" 2>/dev/null || fail "the application ended (see the log above)"
+}
+
+# Starts the application and waits for its window and the end of its start-up routine.
+start_app() {
+  : >"$scratch/app.log"
+  "$program" >>"$scratch/app.log" 2>&1 &
+  pid=$!
+  window=""
+  for ((tenth = 0; tenth < 600; ++tenth)); do
+    window=$(xdotool search --onlyvisible --name '^Quiltorama$' 2>/dev/null | head -n 1 || true)
+    [[ -n "$window" ]] && grep -q "rateCount : " "$scratch/app.log" && break
+    kill -0 "$pid" 2>/dev/null || fail "the application ended before showing its window"
+    sleep 0.1
+  done
+  [[ -n "$window" ]] || fail "no window after 60 s"
+  xdotool windowmove --sync "$window" 0 0 2>/dev/null || true
+  focus
+}
+
+# Waits for the application to end on its own; fails when it does not or ends with an error status.
+wait_for_exit() {
+  for ((tenth = 0; tenth < 300; ++tenth)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid"
+    fail "the application did not end"
+  fi
+  wait "$pid" || fail "the application ended with status $?"
+  pid=""
+}
+
+focus() {
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
+}
+
+# Window pixels of a point coordinate.
+px() { awk -v p="$1" -v s="$scale" 'BEGIN { printf "%d", p * s + 0.5 }'; }
+
+move_to() { xdotool mousemove --window "$window" "$(px "$1")" "$(px "$2")"; }
+
+# tap X Y: one finger down and up at the point.
+tap() {
+  move_to "$1" "$2"
+  xdotool mousedown 1
+  sleep 0.08
+  xdotool mouseup 1
+  sleep "$pause"
+}
+
+# press [ctrl] X0 Y0 X1 Y1 ...: a finger pressed at the first point, moved in small steps through the others
+# and lifted at the last. With ctrl a second finger is mirrored about the first point (pinch and rotate).
+press() {
+  local mod=""
+  [[ $1 == ctrl ]] && { mod=ctrl; shift; }
+  local x=$1 y=$2
+  shift 2
+  move_to "$x" "$y"
+  [[ -n "$mod" ]] && xdotool keydown ctrl
+  xdotool mousedown 1
+  # Held a moment first, as a finger does: the page's scroll view hands a touch to what lies under it
+  # only after a short delay.
+  sleep 0.3
+  while (($# >= 2)); do
+    local i
+    for i in 1 2 3 4 5 6 7 8; do
+      move_to "$(awk -v a="$x" -v b="$1" -v i="$i" 'BEGIN { print a + (b - a) * i / 8 }')" \
+        "$(awk -v a="$y" -v b="$2" -v i="$i" 'BEGIN { print a + (b - a) * i / 8 }')"
+      sleep 0.03
+    done
+    x=$1 y=$2
+    shift 2
+  done
+  sleep 0.1
+  xdotool mouseup 1
+  [[ -n "$mod" ]] && xdotool keyup ctrl
+  sleep "$pause"
+}
+
+# drag X0 Y0 X1 Y1: one finger from one point to the other.
+drag() { press "$@"; }
+
+key() {
+  focus
+  xdotool key --clearmodifiers "$@"
+  sleep "$pause"
+}
+
+type_text() {
+  focus
+  xdotool type --delay 60 "$1"
+  sleep "$pause"
+}
+
+# step NAME: a screenshot of the window after the step; the step must have changed the screen unless
+# "same" is given.
+shot() {
+  local name=$1 expect=${2:-changed}
+  alive
+  steps=$((steps + 1))
+  local file
+  file=$(printf '%s/%02d-%s.png' "$out" "$steps" "$name")
+  import -window "$window" "$file" 2>/dev/null || fail "no screenshot of the window"
+  echo "road: $(printf '%02d' "$steps") $name"
+  if [[ "$expect" == changed && -n "$last_shot" ]]; then
+    local differing
+    differing=$(compare -metric AE "$last_shot" "$file" null: 2>&1 >/dev/null || true)
+    [[ "${differing%% *}" =~ ^[0-9.e+]+$ ]] || fail "could not compare the screenshots ($differing)"
+    [[ "${differing%% *}" != 0 ]] || fail "'$name' left the screen unchanged"
+  fi
+  last_shot=$file
+}
+
+# pixel X Y: the colour at a point of the last screenshot as "r,g,b" (0-255).
+pixel() {
+  local x y
+  x=$(px "$1") y=$(px "$2")
+  convert "$last_shot" -format "%[fx:int(255*p{$x,$y}.r)],%[fx:int(255*p{$x,$y}.g)],%[fx:int(255*p{$x,$y}.b)]" info:
+}
