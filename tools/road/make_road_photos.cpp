@@ -2,9 +2,9 @@
 // scene recipes, and one extra photo (outside the albums) for the clipboard step.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "platform/core/files.h"
 #include "platform/graphics/image_codecs.h"
 #include "tools/sample_works/sample_photos.h"
 
@@ -16,13 +16,10 @@ namespace {
 bool writeScene(const fs::path& file, Scene scene, unsigned seed, bool png) {
   auto image = sample_works::drawScene(scene, seed, 1200, 900);
   auto bytes = png ? gfx::encodePNG(*image) : gfx::encodeJPEG(*image, 0.9);
-  if (!bytes) {
-    std::fprintf(stderr, "make_road_photos: %s: %s\n", file.c_str(), bytes.error().c_str());
-    return false;
-  }
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-  return static_cast<bool>(out);
+  const core::IoStatus written = bytes ? core::writeFileAtomically(file.string(), *bytes)
+                                       : core::IoStatus(tl::make_unexpected(bytes.error()));
+  if (!written) std::fprintf(stderr, "make_road_photos: %s: %s\n", file.c_str(), written.error().c_str());
+  return written.has_value();
 }
 
 }  // namespace
