@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # program, out, scratch, scale and pause come from scripts/road
 # Helpers of scripts/road: the application's window driven with xdotool in points (the window shows the
 # phone screen at scale 2, so a point is two window pixels), a screenshot after every step, and clear
 # failures. Sourced by scripts/road, which sets: program, out, scratch, scale, pause.
