@@ -247,6 +247,7 @@ void HTTPConnection::replyToHTTPRequest() {
   if (isHead) return;
 
   if (ranges_.empty()) {
+    bodyLength_ = contentLength;
     writeNextPiece(kHttpPartialResponseBody);
   } else if (ranges_.size() == 1) {
     httpResponse_->setOffset(ranges_[0].location);
@@ -272,24 +273,28 @@ void HTTPConnection::writeResponseHead(int status, net::HttpHeaders headers, lon
 }
 
 // The next piece of the body: of the whole body, or of the current range. Answers by writing it with the
-// tag; when nothing is left, the reply is finished.
+// tag; when nothing is left, the reply is finished. A file goes to the socket as one range sent straight
+// from the file; other bodies are read a piece at a time. Never more than the promised length is sent,
+// and a body that ends early closes the connection, as the reply can no longer keep its length.
 void HTTPConnection::writeNextPiece(long tag) {
   if (!httpResponse_) return;
-  size_t wanted = kWriteChunkSize;
-  if (tag != kHttpPartialResponseBody) {
-    const DDRange& range = ranges_[rangeIndex_];
-    const uint64_t offset = httpResponse_->offset();
-    const uint64_t end = range.location + range.length;
-    wanted = static_cast<size_t>(std::min<uint64_t>(end > offset ? end - offset : 0, kWriteChunkSize));
-  }
-  std::vector<uint8_t> piece = wanted > 0 ? httpResponse_->readDataOfLength(wanted) : std::vector<uint8_t>{};
-  if (!piece.empty()) {
+  uint64_t end = bodyLength_;
+  if (tag != kHttpPartialResponseBody) end = ranges_[rangeIndex_].location + ranges_[rangeIndex_].length;
+  const uint64_t offset = httpResponse_->offset();
+  const uint64_t left = end > offset ? end - offset : 0;
+  if (left > 0) {
+    if (const int file = httpResponse_->fileDescriptor(); file >= 0) {
+      asyncSocket_->writeFileRange(file, offset, left, -1, tag);
+      httpResponse_->setOffset(end);
+      return;
+    }
+    std::vector<uint8_t> piece =
+        httpResponse_->readDataOfLength(static_cast<size_t>(std::min<uint64_t>(left, kWriteChunkSize)));
+    if (piece.empty()) {
+      asyncSocket_->disconnect();
+      return;
+    }
     asyncSocket_->writeData(std::move(piece), -1, tag);
-    return;
-  }
-  if (tag == kHttpPartialRangesResponseBody && wanted > 0) {
-    // The file ended before the range did: the reply can no longer keep its promised length.
-    asyncSocket_->disconnect();
     return;
   }
   if (tag == kHttpPartialRangesResponseBody && ++rangeIndex_ < ranges_.size()) {
@@ -300,10 +305,6 @@ void HTTPConnection::writeNextPiece(long tag) {
   }
   if (tag == kHttpPartialRangesResponseBody) {
     asyncSocket_->writeData(bytesOf("\r\n--" + rangesBoundry_ + "--\r\n"), kWriteTimeout, kHttpResponse);
-    return;
-  }
-  if (tag == kHttpPartialRangeResponseBody && wanted > 0) {
-    asyncSocket_->disconnect();  // the file shrank under the reply
     return;
   }
   finishResponse();

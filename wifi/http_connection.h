@@ -108,6 +108,7 @@ class HTTPConnection : public net::AsyncSocketDelegate {
   std::vector<std::vector<uint8_t>> rangesHeaders_;
   std::string rangesBoundry_;
   size_t rangeIndex_ = 0;
+  uint64_t bodyLength_ = 0;  // the whole body's length as promised in the reply's head
   uint64_t requestContentLength_ = 0;
   uint64_t requestContentLengthReceived_ = 0;
 };

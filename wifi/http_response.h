@@ -22,6 +22,9 @@ class HTTPResponse {
   virtual void setOffset(uint64_t offset) = 0;
   // Up to `length` bytes from the position, which moves past them; empty at the end.
   virtual std::vector<uint8_t> readDataOfLength(size_t length) = 0;
+  // The open file the body is, which the connection hands to the socket to send straight from the file;
+  // -1 for a body that must be read piece by piece.
+  virtual int fileDescriptor() const { return -1; }
   virtual net::HttpHeaders httpHeaders() { return {}; }
   // The status of a whole-body reply; an upload that was refused says why with its own.
   virtual int status() { return 200; }
@@ -39,6 +42,7 @@ class HTTPFileResponse : public HTTPResponse {
   uint64_t offset() override;
   void setOffset(uint64_t offset) override;
   std::vector<uint8_t> readDataOfLength(size_t length) override;
+  int fileDescriptor() const override { return fileHandle_; }
   // "text/css" for a ".css" file (the extension compared exactly); nothing for other files.
   net::HttpHeaders httpHeaders() override;
 

@@ -3,6 +3,9 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <signal.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +22,9 @@ namespace {
 
 // Bytes handed to one send(): large enough for loopback speed, small enough not to hold the loop long.
 constexpr size_t kMaxBytesPerWrite = 64 * 1024;
+// A file range is handed over in larger steps: nothing is copied through the process, and the kernel
+// stops early anyway once the socket's buffer is full.
+constexpr uint64_t kMaxFileBytesPerWrite = 1024 * 1024;
 constexpr size_t kPreBufferLength = 256;
 // Bytes taken from the connection while no read waits for them (so that the end of the stream is seen);
 // beyond this the socket stops looking until a read is queued.
@@ -74,6 +80,27 @@ int listeningSocket(int family, uint16_t port) {
     return -1;
   }
   return fd;
+}
+
+// sendfile() has no MSG_NOSIGNAL: writing to a peer that has gone raises SIGPIPE, which would end the
+// program. The signal is held back on this thread around the call and taken away again if it came.
+ssize_t sendFileWithoutSignal(int socket, int file, off_t* offset, size_t count) {
+  sigset_t pipe, previous;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, &previous);
+  sigset_t pending;
+  sigpending(&pending);
+  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+  const ssize_t n = sendfile(socket, file, offset, count);
+  const int reason = errno;
+  if (n < 0 && reason == EPIPE && !alreadyPending) {
+    const timespec none{};
+    sigtimedwait(&pipe, nullptr, &none);
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = reason;
+  return n;
 }
 
 uint16_t portOf(int fd, bool peer) {
@@ -175,6 +202,11 @@ void AsyncSocket::doAccept(int listenFd) {
 
 void AsyncSocket::adoptAcceptedFd(int fd) {
   fd_ = fd;
+  // The last piece of a write goes out at once: waiting for the peer's acknowledgement of the piece
+  // before (Nagle), which the peer delays, would stall every reply. Pieces queued together are still
+  // joined (MSG_MORE).
+  const int one = 1;
+  setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   if (delegate_ && !delegate_->onSocketWillConnect(*this)) {
     close();  // never started: nobody hears of it
     return;
@@ -251,6 +283,26 @@ void AsyncSocket::writeData(std::vector<uint8_t> data, double timeout, long tag)
   packet->tag = tag;
   writeQueue_.push_back(std::move(packet));
   scheduleDequeue(&AsyncSocket::maybeDequeueWrite);
+}
+
+void AsyncSocket::writeFileRange(int file, uint64_t offset, uint64_t length, double timeout, long tag) {
+  if (length == 0) return;
+  auto packet = std::make_unique<WritePacket>();
+  packet->file = fcntl(file, F_DUPFD_CLOEXEC, 0);
+  if (packet->file < 0) {
+    closeWithError(SocketError::posix(errno));
+    return;
+  }
+  packet->fileOffset = offset;
+  packet->fileBytesLeft = length;
+  packet->timeout = timeout;
+  packet->tag = tag;
+  writeQueue_.push_back(std::move(packet));
+  scheduleDequeue(&AsyncSocket::maybeDequeueWrite);
+}
+
+AsyncSocket::WritePacket::~WritePacket() {
+  if (file >= 0) ::close(file);
 }
 
 void AsyncSocket::scheduleDequeue(void (AsyncSocket::*step)()) {
@@ -424,24 +476,49 @@ void AsyncSocket::doBytesAvailable() {
 void AsyncSocket::doSendBytes() {
   while (currentWrite_ && fd_ >= 0) {
     WritePacket& write = *currentWrite_;
-    const size_t left = write.buffer.size() - write.bytesDone;
-    const ssize_t n =
-        send(fd_, write.buffer.data() + write.bytesDone, std::min(left, kMaxBytesPerWrite), MSG_NOSIGNAL);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) return;  // the next writable event goes on
-      closeWithError(SocketError::posix(errno));
+    const bool complete = write.file >= 0 ? write.fileBytesLeft == 0 : write.bytesDone == write.buffer.size();
+    if (complete) {
+      finishCurrentWrite();
       return;
     }
-    write.bytesDone += static_cast<size_t>(n);
-    if (write.bytesDone == write.buffer.size()) {
-      const long tag = write.tag;
-      endCurrentWrite();
-      scheduleDequeue(&AsyncSocket::maybeDequeueWrite);
-      if (delegate_) delegate_->onSocketDidWriteDataWithTag(*this, tag);
-      return;
-    }
+    if (!sendSomeBytes(write)) return;  // the next writable event goes on
   }
+}
+
+bool AsyncSocket::sendSomeBytes(WritePacket& write) {
+  ssize_t n;
+  if (write.file >= 0) {
+    auto offset = static_cast<off_t>(write.fileOffset);
+    n = sendFileWithoutSignal(fd_, write.file, &offset, std::min(write.fileBytesLeft, kMaxFileBytesPerWrite));
+    if (n == 0) {
+      // The file is shorter than the range: what was promised can no longer be sent.
+      closeWithError(SocketError::posix(EIO));
+      return false;
+    }
+    if (n > 0) {
+      write.fileOffset += static_cast<uint64_t>(n);
+      write.fileBytesLeft -= static_cast<uint64_t>(n);
+    }
+  } else {
+    const size_t left = write.buffer.size() - write.bytesDone;
+    const size_t count = std::min(left, kMaxBytesPerWrite);
+    // With more to come (the rest of this write, or the next one queued), the kernel may hold a partial
+    // segment back to fill it.
+    const int more = count < left || !writeQueue_.empty() ? MSG_MORE : 0;
+    n = send(fd_, write.buffer.data() + write.bytesDone, count, MSG_NOSIGNAL | more);
+    if (n > 0) write.bytesDone += static_cast<size_t>(n);
+  }
+  if (n >= 0 || errno == EINTR) return true;
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
+  closeWithError(SocketError::posix(errno));
+  return false;
+}
+
+void AsyncSocket::finishCurrentWrite() {
+  const long tag = currentWrite_->tag;
+  endCurrentWrite();
+  scheduleDequeue(&AsyncSocket::maybeDequeueWrite);
+  if (delegate_) delegate_->onSocketDidWriteDataWithTag(*this, tag);
 }
 
 void AsyncSocket::endCurrentRead() {

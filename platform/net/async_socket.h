@@ -81,6 +81,10 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   void readDataToLength(size_t length, double timeout, long tag);
   void readDataToData(std::vector<uint8_t> terminator, double timeout, long maxLength, long tag);
   void writeData(std::vector<uint8_t> data, double timeout, long tag);
+  // Sends `length` bytes of an open file from `offset` straight from the file to the connection, never
+  // copied through this process. The socket keeps its own handle of the file, so the caller may close
+  // its own. Should the file end first, the connection closes: the peer was promised `length` bytes.
+  void writeFileRange(int file, uint64_t offset, uint64_t length, double timeout, long tag);
 
   // The peer's address as text (dotted IPv4 or IPv6) and port; empty and 0 once closed.
   std::string connectedHost() const;
@@ -102,10 +106,15 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
     std::vector<uint8_t> term;  // empty for a fixed-length read
   };
   struct WritePacket {
+    ~WritePacket();
     std::vector<uint8_t> buffer;
     size_t bytesDone = 0;
     long tag = 0;
     double timeout = -1;
+    // A file range instead of the buffer: the socket's own handle of the file, and what is left of it.
+    int file = -1;
+    uint64_t fileOffset = 0;
+    uint64_t fileBytesLeft = 0;
   };
 
   explicit AsyncSocket(AsyncSocketDelegate* delegate) : delegate_(delegate) {}
@@ -120,6 +129,9 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   void doBytesAvailable();
   void takeIdleBytes();
   void doSendBytes();
+  // One send of the current write: answers false when the socket cannot take more now or has closed.
+  bool sendSomeBytes(WritePacket& write);
+  void finishCurrentWrite();
   void endCurrentRead();
   void endCurrentWrite();
   size_t safeReadLength() const;

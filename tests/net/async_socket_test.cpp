@@ -1,12 +1,16 @@
 // The run-loop socket with a recording delegate and raw clients: terminator reads that keep surplus bytes
-// for the next read, terminators split across arrivals, the maximum length, fixed-length reads, and which
-// delegate calls a close brings.
+// for the next read, terminators split across arrivals, the maximum length, fixed-length reads, writes of
+// file ranges among buffers, and which delegate calls a close brings.
 #include "platform/net/async_socket.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 
 #include <stdexcept>
 #include <string>
@@ -36,12 +40,17 @@ class Recorder : public net::AsyncSocketDelegate {
                                        const std::optional<net::SocketError>& error) override {
     events.push_back(error ? "error " + std::to_string(error->code) : std::string("end"));
   }
+  void onSocketDidWriteDataWithTag(net::AsyncSocket& socket, long tag) override {
+    events.push_back("wrote " + std::to_string(tag));
+    if (onWrite) onWrite(socket, tag);
+  }
   void onSocketDidDisconnect(net::AsyncSocket&) override { events.push_back("disconnected"); }
 
   std::vector<std::shared_ptr<net::AsyncSocket>> accepted;
   std::vector<std::string> events;
   std::function<void(net::AsyncSocket&)> firstRead;
   std::function<void(net::AsyncSocket&, long)> onRead;
+  std::function<void(net::AsyncSocket&, long)> onWrite;
 };
 
 // Sends the pieces with a pause between them, then closes; the main loop serves meanwhile until the
@@ -119,6 +128,107 @@ TEST(AsyncSocket, IgnoredRequestsMisuseAndAClosedSocket) {
   ASSERT_TRUE(socket->acceptOnPort(0));
   EXPECT_THROW((void)socket->acceptOnPort(0), std::logic_error);
   EXPECT_NE(socket->localPort(), 0);
+}
+
+// An open file holding the text, already unlinked: only the descriptor names it.
+int openFileWith(const std::string& text) {
+  std::string path = (std::filesystem::temp_directory_path() / "async-socket-file-XXXXXX").string();
+  const int fd = mkstemp(path.data());
+  if (fd < 0) return -1;
+  unlink(path.c_str());
+  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Connects, reads until the server ends the stream, and answers what arrived.
+std::string readAllFrom(uint16_t port) {
+  return net_test::onWorker([port] {
+    const int fd = net_test::connectToLoopback(port);
+    std::string received;
+    char buffer[65536];
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+      received.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return received;
+  });
+}
+
+TEST(AsyncSocket, FileRangesGoOutInOrderAmongBuffersFromTheSocketsOwnHandle) {
+  // Large enough that the connection's buffer fills and the range is sent over several wake-ups.
+  std::string large(3 << 20, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + (i * 7 + i / 4093) % 26);
+  const int file = openFileWith(large);
+  ASSERT_GE(file, 0);
+  Recorder recorder;
+  auto listener = net::AsyncSocket::create(&recorder);
+  ASSERT_TRUE(listener->acceptOnPort(0));
+  recorder.firstRead = [&](net::AsyncSocket& socket) {
+    const int own = dup(file);
+    socket.writeData(bytes("head:"), -1, 1);
+    socket.writeFileRange(own, 5, large.size() - 10, -1, 2);
+    close(own);  // the socket keeps a handle of its own
+    socket.writeData(bytes(":tail"), -1, 3);
+    socket.writeFileRange(file, 0, 0, -1, 4);  // nothing to send: ignored
+  };
+  recorder.onWrite = [](net::AsyncSocket& socket, long tag) {
+    if (tag == 3) socket.disconnect();
+  };
+  const std::string received = readAllFrom(listener->localPort());
+  close(file);
+  core::RunLoop::main().runUntil([&] { return recorder.events.back() == "disconnected"; }, 5);
+  EXPECT_EQ(received, "head:" + large.substr(5, large.size() - 10) + ":tail");
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"accept", "connect 127.0.0.1", "wrote 1", "wrote 2",
+                                                       "wrote 3", "disconnected"}));
+}
+
+TEST(AsyncSocket, AFileRangeThatCannotBeSentClosesTheConnectionWithTheReason) {
+  struct Case {
+    const char* name;
+    bool shutWritingFirst;  // the sending side already ended: the write fails (and SIGPIPE is held back)
+    uint64_t offset, length;
+    std::string received;
+    long error;
+  } cases[] = {
+      {"the file ends before the range", false, 10, 100, "abcdef", EIO},
+      {"the sending side is shut", true, 0, 4, "", EPIPE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int file = openFileWith("0123456789abcdef");
+    ASSERT_GE(file, 0);
+    Recorder recorder;
+    auto listener = net::AsyncSocket::create(&recorder);
+    ASSERT_TRUE(listener->acceptOnPort(0));
+    recorder.firstRead = [&](net::AsyncSocket& socket) {
+      if (c.shutWritingFirst)
+        socket.readDataToLength(1, -1, 9);  // waits for the connection to open
+      else
+        socket.writeFileRange(file, c.offset, c.length, -1, 2);
+    };
+    // The client's first byte is read once the connection is open; the range is then queued after shutting.
+    recorder.onRead = [&](net::AsyncSocket& socket, long) {
+      socket.shutdownWriting();
+      socket.writeFileRange(file, c.offset, c.length, -1, 2);
+    };
+    const std::string received = net_test::onWorker([&, port = listener->localPort()] {
+      const int fd = net_test::connectToLoopback(port);
+      if (c.shutWritingFirst) send(fd, "x", 1, MSG_NOSIGNAL);
+      std::string text;
+      char buffer[256];
+      for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+      close(fd);
+      return text;
+    });
+    core::RunLoop::main().runUntil([&] { return recorder.events.back() == "disconnected"; }, 5);
+    close(file);
+    EXPECT_EQ(received, c.received);
+    const std::vector<std::string> expected = {"error " + std::to_string(c.error), "disconnected"};
+    EXPECT_EQ(std::vector<std::string>(recorder.events.end() - 2, recorder.events.end()), expected);
+  }
 }
 
 }  // namespace

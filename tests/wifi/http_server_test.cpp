@@ -52,6 +52,23 @@ TEST_F(HTTPServerTest, KeepAliveServesRequestsArrivingInOneSegment) {
   EXPECT_NE(answer.find("<p>index</p>HTTP/1.1 200"), std::string::npos) << "\"/\" serves index.html";
 }
 
+TEST_F(HTTPServerTest, LargeFilesBackToBackKeepTheirExactLengths) {
+  // Larger than the connection's buffers, so each body goes out over many wake-ups.
+  std::string large(3 << 20, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('A' + (i * 13 + i / 8191) % 26);
+  wifi_test::writeText(root_ + "/large.bin", large);
+  const std::string answer = talk(
+      port_, get("/large.bin") + get("/large.bin", "Range: bytes=1000000-2999999\r\n") + get("/ten.txt"));
+  ASSERT_EQ(statusesOf(answer), (std::vector<int>{200, 206, 200}));
+  const size_t firstBody = answer.find("\r\n\r\n") + 4;
+  EXPECT_EQ(answer.compare(firstBody, large.size(), large), 0);
+  const std::string rest = answer.substr(firstBody + large.size());
+  EXPECT_EQ(headerOf(rest, "Content-Range"), "bytes 1000000-2999999/" + std::to_string(large.size()));
+  const size_t secondBody = rest.find("\r\n\r\n") + 4;
+  EXPECT_EQ(rest.compare(secondBody, 2000000, large, 1000000, 2000000), 0);
+  EXPECT_EQ(bodyOf(rest.substr(secondBody + 2000000)), "0123456789");
+}
+
 TEST_F(HTTPServerTest, HeadGivesTheHeadersOfAGetAndKeepsTheConnection) {
   const std::string answer = talk(port_, "HEAD /ten.txt HTTP/1.1\r\n\r\n" + get("/ten.txt"));
   EXPECT_EQ(statusesOf(answer, {0}), (std::vector<int>{200, 200}));
