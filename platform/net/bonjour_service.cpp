@@ -98,9 +98,7 @@ void BonjourService::createEntries() {
           if (groupState == AVAHI_ENTRY_GROUP_ESTABLISHED) {
             self->report(State::Published, self->publishedName_);
           } else if (groupState == AVAHI_ENTRY_GROUP_COLLISION) {
-            char* alternative = avahi_alternative_service_name(self->publishedName_.c_str());
-            self->publishedName_ = alternative;
-            avahi_free(alternative);
+            self->useAlternativeName();
             avahi_entry_group_reset(group);
             self->createEntries();
           } else if (groupState == AVAHI_ENTRY_GROUP_FAILURE) {
@@ -122,9 +120,23 @@ void BonjourService::createEntries() {
       withoutTrailingDot(type_).c_str(), domain_.empty() ? nullptr : withoutTrailingDot(domain_).c_str(),
       nullptr, port_, list);
   avahi_string_list_free(list);
+  if (result == AVAHI_ERR_COLLISION) {
+    // Another service of this machine has the name: the daemon says so at once rather than through the
+    // group's state, and the name is replaced just as for a collision on the network.
+    useAlternativeName();
+    avahi_entry_group_reset(avahi_->group);
+    createEntries();
+    return;
+  }
   if (result < 0 || avahi_entry_group_commit(avahi_->group) < 0) {
     report(State::Failed, avahi_strerror(result < 0 ? result : avahi_client_errno(client)));
   }
+}
+
+void BonjourService::useAlternativeName() {
+  char* alternative = avahi_alternative_service_name(publishedName_.c_str());
+  publishedName_ = alternative;
+  avahi_free(alternative);
 }
 
 void BonjourService::stop() {

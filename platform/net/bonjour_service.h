@@ -40,6 +40,7 @@ class BonjourService {
  private:
   void report(State state, const std::string& detail);
   void createEntries();
+  void useAlternativeName();
 
   std::string domain_, type_, name_, publishedName_;
   uint16_t port_;
