@@ -83,18 +83,19 @@ int listeningSocket(int family, uint16_t port) {
 }
 
 // sendfile() has no MSG_NOSIGNAL: writing to a peer that has gone raises SIGPIPE, which would end the
-// program. The signal is held back on this thread around the call and taken away again if it came.
+// program. The signal is held back on this thread around the call and taken away again if the call raised
+// it (also when it still sent some bytes before the failure, and so answers their number).
 ssize_t sendFileWithoutSignal(int socket, int file, off_t* offset, size_t count) {
-  sigset_t pipe, previous;
+  sigset_t pipe, previous, pending;
   sigemptyset(&pipe);
   sigaddset(&pipe, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipe, &previous);
-  sigset_t pending;
   sigpending(&pending);
   const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
   const ssize_t n = sendfile(socket, file, offset, count);
   const int reason = errno;
-  if (n < 0 && reason == EPIPE && !alreadyPending) {
+  sigpending(&pending);
+  if (!alreadyPending && sigismember(&pending, SIGPIPE) == 1) {
     const timespec none{};
     sigtimedwait(&pipe, nullptr, &none);
   }
