@@ -64,7 +64,7 @@ class RunLoop::Impl {
       std::lock_guard<std::mutex> lock(mutex_);
       posted_.push_back(std::move(task));
     }
-    g_main_context_wakeup(context_);
+    wakeUp();
   }
 
   void postAndWait(std::function<void()> task) {
@@ -108,7 +108,7 @@ class RunLoop::Impl {
       scheduled_.emplace(id, std::move(entry));
     }
     // The earliest deadline may have changed; let the context recompute its wait.
-    g_main_context_wakeup(context_);
+    wakeUp();
     return id;
   }
 
@@ -241,6 +241,13 @@ class RunLoop::Impl {
 
  private:
   using Key = std::pair<double, uint64_t>;  // deadline, then scheduling order
+
+  // Makes a wait in poll() end so that new work is seen. The thread running the loop is not waiting while
+  // it runs this, and looks at the work again before it next waits: waking it would only cost a write
+  // to the wake-up descriptor (a server queues several steps for every request).
+  void wakeUp() {
+    if (!g_main_context_is_owner(context_)) g_main_context_wakeup(context_);
+  }
 
   struct Scheduled {
     double deadline = 0;
