@@ -143,10 +143,11 @@ int openFileWith(const std::string& text) {
   return fd;
 }
 
-// Connects, reads until the server ends the stream, and answers what arrived.
-std::string readAllFrom(uint16_t port) {
-  return net_test::onWorker([port] {
+// Connects, sends the bytes, reads until the server ends the stream, and answers what arrived.
+std::string exchange(uint16_t port, const std::string& bytes = "") {
+  return net_test::onWorker([port, &bytes] {
     const int fd = net_test::connectToLoopback(port);
+    if (!bytes.empty()) send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     std::string received;
     char buffer[65536];
     for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
@@ -176,7 +177,7 @@ TEST(AsyncSocket, FileRangesGoOutInOrderAmongBuffersFromTheSocketsOwnHandle) {
   recorder.onWrite = [](net::AsyncSocket& socket, long tag) {
     if (tag == 3) socket.disconnect();
   };
-  const std::string received = readAllFrom(listener->localPort());
+  const std::string received = exchange(listener->localPort());
   close(file);
   core::RunLoop::main().runUntil([&] { return recorder.events.back() == "disconnected"; }, 5);
   EXPECT_EQ(received, "head:" + large.substr(5, large.size() - 10) + ":tail");
@@ -213,16 +214,7 @@ TEST(AsyncSocket, AFileRangeThatCannotBeSentClosesTheConnectionWithTheReason) {
       socket.shutdownWriting();
       socket.writeFileRange(file, c.offset, c.length, -1, 2);
     };
-    const std::string received = net_test::onWorker([&, port = listener->localPort()] {
-      const int fd = net_test::connectToLoopback(port);
-      if (c.shutWritingFirst) send(fd, "x", 1, MSG_NOSIGNAL);
-      std::string text;
-      char buffer[256];
-      for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-      close(fd);
-      return text;
-    });
+    const std::string received = exchange(listener->localPort(), c.shutWritingFirst ? "x" : "");
     core::RunLoop::main().runUntil([&] { return recorder.events.back() == "disconnected"; }, 5);
     close(file);
     EXPECT_EQ(received, c.received);
