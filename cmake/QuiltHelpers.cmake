@@ -53,6 +53,9 @@ function(quilt_test name)
     QUILT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QUILT_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     QUILT_BUNDLE_DIR="${QUILT_BUNDLE_DIR}")
+  # ctest runs the program (listing its cases, then each case) through a launcher that reruns it once when
+  # only the leak checker's tracer crashed at exit (see tests/run_test_program.sh).
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/tests/run_test_program.sh")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QUILT_BUNDLE_DIR=${QUILT_BUNDLE_DIR}")
