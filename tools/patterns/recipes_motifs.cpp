@@ -1,4 +1,8 @@
 // Recipes of the motif categories: repeated shapes on a plain or lightly textured background.
+//
+// Where one call needs more than one random value, the values are drawn in statements of their own: the
+// order in which a call's arguments are evaluated is up to the compiler, and every compiler must make the
+// same tiles.
 #include <cmath>
 #include <numbers>
 
@@ -85,8 +89,10 @@ void dots(gfx::Context& context, Random& random) {
   if (random.chance(0.3)) {
     // Confetti: dots of several sizes and colours strewn about.
     const auto points = scatter(random, 22, 9);
-    for (const gfx::Point& p : points)
-      fillShapeAt(context, p, 0, circlePath(random.range(1.8, 4.5)), random.pick(palette::accents()));
+    for (const gfx::Point& p : points) {
+      const gfx::Color color = random.pick(palette::accents());
+      fillShapeAt(context, p, 0, circlePath(random.range(1.8, 4.5)), color);
+    }
     return;
   }
   const int count = random.pick(std::vector<int>{4, 4, 6, 8});
@@ -213,8 +219,8 @@ void stars(gfx::Context& context, Random& random) {
   if (random.chance(0.4)) {
     for (const gfx::Point& p : scatter(random, 10, 14)) {
       const double size = random.range(3, 7);
-      fillShapeAt(context, p, random.range(-0.4, 0.4), starPath(5, size, size * 0.45),
-                  random.chance(0.7) ? color : second);
+      const gfx::Color starColor = random.chance(0.7) ? color : second;
+      fillShapeAt(context, p, random.range(-0.4, 0.4), starPath(5, size, size * 0.45), starColor);
     }
   } else {
     const int count = random.pick(std::vector<int>{2, 4, 4});
@@ -342,9 +348,10 @@ void abstract(gfx::Context& context, Random& random) {
   fillTile(context, lightBackground(random, avoid));
   if (random.chance(0.35)) {
     // Big see-through circles overlapping.
-    for (const gfx::Point& p : scatter(random, 5, 18))
-      fillShapeAt(context, p, 0, circlePath(random.range(8, 16)),
-                  palette::otherAccent(random, avoid).withAlpha(0.45));
+    for (const gfx::Point& p : scatter(random, 5, 18)) {
+      const gfx::Color color = palette::otherAccent(random, avoid).withAlpha(0.45);
+      fillShapeAt(context, p, 0, circlePath(random.range(8, 16)), color);
+    }
   }
   setMotifShadow(context, 0.18);
   for (const gfx::Point& p : scatter(random, 12, 13)) {

@@ -121,8 +121,11 @@ void drawSunset(gfx::Context& c, Dice& dice, double w, double h) {
 
 void drawCity(gfx::Context& c, Dice& dice, double w, double h) {
   sky(c, w, h, rgb(20, 25, 60), rgb(70, 60, 120));
-  for (int i = 0; i < 40; ++i)
-    disc(c, dice.between(0, w), dice.between(0, h * 0.4), 1.5, rgb(255, 255, 230, 0.8));
+  for (int i = 0; i < 40; ++i) {
+    // Thrown one after the other: the order of a call's arguments is up to the compiler.
+    const double starY = dice.between(0, h * 0.4), starX = dice.between(0, w);
+    disc(c, starX, starY, 1.5, rgb(255, 255, 230, 0.8));
+  }
   double x = 0;
   while (x < w) {
     const double bw = dice.between(w * 0.06, w * 0.14), bh = dice.between(h * 0.25, h * 0.7);
