@@ -26,8 +26,10 @@ bool isContainedName(const std::string& name) {
 Bundle::Bundle(std::string directory) : directory_(std::move(directory)) {}
 
 Bundle& Bundle::main() {
-  static Bundle bundle(bundleDirectory());
-  return bundle;
+  // Never destroyed: workers (thumbnail and preview loads) may still be reading resources while the
+  // process exits and runs its static destructors.
+  static Bundle* const bundle = new Bundle(bundleDirectory());
+  return *bundle;
 }
 
 std::optional<std::string> Bundle::pathForResource(const std::string& name, const std::string& type) const {

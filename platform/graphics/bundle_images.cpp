@@ -15,8 +15,9 @@ using CacheKey = std::tuple<std::string, std::string, bool>;  // bundle folder, 
 
 std::mutex cacheMutex;
 std::map<CacheKey, ImagePtr>& cache() {
-  static std::map<CacheKey, ImagePtr> images;
-  return images;
+  // Never destroyed, as the main bundle: a worker may still load an image while the process exits.
+  static auto* const images = new std::map<CacheKey, ImagePtr>;
+  return *images;
 }
 
 ImagePtr load(const core::Bundle& bundle, const std::string& fileName, double screenScale) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,24 @@ TEST(BundleImagesOfTheApplication, FindsTheBuiltArt) {
   ASSERT_TRUE(image);
   EXPECT_EQ(image->scale(), 2);
   EXPECT_EQ(image->size(), (gfx::Size{60, 60}));
+}
+
+TEST_F(BundleImages, WorkersStillLoadingWhileTheProcessExitsFindTheBundleAndTheCacheWhole) {
+  // Thumbnail workers are never joined: a process may exit while one of them is loading. The exit's
+  // static destructors must not free what such a worker reads (the sanitizers report it otherwise).
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::thread([this] {
+          for (;;) {
+            (void)core::Bundle::main().pathForResource("plain.png");
+            (void)gfx::bundleImage(*bundle_, "plain.png", 1);
+          }
+        }).detach();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
