@@ -250,6 +250,12 @@ bool pointInPolygon(Point point, std::span<const Point> polygon) {
   return inside;
 }
 
+namespace {
+// The sine of the angle below which two edges count as one line: far above float rounding of template
+// positions (about 1e-7), far below any corner a layout draws.
+constexpr double kCollinearSine = 1e-5;
+}  // namespace
+
 void insetPolygon(std::span<Point> points, std::span<const double> distances) {
   const size_t n = points.size();
   if (n == 0) return;
@@ -278,6 +284,11 @@ void insetPolygon(std::span<Point> points, std::span<const double> distances) {
   }
   for (size_t j = 0; j < n; ++j) {
     const Edge &e = moved[j], &f = moved[(j + 1) % n];
+    // Edges that run on in one line up to rounding (a vertex placed on a line between two others) count as
+    // parallel: their meeting point would lie far away and draw a spike out of the cell.
+    const double ex = e.b.x - e.a.x, ey = e.b.y - e.a.y, fx = f.b.x - f.a.x, fy = f.b.y - f.a.y;
+    const double lengths = std::hypot(ex, ey) * std::hypot(fx, fy);
+    if (std::fabs(ex * fy - ey * fx) <= kCollinearSine * lengths) continue;
     Point meet;
     if (intersectLines(meet, e.a, e.b, f.a, f.b)) points[(j + 1) % n] = meet;
   }

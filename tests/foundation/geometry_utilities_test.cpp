@@ -231,6 +231,26 @@ TEST(InsetPolygon, SquareMovesInsideAndCollinearVertexStays) {
   expectNear(diamond[3], {5, 8});
 }
 
+TEST(InsetPolygon, PointsOnASlantedLineUpToRoundingKeepTheirPlace) {
+  // A cell whose right side is one slanted line through two vertices placed on it (positions rounded as
+  // float ratios leave them a hair off the line): no point of the inset outline may leave the cell.
+  const float ratios[] = {1.0f / 3, 2.0f / 3};
+  const Point top{192.3288, 0}, bottom{180, 300};
+  std::vector<Point> cell = {{0, 0}, top};
+  for (float r : ratios)
+    cell.push_back({top.x + (bottom.x - top.x) * r, top.y + (bottom.y - top.y) * static_cast<double>(r)});
+  cell.push_back(bottom);
+  cell.push_back({0, 300});
+  const std::vector<Point> before = cell;
+  const double d[] = {0, 1, 1, 1, 0, 0};
+  insetPolygon(cell, d);
+  for (size_t i = 0; i < cell.size(); ++i) {
+    EXPECT_GE(cell[i].y, -1e-9) << i;
+    EXPECT_LE(cell[i].y, 300 + 1e-9) << i;
+    EXPECT_LE(std::hypot(cell[i].x - before[i].x, cell[i].y - before[i].y), 2) << i;
+  }
+}
+
 TEST(InsetPolygon, MissingDistancesCountAsZeroAndPointsMayCoincide) {
   std::vector<Point> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
   const double d[] = {1};
