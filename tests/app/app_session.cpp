@@ -1,5 +1,6 @@
 #include "tests/app/app_session.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +183,36 @@ void AppSession::tap(const std::shared_ptr<ui::View>& view) {
 
 void AppSession::drag(gfx::Point from, gfx::Point to) {
   host_->drag(from, to);
+}
+
+void AppSession::holdAndDrag(gfx::Point from, gfx::Point to) {
+  host_->touchDown(from);
+  host_->advance(0.3);
+  const int steps = 10;
+  for (int i = 1; i <= steps; ++i) {
+    host_->advance(0.03);
+    host_->touchMove(from + (to - from) * (static_cast<double>(i) / steps));
+  }
+  host_->touchUp(to);
+}
+
+void AppSession::turnWithTwoFingers(gfx::Point center, double fromDistance, double toDistance,
+                                    double fromAngle, double toAngle) {
+  auto finger = [&](int index, double t) {
+    const double half = (fromDistance + (toDistance - fromDistance) * t) / 2 * (index == 0 ? -1 : 1);
+    const double angle = fromAngle + (toAngle - fromAngle) * t;
+    return gfx::Point{center.x + half * std::cos(angle), center.y + half * std::sin(angle)};
+  };
+  host_->touchDown(finger(0, 0), 0);
+  host_->advance(0.3);
+  host_->touchDown(finger(1, 0), 1);
+  const int steps = 8;
+  for (int i = 1; i <= steps; ++i) {
+    host_->advance(0.03);
+    const double t = static_cast<double>(i) / steps;
+    host_->touches({{0, finger(0, t), ui::TouchPhase::Moved}, {1, finger(1, t), ui::TouchPhase::Moved}});
+  }
+  host_->touches({{0, finger(0, 1), ui::TouchPhase::Ended}, {1, finger(1, 1), ui::TouchPhase::Ended}});
 }
 
 bool AppSession::waitFor(const std::function<bool()>& done, double limit) {

@@ -74,6 +74,13 @@ class AppSession {
   void tap(const std::shared_ptr<ui::View>& view);
   void tapAt(gfx::Point point) { host_->tap(point); }
   void drag(gfx::Point from, gfx::Point to);
+  // A finger that rests a moment before it moves, so that what lies under it in a scroll view has it.
+  void holdAndDrag(gfx::Point from, gfx::Point to);
+  // Two fingers about `center`, as a person turns a photo: one comes down and rests a moment, the second
+  // follows, then both turn from `fromAngle` to `toAngle` (radians) while their distance goes from
+  // `fromDistance` to `toDistance`.
+  void turnWithTwoFingers(gfx::Point center, double fromDistance, double toDistance, double fromAngle,
+                          double toAngle);
   // Lets the screen's animations run.
   void settle(double seconds = 1.0) { host_->advance(seconds); }
   // Runs the loop (real time, the virtual clock moving in small steps) until `done`, at most `limit`

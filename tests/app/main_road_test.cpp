@@ -1,22 +1,37 @@
 // The main road through the whole application, as a person walks it: a fresh start with photos in the
 // Pictures folder, the first-start notices, two themes, photos from the library and the pasteboard, the
-// shake screen and the layout picker, on to the Edit stage. Everything reaches the application through
-// taps, drags and shakes; after each step the test looks at what a person would see (a few captures
-// compared with tests/fixtures/app, QUILT_UPDATE_FIXTURES=1 writes them anew) and at the files.
+// shake screen and the layout picker, the Edit stage (a layout handle, a photo moved, turned and given an
+// effect, a balloon with typed text, a sticker, the frame's pattern and colour), the Share stage saving to
+// the photo library and the gallery, and the window closed. Everything reaches the application through
+// taps, drags, typing and shakes; after each step the test looks at what a person would see (a few
+// captures compared with tests/fixtures/app, QUILT_UPDATE_FIXTURES=1 writes them anew) and at the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "editor/canvas_view.h"
+#include "editor/editor_tool_tags.h"
 #include "editor/stage_bar.h"
+#include "editor/thumbnail_row_cell.h"
 #include "foundation/defaults_access.h"
 #include "foundation/defaults_keys.h"
 #include "foundation/enum_names.h"
 #include "foundation/ui/kit_buttons.h"
+#include "foundation/ui/tab_bar.h"
+#include "model/balloon/item_view.h"
+#include "model/template/qm_template.h"
+#include "platform/core/paths.h"
+#include "platform/graphics/image_codecs.h"
 #include "platform/ui/controls/bar_button_view.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/scroll_view.h"
+#include "platform/ui/screen.h"
+#include "share/share_targets.h"
+#include "share/ut_direction_indicator.h"
 #include "tests/app/app_session.h"
 #include "tests/graphics/pixel_compare.h"
 #include "tray/browse_view.h"
@@ -45,6 +60,21 @@ std::shared_ptr<ui::View> labelReading(const std::shared_ptr<ui::View>& root, co
 
 std::string fixturePicture(const std::string& name) {
   return std::string(QUILT_FIXTURE_DIR) + "/app/pictures/" + name;
+}
+
+fs::path documents() {
+  return core::documentsDirectory();
+}
+fs::path galleryFolder() {
+  return documents() / "local" / "gallery";
+}
+// The entries of a folder, by name.
+std::vector<fs::path> filesIn(const fs::path& folder) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 // The bytes of every photo copy of the current work.
@@ -128,6 +158,84 @@ class MainRoad : public testing::Test {
     waitForTray();
   }
 
+  // ---- the Edit stage ----
+  std::shared_ptr<quilt::CanvasView> canvas() { return findOf<quilt::CanvasView>(app.window()); }
+  quilt::Page& page() { return *canvas()->page(); }
+  // The window point of a point of the page's image area given in the unit square (cells and handles).
+  gfx::Point onImageArea(gfx::Point unit) {
+    auto view = canvas();
+    const gfx::Rect r = view->calcPageRect();
+    const gfx::Rect area = view->page()->calcImageRect(gfx::Rect({0, 0}, r.size));
+    return view->convertPointToView({r.origin.x + area.origin.x + unit.x * area.size.width,
+                                     r.origin.y + area.origin.y + unit.y * area.size.height},
+                                    nullptr);
+  }
+  // The middle of a cell's outline, in the window.
+  gfx::Point cellCenter(int cell) {
+    std::vector<gfx::Point> outline;
+    page().tmpl()->countAndPointsAtSection(outline, cell);
+    gfx::Point sum{0, 0};
+    for (const auto& point : outline) sum = {sum.x + point.x, sum.y + point.y};
+    return onImageArea({sum.x / outline.size(), sum.y / outline.size()});
+  }
+  // The bar on screen carrying the tag (a tab's tool bar, a tool's palette).
+  std::shared_ptr<quilt::UTTabBar> barTagged(int tag) {
+    auto found = findAll(app.window(), [tag](const ui::View& view) {
+      return view.tag() == tag && dynamic_cast<const quilt::UTTabBar*>(&view) &&
+             ui::Screen::main().bounds().intersects(view.convertRectToView(view.bounds(), nullptr));
+    });
+    return found.empty() ? nullptr : std::static_pointer_cast<quilt::UTTabBar>(found.back());
+  }
+  void tapEditTab(int tabTag) {
+    auto tab = viewTagged(app.window(), tabTag);
+    ASSERT_TRUE(tab) << std::hex << "no tab " << tabTag;
+    app.tap(tab);
+    app.settle(0.6);
+  }
+  void tapTool(int toolTag) {
+    auto bar = barTagged(quilt::tooltag::tabTagOf(toolTag));
+    ASSERT_TRUE(bar) << std::hex << "no tool bar for " << toolTag << ":\n" << describeTree(app.window());
+    const auto& tools = bar->tabArray()->tools();
+    for (size_t i = 0; i < tools.size(); ++i)
+      if (tools[i]->tag() == toolTag) {
+        app.tap(bar->tabArray()->buttons()[i]);
+        app.settle(0.6);
+        return;
+      }
+    FAIL() << std::hex << "no tool " << toolTag;
+  }
+  void tapPalette(int toolTag, int position) {
+    auto bar = barTagged(toolTag);
+    ASSERT_TRUE(bar) << std::hex << "no palette " << toolTag << ":\n" << describeTree(app.window());
+    app.tap(bar->tabArray()->buttons().at(static_cast<size_t>(position - 1)));
+    app.settle(0.6);
+  }
+
+  // The zoom of the canvas's scroll view.
+  double scrollZoom() {
+    for (auto view = std::static_pointer_cast<ui::View>(canvas()); view; view = view->superview())
+      if (auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(view)) return scroll->zoomScale();
+    return 0;
+  }
+  // A thumbnail of the picker on screen (stickers, patterns), by its place in the first row shown.
+  void tapThumbnail(size_t place) {
+    app.settle(1);
+    auto rows = findAllOf<quilt::ThumbnailRowCell>(app.window());
+    ASSERT_FALSE(rows.empty()) << "no picker on screen:\n" << describeTree(app.window());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+      return AppSession::centerOf(*a).y < AppSession::centerOf(*b).y;
+    });
+    ASSERT_GT(rows.front()->buttons().size(), place);
+    app.tap(rows.front()->buttons()[place]);
+    app.settle(1);
+  }
+
+  // The share screen's button for a target (its tag is the target's code + 1).
+  std::shared_ptr<ui::View> shareTarget(int code) {
+    auto indicator = findOf<quilt::UTDirectionIndicator>(app.window());
+    return indicator && indicator->superview() ? viewTagged(indicator->superview(), code + 1) : nullptr;
+  }
+
   AppSession app;
 };
 
@@ -207,6 +315,103 @@ TEST_F(MainRoad, FirstStart) {
   ASSERT_TRUE(canvas) << "not on the Edit stage";
   ASSERT_TRUE(canvas->page());
   EXPECT_EQ(canvas->page()->getEffectiveImageCount(), 4);
+  // The layout: the handle tool shows the handles; the first one dragged reshapes the cells.
+  ASSERT_NO_FATAL_FAILURE(tapEditTab(quilt::tooltag::kFrameTab));
+  ASSERT_NO_FATAL_FAILURE(tapTool(quilt::tooltag::kHandleTool));
+  ASSERT_TRUE(canvas->handlerShown());
+  const int vertex = page().tmpl()->handleIndexes().front();
+  const gfx::Point handle = page().tmpl()->vertexs()[vertex].position();
+  const gfx::Point from = onImageArea(handle);
+  app.holdAndDrag(from, {from.x + 20, from.y + 15});
+  app.settle(0.5);
+  EXPECT_NE(page().tmpl()->vertexs()[vertex].position(), handle);
+
+  // A photo: selected by a tap, moved by a drag, turned and enlarged by two fingers; then an effect.
+  ASSERT_NO_FATAL_FAILURE(tapEditTab(quilt::tooltag::kPhotoTab));
+  const gfx::Point middle = cellCenter(0);
+  app.tapAt(middle);
+  app.settle(0.6);
+  ASSERT_EQ(canvas->selection(), quilt::CanvasSelection::Cell);
+  ASSERT_EQ(canvas->selectIndex(), 0);
+  app.holdAndDrag(middle, {middle.x + 12, middle.y + 8});
+  app.settle(0.5);
+  const gfx::AffineTransform moved = page().sections()[0]->transform();
+  EXPECT_NE(moved.tx, 0);
+  app.turnWithTwoFingers({middle.x + 12, middle.y + 8}, 60, 75, 0, 0.5);
+  app.settle(0.5);
+  const gfx::AffineTransform turned = page().sections()[0]->transform();
+  EXPECT_NEAR(std::atan2(turned.b, turned.a), 0.5, 0.05) << "the photo turns with the fingers";
+  EXPECT_GT(std::hypot(turned.a, turned.b), 1.2) << "and grows with their distance";
+  EXPECT_DOUBLE_EQ(scrollZoom(), 1) << "the canvas itself did not zoom";
+  ASSERT_NO_FATAL_FAILURE(tapTool(quilt::tooltag::kEffectTool));
+  ASSERT_NO_FATAL_FAILURE(tapPalette(quilt::tooltag::kEffectTool, 3));
+  EXPECT_NE(page().sections()[0]->effect(), quilt::PhotoEffect::None);
+
+  // A speech balloon, its text typed into the text panel.
+  ASSERT_NO_FATAL_FAILURE(tapEditTab(quilt::tooltag::kBalloonTab));
+  ASSERT_NO_FATAL_FAILURE(tapTool(quilt::tooltag::kBalloonTypeTool));
+  ASSERT_NO_FATAL_FAILURE(tapPalette(quilt::tooltag::kBalloonTypeTool, 2));
+  ASSERT_NO_FATAL_FAILURE(tapTool(quilt::tooltag::kFontTool));
+  app.host().typeText("Summer trip");
+  ASSERT_NO_FATAL_FAILURE(tapTitled("Done"));
+  ASSERT_EQ(page().items().size(), 1u);
+  EXPECT_TRUE(page().items()[0]->isBalloon());
+  EXPECT_EQ(page().items()[0]->text(), std::optional<std::string>("Summer trip"));
+
+  // A sticker from the picker, dragged off the balloon.
+  ASSERT_NO_FATAL_FAILURE(tapEditTab(quilt::tooltag::kStickerTab));
+  ASSERT_NO_FATAL_FAILURE(tapTool(quilt::tooltag::kStickerTool));
+  ASSERT_NO_FATAL_FAILURE(tapThumbnail(2));
+  ASSERT_EQ(page().items().size(), 2u);
+  const auto sticker = page().items()[1];
+  EXPECT_TRUE(sticker->isSticker());
+  ASSERT_TRUE(sticker->itemView());
+  const gfx::Point grip = AppSession::centerOf(*sticker->itemView());
+  app.holdAndDrag(grip, {grip.x + 150, grip.y + 110});
+  app.settle(0.5);
+  EXPECT_GT(AppSession::centerOf(*sticker->itemView()).y, grip.y + 80);
+
+  // The frame: a pattern from the pattern picker, then a colour from the palette.
+  ASSERT_NO_FATAL_FAILURE(tapEditTab(quilt::tooltag::kFrameTab));
+  ASSERT_NO_FATAL_FAILURE(tapTool(quilt::tooltag::kPatternTool));
+  ASSERT_NO_FATAL_FAILURE(tapThumbnail(1));
+  EXPECT_TRUE(page().patternImage() || page().patternRef());
+  const auto frameColor = page().frameColor();
+  ASSERT_NO_FATAL_FAILURE(tapTool(quilt::tooltag::kFrameColorTool));
+  ASSERT_NO_FATAL_FAILURE(tapPalette(quilt::tooltag::kFrameColorTool, 4));
+  EXPECT_NE(page().frameColor(), frameColor);
+  // The tool tapped again puts its palette away.
+  ASSERT_NO_FATAL_FAILURE(tapTool(quilt::tooltag::kFrameColorTool));
+  app.settle(1);
+  EXPECT_TRUE(matchesFixture(app.host().captureScreen(), "app/edited"));
+
+  // Share: the collage to the photo library, then to the gallery (not going there yet).
+  ASSERT_NO_FATAL_FAILURE(tapTitled("Share", 2));
+  ASSERT_TRUE(shareTarget(quilt::kSharePhotoLibrary)) << "no share screen:\n" << describeTree(app.window());
+  EXPECT_TRUE(matchesFixture(app.host().captureScreen(), "app/share"));
+  app.tap(shareTarget(quilt::kSharePhotoLibrary));
+  ASSERT_NO_FATAL_FAILURE(app.answerAlert(1));
+  const fs::path album = fs::path(picturesFolder()) / "Quiltorama";
+  ASSERT_TRUE(app.waitFor([&] { return filesIn(album).size() == 1; }))
+      << "nothing saved to the photo library";
+  app.settle(3);
+  const auto saved = gfx::loadImageFile(filesIn(album).front().string());
+  ASSERT_TRUE(saved && *saved) << "the saved collage does not read";
+  EXPECT_GT((*saved)->pixelWidth(), 320);
+
+  app.tap(shareTarget(quilt::kShareGallery));
+  ASSERT_NO_FATAL_FAILURE(app.answerAlert(1));  // save it to the gallery
+  ASSERT_TRUE(app.waitFor([&] { return app.alert() != nullptr; })) << "the gallery save never ended";
+  ASSERT_NO_FATAL_FAILURE(app.answerAlert(0));  // not to the gallery now
+  const auto entries = filesIn(galleryFolder());
+  ASSERT_EQ(entries.size(), 1u);
+  for (const char* name : {"image.png", "thumb.png", "meta.plist", "save.dat"})
+    EXPECT_TRUE(fs::is_regular_file(entries.front() / name)) << name;
+  EXPECT_EQ(filesIn(entries.front()).size(), 4u + 4u) << "the four photos' copies go with the work";
+
+  // The window closes: the work in progress is kept for the next start.
+  app.quit();
+  EXPECT_TRUE(fs::is_regular_file(documents() / "save.dat"));
 }
 
 }  // namespace
