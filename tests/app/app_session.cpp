@@ -1,5 +1,6 @@
 #include "tests/app/app_session.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -217,6 +218,16 @@ void AppSession::turnWithTwoFingers(gfx::Point center, double fromDistance, doub
 
 bool AppSession::waitFor(const std::function<bool()>& done, double limit) {
   return core::RunLoop::main().runUntil(done, limit);
+}
+
+bool AppSession::waitForScreen(const std::function<bool()>& done, double limit) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    core::RunLoop::main().runUntil(done, 0.02);
+    host_->advance(0.02);
+  }
+  return true;
 }
 
 std::shared_ptr<ui::AlertView> AppSession::alert() const {

@@ -86,6 +86,9 @@ class AppSession {
   // Runs the loop (real time, the virtual clock moving in small steps) until `done`, at most `limit`
   // seconds of real time; false when it never came.
   bool waitFor(const std::function<bool()>& done, double limit = 60);
+  // The same for a screen that comes after a worker's result and its own timed steps: the virtual clock
+  // moves on in small steps while it waits.
+  bool waitForScreen(const std::function<bool()>& done, double limit = 60);
 
   // The alert on screen, if any; tapping its button of that index.
   std::shared_ptr<ui::AlertView> alert() const;

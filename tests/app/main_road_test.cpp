@@ -1,10 +1,12 @@
-// The main road through the whole application, as a person walks it: a fresh start with photos in the
-// Pictures folder, the first-start notices, two themes, photos from the library and the pasteboard, the
-// shake screen and the layout picker, the Edit stage (a layout handle, a photo moved, turned and given an
-// effect, a balloon with typed text, a sticker, the frame's pattern and colour), the Share stage saving to
-// the photo library and the gallery, and the window closed. Everything reaches the application through
-// taps, drags, typing and shakes; after each step the test looks at what a person would see (a few
-// captures compared with tests/fixtures/app, QUILT_UPDATE_FIXTURES=1 writes them anew) and at the files.
+// The main road through the whole application, as a person walks it. The first start, from a fresh data
+// folder with photos in the Pictures folder: the first-start notices, two themes, photos from the library
+// and the pasteboard, the shake screen and the layout picker, the Edit stage (a layout handle, a photo
+// moved, turned and given an effect, a balloon with typed text, a sticker, the frame's pattern and colour),
+// the Share stage saving to the photo library and the gallery, and the window closed. The second start, a
+// process of its own on the same folder: the work resumed, the gallery entry rated and renamed, reopened in
+// the editor and exported again. Everything reaches the application through taps, drags, typing and
+// shakes; after each step the test looks at what a person would see (a few captures compared with
+// tests/fixtures/app, QUILT_UPDATE_FIXTURES=1 writes them anew) and at the files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,12 +28,18 @@
 #include "model/template/qm_template.h"
 #include "platform/core/paths.h"
 #include "platform/graphics/image_codecs.h"
+#include "platform/graphics/image_ops.h"
 #include "platform/ui/controls/bar_button_view.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/scroll_view.h"
+#include "platform/ui/controls/text_field.h"
 #include "platform/ui/screen.h"
 #include "share/share_targets.h"
 #include "share/ut_direction_indicator.h"
+#include "shell/album_meta.h"
+#include "shell/album_panel_view.h"
+#include "shell/album_rate_view.h"
+#include "shell/quiltorama_controller.h"
 #include "tests/app/app_session.h"
 #include "tests/graphics/pixel_compare.h"
 #include "tray/browse_view.h"
@@ -84,6 +92,9 @@ std::multiset<std::vector<uint8_t>> currentCopies() {
     copies.insert(fileBytes(entry.path()));
   return copies;
 }
+
+// Set when this process walked the first start: its singletons hold what a new process would not.
+bool firstStartRan = false;
 
 // The buttons of the editor's stage bar.
 constexpr int kHomeButton = 4;
@@ -236,10 +247,23 @@ class MainRoad : public testing::Test {
     return indicator && indicator->superview() ? viewTagged(indicator->superview(), code + 1) : nullptr;
   }
 
+  // Turns over the gallery page on screen.
+  void openGalleryPanel() {
+    auto stars = findAll(app.window(), [](const ui::View& view) {
+      return dynamic_cast<const quilt::AlbumRateView*>(&view) && view.superview() &&
+             ui::Screen::main().bounds().contains(AppSession::centerOf(*view.superview()));
+    });
+    ASSERT_FALSE(stars.empty()) << "no gallery page on screen:\n" << describeTree(app.window());
+    app.tap(stars.front()->superview());
+    app.settle(1);
+    ASSERT_TRUE(findOf<quilt::AlbumPanelView>(app.window())) << "the page did not turn over";
+  }
+
   AppSession app;
 };
 
 TEST_F(MainRoad, FirstStart) {
+  firstStartRan = true;
   prepareFreshRoad();
   app.launch();
   app.settle(3);
@@ -412,6 +436,85 @@ TEST_F(MainRoad, FirstStart) {
   // The window closes: the work in progress is kept for the next start.
   app.quit();
   EXPECT_TRUE(fs::is_regular_file(documents() / "save.dat"));
+}
+
+TEST_F(MainRoad, SecondStart) {
+  if (firstStartRan)
+    GTEST_SKIP() << "a second start runs in a process of its own (app_road.second_start), after the first";
+  const auto entries = filesIn(galleryFolder());
+  ASSERT_EQ(entries.size(), 1u) << "the first start (app_road.first_start) has not left its work";
+  const std::string work = entries.front().string();
+  app.launch();
+  app.settle(1);
+
+  // The work left at the last close is offered; resumed, it comes back as it was.
+  ASSERT_TRUE(app.alert()) << "no offer to resume:\n" << describeTree(app.window());
+  ASSERT_NO_FATAL_FAILURE(app.answerAlert(1));
+  ASSERT_TRUE(app.waitForScreen([&] { return canvas() && canvas()->page(); }))
+      << "the work did not come back";
+  app.settle(2);
+  ASSERT_EQ(page().items().size(), 2u);
+  EXPECT_EQ(page().items()[0]->text(), std::optional<std::string>("Summer trip"));
+  EXPECT_EQ(page().getEffectiveImageCount(), 4);
+  EXPECT_NE(page().sections()[0]->effect(), quilt::PhotoEffect::None);
+
+  // Home (asked, as the tray holds photos), and the gallery: the work's page turned over shows its stars
+  // and title.
+  app.tap(stageBarButton(kHomeButton));
+  ASSERT_NO_FATAL_FAILURE(app.answerAlert(1));
+  app.settle(2);
+  app.tap(viewTagged(app.window(), quilt::QuiltoramaController::kGalleryTag));
+  app.settle(2);
+  ASSERT_NO_FATAL_FAILURE(openGalleryPanel());
+  auto panel = findOf<quilt::AlbumPanelView>(app.window());
+  const gfx::Rect stars = panel->rateView()->convertRectToView(panel->rateView()->bounds(), nullptr);
+  app.holdAndDrag({stars.minX() + 20, stars.midY()}, {stars.minX() + 84, stars.midY()});
+  EXPECT_EQ(panel->rateView()->rate(), 4);
+  app.tap(panel->titleField());
+  ASSERT_TRUE(panel->titleField()->isEditing());
+  for (int i = 0; i < 40; ++i) app.host().pressKey(ui::Key::Backspace);
+  app.host().typeText("Seaside days");
+  // The first tap away ends the typing, the second saves and closes.
+  const gfx::Point away = panel->convertRectToView(panel->bounds(), nullptr).origin + gfx::Point{20, 150};
+  app.tapAt(away);
+  app.settle(0.5);
+  {
+    // The top of the panel: the thumbnail, the stars and the title (the facts below it carry the date).
+    const gfx::Rect whole = panel->convertRectToView(panel->bounds(), nullptr);
+    const gfx::Rect title = panel->titleField()->convertRectToView(panel->titleField()->bounds(), nullptr);
+    const double scale = ui::Screen::main().scale();
+    const auto top = gfx::croppedImage(*app.host().captureScreen(),
+                                       {whole.minX() * scale, whole.minY() * scale, whole.width() * scale,
+                                        (title.maxY() + 8 - whole.minY()) * scale});
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(matchesFixture(top, "app/gallery_panel"));
+  }
+  app.tapAt(away);
+  app.settle(1);
+  const auto meta = quilt::readAlbumMeta(work);
+  ASSERT_TRUE(meta);
+  EXPECT_EQ(meta->rate, 4);
+  EXPECT_EQ(meta->title, "Seaside days");
+
+  // Back into the editor from the gallery, and the collage out to the photo library once more.
+  ASSERT_NO_FATAL_FAILURE(openGalleryPanel());
+  app.tap(findOf<quilt::AlbumPanelView>(app.window())->actionButton(quilt::AlbumPanelView::kActionEdit));
+  ASSERT_TRUE(app.waitForScreen([&] { return canvas() && canvas()->page(); })) << "the work did not open";
+  app.settle(3);
+  EXPECT_EQ(page().items().size(), 2u);
+  const fs::path album = fs::path(picturesFolder()) / "Quiltorama";
+  ASSERT_EQ(filesIn(album).size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(tapTitled("Share", 2));
+  app.tap(shareTarget(quilt::kSharePhotoLibrary));
+  ASSERT_NO_FATAL_FAILURE(app.answerAlert(1));
+  ASSERT_TRUE(app.waitFor([&] { return filesIn(album).size() == 2; }))
+      << "nothing saved to the photo library";
+  app.settle(3);
+  for (const auto& file : filesIn(album)) {
+    const auto saved = gfx::loadImageFile(file.string());
+    EXPECT_TRUE(saved && *saved) << file;
+  }
+  app.quit();
 }
 
 }  // namespace
