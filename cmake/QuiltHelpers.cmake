@@ -43,6 +43,10 @@ function(quilt_folder_library name)
   endif()
 endfunction()
 
+# ctest runs the test programs (listing their cases, then each case) through a launcher that reruns a program
+# once when only the leak checker's tracer crashed at exit (see tests/run_test_program.sh).
+set(QUILT_TEST_LAUNCHER "${CMAKE_SOURCE_DIR}/tests/run_test_program.sh")
+
 # quilt_test(name SOURCES ... LIBS ...)
 #   One GoogleTest executable; its cases are listed when ctest runs, not at build time.
 function(quilt_test name)
@@ -53,9 +57,7 @@ function(quilt_test name)
     QUILT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QUILT_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     QUILT_BUNDLE_DIR="${QUILT_BUNDLE_DIR}")
-  # ctest runs the program (listing its cases, then each case) through a launcher that reruns it once when
-  # only the leak checker's tracer crashed at exit (see tests/run_test_program.sh).
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/tests/run_test_program.sh")
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${QUILT_TEST_LAUNCHER}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QUILT_BUNDLE_DIR=${QUILT_BUNDLE_DIR}")

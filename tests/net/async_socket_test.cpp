@@ -148,12 +148,7 @@ std::string exchange(uint16_t port, const std::string& bytes = "") {
   return net_test::onWorker([port, &bytes] {
     const int fd = net_test::connectToLoopback(port);
     if (!bytes.empty()) send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    std::string received;
-    char buffer[65536];
-    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
-      received.append(buffer, static_cast<size_t>(n));
-    close(fd);
-    return received;
+    return net_test::readToEndAndClose(fd);
   });
 }
 

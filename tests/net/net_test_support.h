@@ -65,6 +65,16 @@ inline int connectToLoopback(uint16_t port) {
   return -1;
 }
 
+// Reads the socket until the peer ends the stream (or an error), closes it, and answers what arrived.
+inline std::string readToEndAndClose(int fd) {
+  std::string received;
+  char buffer[65536];
+  for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+    received.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  return received;
+}
+
 inline net::HttpResult sendFromWorker(const net::HttpRequest& request) {
   return onWorker([&] { return net::sendSynchronousRequest(request); });
 }

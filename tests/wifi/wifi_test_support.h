@@ -38,12 +38,7 @@ inline std::string talk(uint16_t port, const std::vector<std::string>& pieces, d
           }
         }
         if (!keepOpen) shutdown(fd, SHUT_WR);
-        std::string answer;
-        char buffer[65536];
-        for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
-          answer.append(buffer, static_cast<size_t>(n));
-        close(fd);
-        return answer;
+        return net_test::readToEndAndClose(fd);
       },
       seconds + 10);
 }
