@@ -48,25 +48,40 @@ class WayCounts {
   std::array<std::array<std::array<uint32_t, 256>, 3>, kWays> counts_{};
 };
 
-// Adds the counts of the R, G and B values of `count` pixels, `step` pixels apart from p on, to `sums`.
-void countValues(const uint8_t* p, size_t count, size_t step, std::array<Histogram, 3>& sums) {
-  constexpr int kWays = WayCounts::kWays;
-  const size_t stride = 4 * step;
-  WayCounts counts;
-  for (size_t done = 0; done < count;) {
-    const size_t chunkEnd = done + std::min(count - done, kChunkPixels);
-    for (; chunkEnd - done >= kWays; done += kWays) {
-      const uint8_t* pixels = p + done * stride;
-      for (int way = 0; way < kWays; ++way) {
-        for (int c = 0; c < 3; ++c) counts.add(way, c, pixels[way * stride + kChannelBytes[c]]);
+// Counts of the R, G and B values of runs of pixels, kept in 32-bit counts that are emptied into 64-bit
+// sums before they can overflow. One set of counts serves every run, so that a sample's rows do not each
+// clear 12 KB of counts and add them up again.
+class ValueCounts {
+ public:
+  // Adds the values of `count` pixels, `step` pixels apart from p on; `sums` takes the counts whenever
+  // they could overflow.
+  void add(const uint8_t* p, size_t count, size_t step, std::array<Histogram, 3>& sums) {
+    constexpr int kWays = WayCounts::kWays;
+    const size_t stride = 4 * step;
+    for (size_t done = 0; done < count;) {
+      if (counted_ == kChunkPixels) emptyInto(sums);
+      const size_t chunkEnd = done + std::min(count - done, kChunkPixels - counted_);
+      counted_ += chunkEnd - done;
+      for (; chunkEnd - done >= kWays; done += kWays) {
+        const uint8_t* pixels = p + done * stride;
+        for (int way = 0; way < kWays; ++way) {
+          for (int c = 0; c < 3; ++c) counts_.add(way, c, pixels[way * stride + kChannelBytes[c]]);
+        }
+      }
+      for (; done < chunkEnd; ++done) {
+        for (int c = 0; c < 3; ++c) counts_.add(0, c, p[done * stride + kChannelBytes[c]]);
       }
     }
-    for (; done < chunkEnd; ++done) {
-      for (int c = 0; c < 3; ++c) counts.add(0, c, p[done * stride + kChannelBytes[c]]);
-    }
-    counts.emptyInto(sums);
   }
-}
+  void emptyInto(std::array<Histogram, 3>& sums) {
+    counts_.emptyInto(sums);
+    counted_ = 0;
+  }
+
+ private:
+  WayCounts counts_;
+  size_t counted_ = 0;
+};
 
 // The running-share test of the auto levels: share of values so far, in percent, above the threshold.
 bool exceeds(uint64_t runningCount, uint64_t pixelCount, double thresholdPercent) {
@@ -83,8 +98,12 @@ Histogram summed(const std::array<Histogram, 3>& channels) {
 // Smaller pictures are counted whole: that is quick, and a sample of them would be small.
 constexpr size_t kMinSampledPixels = size_t{1} << 20;
 // The sample: every other pixel of every 16th row (1 in 32), spread evenly over the picture; taking
-// neighbouring pixels reads fewer cache lines than spreading them along the rows.
+// neighbouring pixels reads fewer cache lines than spreading them along the rows. Pictures of 4
+// megapixels and more take every 32nd row (1 in 64), which still samples more pixels than the smallest
+// sampled picture does, and costs half as much to read and count.
 constexpr int kSampleRowStep = 16;
+constexpr size_t kMinSparseSamplePixels = size_t{4} << 20;
+constexpr int kSparseSampleRowStep = 32;
 constexpr int kSamplePixelStep = 2;
 // The counted tails reach a little past the sample's limits: to where the sample holds this many times
 // the threshold share, and one value further. Values are counted one by one only from where the sample
@@ -100,16 +119,19 @@ struct Sample {
 
 Sample samplePixels(const PixelView& pixels) {
   Sample sample;
-  // Pixels 1, 3, 5, ... of rows 8, 24, 40, ...
+  // Pixels 1, 3, 5, ... of rows 8, 24, 40, ... (or 16, 48, 80, ...)
   constexpr int kFirstX = kSamplePixelStep / 2;
   const int perRow =
       pixels.width > kFirstX ? (pixels.width - kFirstX + kSamplePixelStep - 1) / kSamplePixelStep : 0;
   if (perRow == 0) return sample;
-  for (int y = kSampleRowStep / 2; y < pixels.height; y += kSampleRowStep) {
+  ValueCounts counts;
+  const int rowStep = pixels.pixelCount() >= kMinSparseSamplePixels ? kSparseSampleRowStep : kSampleRowStep;
+  for (int y = rowStep / 2; y < pixels.height; y += rowStep) {
     const uint8_t* row = pixels.pixels + static_cast<size_t>(y) * pixels.bytesPerRow();
-    countValues(row + 4 * kFirstX, static_cast<size_t>(perRow), kSamplePixelStep, sample.histograms);
+    counts.add(row + 4 * kFirstX, static_cast<size_t>(perRow), kSamplePixelStep, sample.histograms);
     sample.pixels += static_cast<uint64_t>(perRow);
   }
+  counts.emptyInto(sample.histograms);
   return sample;
 }
 
@@ -189,7 +211,7 @@ void countTailPixels(const uint8_t* p, size_t count, const TailBounds& b, TailHi
 #define QUILT_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt")))
 
 // Counts the bytes of `matches` (bit i: byte i from p) by channel: each of the four pixels of a group
-// counts into its own way, as in countValues.
+// counts into its own way, as in ValueCounts.
 inline void countMatches(uint64_t matches, const uint8_t* p, WayCounts& counts) {
   for (; matches != 0; matches &= matches - 1) {
     const int i = __builtin_ctzll(matches);
@@ -245,14 +267,27 @@ class CodedValues {
     return static_cast<uint8_t>(kCodeSpan * (channel + 3) + b.highFold[channel]);
   }
 
-  QUILT_WIDE_TARGET void add(__mmask64 bytes, __m512i codes) {
-    _mm512_storeu_si512(buffer_.data() + used_, _mm512_maskz_compress_epi8(bytes, codes));
-    used_ += static_cast<size_t>(__builtin_popcountll(bytes));
-    if (used_ >= kCapacity) count();
+  // The codes are written from begin() on, by a cursor the counting loop keeps in a register (kept in
+  // the object, every store would wait for the one before it to land); once the cursor passes full(),
+  // countUpTo() counts what lies before it and gives begin() back.
+  uint8_t* begin() { return buffer_.data(); }
+  const uint8_t* full() const { return buffer_.data() + kCapacity; }
+  QUILT_WIDE_TARGET static uint8_t* add(uint8_t* cursor, __mmask64 bytes, __m512i codes) {
+    _mm512_storeu_si512(cursor, _mm512_maskz_compress_epi8(bytes, codes));
+    return cursor + __builtin_popcountll(bytes);
   }
-  // Adds the counts to the tails' histograms.
-  void emptyInto(const TailBounds& b, TailHistograms& tails) {
-    count();
+  uint8_t* countUpTo(const uint8_t* cursor) {
+    const size_t used = static_cast<size_t>(cursor - buffer_.data());
+    size_t i = 0;
+    for (; i + 4 <= used; i += 4) {
+      for (int way = 0; way < 4; ++way) counts_.add(way, 0, buffer_[i + way]);
+    }
+    for (; i < used; ++i) counts_.add(0, 0, buffer_[i]);
+    return buffer_.data();
+  }
+  // Adds the counts of the codes before `cursor` and of those counted before to the tails' histograms.
+  void emptyInto(const uint8_t* cursor, const TailBounds& b, TailHistograms& tails) {
+    countUpTo(cursor);
     std::array<Histogram, 3> sums{};
     counts_.emptyInto(sums);
     for (int code = 0; code < 6 * kCodeSpan; ++code) {
@@ -269,17 +304,8 @@ class CodedValues {
 
  private:
   static constexpr size_t kCapacity = 16384;
-  void count() {
-    size_t i = 0;
-    for (; i + 4 <= used_; i += 4) {
-      for (int way = 0; way < 4; ++way) counts_.add(way, 0, buffer_[i + way]);
-    }
-    for (; i < used_; ++i) counts_.add(0, 0, buffer_[i]);
-    used_ = 0;
-  }
   // Room for one more group's codes past the capacity.
   alignas(64) std::array<uint8_t, kCapacity + 64> buffer_;
-  size_t used_ = 0;
   WayCounts counts_;  // channel 0: the codes
 };
 
@@ -316,11 +342,29 @@ QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const Tail
   const __m512i lowVector = _mm512_load_si512(lows), highVector = _mm512_load_si512(highs);
   const __m512i lowFoldVector = _mm512_load_si512(lowFolds), highFoldVector = _mm512_load_si512(highFolds);
   const __m512i lowOffset = _mm512_load_si512(lowOffsets), highOffset = _mm512_load_si512(highOffsets);
+  // The values between the tails, as a run of `widths` values from `firsts` on: a byte lies in a tail
+  // when its distance past the first, taken modulo 256, is at least the width. One compare finds the
+  // groups with nothing in a tail, most groups of a photo, which need nothing else. A channel with no
+  // tail at all never matches; tails that meet or overlap leave no width.
+  alignas(64) uint8_t firsts[64], widths[64];
+  uint64_t tailLanes = 0;
+  for (int i = 0; i < 64; ++i) {
+    const int c = kByteChannels[i & 3];
+    const int width = c < 0 ? 256 : std::max(b.high[c] - b.low[c] - 1, 0);
+    firsts[i] = static_cast<uint8_t>(c < 0 ? 0 : (b.low[c] + 1) & 255);
+    widths[i] = static_cast<uint8_t>(std::min(width, 255));
+    if (width < 256) tailLanes |= uint64_t{1} << i;
+  }
+  const __m512i firstVector = _mm512_load_si512(firsts), widthVector = _mm512_load_si512(widths);
   const uint8_t* const end = p + 4 * count;
   WayCounts low, high;
   FoldedCounts belowLowFold, aboveHighFold;
   std::unique_ptr<CodedValues> coded;
-  if constexpr (kCoded) coded = std::make_unique<CodedValues>();
+  uint8_t* cursor = nullptr;
+  if constexpr (kCoded) {
+    coded = std::make_unique<CodedValues>();
+    cursor = coded->begin();
+  }
   size_t i = 0;
   while (count - i >= 16) {
     const size_t chunkEnd = i + std::min((count - i) / 16 * 16, kChunkPixels);
@@ -329,6 +373,8 @@ QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const Tail
       for (; i < groupsEnd; i += 16, p += 64) {
         prefetchAhead(p, end);
         const __m512i v = _mm512_loadu_si512(p);
+        if (_mm512_mask_cmpge_epu8_mask(tailLanes, _mm512_sub_epi8(v, firstVector), widthVector) == 0)
+          continue;
         const __mmask64 lowMatches = _mm512_mask_cmple_epu8_mask(lowLanes, v, lowVector);
         const __mmask64 highMatches = _mm512_mask_cmpge_epu8_mask(highLanes, v, highVector);
         const __mmask64 belowLow =
@@ -341,7 +387,8 @@ QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const Tail
         if constexpr (kCoded) {
           const __m512i codes = _mm512_mask_blend_epi8(lowByValue, _mm512_sub_epi8(highOffset, v),
                                                        _mm512_add_epi8(v, lowOffset));
-          coded->add(lowByValue | highByValue, codes);
+          cursor = CodedValues::add(cursor, lowByValue | highByValue, codes);
+          if (cursor >= coded->full()) cursor = coded->countUpTo(cursor);
         } else {
           if ((lowByValue | highByValue) == 0) continue;
           countMatches(lowByValue, p, low);
@@ -354,7 +401,7 @@ QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const Tail
     low.emptyInto(tails.low);
     high.emptyInto(tails.high);
   }
-  if constexpr (kCoded) coded->emptyInto(b, tails);
+  if constexpr (kCoded) coded->emptyInto(cursor, b, tails);
   countTailPixels(p, count - i, b, tails);
 }
 
@@ -364,7 +411,9 @@ QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const Tail
 
 std::array<Histogram, 3> channelHistograms(const PixelView& pixels) {
   std::array<Histogram, 3> sums{};
-  countValues(pixels.pixels, pixels.pixelCount(), 1, sums);
+  ValueCounts counts;
+  counts.add(pixels.pixels, pixels.pixelCount(), 1, sums);
+  counts.emptyInto(sums);
   return sums;
 }
 

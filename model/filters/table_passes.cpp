@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "model/filters/prefetch.h"
 
@@ -241,32 +242,44 @@ QUILT_WIDE_TARGET inline __m512i shiftLeft(__m512i v, unsigned bits) {
   return _mm512_maskz_slli_epi32(static_cast<__mmask16>(0xFFFF), v, bits);
 }
 
-// The weights of the pixel bytes as three digits in base 128 (w = 16384 * a + 128 * b + c, each digit
-// 0..127 for weights up to 65536), one byte per pixel byte and 0 for the unused byte: the form the
-// byte dot-product instruction takes, which forms a pixel's sum of three products in one step.
+// The weights of the pixel bytes as two digits in base 256 (w = 256 * high + low), one byte per pixel
+// byte and 0 for the unused byte: the form the byte dot-product instruction takes, which forms a
+// pixel's sum of three products in one step. It takes one side as unsigned bytes and the other as
+// signed ones, so the digits are the unsigned side and the pixel bytes go in with their top bit
+// flipped (x - 128); `bias`, 128 times the sum of the weights, puts the sum right. Weights up to
+// kMaxWideWeight; a pass with a larger one runs one pixel at a time.
 struct WideWeights {
-  __m512i a, b, c;
+  __m512i high, low, bias;
 };
 
-QUILT_WIDE_TARGET inline WideWeights wideWeights(const ByteWeights& w) {
-  int a = 0, b = 0, c = 0;
-  for (int i = 0; i < 3; ++i) {
-    a |= static_cast<int>(w.at[i] >> 14) << (8 * i);
-    b |= static_cast<int>((w.at[i] >> 7) & 127) << (8 * i);
-    c |= static_cast<int>(w.at[i] & 127) << (8 * i);
-  }
-  return {_mm512_set1_epi32(a), _mm512_set1_epi32(b), _mm512_set1_epi32(c)};
+constexpr uint32_t kMaxWideWeight = 65535;
+
+bool fitsWide(const ByteWeights& w) {
+  return std::all_of(w.at.begin(), w.at.end(), [](uint32_t weight) { return weight <= kMaxWideWeight; });
 }
 
-// The weighted sum of each pixel's channels, >> 16, as the pixel's 32-bit lane (0..255). The sum is
-// exact: 16384 * A + 128 * B + C with A, B and C the digit sums.
+QUILT_WIDE_TARGET inline WideWeights wideWeights(const ByteWeights& w) {
+  int high = 0, low = 0, total = 0;
+  for (int i = 0; i < 3; ++i) {
+    high |= static_cast<int>(w.at[i] >> 8) << (8 * i);
+    low |= static_cast<int>(w.at[i] & 255) << (8 * i);
+    total += static_cast<int>(w.at[i]);
+  }
+  return {_mm512_set1_epi32(high), _mm512_set1_epi32(low), _mm512_set1_epi32(128 * total)};
+}
+
+// The weighted sum of each pixel's channels as the pixel's 32-bit lane, exact:
+// 256 * H + L + 128 * (sum of the weights), with H and L the digit sums over the flipped bytes.
+QUILT_WIDE_TARGET inline __m512i weightedSumsExact(__m512i pixels, const WideWeights& w) {
+  const __m512i flipped = _mm512_xor_si512(pixels, _mm512_set1_epi8(static_cast<char>(0x80)));
+  const __m512i high = _mm512_dpbusd_epi32(_mm512_setzero_si512(), w.high, flipped);
+  const __m512i low = _mm512_dpbusd_epi32(w.bias, w.low, flipped);
+  return _mm512_add_epi32(shiftLeft(high, 8), low);
+}
+
+// The weighted sum >> 16 (0..255) in each pixel's lane.
 QUILT_WIDE_TARGET inline __m512i weightedSums(__m512i pixels, const WideWeights& w) {
-  const __m512i zero = _mm512_setzero_si512();
-  const __m512i a = _mm512_dpbusd_epi32(zero, pixels, w.a);
-  const __m512i b = _mm512_dpbusd_epi32(zero, pixels, w.b);
-  const __m512i c = _mm512_dpbusd_epi32(zero, pixels, w.c);
-  const __m512i sum = _mm512_add_epi32(_mm512_add_epi32(shiftLeft(a, 14), shiftLeft(b, 7)), c);
-  return shiftRight(sum, 16);
+  return shiftRight(weightedSumsExact(pixels, w), 16);
 }
 
 // The weighted sum in every byte of the pixel: the index of all three tables for that pixel.
@@ -311,19 +324,34 @@ QUILT_WIDE_TARGET void sumPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
 
 void sumWide(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, const ByteTables& t,
              const ByteTables* first) {
+  if (!fitsWide(w)) return sumOneByOne(p, o, count, w, t, first);
   dispatchWide(firstKind(first), streams(p, o, count), [&]<First kFirst, bool kStream>() {
     sumPixelsWide<kFirst, kStream>(p, o, count, w, t, first);
   });
 }
 
-template <First kFirst, bool kStream>
+// The shift that takes a weighted sum's lane (the sum itself, before >> 16) straight to its band when
+// the bands are equal runs of a power of two values (a band of 64 for four colours): the band table's
+// lookups are then left out. None for other bands.
+std::optional<unsigned> bandShift(const ColourBands& bands) {
+  for (unsigned shift = 4; shift <= 8; ++shift) {
+    bool equalRuns = true;
+    for (unsigned l = 0; l < 256 && equalRuns; ++l) equalRuns = bands.bandOfSum[l] == (l >> shift);
+    if (equalRuns) return 16 + shift;
+  }
+  return std::nullopt;
+}
+
+template <First kFirst, bool kStream, bool kShifted>
 QUILT_WIDE_TARGET void bandPixelsWide(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w,
-                                      const ColourBands& bands, const ByteTables* first) {
+                                      const ColourBands& bands, unsigned shift, const ByteTables* first) {
   const uint8_t* band = bands.bandOfSum.data();
-  const WideTables bandOfSum = loadWideTables(byteTables(band, band, band));
+  WideTables bandOfSum{};
+  if constexpr (!kShifted) bandOfSum = loadWideTables(byteTables(band, band, band));
   WideTables f{};
   if constexpr (kFirst != First::None) f = loadWideTables(*first);
   const WideWeights weights = wideWeights(w);
+  const __m512i shifts = _mm512_set1_epi32(static_cast<int>(shift));
   alignas(64) std::array<ColorWord, kMaxBandColours> opaque;
   for (size_t k = 0; k < kMaxBandColours; ++k) opaque[k] = bands.colours[k] | kOpaqueBits;
   const __m512i colours = _mm512_load_si512(opaque.data());
@@ -332,7 +360,13 @@ QUILT_WIDE_TARGET void bandPixelsWide(const uint8_t* p, uint8_t* o, size_t count
   for (; i + 16 <= count; i += 16, p += 64, o += 64) {
     prefetchAhead(p, end);
     // The band lands in the lowest byte of each lane; the word permute reads only its lowest 4 bits.
-    const __m512i lanes = lookUpSameWide(bandOfSum, weightedSums(loadWide<kFirst>(p, f), weights));
+    __m512i lanes;
+    if constexpr (kShifted) {
+      lanes = _mm512_maskz_srlv_epi32(static_cast<__mmask16>(0xFFFF),
+                                      weightedSumsExact(loadWide<kFirst>(p, f), weights), shifts);
+    } else {
+      lanes = lookUpSameWide(bandOfSum, weightedSums(loadWide<kFirst>(p, f), weights));
+    }
     storeWide<kStream>(o, _mm512_maskz_permutexvar_epi32(static_cast<__mmask16>(0xFFFF), lanes, colours));
   }
   bandPixels<kFirst != First::None>(p, o, count - i, w, bands, first);
@@ -340,8 +374,11 @@ QUILT_WIDE_TARGET void bandPixelsWide(const uint8_t* p, uint8_t* o, size_t count
 
 void bandsWide(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, const ColourBands& bands,
                const ByteTables* first) {
+  if (!fitsWide(w)) return bandsOneByOne(p, o, count, w, bands, first);
+  const std::optional<unsigned> shift = bandShift(bands);
   dispatchWide(firstKind(first), streams(p, o, count), [&]<First kFirst, bool kStream>() {
-    bandPixelsWide<kFirst, kStream>(p, o, count, w, bands, first);
+    if (shift) return bandPixelsWide<kFirst, kStream, true>(p, o, count, w, bands, *shift, first);
+    bandPixelsWide<kFirst, kStream, false>(p, o, count, w, bands, 0, first);
   });
 }
 
@@ -353,7 +390,19 @@ QUILT_WIDE_TARGET inline __m512i mixWords(__m512i x, __m512i s, __m512i weightHi
 
 constexpr int kMaxWideMixWeight = 127;
 
-template <First kFirst, bool kStream>
+// For an even weight from 2 to 254 the mix is (x * (128 - weight / 2) + s * (weight / 2)) >> 7, both
+// halved weights fitting a signed byte and the sum 16 bits: the byte multiply-add forms it from the
+// pixel bytes and the looked-up ones side by side, with no widening and no subtraction first. The mixes
+// of the effects have such weights.
+bool mixesByPairs(int weight) {
+  return weight % 2 == 0 && weight >= 2 && weight <= 254;
+}
+
+QUILT_WIDE_TARGET inline __m512i mixPairs(__m512i pairs, __m512i halvedWeights) {
+  return _mm512_maskz_srli_epi16(~__mmask32{0}, _mm512_maddubs_epi16(pairs, halvedWeights), 7);
+}
+
+template <First kFirst, bool kStream, bool kByPairs>
 QUILT_WIDE_TARGET void mixPixelsWide(const uint8_t* p, uint8_t* o, size_t count, int weight,
                                      const ByteTables& tables, const ByteTables* first) {
   const WideTables t = loadWideTables(tables);
@@ -361,6 +410,8 @@ QUILT_WIDE_TARGET void mixPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
   if constexpr (kFirst != First::None) f = loadWideTables(*first);
   const WideWeights luma = wideWeights(byteWeights(kLumaWeights));
   const __m512i weightHigh = _mm512_set1_epi16(static_cast<short>(weight << 8));
+  // Pixel byte in the low byte of each pair, looked-up byte in the high one.
+  const __m512i halvedWeights = _mm512_set1_epi16(static_cast<short>((weight / 2) << 8 | (128 - weight / 2)));
   constexpr __mmask64 kUnused = 0x1111111111111111ull << kUnusedByte;
   const uint8_t* const end = p + 4 * count;
   size_t i = 0;
@@ -368,10 +419,16 @@ QUILT_WIDE_TARGET void mixPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
     prefetchAhead(p, end);
     const __m512i v = loadWide<kFirst>(p, f);
     const __m512i s = lookUpWide(t, weightedIndices(v, luma));
-    // Bytes widened to 16-bit lanes (in two interleaved halves that the unsigned pack puts back in place).
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i low = mixWords(_mm512_unpacklo_epi8(v, zero), _mm512_unpacklo_epi8(s, zero), weightHigh);
-    const __m512i high = mixWords(_mm512_unpackhi_epi8(v, zero), _mm512_unpackhi_epi8(s, zero), weightHigh);
+    // Bytes in 16-bit lanes, in two interleaved halves that the unsigned pack puts back in place.
+    __m512i low, high;
+    if constexpr (kByPairs) {
+      low = mixPairs(_mm512_unpacklo_epi8(v, s), halvedWeights);
+      high = mixPairs(_mm512_unpackhi_epi8(v, s), halvedWeights);
+    } else {
+      const __m512i zero = _mm512_setzero_si512();
+      low = mixWords(_mm512_unpacklo_epi8(v, zero), _mm512_unpacklo_epi8(s, zero), weightHigh);
+      high = mixWords(_mm512_unpackhi_epi8(v, zero), _mm512_unpackhi_epi8(s, zero), weightHigh);
+    }
     const __m512i out = _mm512_packus_epi16(low, high);
     storeWide<kStream>(o, _mm512_mask_mov_epi8(out, kUnused, _mm512_set1_epi8(static_cast<char>(0xFF))));
   }
@@ -380,9 +437,12 @@ QUILT_WIDE_TARGET void mixPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
 
 void mixWide(const uint8_t* p, uint8_t* o, size_t count, int weight, const ByteTables& t,
              const ByteTables* first) {
-  if (weight < 0 || weight > kMaxWideMixWeight) return mixOneByOne(p, o, count, weight, t, first);
+  const bool byPairs = mixesByPairs(weight);
+  if (!byPairs && (weight < 0 || weight > kMaxWideMixWeight))
+    return mixOneByOne(p, o, count, weight, t, first);
   dispatchWide(firstKind(first), streams(p, o, count), [&]<First kFirst, bool kStream>() {
-    mixPixelsWide<kFirst, kStream>(p, o, count, weight, t, first);
+    if (byPairs) return mixPixelsWide<kFirst, kStream, true>(p, o, count, weight, t, first);
+    mixPixelsWide<kFirst, kStream, false>(p, o, count, weight, t, first);
   });
 }
 

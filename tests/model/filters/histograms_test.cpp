@@ -30,13 +30,14 @@ FilterBitmap picture(int width, int height, const std::function<ColorWord(int x,
   return b;
 }
 
-// Whether the quick way's sample takes the pixel.
-bool sampled(int x, int y) {
-  return x % 2 == 1 && y % 16 == 8;
-}
-
-// Large enough (over a megapixel) for the sampled way to be taken.
-constexpr int kWidth = 1280, kHeight = 840;
+// Pictures large enough (over a megapixel) for the sampled way to be taken, and with the rows it samples:
+// every 16th, and from 4 megapixels on every 32nd.
+struct SampledSize {
+  int width, height, rowStep;
+  // Whether the quick way's sample takes the pixel.
+  bool sampled(int x, int y) const { return x % 2 == 1 && y % rowStep == rowStep / 2; }
+};
+constexpr SampledSize kSampledSizes[] = {{1280, 840, 16}, {2048, 2100, 32}};
 
 struct Picture {
   const char* name;
@@ -46,40 +47,45 @@ struct Picture {
 // The sampled limits are the whole histogram's, for photos and for pictures that mislead the sample.
 TEST(Histograms, SampledLimitsAreTheWholeHistogramsLimits) {
   std::mt19937 random(3);
-  const Picture pictures[] = {
-      {"gradients with grain",
-       [&](int x, int y) {
-         const int grain = static_cast<int>(random() % 16) - 8;
-         return colorWord(std::clamp(30 + 200 * x / kWidth + grain, 0, 255),
-                          std::clamp(20 + 180 * y / kHeight + grain, 0, 255), (x + y) % 256);
-       }},
-      {"noise", [&](int, int) { return static_cast<ColorWord>(random()) | kOpaqueBits; }},
-      // The pixels the sample takes (every other one of every 16th row) are black and the others white, or a
-      // spread of greys: the sample misleads.
-      {"sampled pixels differ from the rest",
-       [](int x, int y) { return sampled(x, y) ? colorWord(0, 0, 0) : colorWord(255, 255, 255); }},
-      {"sampled pixels dark, the others a spread of greys",
-       [](int x, int y) {
-         return sampled(x, y) ? colorWord(5, 5, 5) : colorWord(x % 256, x % 256, x % 256);
-       }},
-      // The sample sees only a mid grey, so its limits lie far inside the others' tails.
-      {"sampled pixels a mid grey, the others a spread of greys",
-       [](int x, int y) {
-         return sampled(x, y) ? colorWord(128, 128, 128) : colorWord(x % 256, x % 256, x % 256);
-       }},
-      {"flat grey", [](int, int) { return colorWord(128, 128, 128); }},
-      {"two greys", [](int x, int) { return x < 640 ? colorWord(50, 60, 70) : colorWord(200, 190, 180); }},
-      {"bright picture with a thin dark edge",
-       [](int x, int y) {
-         return x < 4 ? colorWord(0, 10, 20) : colorWord(220 + y % 30, 230, 240 + x % 10);
-       }},
-  };
-  for (const Picture& p : pictures) {
-    SCOPED_TRACE(p.name);
-    const FilterBitmap b = picture(kWidth, kHeight, p.colour);
-    for (double threshold : {0.5, 1.0}) {
-      EXPECT_EQ(channelLimits(b.view(), threshold), wholeChannelLimits(b, threshold)) << threshold;
-      EXPECT_EQ(combinedLimits(b.view(), threshold), wholeCombinedLimits(b, threshold)) << threshold;
+  for (const SampledSize& size : kSampledSizes) {
+    SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+    const auto sampled = [&size](int x, int y) { return size.sampled(x, y); };
+    const int width = size.width, height = size.height;
+    const Picture pictures[] = {
+        {"gradients with grain",
+         [&](int x, int y) {
+           const int grain = static_cast<int>(random() % 16) - 8;
+           return colorWord(std::clamp(30 + 200 * x / width + grain, 0, 255),
+                            std::clamp(20 + 180 * y / height + grain, 0, 255), (x + y) % 256);
+         }},
+        {"noise", [&](int, int) { return static_cast<ColorWord>(random()) | kOpaqueBits; }},
+        // The pixels the sample takes are black and the others white, or a spread of greys: the sample
+        // misleads.
+        {"sampled pixels differ from the rest",
+         [&](int x, int y) { return sampled(x, y) ? colorWord(0, 0, 0) : colorWord(255, 255, 255); }},
+        {"sampled pixels dark, the others a spread of greys",
+         [&](int x, int y) {
+           return sampled(x, y) ? colorWord(5, 5, 5) : colorWord(x % 256, x % 256, x % 256);
+         }},
+        // The sample sees only a mid grey, so its limits lie far inside the others' tails.
+        {"sampled pixels a mid grey, the others a spread of greys",
+         [&](int x, int y) {
+           return sampled(x, y) ? colorWord(128, 128, 128) : colorWord(x % 256, x % 256, x % 256);
+         }},
+        {"flat grey", [](int, int) { return colorWord(128, 128, 128); }},
+        {"two greys", [](int x, int) { return x < 640 ? colorWord(50, 60, 70) : colorWord(200, 190, 180); }},
+        {"bright picture with a thin dark edge",
+         [](int x, int y) {
+           return x < 4 ? colorWord(0, 10, 20) : colorWord(220 + y % 30, 230, 240 + x % 10);
+         }},
+    };
+    for (const Picture& p : pictures) {
+      SCOPED_TRACE(p.name);
+      const FilterBitmap b = picture(width, height, p.colour);
+      for (double threshold : {0.5, 1.0}) {
+        EXPECT_EQ(channelLimits(b.view(), threshold), wholeChannelLimits(b, threshold)) << threshold;
+        EXPECT_EQ(combinedLimits(b.view(), threshold), wholeCombinedLimits(b, threshold)) << threshold;
+      }
     }
   }
 }

@@ -57,8 +57,23 @@ TEST(TablePasses, MatchTheOnePixelPasses) {
       applyColourBandsOneByOne(plain, kLumaWeights, bands, tables);
       EXPECT_EQ(fast.pixels, plain.pixels) << (tables ? "with first tables" : "");
     }
-    // Mixes: weights the wide pass takes (up to 127) and the ones it leaves to the plain pass.
-    for (int weight : {0, 1, 38, 106, 127, 128, 200, 256}) {
+    // Bands of equal runs of 16 to 256 values (16 bands to one), which the wide pass takes from the
+    // sum's high bits, and runs of 64 with one value moved, which it must look up.
+    for (int shift = 4; shift <= 9; ++shift) {
+      ColourBands runs = bands;
+      for (int l = 0; l < 256; ++l) runs.bandOfSum[l] = static_cast<uint8_t>(l >> std::min(shift, 8));
+      if (shift == 9) runs.bandOfSum[64] = 0;
+      for (const ChannelTables* tables : std::array<const ChannelTables*, 2>{nullptr, &same}) {
+        fast = source;
+        plain = source;
+        applyColourBands(inPlace(fast), kLumaWeights, runs, tables);
+        applyColourBandsOneByOne(plain, kLumaWeights, runs, tables);
+        EXPECT_EQ(fast.pixels, plain.pixels) << "runs of " << (1 << std::min(shift, 8));
+      }
+    }
+    // Mixes: the even weights the wide pass mixes by pairs of bytes (2 to 254), the others it takes (up
+    // to 127) and the ones it leaves to the plain pass.
+    for (int weight : {0, 1, 2, 38, 99, 106, 127, 128, 200, 254, 255, 256}) {
       fast = source;
       plain = source;
       mixWithLumaTables(fast, weight, t[0].data(), t[1].data(), t[2].data());
