@@ -8,6 +8,10 @@
 //                      (the photo copied into a filter bitmap, the chain, the bitmap handed back as a photo)
 //   BM_Effect          the chain alone on a bitmap already in memory
 //   BM_Conversions     photo to bitmap and back without an effect
+//   BM_ReadOnly        every word of the bitmap read once, nothing written: the least that counting a
+//                      histogram of every pixel (the auto levels') can cost
+//   BM_CopyToNewBitmap the bitmap copied into a new one: the least that writing a filtered photo, which
+//                      never overwrites the photo it reads, can cost
 //
 // Every variant that differs is measured: each effect, each sub-effect of Poster, Segmentation, Tint, BW
 // and Sepia, and enhance levels in front of the kinds of chain. bench/filters_ratios.sh turns one run into
@@ -182,6 +186,34 @@ void BM_Conversions(benchmark::State& state) {
   setRate(state);
 }
 BENCHMARK(BM_Conversions)->Unit(benchmark::kMillisecond);
+
+void BM_ReadOnly(benchmark::State& state) {
+  const quilt::FilterBitmap& source = photoLike();
+  std::vector<uint64_t> words(source.pixels.size() / 8);
+  std::memcpy(words.data(), source.pixels.data(), words.size() * 8);
+  for (auto _ : state) {
+    uint64_t all = 0;
+    for (uint64_t w : words) all |= w;
+    benchmark::DoNotOptimize(all);
+  }
+  setRate(state);
+}
+BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond);
+
+void BM_CopyToNewBitmap(benchmark::State& state) {
+  const quilt::FilterBitmap& source = photoLike();
+  for (auto _ : state) {
+    auto copy = quilt::unfilledBitmap(source.width, source.height, 1.0);
+    if (!copy) {
+      state.SkipWithError(copy.error().c_str());
+      return;
+    }
+    std::memcpy(copy->pixels.data(), source.pixels.data(), source.pixels.size());
+    benchmark::DoNotOptimize(copy->pixels.data());
+  }
+  setRate(state);
+}
+BENCHMARK(BM_CopyToNewBitmap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

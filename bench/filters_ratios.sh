@@ -6,15 +6,16 @@
 # The build directory must hold a Release build with -DQUILT_BENCH=ON (default: build/bench). Each
 # benchmark runs `repetitions` times (default 5) with the repetitions of all of them interleaved in a
 # random order, so that a busy machine slows them alike; the median of each is taken. The filter is a
-# Google Benchmark regular expression over the benchmark names (default: the photo path and the
-# conversions). Prints the ratio of each median to the median of BM_CopyInPlace, then the largest ratio
-# of each family against the goal (every effect at most 3 times the copy, conversions included).
+# Google Benchmark regular expression over the benchmark names (default: the photo path, the
+# conversions, and the two floors: a read of every pixel and a copy into a new bitmap). Prints the ratio
+# of each median to the median of BM_CopyInPlace, then the largest ratio of each family against the
+# goal (every effect at most 3 times the copy, conversions included).
 set -euo pipefail
 source "$(dirname "$0")/timing.sh"
 
 build=${1:-build/bench}
 repetitions=${2:-5}
-filter=${3:-BM_PhotoEffect|BM_Conversions}
+filter=${3:-BM_PhotoEffect|BM_Conversions|BM_ReadOnly|BM_CopyToNewBitmap}
 ours="$build/bench/filters_bench"
 require_tools "build $build with -DQUILT_BENCH=ON" "$ours" awk
 
