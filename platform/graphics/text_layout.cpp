@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/core/sanitizers.h"
+
 namespace gfx::text_layout {
 
 namespace {
@@ -51,15 +53,6 @@ void setLanguage(PangoLanguage* language) {
 }
 
 }  // namespace gfx::text_layout
-
-// GCC says __SANITIZE_ADDRESS__, clang answers __has_feature(address_sanitizer).
-#if defined(__SANITIZE_ADDRESS__)
-#define QUILT_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUILT_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 #if defined(QUILT_ADDRESS_SANITIZER)
 // Fontconfig and pango keep their font caches (per-thread font maps, matched patterns) until the process

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/core/memory_stats.h"
+#include "platform/core/sanitizers.h"
 #include "platform/graphics/image_codecs.h"
 #include "tests/graphics/codec_test_support.h"
 
@@ -27,16 +28,8 @@ using codec_test::Bytes;
 constexpr int64_t kMemoryCeilingKB = 64 * 1024;
 constexpr double kTimeCeilingSeconds = 0.1;
 
-// Timing means something only in an optimised build without sanitizers (GCC defines the macros, clang
-// answers __has_feature).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QUILT_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QUILT_TEST_SANITIZED 1
-#endif
-#endif
-#if defined(NDEBUG) && !defined(QUILT_TEST_SANITIZED)
+// Timing means something only in an optimised build without sanitizers.
+#if defined(NDEBUG) && !defined(QUILT_ADDRESS_SANITIZER) && !defined(QUILT_THREAD_SANITIZER)
 constexpr bool kTimed = true;
 #else
 constexpr bool kTimed = false;

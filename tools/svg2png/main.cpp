@@ -2,15 +2,8 @@
 //   svg2png <art.svg> <output directory>
 #include <cstdio>
 
+#include "platform/core/sanitizers.h"
 #include "tools/svg2png/svg_raster.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUILT_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUILT_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 #if defined(QUILT_ADDRESS_SANITIZER)
 // Art with text is laid out by fontconfig, whose caches live until the process ends and are never freed
