@@ -309,17 +309,27 @@ class CodedValues {
   WayCounts counts_;  // channel 0: the codes
 };
 
-// Sixteen pixels at a time: two byte compares find the values in the tails, two more the folded ones
-// among them, which are added up in a register; the others are counted by code (kCoded) or one by one.
+// Sixteen pixels at a time: one compare passes over a group with nothing in a tail; in the others two
+// byte compares find the values in the tails, two more the folded ones among them, which are added up
+// in a register; the others are counted by code (kCoded) or one by one.
 template <bool kCoded>
 QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const TailBounds& b,
                                       TailHistograms& tails) {
   // Each byte's bounds, and the bytes that can match at all (the unused byte and a channel whose tail
   // is empty never do).
+  //
+  // The values between the tails, as a run of `widths` values from `firsts` on: a byte lies in a tail
+  // when its distance past the first, taken modulo 256, is at least the width. One compare finds the
+  // groups with nothing in a tail, most groups of a photo, which need nothing else. A channel with no
+  // tail at all never matches; tails that meet or overlap leave no width.
   alignas(64) uint8_t lows[64], highs[64], lowFolds[64], highFolds[64], lowOffsets[64], highOffsets[64];
-  uint64_t lowLanes = 0, highLanes = 0;
+  alignas(64) uint8_t firsts[64], widths[64];
+  uint64_t lowLanes = 0, highLanes = 0, tailLanes = 0;
+  // A fold of 256 folds the whole low tail (and -1 the whole high one).
+  uint64_t lowAllFolded = 0, highAllFolded = 0;
   for (int i = 0; i < 64; ++i) {
     const int c = kByteChannels[i & 3];
+    const uint64_t lane = uint64_t{1} << i;
     lowOffsets[i] = c < 0 ? 0 : CodedValues::lowOffset(c, b);
     highOffsets[i] = c < 0 ? 0 : CodedValues::highOffset(c, b);
     lows[i] = static_cast<uint8_t>(c < 0 ? 0 : std::clamp(b.low[c], 0, 255));
@@ -327,34 +337,19 @@ QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const Tail
     // A fold of 0 (or 255) folds nothing: the compares below never match it.
     lowFolds[i] = static_cast<uint8_t>(c < 0 ? 0 : std::clamp(b.lowFold[c], 0, 255));
     highFolds[i] = static_cast<uint8_t>(c < 0 ? 255 : std::clamp(b.highFold[c], 0, 255));
-    if (c >= 0 && b.low[c] >= 0) lowLanes |= uint64_t{1} << i;
-    if (c >= 0 && b.high[c] <= 255) highLanes |= uint64_t{1} << i;
-  }
-  // A fold of 256 folds the whole low tail (and -1 the whole high one).
-  alignas(64) uint8_t allLow[64], allHigh[64];
-  for (int i = 0; i < 64; ++i) {
-    const int c = kByteChannels[i & 3];
-    allLow[i] = c >= 0 && b.lowFold[c] > 255 ? 0xFF : 0;
-    allHigh[i] = c >= 0 && b.highFold[c] < 0 ? 0xFF : 0;
-  }
-  const __mmask64 lowAllFolded = _mm512_movepi8_mask(_mm512_load_si512(allLow));
-  const __mmask64 highAllFolded = _mm512_movepi8_mask(_mm512_load_si512(allHigh));
-  const __m512i lowVector = _mm512_load_si512(lows), highVector = _mm512_load_si512(highs);
-  const __m512i lowFoldVector = _mm512_load_si512(lowFolds), highFoldVector = _mm512_load_si512(highFolds);
-  const __m512i lowOffset = _mm512_load_si512(lowOffsets), highOffset = _mm512_load_si512(highOffsets);
-  // The values between the tails, as a run of `widths` values from `firsts` on: a byte lies in a tail
-  // when its distance past the first, taken modulo 256, is at least the width. One compare finds the
-  // groups with nothing in a tail, most groups of a photo, which need nothing else. A channel with no
-  // tail at all never matches; tails that meet or overlap leave no width.
-  alignas(64) uint8_t firsts[64], widths[64];
-  uint64_t tailLanes = 0;
-  for (int i = 0; i < 64; ++i) {
-    const int c = kByteChannels[i & 3];
     const int width = c < 0 ? 256 : std::max(b.high[c] - b.low[c] - 1, 0);
     firsts[i] = static_cast<uint8_t>(c < 0 ? 0 : (b.low[c] + 1) & 255);
     widths[i] = static_cast<uint8_t>(std::min(width, 255));
-    if (width < 256) tailLanes |= uint64_t{1} << i;
+    if (c < 0) continue;
+    if (b.low[c] >= 0) lowLanes |= lane;
+    if (b.high[c] <= 255) highLanes |= lane;
+    if (width < 256) tailLanes |= lane;
+    if (b.lowFold[c] > 255) lowAllFolded |= lane;
+    if (b.highFold[c] < 0) highAllFolded |= lane;
   }
+  const __m512i lowVector = _mm512_load_si512(lows), highVector = _mm512_load_si512(highs);
+  const __m512i lowFoldVector = _mm512_load_si512(lowFolds), highFoldVector = _mm512_load_si512(highFolds);
+  const __m512i lowOffset = _mm512_load_si512(lowOffsets), highOffset = _mm512_load_si512(highOffsets);
   const __m512i firstVector = _mm512_load_si512(firsts), widthVector = _mm512_load_si512(widths);
   const uint8_t* const end = p + 4 * count;
   WayCounts low, high;
