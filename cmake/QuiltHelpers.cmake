@@ -43,8 +43,8 @@ function(quilt_folder_library name)
   endif()
 endfunction()
 
-# ctest runs the test programs (listing their cases, then each case) through a launcher that reruns a program
-# once when only the leak checker's tracer crashed at exit (see tests/run_test_program.sh).
+# ctest runs the test programs (listing their cases, then each case) through a launcher that sets the address
+# sanitizer option they need on this system (see tests/run_test_program.sh).
 set(QUILT_TEST_LAUNCHER "${CMAKE_SOURCE_DIR}/tests/run_test_program.sh")
 
 # quilt_test(name SOURCES ... LIBS ...)

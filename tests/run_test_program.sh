@@ -1,20 +1,12 @@
 #!/usr/bin/env bash
 # Usage: run_test_program.sh PROGRAM [ARGUMENTS...]
-# Runs one test program for ctest. When the program's tests all passed but the leak checker of the address
-# sanitizer then crashed in its own stop-the-world tracer at exit ("Tracer caught signal 11": a fault of the
-# sanitizer runtime, now and then, when threads are ending) the program is run once more. Any other
-# failure, a sanitizer report, a failed test, or a second crash of the tracer fails as it is.
+# Runs one test program for ctest (listing its cases, then each case), with the address sanitizer told not
+# to follow the blocks of thread-local storage that libraries loaded at run time (Mesa's drivers, for one)
+# allocate. Up to GCC 13 the sanitizer runtime takes some of those blocks for the header that glibc before
+# 2.25 put in front of them and reads a length from the words before the block; the leak checker then
+# scans a made-up range and crashes in its tracer at exit ("Tracer caught signal 11") after every test has
+# passed, in about one run in four of a program that draws with GL on a loaded machine. The leak check
+# itself stays on; options given in ASAN_OPTIONS are kept.
 set -uo pipefail
-output=$(mktemp)
-trap 'rm -f "$output"' EXIT
-"$@" >"$output" 2>&1
-status=$?
-cat "$output"
-if ((status != 0)) && grep -q "Tracer caught signal 11" "$output" &&
-  grep -q "LeakSanitizer has encountered a fatal error" "$output" && grep -q '^\[  PASSED  \]' "$output" &&
-  ! grep -q -e '^\[  FAILED  \]' -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' \
-    -e 'runtime error:' "$output"; then
-  echo "run_test_program: the leak checker's tracer crashed after every test passed; running once more" >&2
-  exec "$@"
-fi
-exit "$status"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0"
+exec "$@"
