@@ -7,10 +7,12 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/graphics/image_codecs.h"
 #include "platform/graphics/image_codecs_internal.h"
+#include "platform/graphics/image_codecs_jpeg_eighth.h"
 #include "platform/graphics/image_codecs_jpeg_layout.h"
 #include "platform/graphics/image_codecs_jpeg_reader.h"
 #include "platform/graphics/image_reduction.h"
@@ -47,12 +49,20 @@ std::string openJPEG(JpegReader& reader, const uint8_t* bytes, size_t size, Jpeg
   return {};
 }
 
-// Starts decoding at 1 / denominator unless the picture made must not be: beyond the limits, or with too
-// many scans, too little data for the picture claimed or too much coefficient memory.
-std::string startJPEG(JpegReader& reader, const JpegLayout& layout, int denominator, PixelSize made) {
+// Why the picture made at 1 / denominator must not be decoded: beyond the limits, or with too many scans,
+// too little data for the picture claimed or too much coefficient memory. Empty when it may be.
+std::string checkJPEG(const JpegLayout& layout, PixelSize made) {
   if (std::string error = checkDimensions("JPEG", made.width, made.height); !error.empty()) return error;
-  if (std::string error = checkJpegLayout(layout); !error.empty()) return error;
-  return reader.start(denominator) ? std::string() : reader.error();
+  return checkJpegLayout(layout);
+}
+
+// The picture at 1/8 from the decoder of reduced pictures, when it takes the file; the library decodes
+// every other scale and every file that decoder declines.
+std::optional<EighthScalePicture> decodeEighth(const JpegReader& reader, int denominator) {
+  if (denominator != 8) return std::nullopt;
+  JpegScanInfo scan;
+  if (!reader.describeScan(scan)) return std::nullopt;
+  return decodeJpegEighthScale(scan);
 }
 
 // The smallest fast DCT scale (1 / denominator) whose picture, turned upright, keeps what is asked.
@@ -75,11 +85,13 @@ SurfacePtr createSurface(int width, int height) {
   return surface;
 }
 
+using RowTaker = std::function<void(const uint8_t*)>;
+
 // Decodes every row through a strip of rows and hands each one to `take` in B, G, R, A, top first.
 // (Taking the rows on a helper thread while the next strip is decoded was tried: on a busy machine the
 // hand-overs wait for the scheduler, and the whole took longer.) Empty when every row was decoded and
 // the data ended well.
-std::string decodeThroughStrip(JpegReader& reader, const std::function<void(const uint8_t*)>& take) {
+std::string decodeThroughStrip(JpegReader& reader, const RowTaker& take) {
   const int width = reader.outputWidth(), height = reader.outputHeight();
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   std::vector<uint8_t> strip(rowBytes * kStripRows), converted(reader.isCMYK() ? rowBytes : 0);
@@ -117,6 +129,22 @@ std::string decodeIntoSurface(JpegReader& reader, cairo_surface_t* surface) {
   return reader.finish() ? std::string() : reader.error();
 }
 
+// Decodes at 1 / denominator, tells `begin` the decoded size, then hands every row to the taker it
+// returns (B, G, R, A, top first). Empty when every row was decoded and the data ended well.
+std::string decodeRows(JpegReader& reader, int denominator, const std::function<RowTaker(int, int)>& begin) {
+  if (std::optional<EighthScalePicture> picture = decodeEighth(reader, denominator)) {
+    const RowTaker take = begin(picture->width, picture->height);
+    if (!take) return "out of memory decoding a JPEG image";
+    for (int y = 0; y < picture->height; ++y)
+      take(picture->pixels.data() + static_cast<size_t>(y) * picture->width * 4);
+    return {};
+  }
+  if (!reader.start(denominator)) return reader.error();
+  const RowTaker take = begin(reader.outputWidth(), reader.outputHeight());
+  if (!take) return "out of memory decoding a JPEG image";
+  return decodeThroughStrip(reader, take);
+}
+
 ImagePtr finishImage(const JpegReader& reader, cairo_surface_t* surface, double scale,
                      Orientation orientation) {
   if (!reader.warning().empty()) core::log("JPEG decoded with a warning: %s", reader.warning().c_str());
@@ -134,21 +162,25 @@ tl::expected<ImagePtr, std::string> decodeJPEG(const uint8_t* bytes, size_t size
   const int denominator = pickDenominator(reader.width(), reader.height(), orientation, keep);
   const PixelSize scaled{(reader.width() + denominator - 1) / denominator,
                          (reader.height() + denominator - 1) / denominator};
-  if (std::string error = startJPEG(reader, layout, denominator, scaled); !error.empty())
-    return tl::unexpected(error);
-  const int width = reader.outputWidth(), height = reader.outputHeight();
-  SurfacePtr surface = createSurface(width, height);
-  if (!surface) return tl::unexpected(std::string("out of memory decoding a JPEG image"));
+  if (std::string error = checkJPEG(layout, scaled); !error.empty()) return tl::unexpected(error);
+  SurfacePtr surface;
   std::string error;
-  if (reader.isCMYK()) {
-    uint8_t* pixels = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
+  if (denominator == 8 || reader.isCMYK()) {
     int y = 0;
-    error = decodeThroughStrip(reader, [&](const uint8_t* row) {
-      std::memcpy(pixels + static_cast<ptrdiff_t>(y++) * stride, row, static_cast<size_t>(width) * 4);
+    error = decodeRows(reader, denominator, [&](int width, int height) -> RowTaker {
+      surface = createSurface(width, height);
+      if (!surface) return nullptr;
+      uint8_t* pixels = cairo_image_surface_get_data(surface.get());
+      const int stride = cairo_image_surface_get_stride(surface.get());
+      return [&y, pixels, stride, width](const uint8_t* row) {
+        std::memcpy(pixels + static_cast<ptrdiff_t>(y++) * stride, row, static_cast<size_t>(width) * 4);
+      };
     });
+  } else if (!reader.start(denominator)) {
+    error = reader.error();
   } else {
-    error = decodeIntoSurface(reader, surface.get());
+    surface = createSurface(reader.outputWidth(), reader.outputHeight());
+    error = surface ? decodeIntoSurface(reader, surface.get()) : "out of memory decoding a JPEG image";
   }
   if (!error.empty()) return tl::unexpected(error);
   ImagePtr image = finishImage(reader, surface.get(), 1, orientation);
@@ -169,18 +201,18 @@ tl::expected<ImagePtr, std::string> decodeJPEGFitted(const uint8_t* bytes, size_
   // Only the fitted picture is held: the decoded rows pass through a strip.
   const DecodeSize keep = DecodeSize::covering(fitted.width, fitted.height);
   const int denominator = pickDenominator(reader.width(), reader.height(), orientation, keep);
-  if (std::string error = startJPEG(reader, layout, denominator, fitted); !error.empty())
-    return tl::unexpected(error);
+  if (std::string error = checkJPEG(layout, fitted); !error.empty()) return tl::unexpected(error);
   SurfacePtr surface = createSurface(fitted.width, fitted.height);
   if (!surface) return tl::unexpected(std::string("out of memory decoding a JPEG image"));
-  // The reduction works on the stored picture, which is the fitted one turned back.
-  BoxReducer reducer(reader.outputWidth(), reader.outputHeight(), swaps ? fitted.height : fitted.width,
-                     swaps ? fitted.width : fitted.height, orientation,
-                     cairo_image_surface_get_data(surface.get()),
-                     cairo_image_surface_get_stride(surface.get()));
-  if (std::string error = decodeThroughStrip(reader, [&](const uint8_t* row) { reducer.addRow(row); });
-      !error.empty())
-    return tl::unexpected(error);
+  std::optional<BoxReducer> reducer;
+  const std::string error = decodeRows(reader, denominator, [&](int width, int height) -> RowTaker {
+    // The reduction works on the stored picture, which is the fitted one turned back.
+    reducer.emplace(width, height, swaps ? fitted.height : fitted.width, swaps ? fitted.width : fitted.height,
+                    orientation, cairo_image_surface_get_data(surface.get()),
+                    cairo_image_surface_get_stride(surface.get()));
+    return [&reducer](const uint8_t* row) { reducer->addRow(row); };
+  });
+  if (!error.empty()) return tl::unexpected(error);
   ImagePtr image = finishImage(reader, surface.get(), scale, Orientation::Up);
   if (!image) return tl::unexpected(std::string("out of memory decoding a JPEG image"));
   return image;

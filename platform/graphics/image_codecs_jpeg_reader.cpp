@@ -6,9 +6,12 @@
 #include <jerror.h>
 // clang-format on
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <iterator>
 
+#include "platform/graphics/image_codecs_jpeg_eighth.h"
 #include "platform/graphics/image_codecs_jpeg_layout.h"
 
 namespace gfx::codecs {
@@ -21,6 +24,9 @@ struct JpegReader::Session {
   char message[JMSG_LENGTH_MAX];
   char warning[JMSG_LENGTH_MAX];
   enum class Failure { None, Truncated, Corrupt, Memory } failure;
+  // The file's bytes, for reading the header.
+  const uint8_t* bytes;
+  size_t size;
   // Arguments and result of the current row request.
   uint8_t* const* rows;
   int count;
@@ -116,8 +122,13 @@ JpegReader::~JpegReader() {
 bool JpegReader::readHeader(const uint8_t* bytes, size_t size) {
   Session& s = *session_;
   if (!error_.empty()) return false;
-  jpeg_mem_src(&s.decoder, bytes, static_cast<unsigned long>(size));
-  if (!guarded(s, [](Session& t) { jpeg_read_header(&t.decoder, TRUE); })) {
+  s.bytes = bytes;
+  s.size = size;
+  // Setting the source fails too, for no bytes at all.
+  if (!guarded(s, [](Session& t) {
+        jpeg_mem_src(&t.decoder, t.bytes, static_cast<unsigned long>(t.size));
+        jpeg_read_header(&t.decoder, TRUE);
+      })) {
     error_ = describeFailure(s, "corrupt JPEG header");
     return false;
   }
@@ -133,6 +144,51 @@ int JpegReader::height() const {
 bool JpegReader::isCMYK() const {
   const J_COLOR_SPACE space = session_->decoder.jpeg_color_space;
   return space == JCS_CMYK || space == JCS_YCCK;
+}
+
+bool JpegReader::describeScan(JpegScanInfo& scan) const {
+  const jpeg_decompress_struct& d = session_->decoder;
+  const bool ycc = d.jpeg_color_space == JCS_YCbCr && d.num_components == 3;
+  const bool grey = d.jpeg_color_space == JCS_GRAYSCALE && d.num_components == 1;
+  if (!error_.empty() || !d.src || d.progressive_mode || d.arith_code || d.data_precision != 8 ||
+      (!ycc && !grey) || d.comps_in_scan != d.num_components || d.Ss != 0 || d.Se != 63 || d.Ah != 0 ||
+      d.Al != 0)
+    return false;
+  scan.width = static_cast<int>(d.image_width);
+  scan.height = static_cast<int>(d.image_height);
+  scan.ycc = ycc;
+  scan.componentCount = d.num_components;
+  for (int i = 0; i < d.comps_in_scan; ++i) {
+    const jpeg_component_info& c = *d.cur_comp_info[i];
+    if (c.component_index < 0 || c.component_index >= d.num_components) return false;
+    scan.scanOrder[i] = c.component_index;
+    JpegScanInfo::Component& out = scan.components[c.component_index];
+    const JQUANT_TBL* quant =
+        c.quant_tbl_no >= 0 && c.quant_tbl_no < NUM_QUANT_TBLS ? d.quant_tbl_ptrs[c.quant_tbl_no] : nullptr;
+    const auto huffman = [](JHUFF_TBL* const* tables, int n) {
+      return n >= 0 && n < NUM_HUFF_TBLS ? tables[n] : nullptr;
+    };
+    const JHUFF_TBL* dc = huffman(d.dc_huff_tbl_ptrs, c.dc_tbl_no);
+    const JHUFF_TBL* ac = huffman(d.ac_huff_tbl_ptrs, c.ac_tbl_no);
+    if (!quant || !dc || !ac) return false;  // the library fills in missing code tables later; not here
+    out.h = c.h_samp_factor;
+    out.v = c.v_samp_factor;
+    std::copy(std::begin(quant->quantval), std::end(quant->quantval), out.quant);
+    std::copy(std::begin(dc->bits), std::end(dc->bits), out.dc.counts);
+    std::copy(std::begin(dc->huffval), std::end(dc->huffval), out.dc.symbols);
+    std::copy(std::begin(ac->bits), std::end(ac->bits), out.ac.counts);
+    std::copy(std::begin(ac->huffval), std::end(ac->huffval), out.ac.symbols);
+  }
+  // Each component once: the scan's order must be a reordering of the frame's.
+  bool seen[JpegScanInfo::kMaxComponents] = {};
+  for (int i = 0; i < d.comps_in_scan; ++i) {
+    if (seen[scan.scanOrder[i]]) return false;
+    seen[scan.scanOrder[i]] = true;
+  }
+  scan.restartInterval = static_cast<int>(d.restart_interval);
+  scan.data = d.src->next_input_byte;
+  scan.size = d.src->bytes_in_buffer;
+  return true;
 }
 
 bool JpegReader::start(int denominator) {

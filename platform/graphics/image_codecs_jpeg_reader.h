@@ -14,6 +14,8 @@
 
 namespace gfx::codecs {
 
+struct JpegScanInfo;
+
 class JpegReader {
  public:
   JpegReader();
@@ -27,6 +29,11 @@ class JpegReader {
   int height() const;
   // Four-channel files (CMYK or YCCK) are decoded to inverted CMYK, everything else to B, G, R, A.
   bool isCMYK() const;
+
+  // The frame and the first scan, for the decoder of reduced pictures (image_codecs_jpeg_eighth.h);
+  // false unless the file is sequential, Huffman-coded, 8-bit grey or YCbCr with every component in
+  // its first scan.
+  bool describeScan(JpegScanInfo& scan) const;
 
   // Starts decoding at the scale 1 / denominator (1, 2, 4 or 8).
   bool start(int denominator);
