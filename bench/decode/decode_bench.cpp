@@ -82,6 +82,19 @@ void BM_FullDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_FullDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The 1/8-scale decode alone (what the thumbnail starts from), from the file's bytes already in memory.
+void BM_EighthDecode(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = core::readFile(photoPath(kindOf(state))).value();
+  state.SetLabel(kindOf(state) == Kind::Scene ? "scene" : "texture");
+  const gfx::DecodeSize eighth{bench_photo::kPhotoHeight / 8, bench_photo::kPhotoWidth / 8, 0};
+  for (auto _ : state) {
+    auto image = gfx::decodeImage(bytes.data(), bytes.size(), eighth);
+    if (!image) state.SkipWithError(image.error().c_str());
+    benchmark::DoNotOptimize(image);
+  }
+}
+BENCHMARK(BM_EighthDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The box reduction alone, from a 12-megapixel picture already decoded to the working size, written
 // upright (Arg 0) or turned a quarter (Arg 1) into a picture that already exists.
 void BM_BoxReduction(benchmark::State& state) {

@@ -66,13 +66,16 @@ bool skipAC(JpegBitReader& bits, const Decoder& ac) {
       if (const int advance =
               static_cast<int>((entry >> Decoder::kRunAdvanceShift) & Decoder::kRunAdvanceMask);
           k + advance <= 64) {
-        bits.skip(static_cast<int>(entry & Decoder::kRunTakeMask));
+        bits.skip(entry & Decoder::kRunTakeMask);
         if (entry & Decoder::kRunEndsBlock) break;
         k += advance;
         continue;
       }
-      entry >>= Decoder::kFirstShift;
-      bits.skip(static_cast<int>(entry & Decoder::kTakeMask));
+    }
+    // One coefficient: the last ones of the block, or one whose value bits go past the lookup.
+    entry >>= Decoder::kFirstShift;
+    if (entry & Decoder::kTakeMask) {
+      bits.skip(entry & Decoder::kTakeMask);
       if (entry & Decoder::kEndOfBlock) break;
       k += static_cast<int>((entry >> Decoder::kAdvanceShift) & Decoder::kAdvanceMask);
       continue;
@@ -90,34 +93,62 @@ bool skipAC(JpegBitReader& bits, const Decoder& ac) {
   return ok;
 }
 
-// Reads a block's AC coefficients into `block` (zeros where none is coded).
-bool readAC(JpegBitReader& bits, const Decoder& ac, int16_t* block) {
+// Reads a block's AC coefficients into `block` (zeros where none is coded). Returns the zigzag position
+// of the last one written (0 when none is), or -1 for bits that are no code.
+int readAC(JpegBitReader& bits, const Decoder& ac, int16_t* block) {
+  int last = 0;
   for (int k = 1; k < 64;) {
     bits.refillBelow(32);
     const uint32_t entry = ac.lookup(bits);
     int run, value;
     if (entry & Decoder::kTakeMask) {
-      bits.skip(static_cast<int>(entry & Decoder::kTakeMask));
-      if (entry & Decoder::kEndOfBlock) return true;
+      bits.skip(entry & Decoder::kTakeMask);
+      if (entry & Decoder::kEndOfBlock) return last;
       run = static_cast<int>((entry >> Decoder::kAdvanceShift) & Decoder::kAdvanceMask) - 1;
       value = static_cast<int32_t>(entry) >> Decoder::kValueShift;
     } else {
       const int symbol = ac.decodeSlow(bits);
-      if (symbol < 0) return false;
+      if (symbol < 0) return -1;
       const int size = symbol & 15;
       run = symbol >> 4;
-      if (size == 0 && run != 15) return true;
+      if (size == 0 && run != 15) return last;
       if (size == 0) {
         run = 15, value = 0;
       } else {
         value = Decoder::extend(bits.peek(size), size);
-        bits.skip(size);
+        bits.skip(static_cast<uint32_t>(size));
       }
     }
     const int position = k + run;
-    if (position > 63) return value == 0;  // sixteen zeros running off the block end it; a value may not
+    if (position > 63) return value == 0 ? last : -1;  // sixteen zeros running off the block end it
     block[kNaturalOrder[position]] = static_cast<int16_t>(value);
+    last = value ? position : last;
     k = position + 1;
+  }
+  return last;
+}
+
+// The transform below for a block whose only coefficients in rows and columns 0, 1, 3, 5 and 7 lie in
+// rows and columns 0 and 1: the same sums without their zero terms.
+bool inverse2x2Low(const int16_t* block, const uint16_t* quant, uint8_t* top, uint8_t* bottom) {
+  const int32_t d00 = block[0] * quant[0], d01 = block[1] * quant[1], d10 = block[8] * quant[8],
+                d11 = block[9] * quant[9];
+  if ((static_cast<uint32_t>(d00 + 16384) | static_cast<uint32_t>(d01 + 16384) |
+       static_cast<uint32_t>(d10 + 16384) | static_cast<uint32_t>(d11 + 16384)) >>
+      15)
+    return false;
+  const int32_t work[2][2] = {
+      {(d00 * (1 << 15) + 29692 * d10 + (1 << 12)) >> 13, (d01 * (1 << 15) + 29692 * d11 + (1 << 12)) >> 13},
+      {(d00 * (1 << 15) - 29692 * d10 + (1 << 12)) >> 13, (d01 * (1 << 15) - 29692 * d11 + (1 << 12)) >> 13}};
+  uint8_t* rows[2] = {top, bottom};
+  for (int row = 0; row < 2; ++row) {
+    if ((static_cast<uint32_t>(work[row][0] + 32768) | static_cast<uint32_t>(work[row][1] + 32768)) >> 16)
+      return false;
+    const int64_t even = int64_t{work[row][0]} * (1 << 15), odd = int64_t{29692} * work[row][1];
+    const int64_t left = (even + odd + (1 << 19)) >> 20, right = (even - odd + (1 << 19)) >> 20;
+    if (std::min(left, right) < kLowestResult || std::max(left, right) > kHighestResult) return false;
+    rows[row][0] = limited(static_cast<int>(left));
+    rows[row][1] = limited(static_cast<int>(right));
   }
   return true;
 }
@@ -127,7 +158,10 @@ bool readAC(JpegBitReader& bits, const Decoder& ac, int16_t* block) {
 // False when a value leaves the ranges within which every form of that routine agrees: each dequantized
 // coefficient within 14 bits and a sign (an encoder's stay within 13), the values between the passes
 // within 16 bits, the results within [-512, 511].
-bool inverse2x2(const int16_t* block, const uint16_t* quant, uint8_t* top, uint8_t* bottom) {
+bool inverse2x2(const int16_t* block, const uint16_t* quant, uint8_t* top, uint8_t* bottom, int last) {
+  // Up to zigzag position 5 the only coefficients that contribute are those of rows and columns 0 and
+  // 1; most colour blocks end there, and the sums below then reduce to these few terms.
+  if (last <= 5) return inverse2x2Low(block, quant, top, bottom);
   constexpr int kUsed[5] = {0, 1, 3, 5, 7};
   const auto odd = [](auto one, auto three, auto five, auto seven) {
     return 29692 * one - 10426 * three + 6967 * five - 5906 * seven;
@@ -178,7 +212,23 @@ bool decodeBlock(JpegBitReader& bits, ComponentState& c, int blockX, int blockY)
   }
   int16_t block[64] = {};
   block[0] = static_cast<int16_t>(c.prediction);
-  return readAC(bits, c.ac, block) && inverse2x2(block, c.info->quant, pixel, pixel + c.stride);
+  const int last = readAC(bits, c.ac, block);
+  return last >= 0 && inverse2x2(block, c.info->quant, pixel, pixel + c.stride, last);
+}
+
+// Decodes the blocks of one MCU, its components in scan order. Out of line, with the reader in a local
+// copy, so that the loops over the coefficients keep their state in registers.
+[[gnu::noinline]] bool decodeMCU(JpegBitReader& reader, ComponentState* const* order, int count, int mcuX,
+                                 int mcuY) {
+  JpegBitReader bits = reader;
+  for (int s = 0; s < count; ++s) {
+    ComponentState& c = *order[s];
+    for (int y = 0; y < c.down; ++y)
+      for (int x = 0; x < c.across; ++x)
+        if (!decodeBlock(bits, c, mcuX * c.across + x, mcuY * c.down + y)) return false;
+  }
+  reader = bits;
+  return true;
 }
 
 // The library's YCbCr to RGB conversion: 16 fraction bits, the green sums rounded once.
@@ -278,30 +328,27 @@ std::optional<EighthScalePicture> decodeJpegEighthScale(const JpegScanInfo& scan
     states[i].stride = stride;
   }
 
+  ComponentState* order[JpegScanInfo::kMaxComponents] = {};
+  for (int s = 0; s < scan.componentCount; ++s) order[s] = &states[scan.scanOrder[s]];
   JpegCodedData coded(scan.data, scan.size);
-  const int64_t mcuCount = int64_t{mcusAcross} * mcusDown;
-  const int64_t interval = scan.restartInterval > 0 ? scan.restartInterval : mcuCount;
-  int64_t mcu = 0;
-  for (int restart = 0; mcu < mcuCount; ++restart) {
-    JpegBitReader bits(coded.startSegment());
-    for (int64_t end = std::min(mcuCount, mcu + interval); mcu < end; ++mcu) {
-      coded.keepAhead(bits);
-      const int mcuX = static_cast<int>(mcu % mcusAcross), mcuY = static_cast<int>(mcu / mcusAcross);
-      for (int s = 0; s < scan.componentCount; ++s) {
-        ComponentState& c = states[scan.scanOrder[s]];
-        for (int y = 0; y < c.down; ++y)
-          for (int x = 0; x < c.across; ++x)
-            if (!decodeBlock(bits, c, mcuX * c.across + x, mcuY * c.down + y)) return std::nullopt;
+  JpegBitReader bits(coded.startSegment());
+  int restarts = 0, left = scan.restartInterval;
+  for (int mcuY = 0; mcuY < mcusDown; ++mcuY) {
+    for (int mcuX = 0; mcuX < mcusAcross; ++mcuX) {
+      if (scan.restartInterval > 0 && left-- == 0) {
+        // Restart markers count 0 to 7 over and over; each starts the DC predictions afresh.
+        if (coded.finishSegment() != 0xD0 + (restarts++ & 7)) return std::nullopt;
+        bits = JpegBitReader(coded.startSegment());
+        for (int i = 0; i < scan.componentCount; ++i) states[i].prediction = 0;
+        left = scan.restartInterval - 1;
       }
+      coded.keepAhead(bits);
+      if (!decodeMCU(bits, order, scan.componentCount, mcuX, mcuY)) return std::nullopt;
       // The library reads past the end of the data only to find it damaged.
       if (coded.overrun(bits)) return std::nullopt;
     }
-    const int marker = coded.finishSegment();
-    // Restart markers count 0 to 7 over and over; the picture ends at the end-of-image marker.
-    const int expected = mcu < mcuCount ? 0xD0 + (restart & 7) : 0xD9;
-    if (marker != expected) return std::nullopt;
-    for (int i = 0; i < scan.componentCount; ++i) states[i].prediction = 0;
   }
+  if (coded.finishSegment() != 0xD9) return std::nullopt;  // the end-of-image marker
 
   picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height * 4);
   for (int y = 0; y < picture.height; ++y) {

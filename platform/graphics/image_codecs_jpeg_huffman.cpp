@@ -11,8 +11,10 @@ namespace {
 using Decoder = JpegHuffmanDecoder;
 
 // The lookup entry of a code `length` bits long for its symbol, where `following` holds the
-// kLookupBits - length bits after the code. 0 when the entry must take the slow walk.
-uint32_t entryFor(int symbol, int length, uint32_t following, bool dc) {
+// kLookupBits - length bits after the code. 0 when the entry must take the slow walk. Where the values
+// are not wanted, a coefficient whose value bits go past the looked-up bits is still taken whole.
+uint32_t entryFor(int symbol, int length, uint32_t following, Decoder::Use use) {
+  const bool dc = use == Decoder::Use::DC;
   const int spare = Decoder::kLookupBits - length;
   const int size = dc ? symbol : symbol & 15;  // value bits after the code
   const int run = dc ? 0 : symbol >> 4;        // zeros before the coefficient
@@ -21,7 +23,11 @@ uint32_t entryFor(int symbol, int length, uint32_t following, bool dc) {
     return run == 15 ? static_cast<uint32_t>(length) | (16u << Decoder::kAdvanceShift)
                      : static_cast<uint32_t>(length) | Decoder::kEndOfBlock;
   }
-  if (size > spare) return 0;
+  if (size > spare) {
+    return use == Decoder::Use::ACSkipped ? static_cast<uint32_t>(length + size) |
+                                                (static_cast<uint32_t>(run + 1) << Decoder::kAdvanceShift)
+                                          : 0;
+  }
   const uint32_t raw = size == 0 ? 0 : following >> (spare - size);
   const auto value = static_cast<uint32_t>(Decoder::extend(raw, size));
   return static_cast<uint32_t>(length + size) | (static_cast<uint32_t>(run + 1) << Decoder::kAdvanceShift) |
@@ -48,7 +54,7 @@ bool JpegHuffmanDecoder::build(const JpegHuffmanTable& table, Use use) {
       if (length > kLookupBits) continue;
       const int spare = kLookupBits - length;
       for (uint32_t following = 0; following < (1u << spare); ++following)
-        lookup_[(code << spare) | following] = entryFor(table.symbols[index], length, following, dc);
+        lookup_[(code << spare) | following] = entryFor(table.symbols[index], length, following, use);
     }
     maxCode_[length] = table.counts[length] ? static_cast<int32_t>(code) - 1 : -1;
     // The codes of a length must leave at least one code free (no code of all ones).

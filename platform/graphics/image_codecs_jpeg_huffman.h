@@ -45,7 +45,8 @@ class JpegHuffmanDecoder {
   // them; 0: use the slow walk), how far it moves along the block (one more when it ends the block, so
   // that the sum passes 64 only for a run that would leave the block) and whether it ends the block.
   // Above them is the first coefficient alone as a value entry holds it, without its value, for the
-  // last coefficients of a block.
+  // last coefficients of a block; its bits may go past the looked-up bits (a code within them followed
+  // by more value bits), and then the run is empty.
   static constexpr uint32_t kRunTakeMask = 63;
   static constexpr int kRunAdvanceShift = 8;
   static constexpr uint32_t kRunAdvanceMask = 127;
