@@ -1,7 +1,6 @@
 #include "platform/graphics/image_codecs_jpeg_eighth.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace gfx::codecs {
@@ -16,12 +15,12 @@ constexpr uint8_t kNaturalOrder[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 3
                                        35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
                                        58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
-// Results of the inverse transforms are kept only within [-512, 511] (before adding 128 and limiting to
-// 0..255): within it the library's routines all limit alike, beyond it they differ from one another, and
-// no encoder's data comes near it.
 // The library refuses MCUs of more blocks.
 constexpr int kMaxBlocksPerMCU = 10;
 
+// Results of the inverse transforms are kept only within [-512, 511] (before adding 128 and limiting to
+// 0..255): within it the library's routines all limit alike, beyond it they differ from one another, and
+// no encoder's data comes near it.
 constexpr int kLowestResult = -512, kHighestResult = 511;
 
 uint8_t limited(int value) {
@@ -43,13 +42,13 @@ bool decodeDC(JpegBitReader& bits, ComponentState& c) {
   bits.refillBelow(32);
   int difference;
   if (const uint32_t entry = c.dc.lookup(bits); entry & Decoder::kTakeMask) {
-    bits.skip(static_cast<int>(entry & Decoder::kTakeMask));
+    bits.skip(entry & Decoder::kTakeMask);
     difference = static_cast<int32_t>(entry) >> Decoder::kValueShift;
   } else {
     const int size = c.dc.decodeSlow(bits);
     if (size < 0) return false;
     difference = size ? Decoder::extend(bits.peek(size), size) : 0;
-    bits.skip(size);
+    bits.skip(static_cast<uint32_t>(size));
   }
   c.prediction += difference;
   return c.prediction >= INT16_MIN && c.prediction <= INT16_MAX;  // as the library stores it
@@ -87,14 +86,15 @@ bool skipAC(JpegBitReader& bits, const Decoder& ac) {
     }
     const int run = symbol >> 4, size = symbol & 15;
     if (size == 0 && run != 15) break;
-    bits.skip(size);
+    bits.skip(static_cast<uint32_t>(size));
     k += run + 1;
   }
   return ok;
 }
 
 // Reads a block's AC coefficients into `block` (zeros where none is coded). Returns the zigzag position
-// of the last one written (0 when none is), or -1 for bits that are no code.
+// of the last one written (0 when none is), or -1 to decline the file: bits that are no code, or a
+// coefficient past the end of the block (which the library would write into the last place).
 int readAC(JpegBitReader& bits, const Decoder& ac, int16_t* block) {
   int last = 0;
   for (int k = 1; k < 64;) {
