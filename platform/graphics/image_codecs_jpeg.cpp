@@ -1,5 +1,6 @@
 // JPEG: decoding row by row through libjpeg (DCT scaling, CMYK files, EXIF orientation, reduction and
-// turning on the way) and encoding with a quality through TurboJPEG.
+// turning on the way), 1/8-scale pictures of the common files by the decoder of reduced pictures
+// (image_codecs_jpeg_eighth.h), and encoding with a quality through TurboJPEG.
 #include <turbojpeg.h>
 
 #include <algorithm>
