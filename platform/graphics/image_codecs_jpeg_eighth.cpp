@@ -23,8 +23,13 @@ constexpr int kMaxBlocksPerMCU = 10;
 // no encoder's data comes near it.
 constexpr int kLowestResult = -512, kHighestResult = 511;
 
+uint8_t clamped(int value) {
+  return static_cast<uint8_t>(std::clamp(value, 0, 255));
+}
+
+// A transform's result as a sample: centred on 128 and limited to 0..255.
 uint8_t limited(int value) {
-  return static_cast<uint8_t>(std::clamp(value + 128, 0, 255));
+  return clamped(value + 128);
 }
 
 // One component of the scan as the decoder goes through it.
@@ -245,10 +250,6 @@ struct YccTables {
     }
   }
 };
-
-uint8_t clamped(int value) {
-  return static_cast<uint8_t>(std::clamp(value, 0, 255));
-}
 
 void convertRow(const uint8_t* const* planes, bool ycc, int width, uint8_t* out) {
   static const YccTables tables;

@@ -9,6 +9,7 @@
 
 #include "platform/graphics/image_codecs.h"
 #include "platform/graphics/image_codecs_jpeg_reader.h"
+#include "tests/graphics/jpeg_library_reference.h"
 #include "tests/graphics/jpeg_test_files.h"
 
 namespace {
@@ -17,38 +18,12 @@ using gfx::codecs::EighthScalePicture;
 using gfx::codecs::JpegReader;
 using gfx::codecs::JpegScanInfo;
 using jpeg_test::Bytes;
+using jpeg_test::LibraryPicture;
 using jpeg_test::makeJpeg;
 using jpeg_test::Recipe;
 
-struct LibraryPicture {
-  bool ok = false;
-  std::string error;
-  int width = 0, height = 0;
-  Bytes pixels;
-};
-
 LibraryPicture libraryEighth(const Bytes& file) {
-  LibraryPicture out;
-  JpegReader reader;
-  if (!reader.readHeader(file.data(), file.size()) || !reader.start(8)) {
-    out.error = reader.error();
-    return out;
-  }
-  out.width = reader.outputWidth();
-  out.height = reader.outputHeight();
-  out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
-  for (int y = 0; y < out.height;) {
-    uint8_t* row = out.pixels.data() + static_cast<size_t>(y) * out.width * 4;
-    const int n = reader.readRows(&row, 1);
-    if (n == 0) {
-      out.error = reader.error();
-      return out;
-    }
-    y += n;
-  }
-  out.ok = reader.finish();
-  out.error = reader.error();
-  return out;
+  return jpeg_test::libraryEighth(file.data(), file.size());
 }
 
 std::optional<EighthScalePicture> oursEighth(const Bytes& file) {
