@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/graphics/image_codecs_jpeg_layout.h"
+
 namespace gfx::codecs {
 
 JpegCodedData::JpegCodedData(const uint8_t* data, size_t size)
@@ -39,21 +41,15 @@ void JpegCodedData::gather() {
     out += stop - next_;
     next_ = stop;
     if (!ff) continue;
-    // A 0xFF byte: stuffed (followed by 0x00, after any fill bytes) or the start of a marker. The copy
-    // stopped short of the limit, so there is room for it.
-    const uint8_t* after = ff + 1;
-    while (after < end_ && *after == 0xFF) ++after;
-    if (after == end_) {
-      next_ = end_;
-      ended_ = true;
-      break;
-    }
-    next_ = after + 1;
-    if (*after == 0x00) {
+    // A 0xFF byte: stuffed or the start of a marker. The copy stopped short of the limit, so there is
+    // room for it.
+    const JpegAfterFF after = readAfterFF(ff, end_);
+    next_ = after.next;
+    if (after.code == 0x00) {
       *out++ = 0xFF;
       continue;
     }
-    marker_ = *after;
+    marker_ = after.code;  // -1 when the data ends first
     ended_ = true;
   }
   filled_ = static_cast<size_t>(out - buffer_.get());

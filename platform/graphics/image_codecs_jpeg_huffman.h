@@ -8,9 +8,7 @@
 // Not for use outside the graphics library.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/graphics/image_codecs_jpeg_bits.h"
 

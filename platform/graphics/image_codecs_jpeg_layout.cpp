@@ -57,19 +57,17 @@ size_t skipCodedData(const uint8_t* bytes, size_t size, size_t pos, JpegLayout& 
       pos = size;
       break;
     }
-    size_t ff = static_cast<size_t>(static_cast<const uint8_t*>(found) - bytes);
-    size_t next = ff + 1;
-    while (next < size && bytes[next] == 0xFF) ff = next++;  // fill bytes before a marker
-    if (next >= size) {
+    const JpegAfterFF after = readAfterFF(static_cast<const uint8_t*>(found), bytes + size);
+    if (after.code < 0) {
       pos = size;
       break;
     }
-    const uint8_t b = bytes[next];
-    if (b == 0x00 || (b >= 0xD0 && b <= 0xD7)) {  // a stuffed 0xFF byte or a restart marker
-      pos = next + 1;
+    const auto next = static_cast<size_t>(after.next - bytes);
+    if (after.code == 0x00 || (after.code >= 0xD0 && after.code <= 0xD7)) {  // stuffed byte, restart marker
+      pos = next;
       continue;
     }
-    pos = ff;
+    pos = next - 2;  // the marker starts at the last 0xFF before its code
     break;
   }
   layout.codedBytes += pos - start;

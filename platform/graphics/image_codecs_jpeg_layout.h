@@ -43,6 +43,20 @@ struct JpegLayout {
   size_t exifSize = 0;
 };
 
+// What a 0xFF byte in entropy-coded data begins, read past the fill bytes (more 0xFF) after it: a stuffed
+// 0xFF data byte (code 0x00), a marker (its code), or nothing because the data ends first (code -1).
+// `next` is the byte after the code.
+struct JpegAfterFF {
+  int code = -1;
+  const uint8_t* next = nullptr;
+};
+inline JpegAfterFF readAfterFF(const uint8_t* ff, const uint8_t* end) {
+  const uint8_t* p = ff + 1;
+  while (p < end && *p == 0xFF) ++p;
+  if (p == end) return {-1, end};
+  return {*p, p + 1};
+}
+
 // Walks the markers and the coded data up to the end-of-image marker or a malformed marker, whichever
 // comes first. Never fails: what is missing stays empty, for the decoder to report.
 JpegLayout readJpegLayout(const uint8_t* bytes, size_t size);

@@ -158,9 +158,13 @@ bool JpegReader::describeScan(JpegScanInfo& scan) const {
   scan.height = static_cast<int>(d.image_height);
   scan.ycc = ycc;
   scan.componentCount = d.num_components;
+  bool seen[JpegScanInfo::kMaxComponents] = {};
   for (int i = 0; i < d.comps_in_scan; ++i) {
     const jpeg_component_info& c = *d.cur_comp_info[i];
-    if (c.component_index < 0 || c.component_index >= d.num_components) return false;
+    // Each component once: the scan's order must be a reordering of the frame's.
+    if (c.component_index < 0 || c.component_index >= d.num_components || seen[c.component_index])
+      return false;
+    seen[c.component_index] = true;
     scan.scanOrder[i] = c.component_index;
     JpegScanInfo::Component& out = scan.components[c.component_index];
     const JQUANT_TBL* quant =
@@ -178,12 +182,6 @@ bool JpegReader::describeScan(JpegScanInfo& scan) const {
     std::copy(std::begin(dc->huffval), std::end(dc->huffval), out.dc.symbols);
     std::copy(std::begin(ac->bits), std::end(ac->bits), out.ac.counts);
     std::copy(std::begin(ac->huffval), std::end(ac->huffval), out.ac.symbols);
-  }
-  // Each component once: the scan's order must be a reordering of the frame's.
-  bool seen[JpegScanInfo::kMaxComponents] = {};
-  for (int i = 0; i < d.comps_in_scan; ++i) {
-    if (seen[scan.scanOrder[i]]) return false;
-    seen[scan.scanOrder[i]] = true;
   }
   scan.restartInterval = static_cast<int>(d.restart_interval);
   scan.data = d.src->next_input_byte;
