@@ -244,27 +244,56 @@ class FoldedCounts {
   __m512i counts_;
 };
 
-// The values counted by value as one-byte codes, when every run of them is at most kCodeSpan values
-// long: code = kCodeSpan * (channel + 3 * side) + distance from the run's outer end (the fold). Codes
-// of 16 pixels are packed together and stored in one go, then counted from a buffer in the first-level
-// cache: no branch per pixel, however the values fall.
+// Per byte of a group of 16 pixels, the constants that tell whether its value lies in a tail: the values
+// between the tails are a run of `width` values from `first` on, and a byte lies in a tail when its
+// distance past the first, taken modulo 256, is at least the width. A channel with no tail at all never
+// matches (nor does the unused byte); tails that meet or overlap leave no width.
+struct TailLanes {
+  alignas(64) uint8_t firsts[64], widths[64];
+  uint64_t lanes = 0;
+  explicit TailLanes(const TailBounds& b) {
+    for (int i = 0; i < 64; ++i) {
+      const int c = kByteChannels[i & 3];
+      const int width = c < 0 ? 256 : std::max(b.high[c] - b.low[c] - 1, 0);
+      firsts[i] = static_cast<uint8_t>(c < 0 ? 0 : (b.low[c] + 1) & 255);
+      widths[i] = static_cast<uint8_t>(std::min(width, 255));
+      if (width < 256) lanes |= uint64_t{1} << i;
+    }
+  }
+  QUILT_WIDE_TARGET __mmask64 match(__m512i v, __m512i first, __m512i width) const {
+    return _mm512_mask_cmpge_epu8_mask(lanes, _mm512_sub_epi8(v, first), width);
+  }
+};
+
+// Every value in a tail as a one-byte code: code = kCodeSpan * (channel + 3 * side) + d, where d is 0
+// for a folded value and 1 + its distance from the fold for a value counted by value. The codes of 16
+// pixels are packed together and stored in one go, then counted from a buffer in the first-level cache:
+// nothing in the pass branches on the values, so a photo's tails cost the same wherever they fall.
+// It takes tails that do not overlap (a value then lies in one tail at most) and runs counted by value
+// of at most kCodeSpan - 2 values.
 constexpr int kCodeSpan = 42;
 static_assert(6 * kCodeSpan <= 256);
 
-class CodedValues {
+class TailCodes {
  public:
   static bool fit(const TailBounds& b) {
     for (int c = 0; c < 3; ++c) {
-      if (b.low[c] - b.lowFold[c] >= kCodeSpan || b.highFold[c] - b.high[c] >= kCodeSpan) return false;
+      if (std::max(b.high[c], 0) <= std::min(b.low[c], 255)) return false;
+      if (b.low[c] - b.lowFold[c] > kCodeSpan - 2 || b.highFold[c] - b.high[c] > kCodeSpan - 2) return false;
     }
     return true;
   }
-  // Per byte, what turns a low value (added) or a high value (subtracted from) into its code.
-  static uint8_t lowOffset(int channel, const TailBounds& b) {
-    return static_cast<uint8_t>(kCodeSpan * channel - b.lowFold[channel]);
+
+  // Per byte, how its code is made with saturating subtractions, which give 0 to folded values:
+  // a low value's code is (v - lowSubtrahend) + lowBase, a high one's (highMinuend - v) + highBase.
+  // A fold of 0 (of 255) folds nothing, and the base then takes the 1 that the subtraction cannot.
+  static uint8_t lowSubtrahend(int fold) { return static_cast<uint8_t>(std::clamp(fold - 1, 0, 255)); }
+  static uint8_t lowBase(int channel, int fold) {
+    return static_cast<uint8_t>(kCodeSpan * channel + (fold == 0));
   }
-  static uint8_t highOffset(int channel, const TailBounds& b) {
-    return static_cast<uint8_t>(kCodeSpan * (channel + 3) + b.highFold[channel]);
+  static uint8_t highMinuend(int fold) { return static_cast<uint8_t>(std::clamp(fold + 1, 0, 255)); }
+  static uint8_t highBase(int channel, int fold) {
+    return static_cast<uint8_t>(kCodeSpan * (channel + 3) + (fold == 255));
   }
 
   // The codes are written from begin() on, by a cursor the counting loop keeps in a register (kept in
@@ -276,11 +305,20 @@ class CodedValues {
     _mm512_storeu_si512(cursor, _mm512_maskz_compress_epi8(bytes, codes));
     return cursor + __builtin_popcountll(bytes);
   }
-  uint8_t* countUpTo(const uint8_t* cursor) {
+  // Kept out of the pass's loop, whose constants then stay in registers.
+  [[gnu::noinline]] uint8_t* countUpTo(const uint8_t* cursor) {
     const size_t used = static_cast<size_t>(cursor - buffer_.data());
+    // The 32-bit counts are emptied long before any can overflow.
+    if (counted_ + used > kChunkPixels) emptyCounts();
+    counted_ += used;
+    // Runs of equal codes are common (a shadow clipped to black gives the same code pixel after pixel):
+    // each of twelve neighbouring codes counts into a table of its own (the four ways of the three
+    // channels' tables), so that an increment seldom waits for the one before it to be stored.
+    constexpr int kTables = 3 * WayCounts::kWays;
     size_t i = 0;
-    for (; i + 4 <= used; i += 4) {
-      for (int way = 0; way < 4; ++way) counts_.add(way, 0, buffer_[i + way]);
+    for (; i + kTables <= used; i += kTables) {
+      for (int t = 0; t < kTables; ++t)
+        counts_.add(t % WayCounts::kWays, t / WayCounts::kWays, buffer_[i + t]);
     }
     for (; i < used; ++i) counts_.add(0, 0, buffer_[i]);
     return buffer_.data();
@@ -288,78 +326,104 @@ class CodedValues {
   // Adds the counts of the codes before `cursor` and of those counted before to the tails' histograms.
   void emptyInto(const uint8_t* cursor, const TailBounds& b, TailHistograms& tails) {
     countUpTo(cursor);
-    std::array<Histogram, 3> sums{};
-    counts_.emptyInto(sums);
+    emptyCounts();
     for (int code = 0; code < 6 * kCodeSpan; ++code) {
-      const uint64_t n = sums[0][code];
+      const uint64_t n = sums_[0][code] + sums_[1][code] + sums_[2][code];
       if (n == 0) continue;
-      const int c = code / kCodeSpan % 3, distance = code % kCodeSpan;
-      if (code < 3 * kCodeSpan) {
-        tails.low[c][b.lowFold[c] + distance] += n;
+      const int c = code / kCodeSpan % 3, d = code % kCodeSpan;
+      const bool low = code < 3 * kCodeSpan;
+      if (d == 0) {
+        (low ? tails.belowLowFold : tails.aboveHighFold)[c] += n;
+      } else if (low) {
+        tails.low[c][b.lowFold[c] + d - 1] += n;
       } else {
-        tails.high[c][b.highFold[c] - distance] += n;
+        tails.high[c][b.highFold[c] + 1 - d] += n;
       }
     }
   }
 
  private:
+  void emptyCounts() {
+    counts_.emptyInto(sums_);
+    counted_ = 0;
+  }
+
   static constexpr size_t kCapacity = 16384;
   // Room for one more group's codes past the capacity.
   alignas(64) std::array<uint8_t, kCapacity + 64> buffer_;
-  WayCounts counts_;  // channel 0: the codes
+  WayCounts counts_;  // every table counts codes
+  size_t counted_ = 0;
+  std::array<Histogram, 3> sums_{};  // the codes' counts are the sum of the three
 };
 
-// Sixteen pixels at a time: one compare passes over a group with nothing in a tail; in the others two
-// byte compares find the values in the tails, two more the folded ones among them, which are added up
-// in a register; the others are counted by code (kCoded) or one by one.
-template <bool kCoded>
+// Sixteen pixels at a time, every group alike: one compare finds the bytes in a tail, one more those in
+// the low tail, and four byte operations make their codes.
+QUILT_WIDE_TARGET void countTailsByCode(const uint8_t* p, size_t count, const TailBounds& b,
+                                        TailHistograms& tails) {
+  const TailLanes inTail(b);
+  alignas(64) uint8_t lows[64], lowSubtrahends[64], lowBases[64], highMinuends[64], highBases[64];
+  uint64_t lowLanes = 0;
+  for (int i = 0; i < 64; ++i) {
+    const int c = kByteChannels[i & 3];
+    if (c >= 0 && b.low[c] >= 0) lowLanes |= uint64_t{1} << i;
+    lows[i] = static_cast<uint8_t>(c < 0 ? 0 : std::clamp(b.low[c], 0, 255));
+    lowSubtrahends[i] = TailCodes::lowSubtrahend(c < 0 ? 0 : b.lowFold[c]);
+    lowBases[i] = TailCodes::lowBase(std::max(c, 0), c < 0 ? 0 : b.lowFold[c]);
+    highMinuends[i] = TailCodes::highMinuend(c < 0 ? 255 : b.highFold[c]);
+    highBases[i] = TailCodes::highBase(std::max(c, 0), c < 0 ? 255 : b.highFold[c]);
+  }
+  const __m512i first = _mm512_load_si512(inTail.firsts), width = _mm512_load_si512(inTail.widths);
+  const __m512i low = _mm512_load_si512(lows);
+  const __m512i lowSubtrahend = _mm512_load_si512(lowSubtrahends), lowBase = _mm512_load_si512(lowBases);
+  const __m512i highMinuend = _mm512_load_si512(highMinuends), highBase = _mm512_load_si512(highBases);
+  const uint8_t* const end = p + 4 * count;
+  auto codes = std::make_unique<TailCodes>();
+  uint8_t* cursor = codes->begin();
+  size_t i = 0;
+  for (; count - i >= 16; i += 16, p += 64) {
+    prefetchAhead(p, end);
+    const __m512i v = _mm512_loadu_si512(p);
+    const __mmask64 tailBytes = inTail.match(v, first, width);
+    const __mmask64 lowBytes = _mm512_mask_cmple_epu8_mask(lowLanes, v, low);
+    __m512i code = _mm512_add_epi8(_mm512_subs_epu8(highMinuend, v), highBase);
+    code = _mm512_mask_add_epi8(code, lowBytes, _mm512_subs_epu8(v, lowSubtrahend), lowBase);
+    cursor = TailCodes::add(cursor, tailBytes, code);
+    if (cursor >= codes->full()) cursor = codes->countUpTo(cursor);
+  }
+  codes->emptyInto(cursor, b, tails);
+  countTailPixels(p, count - i, b, tails);
+}
+
+// Tails that overlap, or runs too long for codes: sixteen pixels at a time, one compare passes over a
+// group with nothing in a tail; in the others two byte compares find the values in the tails, two more
+// the folded ones among them, which are added up in a register; the others are counted one by one.
 QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const TailBounds& b,
                                       TailHistograms& tails) {
-  // Each byte's bounds, and the bytes that can match at all (the unused byte and a channel whose tail
-  // is empty never do).
-  //
-  // The values between the tails, as a run of `widths` values from `firsts` on: a byte lies in a tail
-  // when its distance past the first, taken modulo 256, is at least the width. One compare finds the
-  // groups with nothing in a tail, most groups of a photo, which need nothing else. A channel with no
-  // tail at all never matches; tails that meet or overlap leave no width.
-  alignas(64) uint8_t lows[64], highs[64], lowFolds[64], highFolds[64], lowOffsets[64], highOffsets[64];
-  alignas(64) uint8_t firsts[64], widths[64];
-  uint64_t lowLanes = 0, highLanes = 0, tailLanes = 0;
+  const TailLanes inTail(b);
+  alignas(64) uint8_t lows[64], highs[64], lowFolds[64], highFolds[64];
+  uint64_t lowLanes = 0, highLanes = 0;
   // A fold of 256 folds the whole low tail (and -1 the whole high one).
   uint64_t lowAllFolded = 0, highAllFolded = 0;
   for (int i = 0; i < 64; ++i) {
     const int c = kByteChannels[i & 3];
     const uint64_t lane = uint64_t{1} << i;
-    lowOffsets[i] = c < 0 ? 0 : CodedValues::lowOffset(c, b);
-    highOffsets[i] = c < 0 ? 0 : CodedValues::highOffset(c, b);
     lows[i] = static_cast<uint8_t>(c < 0 ? 0 : std::clamp(b.low[c], 0, 255));
     highs[i] = static_cast<uint8_t>(c < 0 ? 255 : std::clamp(b.high[c], 0, 255));
     // A fold of 0 (or 255) folds nothing: the compares below never match it.
     lowFolds[i] = static_cast<uint8_t>(c < 0 ? 0 : std::clamp(b.lowFold[c], 0, 255));
     highFolds[i] = static_cast<uint8_t>(c < 0 ? 255 : std::clamp(b.highFold[c], 0, 255));
-    const int width = c < 0 ? 256 : std::max(b.high[c] - b.low[c] - 1, 0);
-    firsts[i] = static_cast<uint8_t>(c < 0 ? 0 : (b.low[c] + 1) & 255);
-    widths[i] = static_cast<uint8_t>(std::min(width, 255));
     if (c < 0) continue;
     if (b.low[c] >= 0) lowLanes |= lane;
     if (b.high[c] <= 255) highLanes |= lane;
-    if (width < 256) tailLanes |= lane;
     if (b.lowFold[c] > 255) lowAllFolded |= lane;
     if (b.highFold[c] < 0) highAllFolded |= lane;
   }
+  const __m512i first = _mm512_load_si512(inTail.firsts), width = _mm512_load_si512(inTail.widths);
   const __m512i lowVector = _mm512_load_si512(lows), highVector = _mm512_load_si512(highs);
   const __m512i lowFoldVector = _mm512_load_si512(lowFolds), highFoldVector = _mm512_load_si512(highFolds);
-  const __m512i lowOffset = _mm512_load_si512(lowOffsets), highOffset = _mm512_load_si512(highOffsets);
-  const __m512i firstVector = _mm512_load_si512(firsts), widthVector = _mm512_load_si512(widths);
   const uint8_t* const end = p + 4 * count;
   WayCounts low, high;
   FoldedCounts belowLowFold, aboveHighFold;
-  std::unique_ptr<CodedValues> coded;
-  uint8_t* cursor = nullptr;
-  if constexpr (kCoded) {
-    coded = std::make_unique<CodedValues>();
-    cursor = coded->begin();
-  }
   size_t i = 0;
   while (count - i >= 16) {
     const size_t chunkEnd = i + std::min((count - i) / 16 * 16, kChunkPixels);
@@ -368,8 +432,7 @@ QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const Tail
       for (; i < groupsEnd; i += 16, p += 64) {
         prefetchAhead(p, end);
         const __m512i v = _mm512_loadu_si512(p);
-        if (_mm512_mask_cmpge_epu8_mask(tailLanes, _mm512_sub_epi8(v, firstVector), widthVector) == 0)
-          continue;
+        if (inTail.match(v, first, width) == 0) continue;
         const __mmask64 lowMatches = _mm512_mask_cmple_epu8_mask(lowLanes, v, lowVector);
         const __mmask64 highMatches = _mm512_mask_cmpge_epu8_mask(highLanes, v, highVector);
         const __mmask64 belowLow =
@@ -379,16 +442,9 @@ QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const Tail
         belowLowFold.add(belowLow);
         aboveHighFold.add(aboveHigh);
         const uint64_t lowByValue = lowMatches & ~belowLow, highByValue = highMatches & ~aboveHigh;
-        if constexpr (kCoded) {
-          const __m512i codes = _mm512_mask_blend_epi8(lowByValue, _mm512_sub_epi8(highOffset, v),
-                                                       _mm512_add_epi8(v, lowOffset));
-          cursor = CodedValues::add(cursor, lowByValue | highByValue, codes);
-          if (cursor >= coded->full()) cursor = coded->countUpTo(cursor);
-        } else {
-          if ((lowByValue | highByValue) == 0) continue;
-          countMatches(lowByValue, p, low);
-          countMatches(highByValue, p, high);
-        }
+        if ((lowByValue | highByValue) == 0) continue;
+        countMatches(lowByValue, p, low);
+        countMatches(highByValue, p, high);
       }
       belowLowFold.emptyInto(tails.belowLowFold);
       aboveHighFold.emptyInto(tails.aboveHighFold);
@@ -396,7 +452,6 @@ QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const Tail
     low.emptyInto(tails.low);
     high.emptyInto(tails.high);
   }
-  if constexpr (kCoded) coded->emptyInto(cursor, b, tails);
   countTailPixels(p, count - i, b, tails);
 }
 
@@ -493,8 +548,8 @@ void countTails(const PixelView& pixels, const TailBounds& bounds, TailHistogram
   static const bool wide = widePassesAvailable() && __builtin_cpu_supports("avx512vbmi2");
   if (wide) {
     const TailBounds held = heldBounds(bounds);
-    if (CodedValues::fit(held)) return countTailsWide<true>(pixels.pixels, pixels.pixelCount(), held, tails);
-    return countTailsWide<false>(pixels.pixels, pixels.pixelCount(), held, tails);
+    if (TailCodes::fit(held)) return countTailsByCode(pixels.pixels, pixels.pixelCount(), held, tails);
+    return countTailsWide(pixels.pixels, pixels.pixelCount(), held, tails);
   }
 #endif
   countTailsOneByOne(pixels, bounds, tails);

@@ -91,8 +91,10 @@ TEST(Histograms, SampledLimitsAreTheWholeHistogramsLimits) {
 }
 
 // Whatever path the processor takes, the tail counts are the one-pixel-at-a-time counts; sizes cover
-// whole groups of 16 pixels, a tail and more groups than a byte can count; bounds the empty and the full
-// tail, folds none, some and all of a tail, and runs counted by value both short and long.
+// whole groups of 16 pixels, a tail, more groups than a byte can count and more tail values than the
+// quick way buffers at a time; bounds the empty and the full tail, tails that overlap, tails that meet,
+// folds none, some and all of a tail, and runs counted by value both short and long (up to 41 values,
+// the longest the quick way takes, and one more).
 TEST(Histograms, TailCountsMatchTheOnePixelCounts) {
   std::mt19937 random(5);
   const TailBounds bounds[] = {
@@ -100,9 +102,14 @@ TEST(Histograms, TailCountsMatchTheOnePixelCounts) {
       {{255, 256, 7}, {0, -1, 250}, {3, 100, 7}, {255, 200, 251}},
       {{-5, 100, 300}, {300, 128, -7}, {0, 99, 256}, {-1, 200, 255}},
       {{60, 90, 120}, {190, 170, 130}, {50, 91, -3}, {240, 169, 300}},
-      // Narrow runs counted by value, up to 42 values long, beside tails folded whole or empty.
+      // Narrow runs counted by value, 41 values long (from 0 and up to 255) and 42, beside tails folded
+      // whole or empty.
+      {{40, 45, 10}, {215, 230, 250}, {0, 20, 11}, {255, 255, 249}},
       {{41, 45, 10}, {214, 230, 250}, {0, 20, 11}, {255, 255, 249}},
+      {{30, -1, 100}, {256, 200, 215}, {0, 0, 256}, {255, 230, -1}},
       {{30, -1, 256}, {256, 200, 215}, {0, 0, 256}, {255, 230, -1}},
+      // Tails that meet: every value lies in one of them.
+      {{100, 0, 254}, {101, 1, 255}, {70, 0, 220}, {130, 30, 255}},
   };
   for (const auto& [w, h] :
        {std::pair{16, 4}, std::pair{37, 3}, std::pair{5, 1}, std::pair{1024, 5}, std::pair{4096, 8}}) {
