@@ -6,6 +6,11 @@
 //                      3 times this, conversions included)
 //   BM_PhotoEffect     what a cell pays: photo in, filtered photo out, through the same call the cell makes
 //                      (the photo copied into a filter bitmap, the chain, the bitmap handed back as a photo)
+//   BM_PhotoEffectOnTexture
+//                      the same for the effects that first read the picture's levels (auto-colour,
+//                      posterize, segmentation), whose time depends on where a picture's darkest and
+//                      brightest values lie: on a decoded camera photo of fine natural texture (the
+//                      decode benchmarks' texture photo, turned upright at 2448 x 3264, as many pixels)
 //   BM_Effect          the chain alone on a bitmap already in memory
 //   BM_Conversions     photo to bitmap and back without an effect
 //   BM_ReadOnly        every word of the bitmap read once, nothing written: the least that counting a
@@ -21,12 +26,15 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "bench/decode/test_photo.h"
 #include "foundation/enum_values.h"
 #include "model/filters/effects.h"
 #include "model/filters/filter_bitmap.h"
 #include "model/section.h"
+#include "platform/graphics/image_codecs.h"
 
 namespace {
 
@@ -68,6 +76,16 @@ const gfx::ImagePtr& photo() {
     gfx::ImagePtr made = gfx::Image::fromSurface(s);
     cairo_surface_destroy(s);
     return made;
+  }();
+  return image;
+}
+
+// The decode benchmarks' texture photo as the tray keeps it: decoded upright, longer edge 3264.
+const gfx::ImagePtr& texturePhoto() {
+  static const gfx::ImagePtr image = [] {
+    const std::vector<uint8_t> jpeg = bench_photo::makeCameraPhoto(bench_photo::Kind::Texture);
+    auto decoded = gfx::decodeImageFitted(jpeg.data(), jpeg.size(), kWidth, kWidth);
+    return decoded ? *decoded : gfx::ImagePtr();
   }();
   return image;
 }
@@ -138,10 +156,10 @@ std::optional<Variant> variantOf(benchmark::State& state) {
   return Variant{*effect, static_cast<int>(state.range(1)), *enhance};
 }
 
-void BM_PhotoEffect(benchmark::State& state) {
+// The variant the arguments name on `source`, through the call a cell makes.
+void runPhotoEffect(benchmark::State& state, const gfx::ImagePtr& source) {
   const auto v = variantOf(state);
   if (!v) return;
-  const gfx::ImagePtr& source = photo();
   for (auto _ : state) {
     auto filtered = quilt::Section::applyEffectSubEffectEnhanceToImage(v->effect, v->sub, v->enhance, source);
     if (!filtered) {
@@ -152,7 +170,35 @@ void BM_PhotoEffect(benchmark::State& state) {
   }
   setRate(state);
 }
+
+void BM_PhotoEffect(benchmark::State& state) {
+  runPhotoEffect(state, photo());
+}
 BENCHMARK(BM_PhotoEffect)->Apply(variantArguments)->Unit(benchmark::kMillisecond);
+
+// The effects that read the picture's levels first. Their variants differ only in what follows the
+// count of the levels, which BM_PhotoEffect measures: one of each kind of count (channels apart, with
+// and without an enhance level; channels together) and of each kind of pass after it.
+void levelReadingArguments(benchmark::internal::Benchmark* b) {
+  using quilt::EnhanceLevel;
+  using quilt::PhotoEffect;
+  b->ArgNames({"effect", "sub", "enhance"});
+  for (const auto& [effect, sub, enhance] : {std::tuple{PhotoEffect::Autocolor, 0, EnhanceLevel::None},
+                                             std::tuple{PhotoEffect::Autocolor, 0, EnhanceLevel::Contrast1},
+                                             std::tuple{PhotoEffect::Poster, 0, EnhanceLevel::None},
+                                             std::tuple{PhotoEffect::Segmentation, 0, EnhanceLevel::None}})
+    b->Args({quilt::enumIndex(effect), sub, quilt::enumIndex(enhance)});
+}
+
+void BM_PhotoEffectOnTexture(benchmark::State& state) {
+  const gfx::ImagePtr& source = texturePhoto();
+  if (!source || source->pixelWidth() * source->pixelHeight() != kWidth * kHeight) {
+    state.SkipWithError("the texture photo did not decode to 3264 x 2448 pixels");
+    return;
+  }
+  runPhotoEffect(state, source);
+}
+BENCHMARK(BM_PhotoEffectOnTexture)->Apply(levelReadingArguments)->Unit(benchmark::kMillisecond);
 
 // Each iteration filters a fresh copy of the bitmap; the copy itself is not timed. A fixed iteration
 // count keeps the untimed copies from piling up.

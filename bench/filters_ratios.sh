@@ -6,10 +6,10 @@
 # The build directory must hold a Release build with -DQUILT_BENCH=ON (default: build/bench). Each
 # benchmark runs `repetitions` times (default 5) with the repetitions of all of them interleaved in a
 # random order, so that a busy machine slows them alike; the median of each is taken. The filter is a
-# Google Benchmark regular expression over the benchmark names (default: the photo path, the
-# conversions, and the two floors: a read of every pixel and a copy into a new bitmap). Prints the ratio
-# of each median to the median of BM_CopyInPlace, then the largest ratio of each family against the
-# goal (every effect at most 3 times the copy, conversions included).
+# Google Benchmark regular expression over the benchmark names (default: the photo path on both
+# pictures, the conversions, and the two floors: a read of every pixel and a copy into a new bitmap).
+# Prints the ratio of each median to the median of BM_CopyInPlace, then the largest ratio of each family,
+# those of the photo path against the goal (every effect at most 3 times the copy, conversions included).
 set -euo pipefail
 source "$(dirname "$0")/timing.sh"
 
@@ -48,5 +48,5 @@ require_tools "build $build with -DQUILT_BENCH=ON" "$ours" awk
       printf "\n"
       for (family in worst)
         printf "largest %-16s %5.2f x copy (%s)%s\n", family, worst[family], worstName[family],
-               (family == "BM_PhotoEffect" ? (worst[family] <= 3 ? ", goal 3: met" : ", goal 3: missed") : "")
+               (family ~ /^BM_PhotoEffect/ ? (worst[family] <= 3 ? ", goal 3: met" : ", goal 3: missed") : "")
     }'
