@@ -284,9 +284,9 @@ QUILT_WIDE_TARGET inline __m512i weightedSums(__m512i pixels, const WideWeights&
 
 // The weighted sum in every byte of the pixel: the index of all three tables for that pixel.
 QUILT_WIDE_TARGET inline __m512i weightedIndices(__m512i pixels, const WideWeights& w) {
-  // Byte 0 of each lane copied into its four bytes.
-  const __m512i spread = _mm512_set4_epi32(0x0C0C0C0C, 0x08080808, 0x04040404, 0x00000000);
-  return _mm512_shuffle_epi8(weightedSums(pixels, w), spread);
+  // Byte 2 of each exact sum (the sum >> 16) copied into its four bytes: the byte shuffle does the shift.
+  const __m512i spread = _mm512_set4_epi32(0x0E0E0E0E, 0x0A0A0A0A, 0x06060606, 0x02020202);
+  return _mm512_shuffle_epi8(weightedSumsExact(pixels, w), spread);
 }
 
 // Every byte of `indices` looked up in the one table of byte 0 (the fourth byte of each pixel too).
