@@ -164,6 +164,51 @@ QUILT_WIDE_TARGET inline __m512i lookUpWide(const WideTables& t, __m512i indices
                               _mm512_set1_epi8(static_cast<char>(0xFF)));
 }
 
+// The bytes of the tables that give every index itself (bit i: byte i of each pixel), when each of the
+// three gives either the index itself or 0: grey, and tints of full primary colours. Their lookups are
+// then left out (see copyOrZeroWide). None for other tables.
+std::optional<uint64_t> copiedBytes(const ByteTables& t) {
+  constexpr uint64_t kByte0 = 0x1111111111111111ull;
+  uint64_t bytes = 0;
+  for (int i = 0; i < 3; ++i) {
+    bool identity = true, zero = true;
+    for (int v = 0; v < 256; ++v) {
+      identity = identity && t.at[i][v] == v;
+      zero = zero && t.at[i][v] == 0;
+    }
+    if (!identity && !zero) return std::nullopt;
+    if (identity) bytes |= kByte0 << i;
+  }
+  return bytes;
+}
+
+// What lookUpWide gives for tables that copiedBytes describes: the index in the copied bytes, 0 in the
+// others, 255 in the fourth byte of each pixel.
+QUILT_WIDE_TARGET inline __m512i copyOrZeroWide(uint64_t copied, __m512i indices) {
+  constexpr __mmask64 kUnused = 0x1111111111111111ull << kUnusedByte;
+  return _mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(copied, indices), kUnused,
+                              _mm512_set1_epi8(static_cast<char>(0xFF)));
+}
+
+// The tables of a pass after its weighted sum, or the bytes that copy the sum when the tables only copy
+// it or give 0.
+struct SumTables {
+  WideTables tables;
+  std::optional<uint64_t> copied;
+};
+
+QUILT_WIDE_TARGET SumTables sumTables(const ByteTables& tables) {
+  SumTables t{{}, copiedBytes(tables)};
+  if (!t.copied) t.tables = loadWideTables(tables);
+  return t;
+}
+
+template <bool kCopied>
+QUILT_WIDE_TARGET inline __m512i lookUpSum(const SumTables& t, __m512i indices) {
+  if constexpr (kCopied) return copyOrZeroWide(*t.copied, indices);
+  return lookUpWide(t.tables, indices);
+}
+
 // Stores 64 bytes of a pass's result. A pass writing a new picture as large as a photo streams its
 // stores past the caches: the picture would not stay there anyway, and a plain store first reads each
 // line it is about to overwrite.
@@ -306,10 +351,10 @@ QUILT_WIDE_TARGET inline __m512i loadWide(const uint8_t* p, const WideTables& fi
   return v;
 }
 
-template <First kFirst, bool kStream>
+template <First kFirst, bool kStream, bool kCopied>
 QUILT_WIDE_TARGET void sumPixelsWide(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w,
                                      const ByteTables& tables, const ByteTables* first) {
-  const WideTables t = loadWideTables(tables);
+  const SumTables t = sumTables(tables);
   WideTables f{};
   if constexpr (kFirst != First::None) f = loadWideTables(*first);
   const WideWeights weights = wideWeights(w);
@@ -317,7 +362,7 @@ QUILT_WIDE_TARGET void sumPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
   size_t i = 0;
   for (; i + 16 <= count; i += 16, p += 64, o += 64) {
     prefetchAhead(p, end);
-    storeWide<kStream>(o, lookUpWide(t, weightedIndices(loadWide<kFirst>(p, f), weights)));
+    storeWide<kStream>(o, lookUpSum<kCopied>(t, weightedIndices(loadWide<kFirst>(p, f), weights)));
   }
   sumPixels<kFirst != First::None>(p, o, count - i, w, tables, first);
 }
@@ -325,8 +370,10 @@ QUILT_WIDE_TARGET void sumPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
 void sumWide(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, const ByteTables& t,
              const ByteTables* first) {
   if (!fitsWide(w)) return sumOneByOne(p, o, count, w, t, first);
+  const bool copied = copiedBytes(t).has_value();
   dispatchWide(firstKind(first), streams(p, o, count), [&]<First kFirst, bool kStream>() {
-    sumPixelsWide<kFirst, kStream>(p, o, count, w, t, first);
+    if (copied) return sumPixelsWide<kFirst, kStream, true>(p, o, count, w, t, first);
+    sumPixelsWide<kFirst, kStream, false>(p, o, count, w, t, first);
   });
 }
 
@@ -402,10 +449,10 @@ QUILT_WIDE_TARGET inline __m512i mixPairs(__m512i pairs, __m512i halvedWeights) 
   return _mm512_maskz_srli_epi16(~__mmask32{0}, _mm512_maddubs_epi16(pairs, halvedWeights), 7);
 }
 
-template <First kFirst, bool kStream, bool kByPairs>
+template <First kFirst, bool kStream, bool kByPairs, bool kCopied>
 QUILT_WIDE_TARGET void mixPixelsWide(const uint8_t* p, uint8_t* o, size_t count, int weight,
                                      const ByteTables& tables, const ByteTables* first) {
-  const WideTables t = loadWideTables(tables);
+  const SumTables t = sumTables(tables);
   WideTables f{};
   if constexpr (kFirst != First::None) f = loadWideTables(*first);
   const WideWeights luma = wideWeights(byteWeights(kLumaWeights));
@@ -418,7 +465,7 @@ QUILT_WIDE_TARGET void mixPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
   for (; i + 16 <= count; i += 16, p += 64, o += 64) {
     prefetchAhead(p, end);
     const __m512i v = loadWide<kFirst>(p, f);
-    const __m512i s = lookUpWide(t, weightedIndices(v, luma));
+    const __m512i s = lookUpSum<kCopied>(t, weightedIndices(v, luma));
     // Bytes in 16-bit lanes, in two interleaved halves that the unsigned pack puts back in place.
     __m512i low, high;
     if constexpr (kByPairs) {
@@ -440,9 +487,12 @@ void mixWide(const uint8_t* p, uint8_t* o, size_t count, int weight, const ByteT
   const bool byPairs = mixesByPairs(weight);
   if (!byPairs && (weight < 0 || weight > kMaxWideMixWeight))
     return mixOneByOne(p, o, count, weight, t, first);
+  // Tables that only copy the luma are left unlooked-up in the mixes by pairs, which the effects' are.
+  const bool copied = copiedBytes(t).has_value();
   dispatchWide(firstKind(first), streams(p, o, count), [&]<First kFirst, bool kStream>() {
-    if (byPairs) return mixPixelsWide<kFirst, kStream, true>(p, o, count, weight, t, first);
-    mixPixelsWide<kFirst, kStream, false>(p, o, count, weight, t, first);
+    if (byPairs && copied) return mixPixelsWide<kFirst, kStream, true, true>(p, o, count, weight, t, first);
+    if (byPairs) return mixPixelsWide<kFirst, kStream, true, false>(p, o, count, weight, t, first);
+    mixPixelsWide<kFirst, kStream, false, false>(p, o, count, weight, t, first);
   });
 }
 

@@ -83,6 +83,46 @@ TEST(TablePasses, MatchTheOnePixelPasses) {
   }
 }
 
+// Tables that copy the weighted sum or give 0 (grey, tints of full primary colours), which the wide
+// passes leave unlooked-up, give the one-pixel results too, with and without first tables; a table one
+// entry away from copying is looked up as any other.
+TEST(TablePasses, TablesThatCopyTheSumOrGiveZero) {
+  std::mt19937 random(13);
+  std::array<uint8_t, 256> copy, zero{}, nearlyCopy;
+  for (int v = 0; v < 256; ++v) copy[v] = nearlyCopy[v] = static_cast<uint8_t>(v);
+  nearlyCopy[200] = 201;
+  const std::array<std::array<const uint8_t*, 3>, 5> tableSets = {{
+      {copy.data(), copy.data(), copy.data()},
+      {zero.data(), copy.data(), zero.data()},
+      {copy.data(), zero.data(), copy.data()},
+      {zero.data(), zero.data(), zero.data()},
+      {copy.data(), nearlyCopy.data(), zero.data()},
+  }};
+  ChannelTables first;
+  for (uint8_t& entry : first) entry = static_cast<uint8_t>(random());
+  for (const auto& [w, h] : {std::pair{16, 4}, std::pair{37, 3}}) {
+    const FilterBitmap source = noise(w, h, random);
+    for (size_t k = 0; k < tableSets.size(); ++k) {
+      const auto& t = tableSets[k];
+      for (const ChannelTables* tables : std::array<const ChannelTables*, 2>{nullptr, &first}) {
+        SCOPED_TRACE(::testing::Message()
+                     << w << "x" << h << " tables " << k << (tables ? " after first" : ""));
+        FilterBitmap fast = source, plain = source;
+        applyTablesToWeightedSum(fast, kLumaWeights, t[0], t[1], t[2], tables);
+        applyTablesToWeightedSumOneByOne(plain, kLumaWeights, t[0], t[1], t[2], tables);
+        EXPECT_EQ(fast.pixels, plain.pixels);
+        for (int weight : {2, 38, 254}) {
+          fast = source;
+          plain = source;
+          mixWithLumaTables(fast, weight, t[0], t[1], t[2], tables);
+          mixWithLumaTablesOneByOne(plain, weight, t[0], t[1], t[2], tables);
+          EXPECT_EQ(fast.pixels, plain.pixels) << weight;
+        }
+      }
+    }
+  }
+}
+
 // A pass with first tables gives what the channel tables and then the pass give one after the other, on
 // either path.
 TEST(TablePasses, FirstTablesRunAsAPassOfTheirOwnBefore) {
