@@ -190,23 +190,18 @@ QUILT_WIDE_TARGET inline __m512i copyOrZeroWide(uint64_t copied, __m512i indices
                               _mm512_set1_epi8(static_cast<char>(0xFF)));
 }
 
-// The tables of a pass after its weighted sum, or the bytes that copy the sum when the tables only copy
-// it or give 0.
-struct SumTables {
-  WideTables tables;
-  std::optional<uint64_t> copied;
-};
-
-QUILT_WIDE_TARGET SumTables sumTables(const ByteTables& tables) {
-  SumTables t{{}, copiedBytes(tables)};
-  if (!t.copied) t.tables = loadWideTables(tables);
-  return t;
+// The tables after a weighted sum: looked up, or with kCopied the bytes that copy the sum (copiedBytes).
+template <bool kCopied>
+QUILT_WIDE_TARGET inline __m512i lookUpSum(const WideTables& t, uint64_t copied, __m512i indices) {
+  if constexpr (kCopied) return copyOrZeroWide(copied, indices);
+  return lookUpWide(t, indices);
 }
 
+// The tables a pass after a weighted sum looks its bytes up in; none needed when they only copy the sum.
 template <bool kCopied>
-QUILT_WIDE_TARGET inline __m512i lookUpSum(const SumTables& t, __m512i indices) {
-  if constexpr (kCopied) return copyOrZeroWide(*t.copied, indices);
-  return lookUpWide(t.tables, indices);
+QUILT_WIDE_TARGET inline WideTables sumTables(const ByteTables& tables) {
+  if constexpr (kCopied) return WideTables{};
+  return loadWideTables(tables);
 }
 
 // Stores 64 bytes of a pass's result. A pass writing a new picture as large as a photo streams its
@@ -353,8 +348,8 @@ QUILT_WIDE_TARGET inline __m512i loadWide(const uint8_t* p, const WideTables& fi
 
 template <First kFirst, bool kStream, bool kCopied>
 QUILT_WIDE_TARGET void sumPixelsWide(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w,
-                                     const ByteTables& tables, const ByteTables* first) {
-  const SumTables t = sumTables(tables);
+                                     const ByteTables& tables, uint64_t copied, const ByteTables* first) {
+  const WideTables t = sumTables<kCopied>(tables);
   WideTables f{};
   if constexpr (kFirst != First::None) f = loadWideTables(*first);
   const WideWeights weights = wideWeights(w);
@@ -362,7 +357,7 @@ QUILT_WIDE_TARGET void sumPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
   size_t i = 0;
   for (; i + 16 <= count; i += 16, p += 64, o += 64) {
     prefetchAhead(p, end);
-    storeWide<kStream>(o, lookUpSum<kCopied>(t, weightedIndices(loadWide<kFirst>(p, f), weights)));
+    storeWide<kStream>(o, lookUpSum<kCopied>(t, copied, weightedIndices(loadWide<kFirst>(p, f), weights)));
   }
   sumPixels<kFirst != First::None>(p, o, count - i, w, tables, first);
 }
@@ -370,10 +365,10 @@ QUILT_WIDE_TARGET void sumPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
 void sumWide(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, const ByteTables& t,
              const ByteTables* first) {
   if (!fitsWide(w)) return sumOneByOne(p, o, count, w, t, first);
-  const bool copied = copiedBytes(t).has_value();
+  const std::optional<uint64_t> copied = copiedBytes(t);
   dispatchWide(firstKind(first), streams(p, o, count), [&]<First kFirst, bool kStream>() {
-    if (copied) return sumPixelsWide<kFirst, kStream, true>(p, o, count, w, t, first);
-    sumPixelsWide<kFirst, kStream, false>(p, o, count, w, t, first);
+    if (copied) return sumPixelsWide<kFirst, kStream, true>(p, o, count, w, t, *copied, first);
+    sumPixelsWide<kFirst, kStream, false>(p, o, count, w, t, 0, first);
   });
 }
 
@@ -451,8 +446,8 @@ QUILT_WIDE_TARGET inline __m512i mixPairs(__m512i pairs, __m512i halvedWeights) 
 
 template <First kFirst, bool kStream, bool kByPairs, bool kCopied>
 QUILT_WIDE_TARGET void mixPixelsWide(const uint8_t* p, uint8_t* o, size_t count, int weight,
-                                     const ByteTables& tables, const ByteTables* first) {
-  const SumTables t = sumTables(tables);
+                                     const ByteTables& tables, uint64_t copied, const ByteTables* first) {
+  const WideTables t = sumTables<kCopied>(tables);
   WideTables f{};
   if constexpr (kFirst != First::None) f = loadWideTables(*first);
   const WideWeights luma = wideWeights(byteWeights(kLumaWeights));
@@ -465,7 +460,7 @@ QUILT_WIDE_TARGET void mixPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
   for (; i + 16 <= count; i += 16, p += 64, o += 64) {
     prefetchAhead(p, end);
     const __m512i v = loadWide<kFirst>(p, f);
-    const __m512i s = lookUpSum<kCopied>(t, weightedIndices(v, luma));
+    const __m512i s = lookUpSum<kCopied>(t, copied, weightedIndices(v, luma));
     // Bytes in 16-bit lanes, in two interleaved halves that the unsigned pack puts back in place.
     __m512i low, high;
     if constexpr (kByPairs) {
@@ -488,11 +483,12 @@ void mixWide(const uint8_t* p, uint8_t* o, size_t count, int weight, const ByteT
   if (!byPairs && (weight < 0 || weight > kMaxWideMixWeight))
     return mixOneByOne(p, o, count, weight, t, first);
   // Tables that only copy the luma are left unlooked-up in the mixes by pairs, which the effects' are.
-  const bool copied = copiedBytes(t).has_value();
+  const std::optional<uint64_t> copied = copiedBytes(t);
   dispatchWide(firstKind(first), streams(p, o, count), [&]<First kFirst, bool kStream>() {
-    if (byPairs && copied) return mixPixelsWide<kFirst, kStream, true, true>(p, o, count, weight, t, first);
-    if (byPairs) return mixPixelsWide<kFirst, kStream, true, false>(p, o, count, weight, t, first);
-    mixPixelsWide<kFirst, kStream, false, false>(p, o, count, weight, t, first);
+    if (byPairs && copied)
+      return mixPixelsWide<kFirst, kStream, true, true>(p, o, count, weight, t, *copied, first);
+    if (byPairs) return mixPixelsWide<kFirst, kStream, true, false>(p, o, count, weight, t, 0, first);
+    mixPixelsWide<kFirst, kStream, false, false>(p, o, count, weight, t, 0, first);
   });
 }
 
