@@ -247,17 +247,20 @@ class FoldedCounts {
 // Per byte of a group of 16 pixels, the constants that tell whether its value lies in a tail: the values
 // between the tails are a run of `width` values from `first` on, and a byte lies in a tail when its
 // distance past the first, taken modulo 256, is at least the width. A channel with no tail at all never
-// matches (nor does the unused byte); tails that meet or overlap leave no width.
+// matches (nor does the unused byte); tails that meet or overlap leave no width. A byte of `lowLanes`
+// lies in the low tail when its value is at most `lows`.
 struct TailLanes {
-  alignas(64) uint8_t firsts[64], widths[64];
-  uint64_t lanes = 0;
+  alignas(64) uint8_t firsts[64], widths[64], lows[64];
+  uint64_t lanes = 0, lowLanes = 0;
   explicit TailLanes(const TailBounds& b) {
     for (int i = 0; i < 64; ++i) {
       const int c = kByteChannels[i & 3];
       const int width = c < 0 ? 256 : std::max(b.high[c] - b.low[c] - 1, 0);
       firsts[i] = static_cast<uint8_t>(c < 0 ? 0 : (b.low[c] + 1) & 255);
       widths[i] = static_cast<uint8_t>(std::min(width, 255));
+      lows[i] = static_cast<uint8_t>(c < 0 ? 0 : std::clamp(b.low[c], 0, 255));
       if (width < 256) lanes |= uint64_t{1} << i;
+      if (c >= 0 && b.low[c] >= 0) lowLanes |= uint64_t{1} << i;
     }
   }
   QUILT_WIDE_TARGET __mmask64 match(__m512i v, __m512i first, __m512i width) const {
@@ -361,19 +364,16 @@ class TailCodes {
 QUILT_WIDE_TARGET void countTailsByCode(const uint8_t* p, size_t count, const TailBounds& b,
                                         TailHistograms& tails) {
   const TailLanes inTail(b);
-  alignas(64) uint8_t lows[64], lowSubtrahends[64], lowBases[64], highMinuends[64], highBases[64];
-  uint64_t lowLanes = 0;
+  alignas(64) uint8_t lowSubtrahends[64], lowBases[64], highMinuends[64], highBases[64];
   for (int i = 0; i < 64; ++i) {
     const int c = kByteChannels[i & 3];
-    if (c >= 0 && b.low[c] >= 0) lowLanes |= uint64_t{1} << i;
-    lows[i] = static_cast<uint8_t>(c < 0 ? 0 : std::clamp(b.low[c], 0, 255));
     lowSubtrahends[i] = TailCodes::lowSubtrahend(c < 0 ? 0 : b.lowFold[c]);
     lowBases[i] = TailCodes::lowBase(std::max(c, 0), c < 0 ? 0 : b.lowFold[c]);
     highMinuends[i] = TailCodes::highMinuend(c < 0 ? 255 : b.highFold[c]);
     highBases[i] = TailCodes::highBase(std::max(c, 0), c < 0 ? 255 : b.highFold[c]);
   }
   const __m512i first = _mm512_load_si512(inTail.firsts), width = _mm512_load_si512(inTail.widths);
-  const __m512i low = _mm512_load_si512(lows);
+  const __m512i low = _mm512_load_si512(inTail.lows);
   const __m512i lowSubtrahend = _mm512_load_si512(lowSubtrahends), lowBase = _mm512_load_si512(lowBases);
   const __m512i highMinuend = _mm512_load_si512(highMinuends), highBase = _mm512_load_si512(highBases);
   const uint8_t* const end = p + 4 * count;
@@ -384,7 +384,7 @@ QUILT_WIDE_TARGET void countTailsByCode(const uint8_t* p, size_t count, const Ta
     prefetchAhead(p, end);
     const __m512i v = _mm512_loadu_si512(p);
     const __mmask64 tailBytes = inTail.match(v, first, width);
-    const __mmask64 lowBytes = _mm512_mask_cmple_epu8_mask(lowLanes, v, low);
+    const __mmask64 lowBytes = _mm512_mask_cmple_epu8_mask(inTail.lowLanes, v, low);
     __m512i code = _mm512_add_epi8(_mm512_subs_epu8(highMinuend, v), highBase);
     code = _mm512_mask_add_epi8(code, lowBytes, _mm512_subs_epu8(v, lowSubtrahend), lowBase);
     cursor = TailCodes::add(cursor, tailBytes, code);
@@ -400,26 +400,24 @@ QUILT_WIDE_TARGET void countTailsByCode(const uint8_t* p, size_t count, const Ta
 QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const TailBounds& b,
                                       TailHistograms& tails) {
   const TailLanes inTail(b);
-  alignas(64) uint8_t lows[64], highs[64], lowFolds[64], highFolds[64];
-  uint64_t lowLanes = 0, highLanes = 0;
+  alignas(64) uint8_t highs[64], lowFolds[64], highFolds[64];
+  uint64_t highLanes = 0;
   // A fold of 256 folds the whole low tail (and -1 the whole high one).
   uint64_t lowAllFolded = 0, highAllFolded = 0;
   for (int i = 0; i < 64; ++i) {
     const int c = kByteChannels[i & 3];
     const uint64_t lane = uint64_t{1} << i;
-    lows[i] = static_cast<uint8_t>(c < 0 ? 0 : std::clamp(b.low[c], 0, 255));
     highs[i] = static_cast<uint8_t>(c < 0 ? 255 : std::clamp(b.high[c], 0, 255));
     // A fold of 0 (or 255) folds nothing: the compares below never match it.
     lowFolds[i] = static_cast<uint8_t>(c < 0 ? 0 : std::clamp(b.lowFold[c], 0, 255));
     highFolds[i] = static_cast<uint8_t>(c < 0 ? 255 : std::clamp(b.highFold[c], 0, 255));
     if (c < 0) continue;
-    if (b.low[c] >= 0) lowLanes |= lane;
     if (b.high[c] <= 255) highLanes |= lane;
     if (b.lowFold[c] > 255) lowAllFolded |= lane;
     if (b.highFold[c] < 0) highAllFolded |= lane;
   }
   const __m512i first = _mm512_load_si512(inTail.firsts), width = _mm512_load_si512(inTail.widths);
-  const __m512i lowVector = _mm512_load_si512(lows), highVector = _mm512_load_si512(highs);
+  const __m512i lowVector = _mm512_load_si512(inTail.lows), highVector = _mm512_load_si512(highs);
   const __m512i lowFoldVector = _mm512_load_si512(lowFolds), highFoldVector = _mm512_load_si512(highFolds);
   const uint8_t* const end = p + 4 * count;
   WayCounts low, high;
@@ -433,7 +431,7 @@ QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const Tail
         prefetchAhead(p, end);
         const __m512i v = _mm512_loadu_si512(p);
         if (inTail.match(v, first, width) == 0) continue;
-        const __mmask64 lowMatches = _mm512_mask_cmple_epu8_mask(lowLanes, v, lowVector);
+        const __mmask64 lowMatches = _mm512_mask_cmple_epu8_mask(inTail.lowLanes, v, lowVector);
         const __mmask64 highMatches = _mm512_mask_cmpge_epu8_mask(highLanes, v, highVector);
         const __mmask64 belowLow =
             _mm512_mask_cmplt_epu8_mask(lowMatches, v, lowFoldVector) | (lowMatches & lowAllFolded);
