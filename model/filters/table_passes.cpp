@@ -255,12 +255,80 @@ void dispatchWide(First first, bool stream, const Run& run) {
   }
 }
 
+// Byte permutes that sort the 64 bytes of 16 pixels by their place in the pixel (the 16 bytes 0, then
+// the 16 bytes 1, ...: one 128-bit lane each) and back.
+struct PlaceSort {
+  std::array<uint8_t, 64> byPlace{}, byPixel{};
+  constexpr PlaceSort() {
+    for (int place = 0; place < 4; ++place) {
+      for (int pixel = 0; pixel < 16; ++pixel) {
+        byPlace[static_cast<size_t>(16 * place + pixel)] = static_cast<uint8_t>(4 * pixel + place);
+        byPixel[static_cast<size_t>(4 * pixel + place)] = static_cast<uint8_t>(16 * place + pixel);
+      }
+    }
+  }
+};
+constexpr PlaceSort kPlaceSort;
+// The transposes below take the unused byte's lane as the last.
+static_assert(kUnusedByte == 3);
+
+// The zero-masking forms of the byte permute and the lane shuffle, with every byte kept: GCC 12 warns
+// about the plain forms' undefined filler.
+QUILT_WIDE_TARGET inline __m512i permuteBytes(__m512i indices, __m512i bytes) {
+  return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, indices, bytes);
+}
+template <int kLanes>
+QUILT_WIDE_TARGET inline __m512i shuffleLanes(__m512i a, __m512i b) {
+  return _mm512_maskz_shuffle_i64x2(static_cast<__mmask8>(0xFF), a, b, kLanes);
+}
+
+// One table's lookup of 64 bytes, all of one place in the pixel.
+QUILT_WIDE_TARGET inline __m512i lookUpPlace(const WideTables& t, int place, __m512i indices) {
+  const __mmask64 upper = _mm512_movepi8_mask(indices);  // index 128..255
+  return _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(t.lowA[place], indices, t.lowB[place]),
+                                _mm512_permutex2var_epi8(t.highA[place], indices, t.highB[place]));
+}
+
+// 64 pixels from p to o. lookUpWide spends six two-table permutes on every 16 pixels, each looking up
+// all 64 bytes of which only a third use its table; here the bytes are first gathered into one register
+// per place in the pixel, which then needs two permutes for 64 pixels: with the sorting and
+// transposing there and back, about half the work per pixel.
+template <bool kStream>
+QUILT_WIDE_TARGET inline void lookUpSixtyFour(const WideTables& t, const uint8_t* p, uint8_t* o) {
+  const __m512i byPlace = _mm512_loadu_si512(kPlaceSort.byPlace.data());
+  const __m512i byPixel = _mm512_loadu_si512(kPlaceSort.byPixel.data());
+  // Each group of 16 pixels sorted by place: lane k of a[j] holds byte k of pixels 16j..16j+15.
+  __m512i a[4];
+  for (int j = 0; j < 4; ++j) a[j] = permuteBytes(byPlace, _mm512_loadu_si512(p + 64 * j));
+  // The 4 x 4 transpose of the lanes: place k of all 64 pixels in one register. placesAOfB holds places
+  // A of groups B, two lanes each.
+  const __m512i places01Of01 = shuffleLanes<0x44>(a[0], a[1]), places01Of23 = shuffleLanes<0x44>(a[2], a[3]);
+  const __m512i places23Of01 = shuffleLanes<0xEE>(a[0], a[1]), places23Of23 = shuffleLanes<0xEE>(a[2], a[3]);
+  const __m512i place0 = lookUpPlace(t, 0, shuffleLanes<0x88>(places01Of01, places01Of23));
+  const __m512i place1 = lookUpPlace(t, 1, shuffleLanes<0xDD>(places01Of01, places01Of23));
+  const __m512i place2 = lookUpPlace(t, 2, shuffleLanes<0x88>(places23Of01, places23Of23));
+  const __m512i place3 = _mm512_set1_epi8(static_cast<char>(0xFF));  // the unused byte
+  // And back: groupsAOfB holds groups A of places B.
+  const __m512i groups01Of01 = shuffleLanes<0x44>(place0, place1),
+                groups01Of23 = shuffleLanes<0x44>(place2, place3);
+  const __m512i groups23Of01 = shuffleLanes<0xEE>(place0, place1),
+                groups23Of23 = shuffleLanes<0xEE>(place2, place3);
+  const __m512i groups[4] = {
+      shuffleLanes<0x88>(groups01Of01, groups01Of23), shuffleLanes<0xDD>(groups01Of01, groups01Of23),
+      shuffleLanes<0x88>(groups23Of01, groups23Of23), shuffleLanes<0xDD>(groups23Of01, groups23Of23)};
+  for (int j = 0; j < 4; ++j) storeWide<kStream>(o + 64 * j, permuteBytes(byPixel, groups[j]));
+}
+
 template <bool kStream>
 QUILT_WIDE_TARGET void channelPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
                                          const ByteTables& tables) {
   const WideTables t = loadWideTables(tables);
   const uint8_t* const end = p + 4 * count;
   size_t i = 0;
+  for (; i + 64 <= count; i += 64, p += 256, o += 256) {
+    for (int line = 0; line < 4; ++line) prefetchAhead(p + 64 * line, end);
+    lookUpSixtyFour<kStream>(t, p, o);
+  }
   for (; i + 16 <= count; i += 16, p += 64, o += 64) {
     prefetchAhead(p, end);
     storeWide<kStream>(o, lookUpWide(t, _mm512_loadu_si512(p)));
