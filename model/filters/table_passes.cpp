@@ -133,6 +133,14 @@ void mixOneByOne(const uint8_t* p, uint8_t* o, size_t count, int weight, const B
 
 #define QUILT_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vnni")))
 
+// Byte 0 of each of the 16 pixels in 64 bytes (shifted left by i: byte i of each).
+constexpr uint64_t kPixelByte0 = 0x1111111111111111ull;
+
+// The bytes with the fourth byte of each pixel set to 255, as every pass writes it.
+QUILT_WIDE_TARGET inline __m512i withUnusedBytesSet(__m512i bytes) {
+  return _mm512_mask_mov_epi8(bytes, kPixelByte0 << kUnusedByte, _mm512_set1_epi8(static_cast<char>(0xFF)));
+}
+
 // Three 256-byte tables in registers, one per pixel byte: each as its lower and upper 128 entries.
 struct WideTables {
   __m512i lowA[3], lowB[3], highA[3], highB[3];
@@ -153,22 +161,19 @@ QUILT_WIDE_TARGET WideTables loadWideTables(const ByteTables& tables) {
 // the fourth byte of each pixel becomes 255. Each permute writes only the bytes of its own table and
 // leaves the others holding their index for the next one, so that the three tables fill one register.
 QUILT_WIDE_TARGET inline __m512i lookUpWide(const WideTables& t, __m512i indices) {
-  constexpr __mmask64 kByte0 = 0x1111111111111111ull;
   const __mmask64 upper = _mm512_movepi8_mask(indices);  // index 128..255
   __m512i low = indices, high = indices;
   for (int i = 0; i < 3; ++i) {
-    low = _mm512_mask2_permutex2var_epi8(t.lowA[i], low, kByte0 << i, t.lowB[i]);
-    high = _mm512_mask2_permutex2var_epi8(t.highA[i], high, kByte0 << i, t.highB[i]);
+    low = _mm512_mask2_permutex2var_epi8(t.lowA[i], low, kPixelByte0 << i, t.lowB[i]);
+    high = _mm512_mask2_permutex2var_epi8(t.highA[i], high, kPixelByte0 << i, t.highB[i]);
   }
-  return _mm512_mask_mov_epi8(_mm512_mask_blend_epi8(upper, low, high), kByte0 << kUnusedByte,
-                              _mm512_set1_epi8(static_cast<char>(0xFF)));
+  return withUnusedBytesSet(_mm512_mask_blend_epi8(upper, low, high));
 }
 
 // The bytes of the tables that give every index itself (bit i: byte i of each pixel), when each of the
 // three gives either the index itself or 0: grey, and tints of full primary colours. Their lookups are
 // then left out (see copyOrZeroWide). None for other tables.
 std::optional<uint64_t> copiedBytes(const ByteTables& t) {
-  constexpr uint64_t kByte0 = 0x1111111111111111ull;
   uint64_t bytes = 0;
   for (int i = 0; i < 3; ++i) {
     bool identity = true, zero = true;
@@ -177,7 +182,7 @@ std::optional<uint64_t> copiedBytes(const ByteTables& t) {
       zero = zero && t.at[i][v] == 0;
     }
     if (!identity && !zero) return std::nullopt;
-    if (identity) bytes |= kByte0 << i;
+    if (identity) bytes |= kPixelByte0 << i;
   }
   return bytes;
 }
@@ -185,9 +190,7 @@ std::optional<uint64_t> copiedBytes(const ByteTables& t) {
 // What lookUpWide gives for tables that copiedBytes describes: the index in the copied bytes, 0 in the
 // others, 255 in the fourth byte of each pixel.
 QUILT_WIDE_TARGET inline __m512i copyOrZeroWide(uint64_t copied, __m512i indices) {
-  constexpr __mmask64 kUnused = 0x1111111111111111ull << kUnusedByte;
-  return _mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(copied, indices), kUnused,
-                              _mm512_set1_epi8(static_cast<char>(0xFF)));
+  return withUnusedBytesSet(_mm512_maskz_mov_epi8(copied, indices));
 }
 
 // The tables after a weighted sum: looked up, or with kCopied the bytes that copy the sum (copiedBytes).
@@ -522,7 +525,6 @@ QUILT_WIDE_TARGET void mixPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
   const __m512i weightHigh = _mm512_set1_epi16(static_cast<short>(weight << 8));
   // Pixel byte in the low byte of each pair, looked-up byte in the high one.
   const __m512i halvedWeights = _mm512_set1_epi16(static_cast<short>((weight / 2) << 8 | (128 - weight / 2)));
-  constexpr __mmask64 kUnused = 0x1111111111111111ull << kUnusedByte;
   const uint8_t* const end = p + 4 * count;
   size_t i = 0;
   for (; i + 16 <= count; i += 16, p += 64, o += 64) {
@@ -540,7 +542,7 @@ QUILT_WIDE_TARGET void mixPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
       high = mixWords(_mm512_unpackhi_epi8(v, zero), _mm512_unpackhi_epi8(s, zero), weightHigh);
     }
     const __m512i out = _mm512_packus_epi16(low, high);
-    storeWide<kStream>(o, _mm512_mask_mov_epi8(out, kUnused, _mm512_set1_epi8(static_cast<char>(0xFF))));
+    storeWide<kStream>(o, withUnusedBytesSet(out));
   }
   mixPixels<kFirst != First::None>(p, o, count - i, weight, tables, first);
 }
