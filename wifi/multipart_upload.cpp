@@ -62,13 +62,18 @@ void MultipartFileExtractor::searchHeader() {
       return;
     }
     const size_t headerStart = delimiter + delimiter_.size();
-    const size_t blank = find(pending_, "\r\n\r\n", headerStart);
+    // The search goes on where the last piece's stopped (three bytes back: the blank line may straddle
+    // the pieces), so that a header sent a few bytes at a time is read once, not once per piece.
+    const size_t resumeAt = blankSearchedTo_ > 3 ? blankSearchedTo_ - 3 : 0;
+    const size_t blank = find(pending_, "\r\n\r\n", std::max(headerStart, resumeAt));
     // A header longer than the bound is given up on, however the body was cut into pieces.
     if (blank == std::string_view::npos) {
       pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(delimiter));
+      blankSearchedTo_ = pending_.size();
       if (pending_.size() > kMaxHeaderSearch + 3) gaveUp_ = true;
       return;
     }
+    blankSearchedTo_ = 0;
     if (blank - delimiter > kMaxHeaderSearch) {
       gaveUp_ = true;
       return;

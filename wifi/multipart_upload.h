@@ -45,6 +45,9 @@ class MultipartFileExtractor {
   std::string delimiter_;  // "--" + boundary
   State state_ = State::SearchingHeader;
   std::vector<uint8_t> pending_;  // bytes not yet decided on
+  // While a part's header is incomplete, pending_ starts with its delimiter, and its bytes up to here
+  // have been searched for the blank line that ends the header.
+  size_t blankSearchedTo_ = 0;
   bool gaveUp_ = false;
 };
 

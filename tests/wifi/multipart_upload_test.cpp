@@ -88,6 +88,9 @@ TEST(MultipartUpload, BodiesThatStoreNothingOrStopEarly) {
        "a header that is not UTF-8 counts as the file part"},
       {std::string(20000, '-') + filePart("late") + closing(), "late", true, true,
        "a long preamble of dashes"},
+      {"--" + kBoundary + "\r\nX: " + std::string(12000, 'a') +
+           "\r\nContent-Type: application/octet-stream\r\n\r\nlong\r\n" + closing(),
+       "long", true, true, "a long header within the bound"},
   };
   for (const Case& c : cases) {
     for (size_t pieceSize : {size_t{1}, size_t{5}, size_t{4096}}) {
@@ -100,7 +103,8 @@ TEST(MultipartUpload, BodiesThatStoreNothingOrStopEarly) {
   // A header far longer than the search allows is given up on.
   const std::string huge = "--" + kBoundary + "\r\nX: " + std::string(40000, 'a') + "\r\n" +
                            "Content-Type: application/octet-stream\r\n\r\ndata\r\n" + closing();
-  EXPECT_EQ(extract(huge, 1000).stored, "");
+  for (size_t pieceSize : {size_t{1}, size_t{1000}})
+    EXPECT_EQ(extract(huge, pieceSize).stored, "") << pieceSize;
 }
 
 TEST(MultipartUpload, BoundaryFromTheContentType) {
