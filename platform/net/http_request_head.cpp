@@ -40,6 +40,16 @@ bool hasControl(std::string_view text) {
   return false;
 }
 
+// A request target is one run of visible characters: no white space of any kind (a tab included, which
+// header values may hold) and no control character.
+bool isVisible(std::string_view text) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 32 || u == 127) return false;
+  }
+  return true;
+}
+
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -58,8 +68,8 @@ std::optional<HttpRequestHead> parseRequestHead(std::string_view head) {
   const std::string_view method = requestLine.substr(0, firstSpace);
   const std::string_view target = requestLine.substr(firstSpace + 1, lastSpace - firstSpace - 1);
   const std::string_view version = requestLine.substr(lastSpace + 1);
-  if (!isToken(method) || target.empty() || target[0] != '/' || hasControl(target) ||
-      target.find(' ') != std::string_view::npos || (version != "HTTP/1.1" && version != "HTTP/1.0"))
+  if (!isToken(method) || target.empty() || target[0] != '/' || !isVisible(target) ||
+      (version != "HTTP/1.1" && version != "HTTP/1.0"))
     return std::nullopt;
 
   HttpRequestHead result;

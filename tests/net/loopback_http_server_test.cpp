@@ -32,8 +32,9 @@ TEST(RequestHead, ReadsWellFormedHeads) {
 TEST(RequestHead, RefusesMalformedHeads) {
   for (const char* head :
        {"", "GET", "GET /", "GET / HTTP/2.0", "GET x HTTP/1.1", "G ET / HTTP/1.1", "GET /a b HTTP/1.1",
-        "GET /\x01 HTTP/1.1", "GET / HTTP/1.1\r\nNoColon", "GET / HTTP/1.1\r\n Folded: x",
-        "GET / HTTP/1.1\r\nBad Name: x", "GET / HTTP/1.1\r\nX: a\x7f", "GET / HTTP/1.1\r\n: empty-name"}) {
+        "GET /\x01 HTTP/1.1", "GET /a\tb HTTP/1.1", "GET /\x7f HTTP/1.1", "GET / HTTP/1.1\r\nNoColon",
+        "GET / HTTP/1.1\r\n Folded: x", "GET / HTTP/1.1\r\nBad Name: x", "GET / HTTP/1.1\r\nX: a\x7f",
+        "GET / HTTP/1.1\r\n: empty-name"}) {
     EXPECT_FALSE(parseRequestHead(head)) << head;
   }
 }
