@@ -35,6 +35,9 @@ constexpr int kBlueByte = 0;
 constexpr int kGreenByte = 1;
 constexpr int kRedByte = 2;
 constexpr int kUnusedByte = 3;
+// In a mask of the 64 bytes of 16 pixels (bit i: byte i), byte 0 of every pixel; shifted left by k,
+// byte k of every pixel.
+constexpr uint64_t kPixelByte0 = 0x1111111111111111ull;
 
 constexpr ColorWord colorWord(int red, int green, int blue) {
   return kOpaqueBits | (static_cast<ColorWord>(red & 0xFF) << (8 * kRedByte)) |

@@ -231,7 +231,7 @@ class FoldedCounts {
   QUILT_WIDE_TARGET void emptyInto(std::array<uint64_t, 3>& sums) {
     for (int c = 0; c < 3; ++c) {
       // Sums of eight bytes each (the other channels' bytes masked out), added up.
-      const __m512i ofChannel = _mm512_maskz_mov_epi8(kChannelLanes << kChannelBytes[c], counts_);
+      const __m512i ofChannel = _mm512_maskz_mov_epi8(kPixelByte0 << kChannelBytes[c], counts_);
       alignas(64) uint64_t parts[8];
       _mm512_store_si512(parts, _mm512_sad_epu8(ofChannel, _mm512_setzero_si512()));
       for (uint64_t part : parts) sums[c] += part;
@@ -240,7 +240,6 @@ class FoldedCounts {
   }
 
  private:
-  static constexpr uint64_t kChannelLanes = 0x1111111111111111ull;
   __m512i counts_;
 };
 

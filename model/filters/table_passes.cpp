@@ -133,9 +133,6 @@ void mixOneByOne(const uint8_t* p, uint8_t* o, size_t count, int weight, const B
 
 #define QUILT_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vnni")))
 
-// Byte 0 of each of the 16 pixels in 64 bytes (shifted left by i: byte i of each).
-constexpr uint64_t kPixelByte0 = 0x1111111111111111ull;
-
 // The bytes with the fourth byte of each pixel set to 255, as every pass writes it.
 QUILT_WIDE_TARGET inline __m512i withUnusedBytesSet(__m512i bytes) {
   return _mm512_mask_mov_epi8(bytes, kPixelByte0 << kUnusedByte, _mm512_set1_epi8(static_cast<char>(0xFF)));
