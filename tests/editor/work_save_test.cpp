@@ -226,6 +226,14 @@ TEST_F(WorkSaveTest, CellsNamingPhotosTheTrayLacksAreRefused) {
 // The save file is replaced atomically: a process killed at any point of a save leaves the old file or the
 // new one, never a broken one.
 TEST_F(WorkSaveTest, AKilledSaveLeavesTheOldOrTheNewFile) {
+  const auto waitForTemporary = [this](std::chrono::seconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const auto& entry : fs::directory_iterator(folder_))
+        if (entry.path().filename().string().starts_with("save.dat.tmp-")) return;
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+  };
   // Two works told apart by their stage; large photos make each save take long enough to be cut.
   auto tray = trayWithPhotos(6, 900, 700);
   auto oldWork = snapshotOfWork(EditorStage::Shake, PhotoType::Multi, *tray, nullptr);
@@ -242,15 +250,36 @@ TEST_F(WorkSaveTest, AKilledSaveLeavesTheOldOrTheNewFile) {
   for (int trial = 0; trial < 50; ++trial) {
     SCOPED_TRACE(trial);
     ASSERT_TRUE(doSave(path(), *oldWork).has_value());
+    // The child says when its first save is done: a forked copy of a large process first copies every
+    // page it writes to, which makes that save far slower than the one timed above, so that kills timed
+    // from the fork would seldom land in a write of the file.
+    int firstSaved[2];
+    ASSERT_EQ(pipe(firstSaved), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       // The child saves the new work, then the old and the new again, until it is killed.
-      for (int i = 0;; ++i) (void)doSave(path(), i % 2 == 0 ? *newWork : *oldWork);
+      close(firstSaved[0]);
+      for (int i = 0;; ++i) {
+        (void)doSave(path(), i % 2 == 0 ? *newWork : *oldWork);
+        const char done = 1;
+        if (i == 0) (void)!write(firstSaved[1], &done, 1);
+      }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % window));
+    close(firstSaved[1]);
+    char done = 0;
+    const bool childSaved = read(firstSaved[0], &done, 1) == 1;
+    close(firstSaved[0]);
+    if (trial % 2 == 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % window));
+    } else {
+      // The file is written in a small part of a save, which random kills seldom hit: every other kill
+      // comes as soon as the child is seen writing it.
+      waitForTemporary(std::chrono::seconds(30));
+    }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    ASSERT_TRUE(childSaved);
 
     for (const auto& entry : fs::directory_iterator(folder_))
       cutShort += entry.path().filename().string().starts_with("save.dat.tmp-");
