@@ -154,7 +154,24 @@ IoResult<std::vector<std::string>> listDirectory(const std::string& path) {
   return names;
 }
 
-IoResult<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes) {
+namespace {
+
+// What reading a whole file needs of its buffer: room for exactly `bytes` bytes, keeping those read.
+bool resizeBuffer(std::vector<uint8_t>& buffer, size_t bytes) {
+  buffer.resize(bytes);
+  return true;
+}
+// A file's buffer lives only while the file is decoded.
+bool resizeBuffer(LargeBlock& buffer, size_t bytes) {
+  if (bytes <= buffer.size()) {
+    buffer.shrinkTo(bytes);
+    return true;
+  }
+  return buffer.growTo(bytes, LargeBlock::Lifetime::Passing);
+}
+
+template <typename Buffer>
+IoResult<Buffer> readWholeFile(const std::string& path, size_t maxBytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return tl::unexpected(failure("cannot open", path, errno));
   auto tooLarge = [&] {
@@ -173,12 +190,13 @@ IoResult<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes
     if (static_cast<uint64_t>(info.st_size) > maxBytes) return tooLarge();
     capacity = static_cast<size_t>(info.st_size) + 1;
   }
-  std::vector<uint8_t> bytes(std::min(capacity, maxBytes + 1));
+  Buffer bytes;
+  if (!resizeBuffer(bytes, std::min(capacity, maxBytes + 1))) return readFailure(ENOMEM);
   size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) {
       if (filled > maxBytes) return tooLarge();
-      bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+      if (!resizeBuffer(bytes, std::min(bytes.size() * 2, maxBytes + 1))) return readFailure(ENOMEM);
     }
     const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (n < 0 && errno == EINTR) continue;
@@ -188,8 +206,18 @@ IoResult<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes
   }
   if (filled > maxBytes) return tooLarge();
   ::close(fd);
-  bytes.resize(filled);
+  resizeBuffer(bytes, filled);
   return bytes;
+}
+
+}  // namespace
+
+IoResult<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes) {
+  return readWholeFile<std::vector<uint8_t>>(path, maxBytes);
+}
+
+IoResult<LargeBlock> readLargeFile(const std::string& path, size_t maxBytes) {
+  return readWholeFile<LargeBlock>(path, maxBytes);
 }
 
 IoStatus writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {

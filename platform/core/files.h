@@ -14,6 +14,8 @@
 
 #include <tl/expected.hpp>
 
+#include "platform/core/large_block.h"
+
 namespace core {
 
 using IoStatus = tl::expected<void, std::string>;
@@ -41,6 +43,9 @@ uint64_t folderSize(const std::string& path);
 inline constexpr size_t kDefaultMaxFileRead = size_t{512} << 20;
 [[nodiscard]] IoResult<std::vector<uint8_t>> readFile(const std::string& path,
                                                       size_t maxBytes = kDefaultMaxFileRead);
+// The same into a LargeBlock, whose fresh memory costs less to fill: for files of megabytes, like photos.
+[[nodiscard]] IoResult<LargeBlock> readLargeFile(const std::string& path,
+                                                 size_t maxBytes = kDefaultMaxFileRead);
 
 // Replaces the file at `path` with `bytes` so that readers see either the old file or the new one: the
 // bytes go to a temporary file in the same folder, are flushed to disk and renamed over the target. On

@@ -67,10 +67,8 @@ tl::expected<ImagePtr, std::string> fitDecoded(const ImagePtr& image, int maxPix
   const int width = image->pixelWidth(), height = image->pixelHeight();
   const codecs::PixelSize fitted = codecs::fittedSize(width, height, maxPixelWidth, maxPixelHeight);
   if (fitted.width == width && fitted.height == height) return Image::fromSurface(image->surface(), scale);
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fitted.width, fitted.height));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-    return tl::unexpected(std::string("out of memory reducing an image"));
-  cairo_surface_flush(surface.get());
+  SurfacePtr surface = createClearedSurface(CAIRO_FORMAT_ARGB32, fitted.width, fitted.height);
+  if (!surface) return tl::unexpected(std::string("out of memory reducing an image"));
   BoxReducer reducer(width, height, fitted.width, fitted.height, Orientation::Up,
                      cairo_image_surface_get_data(surface.get()),
                      cairo_image_surface_get_stride(surface.get()));
@@ -85,7 +83,7 @@ tl::expected<ImagePtr, std::string> fitDecoded(const ImagePtr& image, int maxPix
 
 template <typename Decode>
 tl::expected<ImagePtr, std::string> loadFile(const std::string& path, Decode decode) {
-  auto bytes = core::readFile(path);
+  auto bytes = core::readLargeFile(path);
   if (!bytes) return tl::unexpected(bytes.error());
   auto image = decode(bytes->data(), bytes->size());
   if (!image) return tl::unexpected(path + ": " + image.error());

@@ -79,13 +79,6 @@ int pickDenominator(int width, int height, Orientation orientation, const Decode
   return 1;
 }
 
-SurfacePtr createSurface(int width, int height) {
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  cairo_surface_flush(surface.get());
-  return surface;
-}
-
 using RowTaker = std::function<void(const uint8_t*)>;
 
 // Decodes every row through a strip of rows and hands each one to `take` in B, G, R, A, top first.
@@ -169,7 +162,7 @@ tl::expected<ImagePtr, std::string> decodeJPEG(const uint8_t* bytes, size_t size
   if (denominator == 8 || reader.isCMYK()) {
     int y = 0;
     error = decodeRows(reader, denominator, [&](int width, int height) -> RowTaker {
-      surface = createSurface(width, height);
+      surface = createClearedSurface(CAIRO_FORMAT_ARGB32, width, height);
       if (!surface) return nullptr;
       uint8_t* pixels = cairo_image_surface_get_data(surface.get());
       const int stride = cairo_image_surface_get_stride(surface.get());
@@ -180,7 +173,7 @@ tl::expected<ImagePtr, std::string> decodeJPEG(const uint8_t* bytes, size_t size
   } else if (!reader.start(denominator)) {
     error = reader.error();
   } else {
-    surface = createSurface(reader.outputWidth(), reader.outputHeight());
+    surface = createClearedSurface(CAIRO_FORMAT_ARGB32, reader.outputWidth(), reader.outputHeight());
     error = surface ? decodeIntoSurface(reader, surface.get()) : "out of memory decoding a JPEG image";
   }
   if (!error.empty()) return tl::unexpected(error);
@@ -203,7 +196,7 @@ tl::expected<ImagePtr, std::string> decodeJPEGFitted(const uint8_t* bytes, size_
   const DecodeSize keep = DecodeSize::covering(fitted.width, fitted.height);
   const int denominator = pickDenominator(reader.width(), reader.height(), orientation, keep);
   if (std::string error = checkJPEG(layout, fitted); !error.empty()) return tl::unexpected(error);
-  SurfacePtr surface = createSurface(fitted.width, fitted.height);
+  SurfacePtr surface = createClearedSurface(CAIRO_FORMAT_ARGB32, fitted.width, fitted.height);
   if (!surface) return tl::unexpected(std::string("out of memory decoding a JPEG image"));
   std::optional<BoxReducer> reducer;
   const std::string error = decodeRows(reader, denominator, [&](int width, int height) -> RowTaker {

@@ -320,12 +320,15 @@ std::optional<EighthScalePicture> decodeJpegEighthScale(const JpegScanInfo& scan
   picture.height = (scan.height + 7) / 8;
   const int mcusAcross = (picture.width + maxAcross - 1) / maxAcross;
   const int mcusDown = (picture.height + maxDown - 1) / maxDown;
-  // Each component is decoded into a plane covering whole MCUs, cut to the picture when converted.
+  // Each component is decoded into a plane covering whole MCUs, cut to the picture when converted. The
+  // planes and the picture live only while the file is decoded.
   const size_t stride = static_cast<size_t>(mcusAcross) * maxAcross;
-  std::vector<uint8_t> planes[JpegScanInfo::kMaxComponents];
+  const size_t planeBytes = stride * static_cast<size_t>(mcusDown) * maxDown;
+  core::LargeBlock planes =
+      core::LargeBlock::allocate(planeBytes * scan.componentCount, core::LargeBlock::Lifetime::Passing);
+  if (planes.empty()) return std::nullopt;
   for (int i = 0; i < scan.componentCount; ++i) {
-    planes[i].resize(stride * static_cast<size_t>(mcusDown) * maxDown);
-    states[i].plane = planes[i].data();
+    states[i].plane = planes.data() + planeBytes * i;
     states[i].stride = stride;
   }
 
@@ -351,11 +354,12 @@ std::optional<EighthScalePicture> decodeJpegEighthScale(const JpegScanInfo& scan
   }
   if (coded.finishSegment() != 0xD9) return std::nullopt;  // the end-of-image marker
 
-  picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height * 4);
+  picture.pixels = core::LargeBlock::allocate(static_cast<size_t>(picture.width) * picture.height * 4,
+                                              core::LargeBlock::Lifetime::Passing);
+  if (picture.pixels.empty()) return std::nullopt;
   for (int y = 0; y < picture.height; ++y) {
     const uint8_t* rows[JpegScanInfo::kMaxComponents] = {};
-    for (int i = 0; i < scan.componentCount; ++i)
-      rows[i] = planes[i].data() + static_cast<size_t>(y) * stride;
+    for (int i = 0; i < scan.componentCount; ++i) rows[i] = states[i].plane + static_cast<size_t>(y) * stride;
     convertRow(rows, scan.ycc, picture.width,
                picture.pixels.data() + static_cast<size_t>(y) * picture.width * 4);
   }

@@ -20,8 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
-
+#include "platform/core/large_block.h"
 #include "platform/graphics/image_codecs_jpeg_bits.h"
 #include "platform/graphics/image_codecs_jpeg_huffman.h"
 
@@ -47,8 +46,8 @@ struct JpegScanInfo {
 };
 
 struct EighthScalePicture {
-  int width = 0, height = 0;    // the stored size divided by 8, rounded up
-  std::vector<uint8_t> pixels;  // B, G, R, A rows of 4 * width bytes, top first; A is 255
+  int width = 0, height = 0;  // the stored size divided by 8, rounded up
+  core::LargeBlock pixels;    // B, G, R, A rows of 4 * width bytes, top first; A is 255
 };
 
 // The picture at 1/8 scale, or nothing when this decoder declines the file.

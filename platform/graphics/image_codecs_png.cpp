@@ -55,10 +55,8 @@ tl::expected<ImagePtr, std::string> decodePNG(const uint8_t* bytes, size_t size)
   // 16-bit files without gamma information hold the same sRGB values as 8-bit ones, not linear light.
   png.image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   const int width = static_cast<int>(png.image.width), height = static_cast<int>(png.image.height);
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-    return tl::unexpected(std::string("out of memory decoding a PNG image"));
-  cairo_surface_flush(surface.get());
+  SurfacePtr surface = createClearedSurface(CAIRO_FORMAT_ARGB32, width, height);
+  if (!surface) return tl::unexpected(std::string("out of memory decoding a PNG image"));
   uint8_t* pixels = cairo_image_surface_get_data(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());
   if (!png_image_finish_read(&png.image, nullptr, pixels, stride, nullptr)) {

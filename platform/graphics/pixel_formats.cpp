@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/large_block.h"
+
 namespace gfx {
 
 namespace {
@@ -118,6 +120,31 @@ UprightPlacement uprightPlacement(Orientation orientation, int w, int h) {
       return {0, w - 1, 0, 1, -1, 0};
   }
   return {0, 0, 1, 0, 0, 1};
+}
+
+SurfacePtr createClearedSurface(cairo_format_t format, int width, int height) {
+  const int stride = cairo_format_stride_for_width(format, width);
+  const size_t bytes =
+      stride > 0 && height > 0 ? static_cast<size_t>(stride) * static_cast<size_t>(height) : 0;
+  SurfacePtr surface;
+  if (bytes < core::kLargePageBytes) {
+    surface.reset(cairo_image_surface_create(format, width, height));
+  } else {
+    static const cairo_user_data_key_t kBlockKey{};
+    auto block = std::make_unique<core::LargeBlock>(core::LargeBlock::allocate(bytes));
+    if (block->empty()) return nullptr;
+    surface.reset(cairo_image_surface_create_for_data(block->data(), format, width, height, stride));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    // The surface frees the block when it goes.
+    if (cairo_surface_set_user_data(surface.get(), &kBlockKey, block.get(), [](void* owned) {
+          delete static_cast<core::LargeBlock*>(owned);
+        }) != CAIRO_STATUS_SUCCESS)
+      return nullptr;
+    block.release();
+  }
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  cairo_surface_flush(surface.get());
+  return surface;
 }
 
 SurfacePtr createUprightSurface(const Image& image, cairo_format_t format) {

@@ -26,6 +26,11 @@ struct UprightPlacement {
 };
 UprightPlacement uprightPlacement(Orientation orientation, int width, int height);
 
+// A new image surface of the format with every pixel cleared, ready to be written: a decoded picture's.
+// Pixels that take megabytes lie in a core::LargeBlock, whose fresh memory costs less to fill. Null when
+// memory runs out or cairo cannot make a surface of that size.
+SurfacePtr createClearedSurface(cairo_format_t format, int width, int height);
+
 // A new image surface (ARGB32 or A8) holding a copy of the image's pixels turned upright. Colour images
 // copied to A8 keep their alpha; A8 images copied to ARGB32 become black with that alpha. Null when
 // memory runs out or the format is neither of the two.

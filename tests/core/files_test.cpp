@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <span>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -153,6 +155,44 @@ TEST_F(FilesTest, ReadFileReturnsBytesAndRefusesOversizedOrMissingFiles) {
   EXPECT_FALSE(core::readFile(at("missing")).has_value());
   fs::create_directory(at("folder"));
   EXPECT_FALSE(core::readFile(at("folder")).has_value());
+}
+
+TEST_F(FilesTest, ReadLargeFileGivesTheSameBytesAsReadFile) {
+  // Small, just past the size from which the buffer takes whole large pages, and over a large page.
+  for (size_t size : {size_t{3}, core::LargeBlock::kPassingWholePagesFrom + 1, core::kLargePageBytes + 17}) {
+    SCOPED_TRACE(size);
+    std::string text(size, '\0');
+    for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>(i * 31 + 7);
+    put(at("big.bin"), text);
+    auto block = core::readLargeFile(at("big.bin"));
+    ASSERT_TRUE(block.has_value()) << block.error();
+    ASSERT_EQ(block->size(), size);
+    EXPECT_EQ(std::memcmp(block->data(), text.data(), size), 0);
+    EXPECT_FALSE(core::readLargeFile(at("big.bin"), size - 1).has_value());
+  }
+  EXPECT_FALSE(core::readLargeFile(at("missing")).has_value());
+}
+
+TEST_F(FilesTest, ReadLargeFileReadsWhatIsNotARegularFile) {
+  // A pipe has no size to go by: the buffer grows while the bytes come.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const std::string text(200000, 'p');
+  std::thread writer([&] {
+    size_t sent = 0;
+    while (sent < text.size()) {
+      const ssize_t n = ::write(fds[1], text.data() + sent, text.size() - sent);
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
+    }
+    ::close(fds[1]);
+  });
+  auto block = core::readLargeFile("/proc/self/fd/" + std::to_string(fds[0]));
+  writer.join();
+  ::close(fds[0]);
+  ASSERT_TRUE(block.has_value()) << block.error();
+  ASSERT_EQ(block->size(), text.size());
+  EXPECT_EQ(std::memcmp(block->data(), text.data(), text.size()), 0);
 }
 
 TEST_F(FilesTest, AtomicWriteCreatesAndReplacesWithoutLeftovers) {

@@ -1,6 +1,7 @@
 // Fuzz target for the decoder of 1/8-scale JPEG pictures, against the system library: on any bytes it
 // must finish without a crash or undefined behaviour, and a picture it gives must be exactly the one the
 // library decodes from the same bytes at 1/8 (a file the library refuses must be declined).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ours) return 0;
   const jpeg_test::LibraryPicture library = jpeg_test::libraryEighth(data, size);
   fuzzCheck(library.ok, "a picture the decoder takes is one the library decodes");
-  fuzzCheck(library.pixels == ours->pixels, "the decoder gives the library's pixels");
+  fuzzCheck(std::ranges::equal(library.pixels, ours->pixels.bytes()),
+            "the decoder gives the library's pixels");
   return 0;
 }

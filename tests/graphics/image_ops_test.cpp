@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <string>
 
 #include "platform/graphics/pixel_formats.h"
 #include "tests/graphics/codec_test_support.h"
@@ -264,6 +267,38 @@ TEST(PixelBuffers, ConvertBetweenLayouts) {
   // Buffers whose size does not match their dimensions are refused.
   EXPECT_EQ(gfx::imageFromPixels({gfx::PixelFormat::RGBX, 2, 2, std::vector<uint8_t>(15)}), nullptr);
   EXPECT_EQ(gfx::imageFromPixels({gfx::PixelFormat::Alpha8, 0, 0, {}}), nullptr);
+}
+
+TEST(ClearedSurfaces, AreClearedWritableAndAnImageOfTheirOwnAtEverySize) {
+  struct Case {
+    cairo_format_t format;
+    int width, height;
+  } cases[] = {
+      {CAIRO_FORMAT_ARGB32, 3, 2},
+      {CAIRO_FORMAT_A8, 5, 3},           // rows padded to whole words
+      {CAIRO_FORMAT_ARGB32, 1024, 600},  // megabytes: pixels in a block of their own
+      {CAIRO_FORMAT_A8, 2049, 1100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    gfx::SurfacePtr surface = gfx::createClearedSurface(c.format, c.width, c.height);
+    ASSERT_TRUE(surface);
+    ASSERT_EQ(cairo_image_surface_get_width(surface.get()), c.width);
+    ASSERT_EQ(cairo_image_surface_get_height(surface.get()), c.height);
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    EXPECT_EQ(stride, cairo_format_stride_for_width(c.format, c.width));
+    uint8_t* data = cairo_image_surface_get_data(surface.get());
+    const size_t bytes = static_cast<size_t>(stride) * c.height;
+    EXPECT_TRUE(std::all_of(data, data + bytes, [](uint8_t b) { return b == 0; }));
+    std::memset(data, 0xFF, bytes);
+    cairo_surface_mark_dirty(surface.get());
+    // The image keeps the pixels after the surface pointer goes.
+    gfx::ImagePtr image = gfx::Image::fromSurface(surface.get());
+    surface.reset();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(cairo_image_surface_get_data(image->surface())[bytes - 1], 0xFF);
+  }
+  EXPECT_FALSE(gfx::createClearedSurface(CAIRO_FORMAT_ARGB32, -1, 4));
 }
 
 TEST(PixelBuffers, ReadTheUprightPicture) {

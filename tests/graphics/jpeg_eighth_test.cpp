@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/graphics/image_codecs.h"
@@ -35,11 +37,12 @@ std::optional<EighthScalePicture> oursEighth(const Bytes& file) {
 
 // The first differing pixel, for the failure message.
 std::string firstDifference(const EighthScalePicture& ours, const LibraryPicture& library) {
-  for (size_t i = 0; i < ours.pixels.size() && i < library.pixels.size(); ++i)
-    if (ours.pixels[i] != library.pixels[i]) {
+  const std::span<const uint8_t> pixels = ours.pixels.bytes();
+  for (size_t i = 0; i < pixels.size() && i < library.pixels.size(); ++i)
+    if (pixels[i] != library.pixels[i]) {
       const size_t pixel = i / 4;
       return "pixel " + std::to_string(pixel % ours.width) + "," + std::to_string(pixel / ours.width) +
-             " byte " + std::to_string(i % 4) + ": ours " + std::to_string(ours.pixels[i]) + ", library " +
+             " byte " + std::to_string(i % 4) + ": ours " + std::to_string(pixels[i]) + ", library " +
              std::to_string(library.pixels[i]);
     }
   return "sizes differ";
@@ -52,7 +55,8 @@ void expectSameAsLibrary(const Bytes& file, const std::string& what) {
   ASSERT_TRUE(ours) << what << ": declined";
   ASSERT_EQ(ours->width, library.width) << what;
   ASSERT_EQ(ours->height, library.height) << what;
-  EXPECT_TRUE(ours->pixels == library.pixels) << what << ": " << firstDifference(*ours, library);
+  EXPECT_TRUE(std::ranges::equal(ours->pixels.bytes(), library.pixels))
+      << what << ": " << firstDifference(*ours, library);
 }
 
 Recipe recipe(int width, int height, int quality) {
@@ -209,7 +213,7 @@ TEST(JpegEighthScale, DamagedFilesItTakesAreTheLibrarysPictures) {
     ++taken;
     const LibraryPicture library = libraryEighth(file);
     ASSERT_TRUE(library.ok) << "attempt " << attempt << ": taken, but the library fails: " << library.error;
-    ASSERT_TRUE(ours->pixels == library.pixels)
+    ASSERT_TRUE(std::ranges::equal(ours->pixels.bytes(), library.pixels))
         << "attempt " << attempt << ": " << firstDifference(*ours, library);
   }
   // Both outcomes occur, so the comparison above was made.

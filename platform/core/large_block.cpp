@@ -1,0 +1,114 @@
+#include "platform/core/large_block.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace core {
+
+namespace {
+
+size_t systemPageBytes() {
+  static const size_t bytes = [] {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return page > 0 ? static_cast<size_t>(page) : size_t{4096};
+  }();
+  return bytes;
+}
+
+bool isMapped(size_t capacity) {
+  return capacity >= kLargePageBytes;
+}
+
+size_t mappedLength(size_t capacity) {
+  const size_t page = systemPageBytes();
+  return (capacity + page - 1) / page * page;
+}
+
+// Maps `bytes` (rounded up to whole small pages) at an address on a large-page boundary: one more large
+// page is mapped than needed and what lies before the boundary and after the block is given back.
+// Fresh anonymous memory reads as zero.
+void* mapAligned(size_t bytes) {
+  const size_t length = mappedLength(bytes);
+  if (length > SIZE_MAX - kLargePageBytes) return nullptr;
+  void* raw =
+      ::mmap(nullptr, length + kLargePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<uintptr_t>(raw);
+  const uintptr_t aligned = (start + kLargePageBytes - 1) & ~(uintptr_t{kLargePageBytes} - 1);
+  if (aligned > start) ::munmap(raw, aligned - start);
+  const uintptr_t end = start + length + kLargePageBytes;
+  if (end > aligned + length) ::munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
+  // Only a request: refused where large pages are switched off or the kernel lacks them, and then the
+  // block is simply backed by small pages.
+  ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
+}  // namespace
+
+LargeBlock LargeBlock::allocate(size_t bytes, Lifetime lifetime) noexcept {
+  LargeBlock block;
+  if (bytes == 0) bytes = 1;
+  size_t capacity = bytes;
+  if (lifetime == Lifetime::Passing && bytes >= kPassingWholePagesFrom && bytes <= SIZE_MAX - kLargePageBytes)
+    capacity = (bytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+  void* memory = isMapped(capacity) ? mapAligned(capacity) : std::calloc(capacity, 1);
+  if (!memory) return block;
+  block.data_ = static_cast<uint8_t*>(memory);
+  block.size_ = bytes;
+  block.capacity_ = capacity;
+  return block;
+}
+
+LargeBlock::LargeBlock(LargeBlock&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+LargeBlock& LargeBlock::operator=(LargeBlock&& other) noexcept {
+  if (this != &other) {
+    release(data_, capacity_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+  }
+  return *this;
+}
+
+LargeBlock::~LargeBlock() {
+  release(data_, capacity_);
+}
+
+void LargeBlock::shrinkTo(size_t bytes) {
+  if (bytes < size_) size_ = bytes;
+}
+
+bool LargeBlock::growTo(size_t bytes, Lifetime lifetime) noexcept {
+  if (bytes <= capacity_) {
+    // Bytes given up by shrinkTo are taken back cleared, as a new block's would be.
+    if (bytes > size_) std::memset(data_ + size_, 0, bytes - size_);
+    size_ = std::max(size_, bytes);
+    return true;
+  }
+  LargeBlock bigger = allocate(bytes, lifetime);
+  if (bigger.empty()) return false;
+  if (size_ > 0) std::memcpy(bigger.data_, data_, size_);
+  *this = std::move(bigger);
+  return true;
+}
+
+void LargeBlock::release(void* data, size_t capacity) noexcept {
+  if (!data) return;
+  if (isMapped(capacity)) {
+    ::munmap(data, mappedLength(capacity));
+  } else {
+    std::free(data);
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,83 @@
+#include "platform/core/large_block.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+using core::LargeBlock;
+
+bool allZero(const LargeBlock& block, size_t from = 0) {
+  const auto bytes = block.bytes();
+  return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(),
+                     [](uint8_t b) { return b == 0; });
+}
+
+TEST(LargeBlockTest, BlocksOfEverySizeComeClearedAndLargeOnesOnLargePageBoundaries) {
+  struct Case {
+    size_t bytes;
+    LargeBlock::Lifetime lifetime;
+    size_t capacity;  // what the block takes
+  } cases[] = {
+      {0, LargeBlock::Lifetime::Kept, 1},  // an empty request still gives a usable block
+      {100, LargeBlock::Lifetime::Passing, 100},
+      {core::kLargePageBytes - 1, LargeBlock::Lifetime::Kept, core::kLargePageBytes - 1},
+      {core::kLargePageBytes, LargeBlock::Lifetime::Kept, core::kLargePageBytes},
+      {3 * core::kLargePageBytes + 5, LargeBlock::Lifetime::Kept, 3 * core::kLargePageBytes + 5},
+      // Passing blocks from the threshold on take whole large pages.
+      {LargeBlock::kPassingWholePagesFrom, LargeBlock::Lifetime::Passing, core::kLargePageBytes},
+      {core::kLargePageBytes + 1, LargeBlock::Lifetime::Passing, 2 * core::kLargePageBytes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    LargeBlock block = LargeBlock::allocate(c.bytes, c.lifetime);
+    ASSERT_FALSE(block.empty());
+    EXPECT_EQ(block.size(), std::max<size_t>(c.bytes, 1));
+    EXPECT_EQ(block.capacity(), c.capacity);
+    EXPECT_TRUE(allZero(block));
+    if (c.capacity >= core::kLargePageBytes) {
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(block.data()) % core::kLargePageBytes, 0u);
+    }
+    // Every byte of the capacity is writable.
+    std::memset(block.data(), 0xAB, block.capacity());
+  }
+}
+
+TEST(LargeBlockTest, GrowingKeepsTheBytesAndClearsTheRest) {
+  for (size_t start : {size_t{16}, core::kLargePageBytes + 3}) {
+    SCOPED_TRACE(start);
+    LargeBlock block = LargeBlock::allocate(start);
+    std::memset(block.data(), 7, start);
+    ASSERT_TRUE(block.growTo(start + core::kLargePageBytes));
+    EXPECT_EQ(block.size(), start + core::kLargePageBytes);
+    EXPECT_TRUE(std::all_of(block.data(), block.data() + start, [](uint8_t b) { return b == 7; }));
+    EXPECT_TRUE(allZero(block, start));
+
+    // Bytes given up and taken back within the capacity come back cleared.
+    block.shrinkTo(4);
+    EXPECT_EQ(block.size(), 4u);
+    ASSERT_TRUE(block.growTo(8));
+    EXPECT_EQ(block.bytes()[3], 7);
+    EXPECT_TRUE(allZero(block, 4));
+  }
+}
+
+TEST(LargeBlockTest, OwnershipMoves) {
+  LargeBlock first = LargeBlock::allocate(core::kLargePageBytes * 2);
+  uint8_t* const data = first.data();
+  LargeBlock second = std::move(first);
+  EXPECT_TRUE(first.empty());
+  EXPECT_EQ(first.size(), 0u);
+  EXPECT_EQ(second.data(), data);
+  second = LargeBlock::allocate(10);  // the mapped block is given back here
+  EXPECT_EQ(second.size(), 10u);
+  LargeBlock third;
+  third = std::move(second);
+  EXPECT_TRUE(second.empty());
+  EXPECT_EQ(third.size(), 10u);
+}
+
+}  // namespace
