@@ -35,6 +35,7 @@
 #include "model/filters/filter_bitmap.h"
 #include "model/section.h"
 #include "platform/graphics/image_codecs.h"
+#include "platform/graphics/pixel_formats.h"
 
 namespace {
 
@@ -65,17 +66,16 @@ const quilt::FilterBitmap& photoLike() {
 const gfx::ImagePtr& photo() {
   static const gfx::ImagePtr image = [] {
     const quilt::FilterBitmap& b = photoLike();
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b.width, b.height);
-    cairo_surface_flush(s);
-    uint8_t* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
+    // In memory made as the decoder makes a photo's.
+    gfx::SurfacePtr s = gfx::createClearedSurface(CAIRO_FORMAT_ARGB32, b.width, b.height);
+    if (!s) return gfx::ImagePtr();
+    uint8_t* data = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
     for (int y = 0; y < b.height; ++y)
       std::memcpy(data + static_cast<ptrdiff_t>(y) * stride,
                   &b.pixels[static_cast<size_t>(y) * b.bytesPerRow], static_cast<size_t>(b.bytesPerRow));
-    cairo_surface_mark_dirty(s);
-    gfx::ImagePtr made = gfx::Image::fromSurface(s);
-    cairo_surface_destroy(s);
-    return made;
+    cairo_surface_mark_dirty(s.get());
+    return gfx::Image::fromSurface(s.get());
   }();
   return image;
 }
@@ -97,9 +97,12 @@ void setRate(benchmark::State& state) {
 
 // Like BM_Effect below, each iteration starts from a fresh (untimed) copy of the photo, so that the
 // pixels lie in the caches as they do for an effect.
+// The copied words lie in memory made as a bitmap's is.
+using Words = std::vector<uint64_t, quilt::PixelAllocator<uint64_t>>;
+
 void BM_CopyInPlace(benchmark::State& state) {
   const quilt::FilterBitmap& source = photoLike();
-  std::vector<uint64_t> words(source.pixels.size() / 8);
+  Words words(source.pixels.size() / 8);
   for (auto _ : state) {
     state.PauseTiming();
     std::memcpy(words.data(), source.pixels.data(), words.size() * 8);
@@ -235,7 +238,7 @@ BENCHMARK(BM_Conversions)->Unit(benchmark::kMillisecond);
 
 void BM_ReadOnly(benchmark::State& state) {
   const quilt::FilterBitmap& source = photoLike();
-  std::vector<uint64_t> words(source.pixels.size() / 8);
+  Words words(source.pixels.size() / 8);
   std::memcpy(words.data(), source.pixels.data(), words.size() * 8);
   for (auto _ : state) {
     uint64_t all = 0;

@@ -20,6 +20,7 @@
 
 #include <tl/expected.hpp>
 
+#include "platform/core/large_block.h"
 #include "platform/graphics/image.h"
 
 namespace quilt {
@@ -72,19 +73,19 @@ inline void storeWord(uint8_t* bytes, ColorWord w) {
 }
 
 // Pixel storage whose new bytes are left uninitialised, since a bitmap that is about to be written whole
-// need not be cleared first, and whose start is aligned for 64-byte stores.
+// need not be cleared first, and whose start is aligned for 64-byte stores. It is reusable memory
+// (platform/core/large_block.h): a filter's output is made afresh for every effect a cell tries.
 template <typename T>
 struct PixelAllocator {
   using value_type = T;
-  static constexpr std::align_val_t kAlignment{64};
+  static constexpr size_t kAlignment = 64;
 
   PixelAllocator() = default;
   template <typename U>
   PixelAllocator(const PixelAllocator<U>&) noexcept {}
 
-  T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
-  // The unsized form: clang declares sized deallocation only with -fsized-deallocation.
-  void deallocate(T* p, size_t) noexcept { ::operator delete(p, kAlignment); }
+  T* allocate(size_t n) { return static_cast<T*>(core::allocateReusable(n * sizeof(T), kAlignment)); }
+  void deallocate(T* p, size_t) noexcept { core::freeReusable(p, kAlignment); }
   template <typename U>
   void construct(U* p) noexcept {
     ::new (static_cast<void*>(p)) U;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include <sys/mman.h>
@@ -109,6 +110,22 @@ void LargeBlock::release(void* data, size_t capacity) noexcept {
   } else {
     std::free(data);
   }
+}
+
+void* allocateReusable(size_t bytes, size_t alignment) {
+  void* memory = ::operator new (bytes, std::align_val_t{alignment});
+  // The whole large pages inside the block. Aligning the block itself to them would make the heap hand
+  // it to the system and back on every use (blocks of 32 MiB and more are never kept), which costs more
+  // than the pages at its ends.
+  const auto start = reinterpret_cast<uintptr_t>(memory);
+  const uintptr_t first = (start + kLargePageBytes - 1) & ~(uintptr_t{kLargePageBytes} - 1);
+  const uintptr_t end = (start + bytes) & ~(uintptr_t{kLargePageBytes} - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+  return memory;
+}
+
+void freeReusable(void* memory, size_t alignment) noexcept {
+  ::operator delete (memory, std::align_val_t{alignment});
 }
 
 }  // namespace core

@@ -59,4 +59,11 @@ class LargeBlock {
   size_t capacity_ = 0;
 };
 
+// Heap memory for buffers made and let go again and again, such as a filter's output: the heap keeps
+// freed blocks for the next one, so that only the first ones are fresh memory, and the whole large pages
+// inside a block are asked for as above. Uninitialised; at least `alignment` aligned (a power of two).
+// Throws std::bad_alloc when there is no memory. Free with freeReusable and the same alignment.
+void* allocateReusable(size_t bytes, size_t alignment);
+void freeReusable(void* memory, size_t alignment) noexcept;
+
 }  // namespace core

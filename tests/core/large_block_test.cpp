@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -78,6 +79,21 @@ TEST(LargeBlockTest, OwnershipMoves) {
   third = std::move(second);
   EXPECT_TRUE(second.empty());
   EXPECT_EQ(third.size(), 10u);
+}
+
+TEST(ReusableMemory, IsAlignedAsAskedWritableAndFreedAtEverySize) {
+  for (size_t bytes : {size_t{1}, size_t{4096}, core::kLargePageBytes - 1, core::kLargePageBytes,
+                       3 * core::kLargePageBytes + 5}) {
+    for (size_t alignment : {size_t{16}, size_t{64}}) {
+      SCOPED_TRACE(std::to_string(bytes) + " bytes at " + std::to_string(alignment));
+      void* memory = core::allocateReusable(bytes, alignment);
+      ASSERT_NE(memory, nullptr);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(memory) % alignment, 0u);
+      std::memset(memory, 0x5A, bytes);
+      EXPECT_EQ(static_cast<uint8_t*>(memory)[bytes - 1], 0x5A);
+      core::freeReusable(memory, alignment);
+    }
+  }
 }
 
 }  // namespace
