@@ -6,7 +6,7 @@
 // much of the cost of reading a photo file or decoding a picture where faults are dear, as in virtual
 // machines, where each one goes through the host: on one such machine the first touch of 64 MiB took
 // 180 ms in small pages and 5-11 ms in large ones, and reading a 3.7 MB photo file into fresh memory
-// 15 ms against 1-3 ms. Where no large page is free, or the system has them switched off, the kernel
+// 15 ms against under 1 ms. Where no large page is free, or the system has them switched off, the kernel
 // backs the block with small pages like any other memory. Smaller blocks come from the heap.
 #pragma once
 
