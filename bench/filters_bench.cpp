@@ -95,11 +95,11 @@ void setRate(benchmark::State& state) {
                                               benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Like BM_Effect below, each iteration starts from a fresh (untimed) copy of the photo, so that the
-// pixels lie in the caches as they do for an effect.
-// The copied words lie in memory made as a bitmap's is.
+// Words in memory made as a bitmap's is.
 using Words = std::vector<uint64_t, quilt::PixelAllocator<uint64_t>>;
 
+// Like BM_Effect below, each iteration starts from a fresh (untimed) copy of the photo, so that the
+// pixels lie in the caches as they do for an effect.
 void BM_CopyInPlace(benchmark::State& state) {
   const quilt::FilterBitmap& source = photoLike();
   Words words(source.pixels.size() / 8);

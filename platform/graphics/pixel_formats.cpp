@@ -134,8 +134,8 @@ SurfacePtr createClearedSurface(cairo_format_t format, int width, int height) {
     auto block = std::make_unique<core::LargeBlock>(core::LargeBlock::allocate(bytes));
     if (block->empty()) return nullptr;
     surface.reset(cairo_image_surface_create_for_data(block->data(), format, width, height, stride));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    // The surface frees the block when it goes.
+    // The surface frees the block when it goes; a surface cairo could not make refuses the data and
+    // the block is freed here.
     if (cairo_surface_set_user_data(surface.get(), &kBlockKey, block.get(), [](void* owned) {
           delete static_cast<core::LargeBlock*>(owned);
         }) != CAIRO_STATUS_SUCCESS)
