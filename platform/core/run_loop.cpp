@@ -171,7 +171,9 @@ class RunLoop::Impl {
 
   void useClock(bool useVirtual) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (virtual_.load() == useVirtual) return;
+    // The virtual clock starts at 0 each time it is asked for, also when it is already in use (a test's
+    // second host), so that frames fall at the same times whatever ran before in the process.
+    if (!useVirtual && !virtual_.load()) return;
     const double before = now();
     if (useVirtual) virtualClock_.set(0);
     virtual_.store(useVirtual);

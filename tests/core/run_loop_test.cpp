@@ -213,6 +213,20 @@ TEST_F(VirtualRunLoop, PendingDeadlinesKeepTheirRemainingDelayAcrossClockChanges
   EXPECT_EQ(fired, 1);
 }
 
+// A second headless host in one process asks for the virtual clock again: it starts at 0 again, so that
+// frames fall at the same times whatever ran before.
+TEST_F(VirtualRunLoop, AskedForAgainTheVirtualClockRestartsAtZeroAndDeadlinesKeepTheirDelay) {
+  int fired = 0;
+  loop.performAfterDelay(1.0, [&] { ++fired; });
+  loop.advanceBy(0.25);
+  loop.useVirtualClock();
+  EXPECT_EQ(loop.now(), 0.0);
+  loop.advanceBy(0.5);
+  EXPECT_EQ(fired, 0);
+  loop.advanceBy(0.25);
+  EXPECT_EQ(fired, 1);
+}
+
 TEST_F(VirtualRunLoop, PostAndWaitFromAWorkerBlocksUntilTheMainThreadRanTheTask) {
   std::atomic<bool> workerDone{false};
   int value = 0;
