@@ -3,6 +3,7 @@
 #   PKG names pkg-config modules linked privately (imported targets PkgConfig::<module>).
 include_guard(GLOBAL)
 find_package(PkgConfig REQUIRED)
+include(QuiltTestSuites)
 
 function(quilt_pkg module)
   if(NOT TARGET PkgConfig::${module})
@@ -43,12 +44,13 @@ function(quilt_folder_library name)
   endif()
 endfunction()
 
-# ctest runs the test programs (listing their cases, then each case) through a launcher that sets the address
+# ctest runs the test programs (listing their suites, then each suite) through a launcher that sets the address
 # sanitizer option they need on this system (see tests/run_test_program.sh).
 set(QUILT_TEST_LAUNCHER "${CMAKE_SOURCE_DIR}/tests/run_test_program.sh")
 
 # quilt_test(name SOURCES ... LIBS ...)
-#   One GoogleTest executable; its cases are listed when ctest runs, not at build time.
+#   One GoogleTest executable; its suites are listed when ctest runs, not at build time, and each suite is one
+#   ctest test (see QuiltTestSuites.cmake).
 function(quilt_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -58,7 +60,5 @@ function(quilt_test name)
     QUILT_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     QUILT_BUNDLE_DIR="${QUILT_BUNDLE_DIR}")
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${QUILT_TEST_LAUNCHER}")
-  include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QUILT_BUNDLE_DIR=${QUILT_BUNDLE_DIR}")
+  quilt_add_test_suites(${name} ENVIRONMENT "QUILT_BUNDLE_DIR=${QUILT_BUNDLE_DIR}")
 endfunction()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Usage: run_test_program.sh PROGRAM [ARGUMENTS...]
-# Runs one test program for ctest (listing its cases, then each case), with the address sanitizer told not
+# Runs one test program for ctest (listing its suites, then each suite), with the address sanitizer told not
 # to follow the blocks of thread-local storage that libraries loaded at run time (Mesa's drivers, for one)
 # allocate. Up to GCC 13 the sanitizer runtime takes some of those blocks for the header that glibc before
 # 2.25 put in front of them and reads a length from the words before the block; the leak checker then
