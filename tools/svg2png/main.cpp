@@ -1,5 +1,5 @@
-// svg2png: rasterises one SVG into name.png (1x) and name@2x.png in an output directory.
-//   svg2png <art.svg> <output directory>
+// svg2png: rasterises SVGs into name.png (1x) and name@2x.png each, in an output directory.
+//   svg2png <output directory> <art.svg>...
 #include <cstdio>
 
 #include "platform/core/sanitizers.h"
@@ -14,14 +14,16 @@ extern "C" const char* __lsan_default_suppressions() {
 #endif
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: svg2png <art.svg> <output directory>\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: svg2png <output directory> <art.svg>...\n");
     return 2;
   }
-  auto written = art::writeBundlePngs(argv[1], argv[2]);
-  if (!written) {
-    std::fprintf(stderr, "svg2png: %s\n", written.error().c_str());
-    return 1;
+  for (int i = 2; i < argc; ++i) {
+    auto written = art::writeBundlePngs(argv[i], argv[1]);
+    if (!written) {
+      std::fprintf(stderr, "svg2png: %s: %s\n", argv[i], written.error().c_str());
+      return 1;
+    }
   }
   return 0;
 }
