@@ -5,7 +5,7 @@
 #
 #   A process per suite rather than per case: a sanitizer build of a test program takes about 0.3 s to start
 #   and end (mapping its globals' shadow, relocating, the leak check), which over two thousand cases came to
-#   more than a quarter of the whole test run. The cases of a suite share a fixture class and have always
+#   about a quarter of the whole test run. The cases of a suite share a fixture class and have always
 #   been run together when a program is run by hand. A failing case is named in the suite's output.
 include_guard(GLOBAL)
 
