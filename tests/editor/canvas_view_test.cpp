@@ -9,6 +9,7 @@
 #include "foundation/device_checks.h"
 #include "foundation/enum_values.h"
 #include "platform/ui/controls/alert_view.h"
+#include "tests/core/scratch_folder.h"
 #include "tests/editor/canvas_test_support.h"
 
 namespace quilt::testing {
@@ -265,6 +266,8 @@ TEST_F(CanvasViewTest, ItemStepsStayInTheirRanges) {
   EXPECT_EQ(balloon->align(), 2);
   EXPECT_EQ(balloon->fontName(), font);
   EXPECT_EQ(stringDefault(kLastUsedFontNameKey), font);
+  // The text panel opens in the last font used: later suites in this process see a fresh install's.
+  quilt_test::removeDefaults({kLastUsedFontNameKey});
 }
 
 TEST_F(CanvasViewTest, TheRemoveAnswerRemovesTheSelectedItem) {
