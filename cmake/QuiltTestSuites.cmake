@@ -4,8 +4,8 @@
 #   SUITES (a --gtest_filter pattern over suite names, default every suite) keeps the suites it matches.
 #
 #   A process per suite rather than per case: a sanitizer build of a test program takes about 0.3 s to start
-#   and end (mapping its globals' shadow, relocating, the leak check), which over two thousand cases came to
-#   about a quarter of the whole test run. The cases of a suite share a fixture class and have always
+#   and end (mapping its globals' shadow, relocating, the leak check), which over some 1,700 cases came to 9-10
+#   minutes of processor time a run. The cases of a suite share a fixture class and have always
 #   been run together when a program is run by hand. A failing case is named in the suite's output.
 include_guard(GLOBAL)
 
