@@ -59,8 +59,9 @@ function(quilt_test name)
     QUILT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QUILT_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     QUILT_BUNDLE_DIR="${QUILT_BUNDLE_DIR}")
-  # A debug build compiles the test programs' own sources for a quick build (GCC: 30-45 % less time than -O1
-  # with the sanitizers); they drive the code under test, whose libraries keep the build's optimisation.
+  # A debug build compiles the test programs' own sources for a quick build (GCC: 17-43 % less time than -O1
+  # with the sanitizers, measured on three test files); they drive the code under test, whose libraries keep
+  # the build's optimisation.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-Og>)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${QUILT_TEST_LAUNCHER}")
   quilt_add_test_suites(${name} ENVIRONMENT "QUILT_BUNDLE_DIR=${QUILT_BUNDLE_DIR}")
