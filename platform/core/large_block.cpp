@@ -25,6 +25,14 @@ bool isMapped(size_t capacity) {
   return capacity >= kLargePageBytes;
 }
 
+// Addresses and sizes to whole large pages (kLargePageBytes is a power of two).
+uintptr_t roundDownToLargePage(uintptr_t value) {
+  return value & ~(uintptr_t{kLargePageBytes} - 1);
+}
+uintptr_t roundUpToLargePage(uintptr_t value) {
+  return roundDownToLargePage(value + kLargePageBytes - 1);
+}
+
 size_t mappedLength(size_t capacity) {
   const size_t page = systemPageBytes();
   return (capacity + page - 1) / page * page;
@@ -40,7 +48,7 @@ void* mapAligned(size_t bytes) {
       ::mmap(nullptr, length + kLargePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<uintptr_t>(raw);
-  const uintptr_t aligned = (start + kLargePageBytes - 1) & ~(uintptr_t{kLargePageBytes} - 1);
+  const uintptr_t aligned = roundUpToLargePage(start);
   if (aligned > start) ::munmap(raw, aligned - start);
   const uintptr_t end = start + length + kLargePageBytes;
   if (end > aligned + length) ::munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
@@ -57,7 +65,7 @@ LargeBlock LargeBlock::allocate(size_t bytes, Lifetime lifetime) noexcept {
   if (bytes == 0) bytes = 1;
   size_t capacity = bytes;
   if (lifetime == Lifetime::Passing && bytes >= kPassingWholePagesFrom && bytes <= SIZE_MAX - kLargePageBytes)
-    capacity = (bytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+    capacity = roundUpToLargePage(bytes);
   void* memory = isMapped(capacity) ? mapAligned(capacity) : std::calloc(capacity, 1);
   if (!memory) return block;
   block.data_ = static_cast<uint8_t*>(memory);
@@ -118,8 +126,8 @@ void* allocateReusable(size_t bytes, size_t alignment) {
   // it to the system and back on every use (blocks of 32 MiB and more are never kept), which costs more
   // than the pages at its ends.
   const auto start = reinterpret_cast<uintptr_t>(memory);
-  const uintptr_t first = (start + kLargePageBytes - 1) & ~(uintptr_t{kLargePageBytes} - 1);
-  const uintptr_t end = (start + bytes) & ~(uintptr_t{kLargePageBytes} - 1);
+  const uintptr_t first = roundUpToLargePage(start);
+  const uintptr_t end = roundDownToLargePage(start + bytes);
   if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
   return memory;
 }
