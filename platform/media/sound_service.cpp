@@ -53,7 +53,6 @@ bool SoundService::openDevice() {
     core::log("Sound output unavailable, sounds stay silent: %s", SDL_GetError());
     return false;
   }
-  closeRequested_ = false;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -71,8 +70,10 @@ void SoundService::play(SoundEffectId id) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!available_ || id == 0 || id > sounds_.size()) return;
   if (device_ == 0 && !openDevice()) return;
-  // Started under the lock, so that a close deciding on silence cannot come between.
+  // Started and counted under the lock, so that a close deciding on silence cannot come between. Counted
+  // after the start: an audio thread that sees the new count also sees the sound.
   mixer_.start(sounds_[id - 1]);
+  ++playsStarted_;
 }
 
 bool SoundService::hasOutput() const {
@@ -85,24 +86,20 @@ bool SoundService::isOutputOpen() const {
   return device_ != 0;
 }
 
-void SoundService::reportSilence() {
-  if (closeRequested_.exchange(true)) return;
+void SoundService::reportSilence(uint64_t plays) {
   std::weak_ptr<bool> alive = alive_;
-  core::RunLoop::main().post([this, alive] {
+  core::RunLoop::main().post([this, alive, plays] {
     if (!alive.lock()) return;
-    core::RunLoop::main().scheduleTimer(kCloseAfterSilence, false, [this, alive] {
-      if (alive.lock()) closeIfSilent();
+    core::RunLoop::main().scheduleTimer(kCloseAfterSilence, false, [this, alive, plays] {
+      if (alive.lock()) closeIfSilent(plays);
     });
   });
 }
 
-void SoundService::closeIfSilent() {
+void SoundService::closeIfSilent(uint64_t plays) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (device_ == 0) return;
-  if (mixer_.playingCount() > 0) {
-    closeRequested_ = false;  // playing again: the next silence asks anew
-    return;
-  }
+  // A later play has its own silence, reported when it falls.
+  if (device_ == 0 || playsStarted_ != plays || mixer_.playingCount() > 0) return;
   // The audio thread never takes mutex_, so closing (which waits for that thread) cannot deadlock.
   SDL_CloseAudioDevice(device_);
   device_ = 0;
@@ -111,8 +108,13 @@ void SoundService::closeIfSilent() {
 void SoundService::fillBuffer(void* service, uint8_t* stream, int length) {
   auto* self = static_cast<SoundService*>(service);
   const size_t frames = static_cast<size_t>(length) / (sizeof(float) * kMixChannels);
+  // Read before mixing: silence after this count means every sound it counts has ended.
+  const uint64_t plays = self->playsStarted_;
   self->mixer_.mix(reinterpret_cast<float*>(stream), frames);
-  if (self->mixer_.playingCount() == 0) self->reportSilence();
+  if (self->mixer_.playingCount() == 0 && self->silenceReportedFor_ != plays) {
+    self->silenceReportedFor_ = plays;
+    self->reportSilence(plays);
+  }
 }
 
 }  // namespace media

@@ -6,7 +6,8 @@
 //
 // An open output keeps its audio thread waking for every buffer, silent or not, so the device is closed
 // once nothing has played for kCloseAfterSilence seconds (the main run loop does it) and opened again by the
-// next play().
+// next play(). The wait counts from the end of the last sound: plays are numbered, the audio thread reports
+// each number's silence once, and a close is dropped if another play came after the silence it waited on.
 #pragma once
 
 #include <atomic>
@@ -51,9 +52,10 @@ class SoundService {
  private:
   void openOutput();
   bool openDevice();  // with mutex_ held
-  // Audio thread: the mixer has fallen silent; asks the main loop to close the device later.
-  void reportSilence();
-  void closeIfSilent();
+  // Audio thread: the mixer has fallen silent after play number `plays`; asks the main loop to close the
+  // device later.
+  void reportSilence(uint64_t plays);
+  void closeIfSilent(uint64_t plays);
   static void fillBuffer(void* service, uint8_t* stream, int length);
 
   mutable std::mutex mutex_;
@@ -61,7 +63,10 @@ class SoundService {
   bool triedOutput_ = false;
   bool available_ = false;  // an output could be opened
   uint32_t device_ = 0;     // SDL audio device, 0 while none is open
-  std::atomic<bool> closeRequested_{false};
+  std::atomic<uint64_t> playsStarted_{0};
+  // Audio thread only: the play count whose silence was last reported (none at first, so the silence of a
+  // freshly opened output is reported too).
+  uint64_t silenceReportedFor_ = UINT64_MAX;
   // Posted work holds this weakly: a service may end before the main loop runs it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   SoundMixer mixer_;

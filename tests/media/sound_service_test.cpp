@@ -53,20 +53,28 @@ TEST_F(SoundServiceTest, IdsAreCountedAndUnknownOnesPlayNothing) {
 }
 
 // An open output wakes its audio thread for every buffer, so it closes once silent for a while and opens
-// again for the next sound.
+// again for the next sound. The silence counts from the end of the last sound, not from an earlier silence
+// (here the freshly opened output's, most of the delay of which passes before the sound).
 TEST_F(SoundServiceTest, TheOutputClosesWhenSilentAndOpensForTheNextSound) {
+  using Seconds = std::chrono::duration<double>;
+  constexpr double kDelay = media::SoundService::kCloseAfterSilence;
   core::RunLoop& loop = core::RunLoop::main();
   media::SoundService service;
   const auto id = service.loadSound(bundled("page"));
   ASSERT_TRUE(id.has_value()) << id.error();
   ASSERT_TRUE(service.isOutputOpen());
 
+  // Real waits throughout: the audio thread drains the sound, reports the silence, and the close follows.
+  loop.runUntil([] { return false; }, kDelay * 0.75);
+  ASSERT_TRUE(service.isOutputOpen());
   service.play(*id);
-  // Real waits: the audio thread drains the sound, reports the silence, and the close follows later.
   EXPECT_TRUE(loop.runUntil([&] { return service.playingCount() == 0; }, 10));
+  const auto silenceBegan = std::chrono::steady_clock::now();
   EXPECT_TRUE(service.isOutputOpen()) << "closed before the silence lasted";
-  EXPECT_TRUE(
-      loop.runUntil([&] { return !service.isOutputOpen(); }, media::SoundService::kCloseAfterSilence + 5));
+  EXPECT_TRUE(loop.runUntil([&] { return !service.isOutputOpen(); }, kDelay + 5));
+  // The wait for the sound's end was woken a moment after the silence began.
+  EXPECT_GT(Seconds(std::chrono::steady_clock::now() - silenceBegan).count(), kDelay - 0.25)
+      << "closed before the silence lasted";
   EXPECT_TRUE(service.hasOutput()) << "a closed output can still be heard";
 
   service.play(*id);
