@@ -18,6 +18,10 @@
 //   BM_CopyToNewBitmap the bitmap copied into a new one: the least that writing a filtered photo, which
 //                      never overwrites the photo it reads, can cost
 //
+// The effects' passes over a picture this large run in parts on every processor the process may use
+// (taskset limits them), as they do in the application; the copy, the read and the copy into a new bitmap
+// run on one thread, as plain passes. Times are wall-clock.
+//
 // Every variant that differs is measured: each effect, each sub-effect of Poster, Segmentation, Tint, BW
 // and Sepia, and enhance levels in front of the kinds of chain. bench/filters_ratios.sh turns one run into
 // the ratios to the copy; bench/compare_filters.sh sets five of them beside ImageMagick.
@@ -177,7 +181,7 @@ void runPhotoEffect(benchmark::State& state, const gfx::ImagePtr& source) {
 void BM_PhotoEffect(benchmark::State& state) {
   runPhotoEffect(state, photo());
 }
-BENCHMARK(BM_PhotoEffect)->Apply(variantArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhotoEffect)->Apply(variantArguments)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The effects that read the picture's levels first. Their variants differ only in what follows the
 // count of the levels, which BM_PhotoEffect measures: one of each kind of count (channels apart, with
@@ -201,7 +205,10 @@ void BM_PhotoEffectOnTexture(benchmark::State& state) {
   }
   runPhotoEffect(state, source);
 }
-BENCHMARK(BM_PhotoEffectOnTexture)->Apply(levelReadingArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhotoEffectOnTexture)
+    ->Apply(levelReadingArguments)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Each iteration filters a fresh copy of the bitmap; the copy itself is not timed. A fixed iteration
 // count keeps the untimed copies from piling up.
@@ -220,7 +227,7 @@ void BM_Effect(benchmark::State& state) {
   }
   setRate(state);
 }
-BENCHMARK(BM_Effect)->Apply(variantArguments)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Effect)->Apply(variantArguments)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_Conversions(benchmark::State& state) {
   for (auto _ : state) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "model/filters/prefetch.h"
 #include "model/filters/table_passes.h"
+#include "platform/core/parallel_parts.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -454,6 +456,23 @@ QUILT_WIDE_TARGET void countTailsWide(const uint8_t* p, size_t count, const Tail
 
 #endif
 
+// The tail count of `count` pixels from p on one thread, by the quickest way the processor has.
+void countTailsOf(const uint8_t* p, size_t count, const TailBounds& bounds, TailHistograms& tails) {
+#if defined(__x86_64__)
+  static const bool wide = widePassesAvailable() && __builtin_cpu_supports("avx512vbmi2");
+  if (wide) {
+    const TailBounds held = heldBounds(bounds);
+    if (TailCodes::fit(held)) return countTailsByCode(p, count, held, tails);
+    return countTailsWide(p, count, held, tails);
+  }
+#endif
+  countTailPixels(p, count, heldBounds(bounds), tails);
+}
+
+// A picture as large as a photo is counted in parts at once (see parallel_parts.h); smaller parts would
+// cost more to hand out and add up than they save.
+constexpr size_t kMinPixelsPerPart = size_t{1} << 18;
+
 }  // namespace
 
 std::array<Histogram, 3> channelHistograms(const PixelView& pixels) {
@@ -541,15 +560,25 @@ Limits combinedLimits(const PixelView& pixels, double thresholdPercent) {
 }
 
 void countTails(const PixelView& pixels, const TailBounds& bounds, TailHistograms& tails) {
-#if defined(__x86_64__)
-  static const bool wide = widePassesAvailable() && __builtin_cpu_supports("avx512vbmi2");
-  if (wide) {
-    const TailBounds held = heldBounds(bounds);
-    if (TailCodes::fit(held)) return countTailsByCode(pixels.pixels, pixels.pixelCount(), held, tails);
-    return countTailsWide(pixels.pixels, pixels.pixelCount(), held, tails);
+  const size_t count = pixels.pixelCount();
+  const size_t parts = core::partsFor(count, kMinPixelsPerPart);
+  if (parts == 1) return countTailsOf(pixels.pixels, count, bounds, tails);
+  // Each part counts into tails of its own, added up after.
+  std::vector<TailHistograms> partTails(parts);
+  core::runInParts(parts, [&](size_t part) {
+    const core::PartRange range = core::partRange(count, parts, part, 16);
+    countTailsOf(pixels.pixels + 4 * range.begin, range.end - range.begin, bounds, partTails[part]);
+  });
+  for (const TailHistograms& counted : partTails) {
+    for (size_t c = 0; c < 3; ++c) {
+      for (size_t v = 0; v < 256; ++v) {
+        tails.low[c][v] += counted.low[c][v];
+        tails.high[c][v] += counted.high[c][v];
+      }
+      tails.belowLowFold[c] += counted.belowLowFold[c];
+      tails.aboveHighFold[c] += counted.aboveHighFold[c];
+    }
   }
-#endif
-  countTailsOneByOne(pixels, bounds, tails);
 }
 
 void countTailsOneByOne(const PixelView& pixels, const TailBounds& bounds, TailHistograms& tails) {

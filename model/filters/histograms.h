@@ -52,6 +52,7 @@ struct TailHistograms {
   std::array<Histogram, 3> low{}, high{};
   std::array<uint64_t, 3> belowLowFold{}, aboveHighFold{};
 };
+// A picture as large as a photo is counted in parts at once, each part into tails of its own.
 void countTails(const PixelView& pixels, const TailBounds& bounds, TailHistograms& tails);
 // The same one pixel at a time on any processor: the reference the fast pass must match.
 void countTailsOneByOne(const PixelView& pixels, const TailBounds& bounds, TailHistograms& tails);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "model/filters/prefetch.h"
+#include "platform/core/parallel_parts.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -45,16 +46,26 @@ ByteWeights byteWeights(ChannelWeights w) {
 }
 
 // Each pass reads `count` pixels from `in` and writes them to `out`, which is either `in` itself or
-// does not overlap it.
-using ChannelPass = void (*)(const uint8_t* in, uint8_t* out, size_t count, const ByteTables& tables);
+// does not overlap it. With `stream` the stores go past the caches where the pass can (see streams()).
+using ChannelPass = void (*)(const uint8_t* in, uint8_t* out, size_t count, const ByteTables& tables,
+                             bool stream);
 using SumPass = void (*)(const uint8_t* in, uint8_t* out, size_t count, const ByteWeights& weights,
-                         const ByteTables& tables, const ByteTables* first);
+                         const ByteTables& tables, const ByteTables* first, bool stream);
 using MixPass = void (*)(const uint8_t* in, uint8_t* out, size_t count, int weight, const ByteTables& tables,
-                         const ByteTables* first);
+                         const ByteTables* first, bool stream);
 using BandPass = void (*)(const uint8_t* in, uint8_t* out, size_t count, const ByteWeights& weights,
-                          const ColourBands& bands, const ByteTables* first);
+                          const ColourBands& bands, const ByteTables* first, bool stream);
 
-void channelsOneByOne(const uint8_t* p, uint8_t* o, size_t count, const ByteTables& t) {
+// A pass writing a new picture as large as a photo streams its stores past the caches: the picture would
+// not stay there anyway, and a plain store first reads each line it is about to overwrite. Decided for
+// the whole picture, of which a pass may write one part.
+constexpr size_t kMinStreamedBytes = size_t{8} << 20;
+
+bool streams(const uint8_t* in, const uint8_t* out, size_t count) {
+  return in != out && 4 * count >= kMinStreamedBytes && reinterpret_cast<uintptr_t>(out) % 64 == 0;
+}
+
+void channelsOneByOne(const uint8_t* p, uint8_t* o, size_t count, const ByteTables& t, bool = false) {
   for (const uint8_t* const end = p + 4 * count; p != end; p += 4, o += 4) {
     const uint8_t b0 = p[0], b1 = p[1], b2 = p[2];
     o[0] = t.at[0][b0];
@@ -85,7 +96,7 @@ void sumPixels(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w,
 }
 
 void sumOneByOne(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, const ByteTables& t,
-                 const ByteTables* first) {
+                 const ByteTables* first, bool = false) {
   if (first) return sumPixels<true>(p, o, count, w, t, first);
   sumPixels<false>(p, o, count, w, t, nullptr);
 }
@@ -101,7 +112,7 @@ void bandPixels(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w
 }
 
 void bandsOneByOne(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, const ColourBands& bands,
-                   const ByteTables* first) {
+                   const ByteTables* first, bool = false) {
   if (first) return bandPixels<true>(p, o, count, w, bands, first);
   bandPixels<false>(p, o, count, w, bands, nullptr);
 }
@@ -124,7 +135,7 @@ void mixPixels(const uint8_t* p, uint8_t* o, size_t count, int weight, const Byt
 }
 
 void mixOneByOne(const uint8_t* p, uint8_t* o, size_t count, int weight, const ByteTables& t,
-                 const ByteTables* first) {
+                 const ByteTables* first, bool = false) {
   if (first) return mixPixels<true>(p, o, count, weight, t, first);
   mixPixels<false>(p, o, count, weight, t, nullptr);
 }
@@ -204,9 +215,7 @@ QUILT_WIDE_TARGET inline WideTables sumTables(const ByteTables& tables) {
   return loadWideTables(tables);
 }
 
-// Stores 64 bytes of a pass's result. A pass writing a new picture as large as a photo streams its
-// stores past the caches: the picture would not stay there anyway, and a plain store first reads each
-// line it is about to overwrite.
+// Stores 64 bytes of a pass's result, streamed past the caches or not (see streams()).
 template <bool kStream>
 QUILT_WIDE_TARGET inline void storeWide(uint8_t* o, __m512i v) {
   if constexpr (kStream) {
@@ -214,12 +223,6 @@ QUILT_WIDE_TARGET inline void storeWide(uint8_t* o, __m512i v) {
   } else {
     _mm512_storeu_si512(o, v);
   }
-}
-
-constexpr size_t kMinStreamedBytes = size_t{8} << 20;
-
-bool streams(const uint8_t* in, const uint8_t* out, size_t count) {
-  return in != out && 4 * count >= kMinStreamedBytes && reinterpret_cast<uintptr_t>(out) % 64 == 0;
 }
 
 // The first tables of a wide pass: none, one table for all three channels (a tone curve, a contrast,
@@ -336,8 +339,8 @@ QUILT_WIDE_TARGET void channelPixelsWide(const uint8_t* p, uint8_t* o, size_t co
   channelsOneByOne(p, o, count - i, tables);
 }
 
-void channelsWide(const uint8_t* p, uint8_t* o, size_t count, const ByteTables& t) {
-  dispatchWide(First::None, streams(p, o, count),
+void channelsWide(const uint8_t* p, uint8_t* o, size_t count, const ByteTables& t, bool stream) {
+  dispatchWide(First::None, stream,
                [&]<First, bool kStream>() { channelPixelsWide<kStream>(p, o, count, t); });
 }
 
@@ -431,10 +434,10 @@ QUILT_WIDE_TARGET void sumPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
 }
 
 void sumWide(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, const ByteTables& t,
-             const ByteTables* first) {
+             const ByteTables* first, bool stream) {
   if (!fitsWide(w)) return sumOneByOne(p, o, count, w, t, first);
   const std::optional<uint64_t> copied = copiedBytes(t);
-  dispatchWide(firstKind(first), streams(p, o, count), [&]<First kFirst, bool kStream>() {
+  dispatchWide(firstKind(first), stream, [&]<First kFirst, bool kStream>() {
     if (copied) return sumPixelsWide<kFirst, kStream, true>(p, o, count, w, t, *copied, first);
     sumPixelsWide<kFirst, kStream, false>(p, o, count, w, t, 0, first);
   });
@@ -483,10 +486,10 @@ QUILT_WIDE_TARGET void bandPixelsWide(const uint8_t* p, uint8_t* o, size_t count
 }
 
 void bandsWide(const uint8_t* p, uint8_t* o, size_t count, const ByteWeights& w, const ColourBands& bands,
-               const ByteTables* first) {
+               const ByteTables* first, bool stream) {
   if (!fitsWide(w)) return bandsOneByOne(p, o, count, w, bands, first);
   const std::optional<unsigned> shift = bandShift(bands);
-  dispatchWide(firstKind(first), streams(p, o, count), [&]<First kFirst, bool kStream>() {
+  dispatchWide(firstKind(first), stream, [&]<First kFirst, bool kStream>() {
     if (shift) return bandPixelsWide<kFirst, kStream, true>(p, o, count, w, bands, *shift, first);
     bandPixelsWide<kFirst, kStream, false>(p, o, count, w, bands, 0, first);
   });
@@ -545,13 +548,13 @@ QUILT_WIDE_TARGET void mixPixelsWide(const uint8_t* p, uint8_t* o, size_t count,
 }
 
 void mixWide(const uint8_t* p, uint8_t* o, size_t count, int weight, const ByteTables& t,
-             const ByteTables* first) {
+             const ByteTables* first, bool stream) {
   const bool byPairs = mixesByPairs(weight);
   if (!byPairs && (weight < 0 || weight > kMaxWideMixWeight))
     return mixOneByOne(p, o, count, weight, t, first);
   // Tables that only copy the luma are left unlooked-up in the mixes by pairs, which the effects' are.
   const std::optional<uint64_t> copied = copiedBytes(t);
-  dispatchWide(firstKind(first), streams(p, o, count), [&]<First kFirst, bool kStream>() {
+  dispatchWide(firstKind(first), stream, [&]<First kFirst, bool kStream>() {
     if (byPairs && copied)
       return mixPixelsWide<kFirst, kStream, true, true>(p, o, count, weight, t, *copied, first);
     if (byPairs) return mixPixelsWide<kFirst, kStream, true, false>(p, o, count, weight, t, 0, first);
@@ -591,6 +594,21 @@ const Passes& passes() {
   return chosen;
 }
 
+// A pass over a picture as large as a photo runs in parts at once, each a run of whole groups of 64
+// pixels (the widest step of a pass; the last part takes what is left). Smaller parts would cost more to
+// hand out than they save.
+constexpr size_t kMinPixelsPerPart = size_t{1} << 18;
+
+template <typename Pass>
+void runInParts(PassPixels pixels, const Pass& pass) {
+  const bool stream = streams(pixels.in, pixels.out, pixels.count);
+  const size_t parts = core::partsFor(pixels.count, kMinPixelsPerPart);
+  core::runInParts(parts, [&](size_t part) {
+    const core::PartRange range = core::partRange(pixels.count, parts, part, 64);
+    pass(pixels.in + 4 * range.begin, pixels.out + 4 * range.begin, range.end - range.begin, stream);
+  });
+}
+
 // The first tables of a pass in byte order, kept in `storage`; null without any.
 const ByteTables* firstTables(const ChannelTables* first, ByteTables& storage) {
   if (!first) return nullptr;
@@ -609,28 +627,42 @@ PassPixels inPlace(FilterBitmap& bitmap) {
 }
 
 void applyTablesToChannels(PassPixels pixels, const uint8_t* red, const uint8_t* green, const uint8_t* blue) {
-  passes().channels(pixels.in, pixels.out, pixels.count, byteTables(red, green, blue));
+  const ByteTables tables = byteTables(red, green, blue);
+  runInParts(pixels, [&](const uint8_t* in, uint8_t* out, size_t count, bool stream) {
+    passes().channels(in, out, count, tables, stream);
+  });
 }
 
 void applyTablesToWeightedSum(PassPixels pixels, ChannelWeights weights, const uint8_t* red,
                               const uint8_t* green, const uint8_t* blue, const ChannelTables* first) {
   ByteTables storage;
-  passes().sum(pixels.in, pixels.out, pixels.count, byteWeights(weights), byteTables(red, green, blue),
-               firstTables(first, storage));
+  const ByteTables* const firstBytes = firstTables(first, storage);
+  const ByteTables tables = byteTables(red, green, blue);
+  const ByteWeights byteWeighted = byteWeights(weights);
+  runInParts(pixels, [&](const uint8_t* in, uint8_t* out, size_t count, bool stream) {
+    passes().sum(in, out, count, byteWeighted, tables, firstBytes, stream);
+  });
 }
 
 void mixWithLumaTables(PassPixels pixels, int weight, const uint8_t* red, const uint8_t* green,
                        const uint8_t* blue, const ChannelTables* first) {
   ByteTables storage;
-  passes().mix(pixels.in, pixels.out, pixels.count, std::clamp(weight, 0, 256), byteTables(red, green, blue),
-               firstTables(first, storage));
+  const ByteTables* const firstBytes = firstTables(first, storage);
+  const ByteTables tables = byteTables(red, green, blue);
+  const int heldWeight = std::clamp(weight, 0, 256);
+  runInParts(pixels, [&](const uint8_t* in, uint8_t* out, size_t count, bool stream) {
+    passes().mix(in, out, count, heldWeight, tables, firstBytes, stream);
+  });
 }
 
 void applyColourBands(PassPixels pixels, ChannelWeights weights, const ColourBands& bands,
                       const ChannelTables* first) {
   ByteTables storage;
-  passes().bands(pixels.in, pixels.out, pixels.count, byteWeights(weights), bands,
-                 firstTables(first, storage));
+  const ByteTables* const firstBytes = firstTables(first, storage);
+  const ByteWeights byteWeighted = byteWeights(weights);
+  runInParts(pixels, [&](const uint8_t* in, uint8_t* out, size_t count, bool stream) {
+    passes().bands(in, out, count, byteWeighted, bands, firstBytes, stream);
+  });
 }
 
 void copyOpaque(PassPixels pixels) {

@@ -6,6 +6,8 @@
 // pass, so that a chain such as "tone curve, then grey" reads and writes the pixels once.
 // Where the processor has 512-bit byte permutes and byte dot products the tables are applied 16 pixels
 // at a time; elsewhere one pixel at a time, with the same results.
+// A pass over a picture as large as a photo runs in parts at once on the processors there are
+// (platform/core/parallel_parts.h); the *OneByOne forms below always run on the calling thread alone.
 #pragma once
 
 #include <array>

@@ -92,9 +92,9 @@ TEST(Histograms, SampledLimitsAreTheWholeHistogramsLimits) {
 
 // Whatever path the processor takes, the tail counts are the one-pixel-at-a-time counts; sizes cover
 // whole groups of 16 pixels, a tail, more groups than a byte can count and more tail values than the
-// quick way buffers at a time; bounds the empty and the full tail, tails that overlap, tails that meet,
-// folds none, some and all of a tail, and runs counted by value both short and long (up to 41 values,
-// the longest the quick way takes, and one more).
+// quick way buffers at a time, and a picture counted in parts at once; bounds the empty and the full tail,
+// tails that overlap, tails that meet, folds none, some and all of a tail, and runs counted by value both
+// short and long (up to 41 values, the longest the quick way takes, and one more).
 TEST(Histograms, TailCountsMatchTheOnePixelCounts) {
   std::mt19937 random(5);
   const TailBounds bounds[] = {
@@ -111,8 +111,8 @@ TEST(Histograms, TailCountsMatchTheOnePixelCounts) {
       // Tails that meet: every value lies in one of them.
       {{100, 0, 254}, {101, 1, 255}, {70, 0, 220}, {130, 30, 255}},
   };
-  for (const auto& [w, h] :
-       {std::pair{16, 4}, std::pair{37, 3}, std::pair{5, 1}, std::pair{1024, 5}, std::pair{4096, 8}}) {
+  for (const auto& [w, h] : {std::pair{16, 4}, std::pair{37, 3}, std::pair{5, 1}, std::pair{1024, 5},
+                             std::pair{4096, 8}, std::pair{1031, 1017}}) {
     FilterBitmap b = FilterBitmap::make(w, h);
     for (uint8_t& byte : b.pixels) byte = static_cast<uint8_t>(random());
     for (size_t k = 0; k < std::size(bounds); ++k) {

@@ -155,6 +155,38 @@ TEST(TablePasses, FirstTablesRunAsAPassOfTheirOwnBefore) {
   }
 }
 
+// A picture as large as a photo is passed in parts at once, written straight into a new bitmap with
+// streamed stores; the result is still the one-pixel result, the odd pixels at the end included.
+TEST(TablePasses, PassesInPartsIntoANewBitmapMatchTheOnePixelPasses) {
+  std::mt19937 random(17);
+  const FilterBitmap source = noise(1501, 1500, random);  // 9 MB, and a count no group size divides
+  const auto t = randomTables(random);
+  ColourBands bands;
+  for (uint8_t& band : bands.bandOfSum) band = static_cast<uint8_t>(random() % 5);
+  for (ColorWord& colour : bands.colours) colour = static_cast<ColorWord>(random());
+  ChannelTables first;
+  for (uint8_t& entry : first) entry = static_cast<uint8_t>(random());
+  FilterBitmap out = FilterBitmap::make(source.width, source.height);
+  const PassPixels intoNew{source.pixels.data(), out.pixels.data(), source.pixelCount()};
+
+  FilterBitmap plain = source;
+  applyTablesToChannels(intoNew, t[0].data(), t[1].data(), t[2].data());
+  applyTablesToChannelsOneByOne(plain, t[0].data(), t[1].data(), t[2].data());
+  EXPECT_TRUE(out.pixels == plain.pixels) << "channels";
+  plain = source;
+  applyTablesToWeightedSum(intoNew, kLumaWeights, t[0].data(), t[1].data(), t[2].data(), &first);
+  applyTablesToWeightedSumOneByOne(plain, kLumaWeights, t[0].data(), t[1].data(), t[2].data(), &first);
+  EXPECT_TRUE(out.pixels == plain.pixels) << "weighted sum";
+  plain = source;
+  mixWithLumaTables(intoNew, 38, t[0].data(), t[1].data(), t[2].data(), &first);
+  mixWithLumaTablesOneByOne(plain, 38, t[0].data(), t[1].data(), t[2].data(), &first);
+  EXPECT_TRUE(out.pixels == plain.pixels) << "mix";
+  plain = source;
+  applyColourBands(intoNew, kLumaWeights, bands, &first);
+  applyColourBandsOneByOne(plain, kLumaWeights, bands, &first);
+  EXPECT_TRUE(out.pixels == plain.pixels) << "bands";
+}
+
 TEST(TablePasses, OnePixelMeaning) {
   std::array<uint8_t, 256> up, down, flat;
   for (int v = 0; v < 256; ++v) {
