@@ -5,8 +5,9 @@
 #   bench/compare_filters.sh [build directory] [runs]
 #
 # The build directory must hold a Release build with -DQUILT_BENCH=ON (default: build/bench).
-# Ours: filters_bench (Google Benchmark), one thread, the path a cell takes: the photo in memory in, the
-# filtered photo out, every conversion between them included (BM_PhotoEffect).
+# Ours: filters_bench (Google Benchmark) held to one processor (taskset), so that its passes run on one
+# thread as ImageMagick's do, the path a cell takes: the photo in memory in, the filtered photo out,
+# every conversion between them included (BM_PhotoEffect).
 # ImageMagick: `convert photo.jpg <operation> null:` with one thread, `runs` times (default 5); the time of
 # `convert photo.jpg null:` (reading and decoding alone) is taken off, leaving the operation itself.
 # The pairs:
@@ -21,7 +22,7 @@ source "$(dirname "$0")/timing.sh"
 build=${1:-build/bench}
 runs=${2:-5}
 ours="$build/bench/filters_bench"
-require_tools "build $build with -DQUILT_BENCH=ON" "$ours" convert awk
+require_tools "build $build with -DQUILT_BENCH=ON" "$ours" convert awk taskset
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,21 +32,24 @@ convert -seed 7 -size 3264x2448 plasma:fractal -blur 0x1 -quality 92 "$photo"
 
 magick() { convert -limit thread 1 "$photo" "$@" null:; }
 
+# The first processor this script may run on.
+one_processor=$(awk '/^Cpus_allowed_list/ { split($2, first, /[-,]/); print first[1] }' /proc/self/status)
+
 # Our times per benchmark name (real time in ms), from one run of the benchmark program.
 declare -A bench_ms
 while IFS=, read -r name _ real _; do
   bench_ms[${name//\"/}]=$real
-done < <("$ours" --benchmark_format=csv \
-  --benchmark_filter='BM_CopyInPlace|BM_PhotoEffect/effect:(0/sub:0/enhance:1|(1|2|23|26)/sub:0/enhance:0)$' \
+done < <(taskset -c "$one_processor" "$ours" --benchmark_format=csv \
+  --benchmark_filter='BM_CopyInPlace|BM_PhotoEffect/effect:(0/sub:0/enhance:1|(1|2|23|26)/sub:0/enhance:0)/' \
   2>/dev/null | grep '^"BM_')
 copy=${bench_ms[BM_CopyInPlace/iterations:30]}
 
 declare -A ours_ms magick_ms
-ours_ms[sepia]=${bench_ms[BM_PhotoEffect/effect:2/sub:0/enhance:0]}
-ours_ms[grey]=${bench_ms[BM_PhotoEffect/effect:1/sub:0/enhance:0]}
-ours_ms[autolevel]=${bench_ms[BM_PhotoEffect/effect:26/sub:0/enhance:0]}
-ours_ms[posterize]=${bench_ms[BM_PhotoEffect/effect:23/sub:0/enhance:0]}
-ours_ms[curve]=${bench_ms[BM_PhotoEffect/effect:0/sub:0/enhance:1]}
+ours_ms[sepia]=${bench_ms[BM_PhotoEffect/effect:2/sub:0/enhance:0/real_time]}
+ours_ms[grey]=${bench_ms[BM_PhotoEffect/effect:1/sub:0/enhance:0/real_time]}
+ours_ms[autolevel]=${bench_ms[BM_PhotoEffect/effect:26/sub:0/enhance:0/real_time]}
+ours_ms[posterize]=${bench_ms[BM_PhotoEffect/effect:23/sub:0/enhance:0/real_time]}
+ours_ms[curve]=${bench_ms[BM_PhotoEffect/effect:0/sub:0/enhance:1/real_time]}
 
 decode=$(time_runs magick)
 net() { awk -v a="$1" -v b="$decode" 'BEGIN { d = a - b; printf "%.3f", (d > 0 ? d : 0) }'; }

@@ -28,6 +28,7 @@ require_tools "build $build with -DQUILT_BENCH=ON" "$ours" awk
       gsub(/"/, "", name)
       sub(/_median$/, "", name)
       sub(/\/iterations:[0-9]+/, "", name)
+      sub(/\/real_time$/, "", name)
       order[++n] = name
       ms[name] = $3
     }
