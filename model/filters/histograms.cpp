@@ -469,10 +469,6 @@ void countTailsOf(const uint8_t* p, size_t count, const TailBounds& bounds, Tail
   countTailPixels(p, count, heldBounds(bounds), tails);
 }
 
-// A picture as large as a photo is counted in parts at once (see parallel_parts.h); smaller parts would
-// cost more to hand out and add up than they save.
-constexpr size_t kMinPixelsPerPart = size_t{1} << 18;
-
 }  // namespace
 
 std::array<Histogram, 3> channelHistograms(const PixelView& pixels) {
@@ -561,7 +557,7 @@ Limits combinedLimits(const PixelView& pixels, double thresholdPercent) {
 
 void countTails(const PixelView& pixels, const TailBounds& bounds, TailHistograms& tails) {
   const size_t count = pixels.pixelCount();
-  const size_t parts = core::partsFor(count, kMinPixelsPerPart);
+  const size_t parts = core::partsFor(count, kMinPixelsPerPassPart);
   if (parts == 1) return countTailsOf(pixels.pixels, count, bounds, tails);
   // Each part counts into tails of its own, added up after.
   std::vector<TailHistograms> partTails(parts);

@@ -595,14 +595,12 @@ const Passes& passes() {
 }
 
 // A pass over a picture as large as a photo runs in parts at once, each a run of whole groups of 64
-// pixels (the widest step of a pass; the last part takes what is left). Smaller parts would cost more to
-// hand out than they save.
-constexpr size_t kMinPixelsPerPart = size_t{1} << 18;
+// pixels (the widest step of a pass; the last part takes what is left).
 
 template <typename Pass>
 void runInParts(PassPixels pixels, const Pass& pass) {
   const bool stream = streams(pixels.in, pixels.out, pixels.count);
-  const size_t parts = core::partsFor(pixels.count, kMinPixelsPerPart);
+  const size_t parts = core::partsFor(pixels.count, kMinPixelsPerPassPart);
   core::runInParts(parts, [&](size_t part) {
     const core::PartRange range = core::partRange(pixels.count, parts, part, 64);
     pass(pixels.in + 4 * range.begin, pixels.out + 4 * range.begin, range.end - range.begin, stream);

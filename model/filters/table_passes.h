@@ -17,6 +17,10 @@
 
 namespace quilt {
 
+// The fewest pixels a part of a pass over a picture takes (here and in the tail count of auto levels):
+// smaller parts would cost more to hand out, and their counts to add up, than they save.
+inline constexpr size_t kMinPixelsPerPassPart = size_t{1} << 18;
+
 // Three lookup tables in one: red at 0-255, green at 256-511, blue at 512-767.
 using ChannelTables = std::array<uint8_t, 768>;
 
