@@ -1,6 +1,6 @@
 #include "share/share_targets.h"
 
-#include "share/share_view.h"
+#include "share/form/share_view.h"
 
 namespace quilt {
 

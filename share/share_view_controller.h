@@ -22,8 +22,8 @@
 #include "platform/ui/controls/page_control.h"
 #include "platform/ui/controls/scroll_view.h"
 #include "platform/ui/view_controller.h"
+#include "share/form/share_view.h"
 #include "share/share_targets.h"
-#include "share/share_view.h"
 #include "share/share_view_controller_delegate.h"
 #include "wifi/wifi_export_view.h"
 

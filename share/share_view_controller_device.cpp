@@ -7,6 +7,7 @@
 #include "foundation/image_fitting.h"
 #include "foundation/localized_text.h"
 #include "foundation/network_checks.h"
+#include "foundation/service_settings.h"
 #include "foundation/ui/alerts.h"
 #include "foundation/working_files.h"
 #include "platform/core/date_format.h"
@@ -16,7 +17,6 @@
 #include "platform/media/mailer.h"
 #include "platform/media/photo_album.h"
 #include "platform/ui/animations.h"
-#include "share/service_settings.h"
 #include "share/share_view_controller.h"
 
 namespace quilt {

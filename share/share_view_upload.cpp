@@ -6,7 +6,7 @@
 #include "foundation/ui/control_factories.h"
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
-#include "share/share_view.h"
+#include "share/form/share_view.h"
 
 namespace quilt {
 

@@ -24,7 +24,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/user_defaults.h"
-#include "share/account_store.h"
+#include "share/kit/account_store.h"
 #include "shell/launch_counters.h"
 #include "shell/store_links.h"
 #include "shell/user_defaults_registry.h"

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "share/json_parser.h"
-#include "share/json_writer.h"
+#include "share/kit/json_parser.h"
+#include "share/kit/json_writer.h"
 
 namespace {
 

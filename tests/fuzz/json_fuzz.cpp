@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "share/json_parser.h"
-#include "share/json_writer.h"
+#include "share/kit/json_parser.h"
+#include "share/kit/json_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

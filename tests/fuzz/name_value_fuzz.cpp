@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "platform/core/property_list.h"
-#include "share/reply_parsing.h"
-#include "share/url_encoding.h"
+#include "share/kit/reply_parsing.h"
+#include "share/kit/url_encoding.h"
 
 namespace {
 

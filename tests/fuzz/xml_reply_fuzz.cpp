@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "share/xpath_query.h"
+#include "share/kit/xpath_query.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The account store: round trips of awkward keys and values, one row per key, enciphered passwords and
 // tokens, stores written by the earlier version, the bundled empty store and its installation.
-#include "share/account_store.h"
+#include "share/kit/account_store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,7 +11,7 @@
 #include "platform/core/bundle.h"
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
-#include "share/string_encryption.h"
+#include "share/kit/string_encryption.h"
 #include "tests/share/share_test_environment.h"
 
 namespace {

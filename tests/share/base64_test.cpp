@@ -1,6 +1,6 @@
 // Base64 in its several forms: RFC 4648 known answers, line breaking, the lenient decoder and the two
 // buffer writers.
-#include "share/base64.h"
+#include "share/kit/base64.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The JSON parser: documents, numbers and strings as the services read them, and every failure with its
 // codes and texts, innermost first.
-#include "share/json_parser.h"
+#include "share/kit/json_parser.h"
 
 #include <gtest/gtest.h>
 

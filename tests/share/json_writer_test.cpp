@@ -1,12 +1,12 @@
 // The JSON writer: compact and human-readable layout, sorted keys, escapes, proxies and failures.
-#include "share/json_writer.h"
+#include "share/kit/json_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "share/json_parser.h"
+#include "share/kit/json_parser.h"
 
 namespace {
 

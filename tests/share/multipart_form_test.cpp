@@ -1,9 +1,9 @@
 // Multipart bodies piece by piece, and the form's boundary when a part holds the boundary text.
-#include "share/multipart_form.h"
+#include "share/kit/multipart_form.h"
 
 #include <gtest/gtest.h>
 
-#include "share/web_request.h"
+#include "share/kit/web_request.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The sign-in panels against a loopback browser: the slide up and out, the page opened in the browser,
 // the verifier of an OAuth 1.0 callback and the token of an implicit grant, refusals, malformed
 // callbacks, the cancel bar and the time-out. An HTTP client plays the browser.
-#include "share/oauth_dialog.h"
+#include "share/signin/oauth_dialog.h"
 
 #include <gtest/gtest.h>
 
+#include "foundation/service_settings.h"
 #include "platform/net/web_auth_session.h"
 #include "platform/ui/view_controller.h"
-#include "share/renren_oauth_dialog.h"
-#include "share/reply_parsing.h"
-#include "share/service_settings.h"
-#include "share/url_encoding.h"
+#include "share/kit/reply_parsing.h"
+#include "share/kit/url_encoding.h"
+#include "share/signin/renren_oauth_dialog.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"

@@ -1,5 +1,5 @@
 // OAuth 1.0 signing against RFC 5849's examples, and the services' own POST signature.
-#include "share/oauth_signing.h"
+#include "share/kit/oauth_signing.h"
 
 #include <gtest/gtest.h>
 

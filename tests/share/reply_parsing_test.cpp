@@ -1,4 +1,4 @@
-#include "share/reply_parsing.h"
+#include "share/kit/reply_parsing.h"
 
 #include <gtest/gtest.h>
 

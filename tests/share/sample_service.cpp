@@ -2,7 +2,7 @@
 
 #include "platform/core/run_loop.h"
 #include "platform/net/http_client.h"
-#include "share/account_store.h"
+#include "share/kit/account_store.h"
 
 namespace share_test {
 

@@ -8,7 +8,7 @@
 
 #include "platform/ui/controls/text_field.h"
 #include "platform/ui/controls/text_view.h"
-#include "share/share_view.h"
+#include "share/form/share_view.h"
 
 namespace share_test {
 

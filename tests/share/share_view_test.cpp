@@ -1,14 +1,14 @@
 // The service view skeleton through a small service: the panel, a successful upload end to end against a
 // loopback fake, every result code, alerts before anything is sent, and the hand-back to the share
 // screen. The upload's worker is real; the overlay's timing runs on the virtual clock.
-#include "share/share_view.h"
+#include "share/form/share_view.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/localized_text.h"
 #include "platform/ui/controls/image_view.h"
-#include "share/account_store.h"
-#include "share/string_encryption.h"
+#include "share/kit/account_store.h"
+#include "share/kit/string_encryption.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/sample_service.h"
 #include "tests/share/share_test_environment.h"

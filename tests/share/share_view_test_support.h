@@ -19,7 +19,7 @@
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
-#include "share/share_view.h"
+#include "share/form/share_view.h"
 
 namespace share_test {
 

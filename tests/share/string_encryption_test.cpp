@@ -1,13 +1,13 @@
 // The account store's cipher: the stored text form under the settings' keys, padding at block
 // boundaries, and what a wrong key or damaged text read as.
-#include "share/string_encryption.h"
+#include "share/kit/string_encryption.h"
 
 #include <gtest/gtest.h>
 
+#include "foundation/service_settings.h"
 #include "platform/core/user_defaults.h"
 #include "platform/crypto/digest.h"
-#include "share/base64.h"
-#include "share/service_settings.h"
+#include "share/kit/base64.h"
 #include "tests/share/share_test_environment.h"
 
 namespace {

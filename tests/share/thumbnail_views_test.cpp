@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/image_codecs.h"
-#include "share/async_image_view.h"
-#include "share/async_photo_view.h"
+#include "share/photohosts/async_image_view.h"
+#include "share/photohosts/async_photo_view.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/share_view_test_support.h"
 

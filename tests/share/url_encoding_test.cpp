@@ -1,5 +1,5 @@
 // The percent-encodings, each against the characters that tell it apart from the others.
-#include "share/url_encoding.h"
+#include "share/kit/url_encoding.h"
 
 #include <gtest/gtest.h>
 

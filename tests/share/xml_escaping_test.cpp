@@ -1,4 +1,4 @@
-#include "share/xml_escaping.h"
+#include "share/kit/xml_escaping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "share/xmlrpc_writer.h"
+#include "share/kit/xmlrpc_writer.h"
 
 #include <gtest/gtest.h>
 

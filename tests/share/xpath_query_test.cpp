@@ -1,6 +1,6 @@
 // Reading XML replies into node trees: trimmed and joined texts, attributes, children, lenient parsing
 // of broken replies and what a failed query answers.
-#include "share/xpath_query.h"
+#include "share/kit/xpath_query.h"
 
 #include <gtest/gtest.h>
 

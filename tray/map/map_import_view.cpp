@@ -1,11 +1,11 @@
 #include "tray/map/map_import_view.h"
 
 #include "foundation/localized_text.h"
+#include "foundation/service_settings.h"
 #include "foundation/ui/alerts.h"
 #include "foundation/ui/control_factories.h"
 #include "foundation/ui/image_helpers.h"
 #include "platform/ui/compositor.h"
-#include "share/service_settings.h"
 #include "tray/map/map_annotation.h"
 
 namespace quilt {

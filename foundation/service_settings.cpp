@@ -1,0 +1,46 @@
+#include "foundation/service_settings.h"
+
+#include <map>
+
+#include "platform/core/user_defaults.h"
+
+namespace quilt {
+
+namespace {
+
+const std::map<std::string, std::string>& textDefaults() {
+  static const std::map<std::string, std::string> defaults = {
+      {kShareDatabaseKeySetting, "4826C93TWINEBELL"},
+      {kShareStringKeySetting, "7305518240963187"},
+      {kReachabilityHostSetting, "www.example.com"},
+      // A placeholder that never resolves: each installation names its own geocoding service.
+      {kMapGeocoderURLSetting, "https://geocoder.invalid"},
+  };
+  return defaults;
+}
+
+const std::map<std::string, double>& numberDefaults() {
+  static const std::map<std::string, double> defaults = {
+      {kWebSignInTimeoutSetting, 300},
+      {kMapLookupTimeoutSetting, 15},
+  };
+  return defaults;
+}
+
+}  // namespace
+
+std::string serviceSetting(const std::string& key) {
+  if (auto stored = core::UserDefaults::standard().getString(key)) return *stored;
+  const auto& defaults = textDefaults();
+  const auto it = defaults.find(key);
+  return it == defaults.end() ? std::string() : it->second;
+}
+
+double serviceNumberSetting(const std::string& key) {
+  if (auto stored = core::UserDefaults::standard().getDouble(key)) return *stored;
+  const auto& defaults = numberDefaults();
+  const auto it = defaults.find(key);
+  return it == defaults.end() ? 0 : it->second;
+}
+
+}  // namespace quilt
