@@ -28,7 +28,6 @@
 #include "shell/launch_counters.h"
 #include "shell/store_links.h"
 #include "shell/user_defaults_registry.h"
-#include "tray/sources/library_source.h"
 
 namespace quilt {
 
@@ -106,7 +105,6 @@ StartupProblems initializeApplication() {
   installReachabilityService();
   setRatingStoreHost(storeHost());
   buildTemplateCatalogue();
-  registerLibrarySource(*PhotoSourceRegistry::shared());
   return problems;
 }
 

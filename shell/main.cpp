@@ -20,6 +20,7 @@
 #include "tray/camera/camera_source.h"
 #include "tray/map/map_source.h"
 #include "tray/photo_sources.h"
+#include "tray/sources/library_source.h"
 #include "tray/wifi_import_source.h"
 
 namespace {
@@ -38,10 +39,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--exit-after-first-frame") == 0) options.exitAfterFirstFrame = true;
   core::RunLoop::main();
-  quilt::registerWiFiImportSource(*quilt::PhotoSourceRegistry::shared());
-  // The camera is looked for when the source menu first asks; the map reads its services from the settings.
-  quilt::registerCameraSources(*quilt::PhotoSourceRegistry::shared(), [] { return media::Camera::shared(); });
-  quilt::registerMapSource(*quilt::PhotoSourceRegistry::shared());
+  // Every photo source of the tray's source menu; the camera is looked for when the menu first asks, the map
+  // reads its services from the settings.
+  quilt::PhotoSourceRegistry& sources = *quilt::PhotoSourceRegistry::shared();
+  quilt::registerWiFiImportSource(sources);
+  quilt::registerCameraSources(sources, [] { return media::Camera::shared(); });
+  quilt::registerMapSource(sources);
+  quilt::registerLibrarySource(sources);
   g_unix_signal_add(SIGTERM, onTerminateRequest, nullptr);
   g_unix_signal_add(SIGINT, onTerminateRequest, nullptr);
   // The home screen's art is read while the window opens, so that its first frame does not wait for it.

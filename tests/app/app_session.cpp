@@ -21,6 +21,7 @@
 #include "tray/camera/camera_source.h"
 #include "tray/map/map_source.h"
 #include "tray/photo_sources.h"
+#include "tray/sources/library_source.h"
 #include "tray/wifi_import_source.h"
 
 namespace app_test {
@@ -151,6 +152,7 @@ void AppSession::launch() {
   quilt::registerWiFiImportSource(sources);
   quilt::registerCameraSources(sources, [] { return std::shared_ptr<media::Camera>(); });
   quilt::registerMapSource(sources);
+  quilt::registerLibrarySource(sources);
   media::Pasteboard::setGeneral(pasteboard_);
   auto app = ui::Application::shared();
   app->setDelegate(std::make_shared<quilt::AppDelegate>(quilt::makeProgramScreens()));
