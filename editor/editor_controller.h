@@ -24,6 +24,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/view_controller.h"
+#include "share/export_panel.h"
 #include "share/share_view_controller.h"
 #include "share/share_view_controller_delegate.h"
 #include "tray/browse_view_controller.h"
@@ -67,6 +68,9 @@ class EditorController : public ui::ViewController,
   int loadStage() const { return loadStage_; }
   // How the settings are opened (the program installs it; without one the Setting button is logged).
   void setSettingsScreenMaker(EditorSettingsScreenMaker maker) { settingsMaker_ = std::move(maker); }
+  // What makes the share screen's Wi-Fi export panel (the program installs the Wi-Fi one).
+  void setExportPanelMaker(ExportPanelMaker maker) { exportPanelMaker_ = std::move(maker); }
+  const ExportPanelMaker& exportPanelMaker() const { return exportPanelMaker_; }
   // The tray's photo sources and pasteboard (the shared ones unless set).
   void setPhotoSources(std::shared_ptr<const PhotoSourceRegistry> sources) { sources_ = std::move(sources); }
   void setPasteboard(std::shared_ptr<media::Pasteboard> pasteboard) { pasteboard_ = std::move(pasteboard); }
@@ -203,6 +207,7 @@ class EditorController : public ui::ViewController,
   std::string loadPath_;
   int loadStage_ = -1;
   EditorSettingsScreenMaker settingsMaker_;
+  ExportPanelMaker exportPanelMaker_;
   std::shared_ptr<const PhotoSourceRegistry> sources_;
   std::shared_ptr<media::Pasteboard> pasteboard_;
 

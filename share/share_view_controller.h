@@ -22,10 +22,10 @@
 #include "platform/ui/controls/page_control.h"
 #include "platform/ui/controls/scroll_view.h"
 #include "platform/ui/view_controller.h"
+#include "share/export_panel.h"
 #include "share/form/share_view.h"
 #include "share/share_targets.h"
 #include "share/share_view_controller_delegate.h"
-#include "wifi/wifi_export_view.h"
 
 namespace media {
 class Mailer;
@@ -56,8 +56,7 @@ class ShareViewController : public ui::ViewController,
                             public ShareViewDelegate,
                             public ui::AlertViewDelegate,
                             public ui::ActionSheetDelegate,
-                            public ui::ScrollViewDelegate,
-                            public wifi::WIFIExportViewDelegate {
+                            public ui::ScrollViewDelegate {
  public:
   static constexpr double kScreenWidth = 320;
   static constexpr const char* kBoundary = "Larkstone_Boundary";
@@ -81,6 +80,9 @@ class ShareViewController : public ui::ViewController,
   void setPhotoAlbum(std::shared_ptr<media::PhotoAlbum> album) { album_ = std::move(album); }
   void setOpenWithService(std::shared_ptr<media::OpenWithService> service) { openWith_ = std::move(service); }
   void setPrintService(std::shared_ptr<media::PrintService> service) { printer_ = std::move(service); }
+  // What makes the Wi-Fi export panel (the program gives the Wi-Fi library's; none: the export files are
+  // written and no panel shows).
+  void setExportPanelMaker(ExportPanelMaker maker) { exportPanelMaker_ = std::move(maker); }
 
   // Builds the whole screen once.
   void initViewWithFrame(const gfx::Rect& frame);
@@ -122,8 +124,8 @@ class ShareViewController : public ui::ViewController,
   void clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
   // ui::ScrollViewDelegate
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
-  // wifi::WIFIExportViewDelegate: the panel slides down and its backdrop fades.
-  void WIFIExportViewDone(wifi::WIFIExportView& panel) override;
+  // The Wi-Fi export panel's close: the panel slides down and its backdrop fades.
+  void WIFIExportViewDone(ui::View& panel);
 
   // --- for the editor and tests ---
   // The button of the code, if it is on screen.
@@ -135,7 +137,7 @@ class ShareViewController : public ui::ViewController,
   const std::shared_ptr<ui::PageControl>& pageControl() const { return pageControl_; }
   const std::shared_ptr<ui::View>& bgView() const { return bgView_; }
   bool isPreventingClicks() const { return preventClick_; }
-  const std::shared_ptr<wifi::WIFIExportView>& wifiExportView() const { return wifiExportView_; }
+  std::shared_ptr<ui::View> wifiExportView() const { return exportPanel_ ? exportPanel_->view() : nullptr; }
   const std::shared_ptr<ui::View>& wifiBGView() const { return wifiBGView_; }
   const gfx::Rect& viewFrame() const { return viewFrame_; }
   // The files handed to other applications: Documents/ig.igo and Documents/qm.jpg.
@@ -160,8 +162,7 @@ class ShareViewController : public ui::ViewController,
   void handOver(int code, const std::string& path, const std::string& failureTitle,
                 const std::string& failureMessageKey);
   void printOn(const std::string& printer);
-  void showWiFiExportPanel(const gfx::ImagePtr& image, const std::string& imagePath,
-                           const std::string& thumbPath, const std::string& thumb2XPath);
+  void showWiFiExportPanel(const ExportFiles& files);
   std::shared_ptr<media::Mailer> mailer() const;
   std::shared_ptr<media::PhotoAlbum> album() const;
   std::shared_ptr<media::OpenWithService> openWith() const;
@@ -175,11 +176,12 @@ class ShareViewController : public ui::ViewController,
   std::shared_ptr<media::PhotoAlbum> album_;
   std::shared_ptr<media::OpenWithService> openWith_;
   std::shared_ptr<media::PrintService> printer_;
+  ExportPanelMaker exportPanelMaker_;
 
   std::shared_ptr<ui::ScrollView> scrollView_, scrollView2_;
   std::shared_ptr<ui::PageControl> pageControl_;
   std::shared_ptr<ui::View> bgView_;
-  std::shared_ptr<wifi::WIFIExportView> wifiExportView_;  // with its backdrop, only while it shows
+  std::shared_ptr<ExportPanel> exportPanel_;  // with its backdrop, only while it shows
   std::shared_ptr<ui::View> wifiBGView_;
   std::array<std::shared_ptr<ui::Button>, kShareCodeCount> buttons_{};
   std::vector<int> serviceSlots_;

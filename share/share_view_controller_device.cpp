@@ -229,31 +229,41 @@ void ShareViewController::shareDoWIFI(int format) {
       return;
     }
   }
-  showWiFiExportPanel(image, imagePath, thumbPath, thumb2XPath);
+  const gfx::Size pixels{image->size().width * image->scale(), image->size().height * image->scale()};
+  showWiFiExportPanel({pixels, imagePath, thumbPath, thumb2XPath});
 }
 
-void ShareViewController::showWiFiExportPanel(const gfx::ImagePtr& image, const std::string& imagePath,
-                                              const std::string& thumbPath, const std::string& thumb2XPath) {
+void ShareViewController::showWiFiExportPanel(const ExportFiles& files) {
   auto parent = parentView();
-  if (!parent || wifiExportView_) return;
+  if (!parent || exportPanel_) return;
+  if (!exportPanelMaker_) {
+    core::log("wifi export: no export panel to show");
+    return;
+  }
   const double h = parent->bounds().height();
+  std::weak_ptr<ShareViewController> weak = self();
+  exportPanel_ = exportPanelMaker_({0, h, kScreenWidth, kWiFiPanelHeight}, files, [weak](ui::View& panel) {
+    if (auto controller = weak.lock()) controller->WIFIExportViewDone(panel);
+  });
+  auto panel = exportPanel_ ? exportPanel_->view() : nullptr;
+  if (!panel) {
+    exportPanel_.reset();
+    return;
+  }
   wifiBGView_ = std::make_shared<ui::View>(gfx::Rect(0, 0, kScreenWidth, h));
   wifiBGView_->setBackgroundColor(gfx::Color::white(0.5));
   parent->addSubview(wifiBGView_);
-  const gfx::Size pixels{image->size().width * image->scale(), image->size().height * image->scale()};
-  wifiExportView_ = wifi::WIFIExportView::initWithFrame({0, h, kScreenWidth, kWiFiPanelHeight}, pixels,
-                                                        imagePath, thumbPath, thumb2XPath);
-  wifiExportView_->setDelegate(std::static_pointer_cast<wifi::WIFIExportViewDelegate>(self()));
-  parent->addSubview(wifiExportView_);
+  parent->addSubview(panel);
   ui::beginAnimations("wifiExport");
   ui::setAnimationDuration(kWiFiSlideSeconds);
   ui::setAnimationCurve(ui::AnimationCurve::EaseOut);
-  wifiExportView_->setFrame({0, (h - kWiFiPanelHeight) / 2, kScreenWidth, kWiFiPanelHeight});
+  panel->setFrame({0, (h - kWiFiPanelHeight) / 2, kScreenWidth, kWiFiPanelHeight});
   ui::commitAnimations();
 }
 
-void ShareViewController::WIFIExportViewDone(wifi::WIFIExportView& panel) {
-  if (&panel != wifiExportView_.get()) return;
+void ShareViewController::WIFIExportViewDone(ui::View& panel) {
+  auto shown = wifiExportView();
+  if (&panel != shown.get()) return;
   std::weak_ptr<ShareViewController> weak = self();
   ui::beginAnimations("wifiExportDone");
   ui::setAnimationDuration(kWiFiSlideSeconds);
@@ -261,15 +271,15 @@ void ShareViewController::WIFIExportViewDone(wifi::WIFIExportView& panel) {
   ui::setAnimationDidStop([weak](const std::string&, bool, const ui::AnimationContext&) {
     if (auto controller = weak.lock()) controller->wifiViewRemove();
   });
-  wifiExportView_->setFrame({0, view()->bounds().height(), kScreenWidth, kWiFiPanelHeight});
+  shown->setFrame({0, view()->bounds().height(), kScreenWidth, kWiFiPanelHeight});
   wifiBGView_->setAlpha(0);
   ui::commitAnimations();
 }
 
 void ShareViewController::wifiViewRemove() {
-  if (wifiExportView_) wifiExportView_->removeFromSuperview();
+  if (auto panel = wifiExportView()) panel->removeFromSuperview();
   if (wifiBGView_) wifiBGView_->removeFromSuperview();
-  wifiExportView_.reset();
+  exportPanel_.reset();
   wifiBGView_.reset();
 }
 

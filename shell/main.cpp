@@ -17,6 +17,7 @@
 #include "shell/app_delegate.h"
 #include "shell/home_menu_layout.h"
 #include "shell/program_screens.h"
+#include "shell/wifi_export_panel.h"
 #include "tray/camera/camera_source.h"
 #include "tray/map/map_source.h"
 #include "tray/photo_sources.h"
@@ -53,5 +54,7 @@ int main(int argc, char** argv) {
   options.videoStarted = [&preload] {
     preload = core::Thread("home screen preload", [] { quilt::preloadHomeScreen(quilt::isTallPhone()); });
   };
-  return host::runApplication(std::make_shared<quilt::AppDelegate>(quilt::makeProgramScreens()), options);
+  // The share screen's Wi-Fi export panel, which the share screen cannot make itself.
+  auto screens = quilt::makeProgramScreens(quilt::makeWiFiExportPanel);
+  return host::runApplication(std::make_shared<quilt::AppDelegate>(screens), options);
 }

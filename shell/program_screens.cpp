@@ -45,11 +45,15 @@ std::shared_ptr<ui::ViewController> makeEditorSettings(
 // The editor and the gallery, as main() gives them to the home screen.
 class ProgramScreens : public HomeScreenFactory {
  public:
+  explicit ProgramScreens(ExportPanelMaker exportPanelMaker)
+      : exportPanelMaker_(std::move(exportPanelMaker)) {}
+
   std::shared_ptr<ui::ViewController> makeEditor(
       const EditorOpening& opening, const std::shared_ptr<EditorControllerDelegate>& delegate) override {
     auto editor = EditorController::create();
     editor->setDelegate(delegate);
     editor->setSettingsScreenMaker(makeEditorSettings);
+    editor->setExportPanelMaker(exportPanelMaker_);
     if (opening.loadPath) {
       editor->setLoadFromFileToStage(*opening.loadPath, opening.loadStage);
     } else {
@@ -64,12 +68,15 @@ class ProgramScreens : public HomeScreenFactory {
     album->setDelegate(delegate);
     return album;
   }
+
+ private:
+  ExportPanelMaker exportPanelMaker_;
 };
 
 }  // namespace
 
-std::shared_ptr<HomeScreenFactory> makeProgramScreens() {
-  return std::make_shared<ProgramScreens>();
+std::shared_ptr<HomeScreenFactory> makeProgramScreens(ExportPanelMaker exportPanelMaker) {
+  return std::make_shared<ProgramScreens>(std::move(exportPanelMaker));
 }
 
 }  // namespace quilt

@@ -18,6 +18,7 @@
 #include "platform/ui/screen.h"
 #include "shell/app_delegate.h"
 #include "shell/program_screens.h"
+#include "shell/wifi_export_panel.h"
 #include "tray/camera/camera_source.h"
 #include "tray/map/map_source.h"
 #include "tray/photo_sources.h"
@@ -155,7 +156,8 @@ void AppSession::launch() {
   quilt::registerLibrarySource(sources);
   media::Pasteboard::setGeneral(pasteboard_);
   auto app = ui::Application::shared();
-  app->setDelegate(std::make_shared<quilt::AppDelegate>(quilt::makeProgramScreens()));
+  app->setDelegate(
+      std::make_shared<quilt::AppDelegate>(quilt::makeProgramScreens(quilt::makeWiFiExportPanel)));
   app->finishLaunching();
   // The start-up seeds the random source from the clock; the road deals the same pages on every run.
   core::seedRandom(kRoadSeed);

@@ -280,6 +280,24 @@ TEST_F(ShareScreen, WiFiExportWritesOneExportsFilesAndThumbnailsFromTheLargerOne
   // Fitted into the box and rounded inward, as every fitted picture is.
   EXPECT_EQ(pictureSize(dn + "/Thumbnial.png"), (std::pair{100, 74}));
   EXPECT_EQ(editor->saveRequests, (std::vector<std::pair<int, bool>>{{1, false}, {1, true}}));
+  // Each export's panel is made for its files: the picture's pixels and paths, and the two thumbnails.
+  ASSERT_EQ(exportPanels.size(), 2u);
+  const quilt::ExportFiles& made = exportPanels[1]->files;
+  EXPECT_EQ(made.imageSize, (gfx::Size{1024, 768}));
+  EXPECT_EQ(made.imagePath, dn + "/" + files[0]);
+  EXPECT_EQ(made.thumbPath, dn + "/Thumbnial.png");
+  EXPECT_EQ(made.thumb2XPath, dn + "/Thumbnial2X.png");
+  EXPECT_EQ(exportPanels[0]->files.thumbPath, dn + "/Thumbnial.jpg");
+}
+
+TEST_F(ShareScreen, WiFiExportWithNoPanelToShowStillWritesTheFiles) {
+  share->setExportPanelMaker(nullptr);
+  showButtons();
+  tapCode(kShareWiFiExport);
+  answerAlert(1);  // "WIFI_JPG"
+  EXPECT_FALSE(share->wifiExportView());
+  EXPECT_FALSE(share->wifiBGView());
+  EXPECT_EQ(filesIn(core::documentsDirectory() + "/dn").size(), 3u);
 }
 
 TEST_F(ShareScreen, WiFiExportPanelSlidesUpOverItsBackdropAndAwayWhenDone) {
@@ -289,6 +307,8 @@ TEST_F(ShareScreen, WiFiExportPanelSlidesUpOverItsBackdropAndAwayWhenDone) {
   host->advance(0.15);
   auto panel = share->wifiExportView();
   ASSERT_TRUE(panel);
+  ASSERT_EQ(exportPanels.size(), 1u);
+  EXPECT_EQ(panel, exportPanels[0]->view());
   auto backdrop = share->wifiBGView();
   EXPECT_EQ(panel->superview().get(), parent->view().get());
   EXPECT_EQ(backdrop->superview().get(), parent->view().get());
@@ -300,7 +320,7 @@ TEST_F(ShareScreen, WiFiExportPanelSlidesUpOverItsBackdropAndAwayWhenDone) {
   EXPECT_EQ(panel->frame(), gfx::Rect(0, 0, 320, 480));
   EXPECT_EQ(filesIn(core::documentsDirectory() + "/dn").size(), 3u);
 
-  share->WIFIExportViewDone(*panel);
+  exportPanels[0]->close();  // the user closes the panel
   host->advance(0.1);
   EXPECT_TRUE(panel->superview());  // still sliding down
   host->advance(0.4);

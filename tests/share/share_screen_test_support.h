@@ -30,6 +30,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
+#include "share/export_panel.h"
 #include "share/share_view_controller.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
@@ -112,6 +113,22 @@ class PdfPrinters : public media::PrintService {
   std::string folder_;
 };
 
+// The Wi-Fi export panel as the share screen sees it: a plain view, made for the files it records, that the
+// test closes as the user would.
+class FakeExportPanel : public quilt::ExportPanel {
+ public:
+  FakeExportPanel(const gfx::Rect& frame, quilt::ExportFiles files, std::function<void(ui::View&)> done)
+      : files(std::move(files)), view_(std::make_shared<ui::View>(frame)), done_(std::move(done)) {}
+  std::shared_ptr<ui::View> view() const override { return view_; }
+  void close() { done_(*view_); }
+
+  const quilt::ExportFiles files;
+
+ private:
+  std::shared_ptr<ui::View> view_;
+  std::function<void(ui::View&)> done_;
+};
+
 // A service view that records how the share screen treats it.
 class RecordingServiceView : public quilt::ShareView {
  public:
@@ -188,6 +205,10 @@ class ShareScreen : public testing::Test {
     share->setPhotoAlbum(album);
     share->setOpenWithService(openWith);
     share->setPrintService(printers);
+    share->setExportPanelMaker([this](const gfx::Rect& frame, const quilt::ExportFiles& files, auto done) {
+      exportPanels.push_back(std::make_shared<FakeExportPanel>(frame, files, std::move(done)));
+      return exportPanels.back();
+    });
     share->setGuideMessagePresenter(
         [this](const std::shared_ptr<ui::View>&, const std::string& message) { guides.push_back(message); });
     share->initViewWithFrame(ui::Screen::main().bounds());
@@ -223,7 +244,8 @@ class ShareScreen : public testing::Test {
       // The strip scrolls as far as it must for the button to be in view.
       const auto& strip = share->scrollView();
       const double maxOffset = strip->contentSize().width - strip->bounds().width();
-      strip->setContentOffset({std::clamp(button->frame().maxX() - strip->bounds().width(), 0.0, maxOffset), 0});
+      strip->setContentOffset(
+          {std::clamp(button->frame().maxX() - strip->bounds().width(), 0.0, maxOffset), 0});
     }
     tap(*button);
   }
@@ -274,6 +296,7 @@ class ShareScreen : public testing::Test {
   std::shared_ptr<media::FolderPhotoAlbum> album;
   std::shared_ptr<FakeOpenWith> openWith;
   std::shared_ptr<PdfPrinters> printers;
+  std::vector<std::shared_ptr<FakeExportPanel>> exportPanels;  // the Wi-Fi export panels made, in order
   std::shared_ptr<quilt::ShareViewController> share;
 };
 

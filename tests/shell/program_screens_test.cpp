@@ -34,5 +34,19 @@ TEST(ProgramScreensTest, TheEditorOpensAsTheHomeScreenAsks) {
   EXPECT_FALSE(stored->directCamera());
 }
 
+TEST(ProgramScreensTest, TheEditorsGetTheExportPanelMainGives) {
+  int made = 0;
+  auto screens = makeProgramScreens([&made](const gfx::Rect&, const ExportFiles&, auto) {
+    ++made;
+    return std::shared_ptr<ExportPanel>();
+  });
+  auto editor = std::dynamic_pointer_cast<EditorController>(
+      screens->makeEditor(EditorOpening::newWork(PhotoType::Wide, false), std::make_shared<SilentHome>()));
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(editor->exportPanelMaker());
+  editor->exportPanelMaker()({}, {}, nullptr);
+  EXPECT_EQ(made, 1);
+}
+
 }  // namespace
 }  // namespace quilt
