@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fails when a file of a library includes a header of a library above its own.
+"""Fails when a library links, or a file includes, anything its library may not build on.
 
 Usage: check_layering.py SOURCE_DIR LINK_GRAPH
 
@@ -7,18 +7,30 @@ LINK_GRAPH is the file the build writes with every target's direct links ("name:
 A file belongs to the library named after its folder, the folder path joined with "_" (platform/ui ->
 platform_ui, platform/host/sdl -> platform_host_sdl, model/balloon -> model), the deepest such folder
 winning. A file may include headers of its own library and of every library that its library links,
-directly or through others. The application's libraries must also link in their stated order:
-the platform's libraries, then foundation, model, wifi, share, tray, editor and shell; each may link
-only libraries that come before it.
+directly or through others.
+
+The application's libraries form a graph, not a line: LIBRARY_GRAPH names the libraries each may link,
+and each may build on those and, through them, on theirs. Above model the graph forks: wifi and share
+are siblings; the tray builds on wifi, the editor on the tray and on share, the shell on the editor.
+"platform" stands for every platform_* library, which may link only one another.
 """
 
 import re
 import sys
 from pathlib import Path
 
-# The application's own libraries from the bottom up; every platform_* library lies below all of them.
-SYSTEM_ORDER = ["foundation", "model", "wifi", "share", "tray", "editor", "shell"]
-SCANNED_FOLDERS = ["platform"] + SYSTEM_ORDER
+# The application's own libraries, each with the libraries it may link directly.
+LIBRARY_GRAPH = {
+    "foundation": ["platform"],
+    "model": ["foundation"],
+    "wifi": ["model"],
+    "share": ["model"],
+    "tray": ["wifi"],
+    "editor": ["tray", "share"],
+    "shell": ["editor"],
+}
+PLATFORM = "platform"
+SCANNED_FOLDERS = [PLATFORM] + list(LIBRARY_GRAPH)
 SOURCE_SUFFIXES = {".h", ".hpp", ".c", ".cc", ".cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -33,9 +45,29 @@ def read_link_graph(path):
     return graph
 
 
-def level(library):
-    """Position in the stated order; every platform library shares the lowest place."""
-    return 0 if library.startswith("platform_") else SYSTEM_ORDER.index(library) + 1
+def is_platform(library):
+    return library.startswith(PLATFORM + "_")
+
+
+def transitive_links(graph, names):
+    """Every node each of the names reaches in the graph, directly or through others."""
+
+    def visit(name, seen):
+        for link in graph.get(name, []):
+            if link not in seen:
+                seen.add(link)
+                visit(link, seen)
+        return seen
+
+    return {name: visit(name, set()) for name in names}
+
+
+def may_build_on(own, other, allowed):
+    """Whether the library `own` may link or include the library `other` by the stated graph."""
+    if is_platform(own):
+        return is_platform(other)
+    node = PLATFORM if is_platform(other) else other
+    return node in allowed.get(own, set())
 
 
 def library_of(relative_path, libraries):
@@ -47,35 +79,16 @@ def library_of(relative_path, libraries):
     return None
 
 
-def reachable(graph, libraries):
-    """Every library each library links, directly or through others."""
-    closure = {}
-
-    def visit(name, seen):
-        for link in graph.get(name, []):
-            if link in libraries and link not in seen:
-                seen.add(link)
-                visit(link, seen)
-        return seen
-
-    for name in libraries:
-        closure[name] = visit(name, set())
-    return closure
-
-
-def check_link_order(graph, libraries):
+def check_links(graph, libraries, allowed):
     problems = []
     for name in sorted(libraries):
-        own = level(name)
         for link in graph[name]:
-            if link not in libraries:
-                continue
-            if level(link) > own:
-                problems.append(f"CMake: {name} links {link}, which lies above it")
+            if link in libraries and not may_build_on(name, link, allowed):
+                problems.append(f"CMake: {name} links {link}, which it may not build on")
     return problems
 
 
-def check_includes(source_dir, libraries, closure):
+def check_includes(source_dir, libraries, closure, allowed):
     problems = []
     files = sorted(
         path
@@ -99,7 +112,7 @@ def check_includes(source_dir, libraries, closure):
             target = library_of(header, libraries)
             if target is None:
                 problems.append(f"{relative}:{number}: includes {header}, which lies in no library")
-            elif target != own and target not in closure[own]:
+            elif target != own and not (target in closure[own] and may_build_on(own, target, allowed)):
                 problems.append(
                     f"{relative}:{number}: includes {header} of {target}, which {own} does not build on"
                 )
@@ -112,20 +125,19 @@ def main(argv):
         return 2
     source_dir = Path(argv[1]).resolve()
     graph = read_link_graph(argv[2])
-    libraries = {
-        name for name in graph if name.startswith("platform_") or name in SYSTEM_ORDER
-    }
-    missing = [name for name in SYSTEM_ORDER if name not in libraries]
+    libraries = {name for name in graph if is_platform(name) or name in LIBRARY_GRAPH}
+    missing = [name for name in LIBRARY_GRAPH if name not in libraries]
     problems = [f"CMake: no library {name}" for name in missing]
-    problems += check_link_order(graph, libraries)
-    include_problems, scanned = check_includes(source_dir, libraries, reachable(graph, libraries))
+    allowed = transitive_links(LIBRARY_GRAPH, LIBRARY_GRAPH)
+    problems += check_links(graph, libraries, allowed)
+    include_problems, scanned = check_includes(source_dir, libraries, transitive_links(graph, libraries), allowed)
     problems += include_problems
     for problem in problems:
         print(problem)
     if problems:
         print(f"layering: {len(problems)} problem(s)")
         return 1
-    print(f"layering: {scanned} files of {len(libraries)} libraries include only what lies below them")
+    print(f"layering: {scanned} files of {len(libraries)} libraries include only what their libraries build on")
     return 0
 
 
