@@ -29,8 +29,8 @@ void WiFiImportSource::doWIFI(BrowseViewController& tray) {
   tray.setAllowShaking(false);
   tray_ = std::static_pointer_cast<BrowseViewController>(tray.shared_from_this());
   const double height = parent->view()->bounds().size.height;
-  panel_ = wifi::WIFIImportView::initWithFrameAvailableCount({0, height, kPanelWidth, kPanelHeight},
-                                                             maximum - total);
+  panel_ =
+      WIFIImportView::initWithFrameAvailableCount({0, height, kPanelWidth, kPanelHeight}, maximum - total);
   panel_->setDelegate(weak_from_this());
   parent->view()->addSubview(panel_);
   auto panel = panel_;
@@ -41,9 +41,9 @@ void WiFiImportSource::doWIFI(BrowseViewController& tray) {
   });
 }
 
-void WiFiImportSource::WIFIImportViewDone(wifi::WIFIImportView& panel) {
+void WiFiImportSource::WIFIImportViewDone(WIFIImportView& panel) {
   auto tray = tray_.lock();
-  std::shared_ptr<wifi::WIFIImportView> closing = std::move(panel_);
+  std::shared_ptr<WIFIImportView> closing = std::move(panel_);
   if (!tray || !closing || closing.get() != &panel) return;
   const double height = tray->parentController() ? tray->parentController()->view()->bounds().size.height
                                                  : closing->frame().origin.y + kPanelHeight;

@@ -11,18 +11,18 @@
 
 namespace quilt {
 
-class WiFiImportSource : public wifi::WIFIImportViewDelegate,
+class WiFiImportSource : public WIFIImportViewDelegate,
                          public std::enable_shared_from_this<WiFiImportSource> {
  public:
   // Slides the panel in (or tells the user the tray is full).
   void doWIFI(BrowseViewController& tray);
-  void WIFIImportViewDone(wifi::WIFIImportView& panel) override;
+  void WIFIImportViewDone(WIFIImportView& panel) override;
 
-  const std::shared_ptr<wifi::WIFIImportView>& panel() const { return panel_; }
+  const std::shared_ptr<WIFIImportView>& panel() const { return panel_; }
 
  private:
   std::weak_ptr<BrowseViewController> tray_;
-  std::shared_ptr<wifi::WIFIImportView> panel_;
+  std::shared_ptr<WIFIImportView> panel_;
 };
 
 // Registers the Wi-Fi source (one WiFiImportSource for the program) with the registry.

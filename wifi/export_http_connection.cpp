@@ -10,7 +10,7 @@
 #include "wifi/http_server.h"
 #include "wifi/web_page.h"
 
-namespace wifi {
+namespace quilt {
 
 namespace {
 
@@ -74,14 +74,14 @@ std::string ExportHTTPConnection::createPage() {
   parts.title = "Quiltorama Wi-Fi Exporter";
   parts.frameTop = -360;
   parts.content = "<div id=\"blank\"></div><div class=\"file\"><img src=\"" +
-                  quilt::escapedString(linkFor(files.thumbPath)) + "\" alt=\"\" /><ul>";
-  parts.content += "<li>Name: " + quilt::escapedString(name) + "</li>";
+                  escapedString(linkFor(files.thumbPath)) + "\" alt=\"\" /><ul>";
+  parts.content += "<li>Name: " + escapedString(name) + "</li>";
   parts.content +=
       "<li>Filesize: " + sizeText(known ? static_cast<uint64_t>(attributes.st_size) : 0) + "</li>";
   parts.content += "<li>Dimension: " + std::to_string(static_cast<int>(files.imageSize.width)) + " x " +
                    std::to_string(static_cast<int>(files.imageSize.height)) + " pixel</li>";
   parts.content += "<li>Date: " + (known ? dateText(attributes.st_mtime) : std::string()) + "</li></ul>";
-  parts.content += "<p class=\"download\"><a href=\"" + quilt::escapedString(linkFor(files.imagePath)) +
+  parts.content += "<p class=\"download\"><a href=\"" + escapedString(linkFor(files.imagePath)) +
                    "\"><img src=\"/WebResource/images/download.png\" alt=\"Download\" /></a></p></div>";
   return webPage(parts);
 }
@@ -104,4 +104,4 @@ std::unique_ptr<HTTPResponse> ExportHTTPConnection::httpResponseForMethodURI(con
   return std::make_unique<HTTPFileResponse>(resolved->filePath);
 }
 
-}  // namespace wifi
+}  // namespace quilt

@@ -9,7 +9,7 @@
 #include "platform/graphics/geometry.h"
 #include "wifi/http_connection.h"
 
-namespace wifi {
+namespace quilt {
 
 class ExportHTTPConnection : public HTTPConnection {
  public:
@@ -30,4 +30,4 @@ class ExportHTTPConnection : public HTTPConnection {
                                                          const std::string& path) override;
 };
 
-}  // namespace wifi
+}  // namespace quilt

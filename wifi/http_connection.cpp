@@ -11,7 +11,7 @@
 #include "wifi/http_server.h"
 #include "wifi/range_request.h"
 
-namespace wifi {
+namespace quilt {
 
 namespace {
 
@@ -362,4 +362,4 @@ void HTTPConnection::onSocketDidDisconnect(net::AsyncSocket&) {
   die();
 }
 
-}  // namespace wifi
+}  // namespace quilt

@@ -19,7 +19,7 @@
 #include "wifi/http_response.h"
 #include "wifi/request_path.h"
 
-namespace wifi {
+namespace quilt {
 
 class HTTPServer;
 
@@ -113,4 +113,4 @@ class HTTPConnection : public net::AsyncSocketDelegate {
   uint64_t requestContentLengthReceived_ = 0;
 };
 
-}  // namespace wifi
+}  // namespace quilt

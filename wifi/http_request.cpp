@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace wifi {
+namespace quilt {
 
 bool HTTPRequestMessage::appendLine(std::span<const uint8_t> line) {
   if (head_ || line.size() < 2 || line[line.size() - 2] != '\r' || line.back() != '\n') return false;
@@ -25,4 +25,4 @@ bool HTTPRequestMessage::appendLine(std::span<const uint8_t> line) {
   return true;
 }
 
-}  // namespace wifi
+}  // namespace quilt

@@ -8,7 +8,7 @@
 
 #include "platform/net/http_request_head.h"
 
-namespace wifi {
+namespace quilt {
 
 class HTTPRequestMessage {
  public:
@@ -35,4 +35,4 @@ class HTTPRequestMessage {
   std::optional<net::HttpRequestHead> head_;
 };
 
-}  // namespace wifi
+}  // namespace quilt

@@ -8,7 +8,7 @@
 #include <cctype>
 #include <cerrno>
 
-namespace wifi {
+namespace quilt {
 
 HTTPFileResponse::HTTPFileResponse(std::string filePath) : filePath_(std::move(filePath)) {
   fileHandle_ = open(filePath_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -124,4 +124,4 @@ std::optional<uint64_t> parseWholeUInt64(std::string_view text) {
   return value;
 }
 
-}  // namespace wifi
+}  // namespace quilt

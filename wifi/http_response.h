@@ -11,7 +11,7 @@
 
 #include "platform/net/http_types.h"
 
-namespace wifi {
+namespace quilt {
 
 class HTTPResponse {
  public:
@@ -90,4 +90,4 @@ std::optional<uint64_t> parseStringIntoUInt64(std::string_view text);
 // "12abc" or "-1" must not pass as a length.
 std::optional<uint64_t> parseWholeUInt64(std::string_view text);
 
-}  // namespace wifi
+}  // namespace quilt

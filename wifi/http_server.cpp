@@ -6,7 +6,7 @@
 #include "platform/core/run_loop.h"
 #include "wifi/http_connection.h"
 
-namespace wifi {
+namespace quilt {
 
 HTTPServer::HTTPServer() : asyncSocket_(net::AsyncSocket::create(this)) {
   setConnectionClass<HTTPConnection>();
@@ -89,4 +89,4 @@ void HTTPServer::connectionDidDie(HTTPConnection& connection) {
   core::RunLoop::main().post([dying = std::move(dying)] {});
 }
 
-}  // namespace wifi
+}  // namespace quilt

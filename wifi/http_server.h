@@ -13,7 +13,7 @@
 #include "platform/net/async_socket.h"
 #include "platform/net/bonjour_service.h"
 
-namespace wifi {
+namespace quilt {
 
 class HTTPConnection;
 
@@ -88,4 +88,4 @@ class HTTPServer : public net::AsyncSocketDelegate {
   std::vector<std::shared_ptr<HTTPConnection>> connections_;
 };
 
-}  // namespace wifi
+}  // namespace quilt

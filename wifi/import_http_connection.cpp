@@ -12,7 +12,7 @@
 #include "wifi/web_page.h"
 #include "wifi/wifi_settings.h"
 
-namespace wifi {
+namespace quilt {
 
 namespace {
 
@@ -216,4 +216,4 @@ std::unique_ptr<HTTPResponse> ImportHTTPConnection::httpResponseForMethodURI(con
   return HTTPConnection::httpResponseForMethodURI(method, path);
 }
 
-}  // namespace wifi
+}  // namespace quilt

@@ -13,7 +13,7 @@
 #include "wifi/http_connection.h"
 #include "wifi/multipart_upload.h"
 
-namespace wifi {
+namespace quilt {
 
 // "NewFileUploaded": userInfo "path" holds the stored file.
 inline constexpr const char* kNewFileUploaded = "NewFileUploaded";
@@ -52,4 +52,4 @@ class ImportHTTPConnection : public HTTPConnection {
   Refusal refusal_ = Refusal::None;
 };
 
-}  // namespace wifi
+}  // namespace quilt

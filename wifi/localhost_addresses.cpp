@@ -8,7 +8,7 @@
 #include "platform/core/thread.h"
 #include "platform/net/interface_kind.h"
 
-namespace wifi {
+namespace quilt {
 
 std::map<std::string, std::string> localhostAddresses::addresses() {
   std::map<std::string, std::string> result;
@@ -46,4 +46,4 @@ std::string localhostAddresses::preferredAddress(const std::map<std::string, std
   return other;
 }
 
-}  // namespace wifi
+}  // namespace quilt

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-namespace wifi {
+namespace quilt {
 
 // "LocalhostAdressesResolved": its userInfo maps interface names to dotted IPv4 addresses.
 inline constexpr const char* kLocalhostAdressesResolved = "LocalhostAdressesResolved";
@@ -22,4 +22,4 @@ class localhostAddresses {
                                       const std::string& sysfsNetDirectory = "/sys/class/net");
 };
 
-}  // namespace wifi
+}  // namespace quilt

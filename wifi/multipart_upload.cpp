@@ -5,7 +5,7 @@
 
 #include "platform/core/property_list.h"
 
-namespace wifi {
+namespace quilt {
 
 namespace {
 
@@ -110,4 +110,4 @@ void MultipartFileExtractor::scanContent(const std::function<void(std::span<cons
   }
 }
 
-}  // namespace wifi
+}  // namespace quilt

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace wifi {
+namespace quilt {
 
 // The boundary of a "content-type" value ("multipart/form-data; boundary=xyz"): the text after
 // "; boundary=", quotes removed; nothing when there is none or it is longer than 70 characters (the
@@ -51,4 +51,4 @@ class MultipartFileExtractor {
   bool gaveUp_ = false;
 };
 
-}  // namespace wifi
+}  // namespace quilt

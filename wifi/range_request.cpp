@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-namespace wifi {
+namespace quilt {
 
 namespace {
 
@@ -96,4 +96,4 @@ RangeRequest parseRangeRequest(std::string_view value, uint64_t contentLength) {
   return result;
 }
 
-}  // namespace wifi
+}  // namespace quilt

@@ -7,7 +7,7 @@
 
 #include "wifi/http_response.h"
 
-namespace wifi {
+namespace quilt {
 
 struct RangeRequest {
   enum class Kind {
@@ -21,4 +21,4 @@ struct RangeRequest {
 
 RangeRequest parseRangeRequest(std::string_view value, uint64_t contentLength);
 
-}  // namespace wifi
+}  // namespace quilt

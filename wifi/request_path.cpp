@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace wifi {
+namespace quilt {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::optional<ResolvedPath> resolveRequestPath(const std::string& documentRoot, 
   return result;
 }
 
-}  // namespace wifi
+}  // namespace quilt

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace wifi {
+namespace quilt {
 
 struct ResolvedPath {
   std::string filePath;  // absolute, below the root
@@ -25,4 +25,4 @@ std::optional<ResolvedPath> resolveRequestPath(const std::string& documentRoot, 
 // Percent-decoding of a path: nothing for a broken escape.
 std::optional<std::string> percentDecoded(std::string_view text);
 
-}  // namespace wifi
+}  // namespace quilt

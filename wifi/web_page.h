@@ -7,7 +7,7 @@
 
 #include "platform/core/files.h"
 
-namespace wifi {
+namespace quilt {
 
 // The page: head (title, style sheets, scripts), the centred frame at the given top offset holding the
 // content, the support link and the logo, then the trailing script (may be empty).
@@ -26,4 +26,4 @@ bool isWebResourcePath(const std::string& relativePath);
 // Replaces Documents/WebResource with a fresh copy of the bundle's web resources.
 [[nodiscard]] core::IoStatus installWebResources(const std::string& documentsFolder);
 
-}  // namespace wifi
+}  // namespace quilt

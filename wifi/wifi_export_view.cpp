@@ -14,7 +14,7 @@
 #include "wifi/localhost_addresses.h"
 #include "wifi/wifi_panel_parts.h"
 
-namespace wifi {
+namespace quilt {
 
 std::shared_ptr<WIFIExportView> WIFIExportView::initWithFrame(const gfx::Rect& frame, gfx::Size imageSize,
                                                               const std::string& imagePath,
@@ -37,7 +37,7 @@ WIFIExportView::WIFIExportView(const gfx::Rect& frame, gfx::Size imageSize, std:
       imagePath_(std::move(imagePath)),
       thumbPath_(std::move(thumbPath)),
       thumb2XPath_(std::move(thumb2XPath)) {
-  const std::string& shown = quilt::isRetinaDisplay() ? thumb2XPath_ : thumbPath_;
+  const std::string& shown = isRetinaDisplay() ? thumb2XPath_ : thumbPath_;
   if (auto image = gfx::loadImageFile(shown)) {
     thumbnail_ = *image;
   } else {
@@ -57,11 +57,11 @@ void WIFIExportView::buildControls() {
   addSubview(labelIP_);
   labelAnnouncement_ = makeAnnouncementLabel(width, 351);
   addSubview(labelAnnouncement_);
-  auto symbol = quilt::imageViewNamed("bg_wifi_export.png");
+  auto symbol = imageViewNamed("bg_wifi_export.png");
   symbol->setCenter({width / 2, 60});
   addSubview(symbol);
   closeButton_ = makeCloseButton(width, 410, "CLOSE");
-  quilt::setButtonAction(*closeButton_, this, [this](ui::Control&, const ui::Event*) { buttonClicked(); });
+  setButtonAction(*closeButton_, this, [this](ui::Control&, const ui::Event*) { buttonClicked(); });
   addSubview(closeButton_);
 }
 
@@ -100,24 +100,24 @@ void WIFIExportView::draw(gfx::Context& context, const gfx::Rect&) {
   context.save();
   context.setFillColor(gfx::Color::fromRGB255(48, 48, 48));
   context.beginPath();
-  quilt::addRoundedRectPath(context, {100, 90, 120, 120}, 6);
+  addRoundedRectPath(context, {100, 90, 120, 120}, 6);
   context.fillPath();
   context.restore();
   if (thumbnail_) {
     gfx::Rect fitted{0, 0, thumbnail_->size().width, thumbnail_->size().height};
-    quilt::aspectFitRect(fitted, {0, 0, 100, 100});
+    aspectFitRect(fitted, {0, 0, 100, 100});
     fitted = {std::ceil(fitted.origin.x) + 110, std::ceil(fitted.origin.y) + 100,
               std::ceil(fitted.size.width), std::ceil(fitted.size.height)};
     context.drawImage(thumbnail_, fitted);
   }
   drawPanelSeparator(context, 302);
   drawPanelSeparator(context, 365);
-  drawPanelText(context, quilt::localizedText("WIFI_TITLE"), {0, 220, width, 20}, "HelveticaNeue-Bold", 16,
+  drawPanelText(context, localizedText("WIFI_TITLE"), {0, 220, width, 20}, "HelveticaNeue-Bold", 16,
                 gfx::Color::fromRGB255(204, 204, 204));
-  drawPanelText(context, quilt::localizedText("WIFI_DESC_EXPORT"), {20, 246, width - 40, 50},
-                "Helvetica-Oblique", 12, gfx::Color::fromRGB255(162, 162, 162));
-  drawPanelText(context, quilt::localizedText("WIFI_IP"), {0, 314, width, 20}, "Helvetica-Oblique", 13,
+  drawPanelText(context, localizedText("WIFI_DESC_EXPORT"), {20, 246, width - 40, 50}, "Helvetica-Oblique",
+                12, gfx::Color::fromRGB255(162, 162, 162));
+  drawPanelText(context, localizedText("WIFI_IP"), {0, 314, width, 20}, "Helvetica-Oblique", 13,
                 gfx::Color::fromRGB255(154, 204, 153));
 }
 
-}  // namespace wifi
+}  // namespace quilt

@@ -13,7 +13,7 @@
 #include "platform/ui/view.h"
 #include "wifi/http_server.h"
 
-namespace wifi {
+namespace quilt {
 
 class WIFIExportView;
 
@@ -63,4 +63,4 @@ class WIFIExportView : public ui::View {
   core::ObserverToken addressObserver_;
 };
 
-}  // namespace wifi
+}  // namespace quilt

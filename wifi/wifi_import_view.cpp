@@ -12,13 +12,13 @@
 #include "wifi/localhost_addresses.h"
 #include "wifi/wifi_panel_parts.h"
 
-namespace wifi {
+namespace quilt {
 
 std::shared_ptr<WIFIImportView> WIFIImportView::initWithFrameAvailableCount(const gfx::Rect& frame,
                                                                             int availableCount) {
   std::shared_ptr<WIFIImportView> panel(new WIFIImportView(frame, availableCount));
   panel->buildControls();
-  if (auto prepared = quilt::prepareDownloadDirectories(); !prepared)
+  if (auto prepared = prepareDownloadDirectories(); !prepared)
     core::log("Wi-Fi import: %s", prepared.error().c_str());
   std::weak_ptr<WIFIImportView> weak = panel;
   core::RunLoop::main().performAfterDelay(0, [weak] {
@@ -31,7 +31,7 @@ WIFIImportView::WIFIImportView(const gfx::Rect& frame, int availableCount)
     : ui::View(frame), availableCount_(availableCount) {}
 
 WIFIImportView::~WIFIImportView() {
-  quilt::setBoolDefault(kAutoSaveInCameraWithWIFI, isSaveToAlbum());
+  setBoolDefault(kAutoSaveInCameraWithWIFI, isSaveToAlbum());
   addressObserver_.reset();
   uploadObserver_.reset();
   httpServer_.reset();  // stops it and drops its connections
@@ -45,30 +45,30 @@ void WIFIImportView::buildControls() {
   addSubview(labelIP_);
   labelAnnouncement_ = makeAnnouncementLabel(width, 321);
   addSubview(labelAnnouncement_);
-  indicator_ = quilt::makeActivityIndicator(labelIP_->frame(), ui::ActivityIndicatorViewStyle::WhiteLarge, 1);
+  indicator_ = makeActivityIndicator(labelIP_->frame(), ui::ActivityIndicatorViewStyle::WhiteLarge, 1);
   indicator_->setFrame({width / 2 - 10, 302, 20, 20});
   addSubview(indicator_);
   indicator_->startAnimating();
 
-  labelCount_ = quilt::makeLabel({0, 90, width, 50}, "0", gfx::Font::named("Helvetica-Bold", 50),
-                                 gfx::TextAlignment::Center, gfx::Color::white(), gfx::Color::clear());
-  auto symbol = quilt::imageViewNamed("bg-wifi.png");
+  labelCount_ = makeLabel({0, 90, width, 50}, "0", gfx::Font::named("Helvetica-Bold", 50),
+                          gfx::TextAlignment::Center, gfx::Color::white(), gfx::Color::clear());
+  auto symbol = imageViewNamed("bg-wifi.png");
   symbol->setCenter({width / 2, 100});
   addSubview(symbol);
   addSubview(labelCount_);
 
   closeButton_ = makeCloseButton(width, 380, "CANCEL");
-  quilt::setButtonAction(*closeButton_, this, [this](ui::Control&, const ui::Event*) { buttonClicked(); });
+  setButtonAction(*closeButton_, this, [this](ui::Control&, const ui::Event*) { buttonClicked(); });
   addSubview(closeButton_);
 
-  saveCheck_ = quilt::buttonWithTagFrame(2, {30, 418, 270, 30});
-  quilt::setButtonStateImagesNamed(*saveCheck_, std::string("lightOFF.png"), std::string("lightON.png"),
-                                   std::string("lightON.png"), std::nullopt);
+  saveCheck_ = buttonWithTagFrame(2, {30, 418, 270, 30});
+  setButtonStateImagesNamed(*saveCheck_, std::string("lightOFF.png"), std::string("lightON.png"),
+                            std::string("lightON.png"), std::nullopt);
   saveCheck_->setAdjustsImageWhenHighlighted(false);
-  quilt::setButtonTitle(*saveCheck_, quilt::localizedText("WIFI_SAVE"), std::string("Helvetica-Oblique"), 13);
-  quilt::setButtonTitleColor(*saveCheck_, gfx::Color::fromRGB255(162, 162, 162));
-  saveCheck_->setSelected(quilt::boolDefault(kAutoSaveInCameraWithWIFI));
-  quilt::setButtonAction(*saveCheck_, this, [this](ui::Control& sender, const ui::Event*) {
+  setButtonTitle(*saveCheck_, localizedText("WIFI_SAVE"), std::string("Helvetica-Oblique"), 13);
+  setButtonTitleColor(*saveCheck_, gfx::Color::fromRGB255(162, 162, 162));
+  saveCheck_->setSelected(boolDefault(kAutoSaveInCameraWithWIFI));
+  setButtonAction(*saveCheck_, this, [this](ui::Control& sender, const ui::Event*) {
     checkClicked(static_cast<ui::Button&>(sender));
   });
   addSubview(saveCheck_);
@@ -110,15 +110,14 @@ void WIFIImportView::newFileUploaded(const core::Notification& notification) {
   if (!text) return;
   core::log("new file : %s", text->c_str());
   if (static_cast<int>(filepaths_.size()) >= availableCount_) {
-    quilt::playSoundEffect(quilt::SoundEffect::Error);
+    playSoundEffect(SoundEffect::Error);
     return;
   }
   filepaths_.push_back(*text);
   labelCount_->setText(std::to_string(filepaths_.size()));
-  quilt::setButtonTitle(*closeButton_, quilt::localizedText("WIFI_READY"), std::string("Helvetica-Bold"), 18);
-  quilt::setButtonTitleColor(*closeButton_, gfx::Color::fromRGB255(255, 133, 0));
-  if (static_cast<int>(filepaths_.size()) == availableCount_)
-    quilt::playSoundEffect(quilt::SoundEffect::JustComplete);
+  setButtonTitle(*closeButton_, localizedText("WIFI_READY"), std::string("Helvetica-Bold"), 18);
+  setButtonTitleColor(*closeButton_, gfx::Color::fromRGB255(255, 133, 0));
+  if (static_cast<int>(filepaths_.size()) == availableCount_) playSoundEffect(SoundEffect::JustComplete);
 }
 
 void WIFIImportView::buttonClicked() {
@@ -136,15 +135,13 @@ void WIFIImportView::draw(gfx::Context& context, const gfx::Rect&) {
   drawPanelSeparator(context, 272);
   drawPanelSeparator(context, 335);
   const gfx::Color green = gfx::Color::fromRGB255(154, 204, 153);
-  drawPanelText(context,
-                quilt::formatText(quilt::localizedText("WIFI_MAX"), {std::to_string(availableCount_)}),
+  drawPanelText(context, formatText(localizedText("WIFI_MAX"), {std::to_string(availableCount_)}),
                 {0, 165, width, 20}, "Helvetica-Oblique", 13, green);
-  drawPanelText(context, quilt::localizedText("WIFI_TITLE"), {0, 190, width, 20}, "HelveticaNeue-Bold", 16,
+  drawPanelText(context, localizedText("WIFI_TITLE"), {0, 190, width, 20}, "HelveticaNeue-Bold", 16,
                 gfx::Color::fromRGB255(204, 204, 204));
-  drawPanelText(context, quilt::localizedText("WIFI_DESC"), {20, 216, width - 40, 50}, "Helvetica-Oblique",
-                12, gfx::Color::fromRGB255(162, 162, 162));
-  drawPanelText(context, quilt::localizedText("WIFI_IP"), {0, 284, width, 20}, "Helvetica-Oblique", 13,
-                green);
+  drawPanelText(context, localizedText("WIFI_DESC"), {20, 216, width - 40, 50}, "Helvetica-Oblique", 12,
+                gfx::Color::fromRGB255(162, 162, 162));
+  drawPanelText(context, localizedText("WIFI_IP"), {0, 284, width, 20}, "Helvetica-Oblique", 13, green);
 }
 
-}  // namespace wifi
+}  // namespace quilt

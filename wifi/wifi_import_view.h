@@ -15,7 +15,7 @@
 #include "platform/ui/view.h"
 #include "wifi/http_server.h"
 
-namespace wifi {
+namespace quilt {
 
 class WIFIImportView;
 
@@ -76,4 +76,4 @@ class WIFIImportView : public ui::View {
   core::ObserverToken uploadObserver_;
 };
 
-}  // namespace wifi
+}  // namespace quilt

@@ -11,7 +11,7 @@
 #include "wifi/web_page.h"
 #include "wifi/wifi_settings.h"
 
-namespace wifi {
+namespace quilt {
 
 namespace {
 
@@ -24,7 +24,7 @@ void drawPanelBackground(gfx::Context& context, const gfx::Rect& bounds) {
   context.save();
   context.setFillColor(gfx::Color::fromRGB255(64, 64, 64));
   context.beginPath();
-  quilt::addRoundedRectPath(context, bounds.insetBy(20, 24), 10);
+  addRoundedRectPath(context, bounds.insetBy(20, 24), 10);
   context.fillPath();
   context.restore();
 }
@@ -50,20 +50,19 @@ void drawPanelText(gfx::Context& context, const std::string& text, const gfx::Re
 }
 
 std::shared_ptr<ui::Label> makeAddressLabel(double width, double y) {
-  return quilt::makeLabel({0, y, width, 20}, "", gfx::Font::named("Helvetica-Bold", 16),
-                          gfx::TextAlignment::Center, gfx::Color::white(), gfx::Color::clear());
+  return makeLabel({0, y, width, 20}, "", gfx::Font::named("Helvetica-Bold", 16), gfx::TextAlignment::Center,
+                   gfx::Color::white(), gfx::Color::clear());
 }
 
 std::shared_ptr<ui::Label> makeAnnouncementLabel(double width, double y) {
-  return quilt::makeLabel({0, y, width, 13}, "", gfx::Font::named("Helvetica-Oblique", 10),
-                          gfx::TextAlignment::Center, gfx::Color::fromRGB255(162, 162, 162),
-                          gfx::Color::clear());
+  return makeLabel({0, y, width, 13}, "", gfx::Font::named("Helvetica-Oblique", 10),
+                   gfx::TextAlignment::Center, gfx::Color::fromRGB255(162, 162, 162), gfx::Color::clear());
 }
 
 std::shared_ptr<ui::Button> makeCloseButton(double width, double centreY, const std::string& titleKey) {
-  auto button = quilt::buttonWithTagFrame(1, {width / 2 - 60, centreY - 37.5, 120, 75});
-  quilt::setButtonStretchBackgroundNamed(*button, "wifiReady.png", 50, 0);
-  quilt::setButtonTitle(*button, quilt::localizedText(titleKey), std::string("Helvetica-Bold"), 18);
+  auto button = buttonWithTagFrame(1, {width / 2 - 60, centreY - 37.5, 120, 75});
+  setButtonStretchBackgroundNamed(*button, "wifiReady.png", 50, 0);
+  setButtonTitle(*button, localizedText(titleKey), std::string("Helvetica-Bold"), 18);
   return button;
 }
 
@@ -81,7 +80,7 @@ void showAddress(ui::Label& label, const std::optional<std::string>& address, ui
                  const std::optional<std::string>& startFailure) {
   if (startFailure) {
     label.setTextColor(gfx::Color::fromRGB255(255, 0, 0));
-    label.setText(quilt::formatText(quilt::localizedText("WIFI_SERVER_FAILED"), {*startFailure}));
+    label.setText(formatText(localizedText("WIFI_SERVER_FAILED"), {*startFailure}));
   } else if (address) {
     label.setTextColor(gfx::Color::white());
     label.setText("http://" + *address + ":" + std::to_string(port) + "\n");
@@ -97,10 +96,10 @@ void showAnnouncement(ui::Label& label, net::BonjourService::State state, const 
       label.setText("");
       break;
     case net::BonjourService::State::Published:
-      label.setText(quilt::formatText(quilt::localizedText("WIFI_PUBLISHED"), {publishedName}));
+      label.setText(formatText(localizedText("WIFI_PUBLISHED"), {publishedName}));
       break;
     case net::BonjourService::State::Failed:
-      label.setText(quilt::localizedText("WIFI_NOT_PUBLISHED"));
+      label.setText(localizedText("WIFI_NOT_PUBLISHED"));
       break;
   }
 }
@@ -122,4 +121,4 @@ std::optional<std::string> startConfiguredServer(HTTPServer& server) {
   return failure;
 }
 
-}  // namespace wifi
+}  // namespace quilt

@@ -13,7 +13,7 @@
 #include "platform/ui/controls/label.h"
 #include "wifi/http_server.h"
 
-namespace wifi {
+namespace quilt {
 
 // The rounded rectangle inset 20 points at the sides and 24 at top and bottom, radius 10, grey 64/255.
 void drawPanelBackground(gfx::Context& context, const gfx::Rect& bounds);
@@ -53,4 +53,4 @@ std::optional<std::string> startPanelServer(HTTPServer& server) {
   return startConfiguredServer(server);
 }
 
-}  // namespace wifi
+}  // namespace quilt

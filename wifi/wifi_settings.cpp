@@ -2,7 +2,7 @@
 
 #include "platform/core/user_defaults.h"
 
-namespace wifi {
+namespace quilt {
 
 uint16_t wifiServerPort() {
   const auto stored = core::UserDefaults::standard().getInteger(kWiFiServerPortSetting);
@@ -24,4 +24,4 @@ double wifiRequestTimeout() {
   return stored && *stored > 0 ? *stored : 30.0;
 }
 
-}  // namespace wifi
+}  // namespace quilt

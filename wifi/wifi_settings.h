@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace wifi {
+namespace quilt {
 
 // The port both Wi-Fi panels serve on (8080).
 inline constexpr const char* kWiFiServerPortSetting = "WiFiServerPort";
@@ -22,4 +22,4 @@ std::string wifiSupportPage();
 uint64_t wifiUploadLimitBytes();
 double wifiRequestTimeout();
 
-}  // namespace wifi
+}  // namespace quilt

@@ -59,12 +59,12 @@ int main(int argc, char** argv) {
   }
   const std::string collage = placeInExportFolder(argv[1]);
   const std::string thumbnail = placeInExportFolder(argv[2]);
-  core::UserDefaults::standard().set(wifi::kWiFiServerPortSetting, core::Value(int64_t{0}));
+  core::UserDefaults::standard().set(quilt::kWiFiServerPortSetting, core::Value(int64_t{0}));
 
-  wifi::ExportHTTPConnection::setThumbPath(thumbnail);
-  wifi::ExportHTTPConnection::setImagePathSize(collage, {std::atof(argv[3]), std::atof(argv[4])});
-  wifi::HTTPServer server;
-  if (const auto failure = wifi::startPanelServer<wifi::ExportHTTPConnection>(server)) {
+  quilt::ExportHTTPConnection::setThumbPath(thumbnail);
+  quilt::ExportHTTPConnection::setImagePathSize(collage, {std::atof(argv[3]), std::atof(argv[4])});
+  quilt::HTTPServer server;
+  if (const auto failure = quilt::startPanelServer<quilt::ExportHTTPConnection>(server)) {
     std::fprintf(stderr, "wifi_export_serve: %s\n", failure->c_str());
     return 1;
   }

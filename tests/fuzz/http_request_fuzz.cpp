@@ -44,7 +44,7 @@ const std::string& scratchRoot() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  wifi::HTTPRequestMessage request;
+  quilt::HTTPRequestMessage request;
   size_t start = 0;
   bool accepted = true;
   while (accepted && start < text.size() && !request.isHeaderComplete()) {
@@ -61,18 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   for (uint64_t length : {uint64_t{0}, uint64_t{1}, uint64_t{10}, uint64_t{1} << 40}) {
-    const auto ranges = wifi::parseRangeRequest(text, length);
+    const auto ranges = quilt::parseRangeRequest(text, length);
     for (size_t i = 0; i < ranges.ranges.size(); ++i) {
       const auto& range = ranges.ranges[i];
       fuzzCheck(range.length > 0 && range.location < length && range.length <= length - range.location,
                 "a range lies inside the body");
       for (size_t j = i + 1; j < ranges.ranges.size(); ++j)
-        fuzzCheck(wifi::rangeIntersection(range, ranges.ranges[j]).length == 0, "ranges do not overlap");
+        fuzzCheck(quilt::rangeIntersection(range, ranges.ranges[j]).length == 0, "ranges do not overlap");
     }
   }
 
   const std::string& root = scratchRoot();
-  if (const auto resolved = wifi::resolveRequestPath(root, text)) {
+  if (const auto resolved = quilt::resolveRequestPath(root, text)) {
     fuzzCheck(resolved->filePath.rfind(root + "/", 0) == 0, "the path stays below the folder");
     size_t from = 0;
     while (from <= resolved->relative.size()) {
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The photo found in a body must not depend on how the body was cut into pieces, and is bytes of it.
   std::string whole, bytewise;
   for (size_t pieceSize : {text.size() + 1, size_t{1}}) {
-    wifi::MultipartFileExtractor extractor("b");
+    quilt::MultipartFileExtractor extractor("b");
     std::string& stored = pieceSize == 1 ? bytewise : whole;
     for (size_t at = 0; at < text.size(); at += pieceSize) {
       const auto piece = text.substr(at, pieceSize);

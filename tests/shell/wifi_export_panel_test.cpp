@@ -21,7 +21,7 @@ TEST(WiFiExportPanelTest, TheWiFiPanelOverTheFrameTellsItsCloseWhileItIsHeld) {
   auto panel = quilt::makeWiFiExportPanel({0, 480, 320, 480}, files,
                                           [&closed](ui::View& view) { closed.push_back(&view); });
   ASSERT_TRUE(panel);
-  auto view = std::dynamic_pointer_cast<wifi::WIFIExportView>(panel->view());
+  auto view = std::dynamic_pointer_cast<quilt::WIFIExportView>(panel->view());
   ASSERT_TRUE(view) << "not the Wi-Fi library's panel";
   EXPECT_EQ(view->frame(), gfx::Rect(0, 480, 320, 480));
 

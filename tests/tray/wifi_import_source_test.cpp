@@ -19,19 +19,19 @@ class WiFiSourceTest : public TrayScreen {
   void SetUp() override {
     TrayScreen::SetUp();
     if (IsSkipped()) return;
-    core::UserDefaults::standard().set(wifi::kWiFiServerPortSetting, core::Value(int64_t{0}));
+    core::UserDefaults::standard().set(quilt::kWiFiServerPortSetting, core::Value(int64_t{0}));
     quilt::registerWiFiImportSource(*sources);
   }
   void TearDown() override {
-    core::UserDefaults::standard().remove(wifi::kWiFiServerPortSetting);
+    core::UserDefaults::standard().remove(quilt::kWiFiServerPortSetting);
     TrayScreen::TearDown();
   }
-  std::shared_ptr<wifi::WIFIImportView> openPanel() {
+  std::shared_ptr<quilt::WIFIImportView> openPanel() {
     EXPECT_TRUE(sources->open(quilt::PhotoSourceType::WiFi, *tray));
     host->advance(0.5);
     core::RunLoop::main().runPending();
     for (const auto& view : parent->view()->subviews())
-      if (auto panel = std::dynamic_pointer_cast<wifi::WIFIImportView>(view)) return panel;
+      if (auto panel = std::dynamic_pointer_cast<quilt::WIFIImportView>(view)) return panel;
     return nullptr;
   }
 };

@@ -74,7 +74,7 @@ class RealAnnouncement : public testing::Test {
   }
 
   // Starts a server announcing itself under the name and waits for the outcome.
-  std::optional<net::BonjourService::State> startAnnounced(wifi::HTTPServer& server,
+  std::optional<net::BonjourService::State> startAnnounced(quilt::HTTPServer& server,
                                                            const std::string& name) {
     std::optional<net::BonjourService::State> outcome;
     server.setDocumentRoot(root_);
@@ -95,7 +95,7 @@ class RealAnnouncement : public testing::Test {
 };
 
 TEST_F(RealAnnouncement, BrowsingFindsTheServerUnderItsNameAndPortAndItServesThere) {
-  wifi::HTTPServer server;
+  quilt::HTTPServer server;
   ASSERT_EQ(startAnnounced(server, "Quiltorama Test"), net::BonjourService::State::Published);
   EXPECT_EQ(server.publishedName(), "Quiltorama Test");
 
@@ -125,7 +125,7 @@ TEST_F(RealAnnouncement, BrowsingFindsTheServerUnderItsNameAndPortAndItServesThe
 }
 
 TEST_F(RealAnnouncement, ASecondServerWithTheSameNameIsAnnouncedUnderAnotherOne) {
-  wifi::HTTPServer first, second;
+  quilt::HTTPServer first, second;
   ASSERT_EQ(startAnnounced(first, "Quiltorama Twin"), net::BonjourService::State::Published);
   ASSERT_EQ(startAnnounced(second, "Quiltorama Twin"), net::BonjourService::State::Published);
   EXPECT_EQ(first.publishedName(), "Quiltorama Twin");

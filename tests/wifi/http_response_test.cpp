@@ -14,11 +14,11 @@ TEST(HTTPResponse, FileResponsesReadInPiecesAndNameTheirType) {
   wifi_test::writeText(folder + "/b.CSS", "body{}");
   wifi_test::writeText(folder + "/photo.jpg", "0123456789");
 
-  wifi::HTTPFileResponse css(folder + "/a.css");
+  quilt::HTTPFileResponse css(folder + "/a.css");
   EXPECT_EQ(css.httpHeaders(), (net::HttpHeaders{{"Content-type", "text/css"}}));
-  EXPECT_TRUE(wifi::HTTPFileResponse(folder + "/b.CSS").httpHeaders().empty());
+  EXPECT_TRUE(quilt::HTTPFileResponse(folder + "/b.CSS").httpHeaders().empty());
 
-  wifi::HTTPFileResponse file(folder + "/photo.jpg");
+  quilt::HTTPFileResponse file(folder + "/photo.jpg");
   EXPECT_EQ(file.contentLength(), 10u);
   file.setOffset(7);
   const auto tail = file.readDataOfLength(131072);
@@ -26,16 +26,16 @@ TEST(HTTPResponse, FileResponsesReadInPiecesAndNameTheirType) {
   EXPECT_EQ(file.offset(), 10u);
   EXPECT_TRUE(file.readDataOfLength(10).empty());
 
-  wifi::HTTPDownloadFileResponse download(folder + "/photo.jpg");
+  quilt::HTTPDownloadFileResponse download(folder + "/photo.jpg");
   EXPECT_EQ(download.httpHeaders(), (net::HttpHeaders{{"Content-type", "application/octet-stream"},
                                                       {"Content-Disposition", "Attachment"}}));
-  wifi::HTTPFileResponse missing(folder + "/none.jpg");
+  quilt::HTTPFileResponse missing(folder + "/none.jpg");
   EXPECT_EQ(missing.contentLength(), 0u);
   EXPECT_TRUE(missing.readDataOfLength(10).empty());
 }
 
 TEST(HTTPResponse, DataResponseGivesItsBytesThenNothing) {
-  wifi::HTTPDataResponse data(std::string_view("0123456789"));
+  quilt::HTTPDataResponse data(std::string_view("0123456789"));
   EXPECT_EQ(data.readDataOfLength(131072).size(), 10u);
   EXPECT_TRUE(data.readDataOfLength(131072).empty());
   data.setOffset(8);
@@ -46,11 +46,11 @@ TEST(HTTPResponse, DataResponseGivesItsBytesThenNothing) {
 }
 
 TEST(HTTPResponse, RangeIntersection) {
-  using wifi::DDRange;
-  EXPECT_EQ(wifi::rangeIntersection({0, 10}, {10, 5}), (DDRange{10, 0}));
-  EXPECT_EQ(wifi::rangeIntersection({0, 10}, {5, 10}), (DDRange{5, 5}));
-  EXPECT_EQ(wifi::rangeIntersection({0, 10}, {11, 1}), (DDRange{0, 0}));
-  EXPECT_EQ(wifi::rangeIntersection({5, 10}, {0, 10}), (DDRange{5, 5}));
+  using quilt::DDRange;
+  EXPECT_EQ(quilt::rangeIntersection({0, 10}, {10, 5}), (DDRange{10, 0}));
+  EXPECT_EQ(quilt::rangeIntersection({0, 10}, {5, 10}), (DDRange{5, 5}));
+  EXPECT_EQ(quilt::rangeIntersection({0, 10}, {11, 1}), (DDRange{0, 0}));
+  EXPECT_EQ(quilt::rangeIntersection({5, 10}, {0, 10}), (DDRange{5, 5}));
 }
 
 TEST(HTTPResponse, NumberReaders) {
@@ -72,8 +72,8 @@ TEST(HTTPResponse, NumberReaders) {
       {"1 2", 1, std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(wifi::parseStringIntoUInt64(c.text), c.leading) << c.text;
-    EXPECT_EQ(wifi::parseWholeUInt64(c.text), c.whole) << c.text;
+    EXPECT_EQ(quilt::parseStringIntoUInt64(c.text), c.leading) << c.text;
+    EXPECT_EQ(quilt::parseWholeUInt64(c.text), c.whole) << c.text;
   }
 }
 

@@ -34,7 +34,7 @@ class HTTPServerTest : public testing::Test {
   }
 
   std::string root_;
-  wifi::HTTPServer server_;
+  quilt::HTTPServer server_;
   uint16_t port_ = 0;
 };
 
@@ -167,7 +167,7 @@ TEST_F(HTTPServerTest, OversizedHeadsAreDroppedWithoutAReply) {
 }
 
 // Takes request bodies (and drops them).
-class BodyTakingConnection : public wifi::HTTPConnection {
+class BodyTakingConnection : public quilt::HTTPConnection {
  public:
   using HTTPConnection::HTTPConnection;
   bool supportsMethodAtPath(const std::string&, const std::string&) override { return true; }
@@ -205,11 +205,11 @@ TEST_F(HTTPServerTest, TheHttpClientReadsFilesAndRanges) {
 }
 
 TEST(HTTPServerPorts, PortZeroGivesBothFamiliesOnePortAndAPortInUseFails) {
-  wifi::HTTPServer first;
+  quilt::HTTPServer first;
   first.setPort(0);
   ASSERT_TRUE(first.start());
   EXPECT_NE(first.port(), 0);
-  wifi::HTTPServer second;
+  quilt::HTTPServer second;
   second.setPort(first.port());
   net::SocketError error;
   EXPECT_FALSE(second.start(&error));
@@ -218,7 +218,7 @@ TEST(HTTPServerPorts, PortZeroGivesBothFamiliesOnePortAndAPortInUseFails) {
   EXPECT_EQ(error.description, "General CFSocket error");
   const uint16_t port = first.port();
   first.stop();
-  wifi::HTTPServer third;
+  quilt::HTTPServer third;
   third.setPort(port);
   EXPECT_TRUE(third.start()) << "the port is free again after stop";
 }
@@ -230,7 +230,7 @@ namespace {
 TEST(HTTPServerPublication, WithoutAnAnnouncementDaemonTheServerStillServes) {
   const std::string root = quilt_test::makeScratchFolder("http-publication");
   wifi_test::writeText(root + "/ten.txt", "0123456789");
-  wifi::HTTPServer server;
+  quilt::HTTPServer server;
   server.setDocumentRoot(root);
   server.setPort(0);
   server.setType("_http._tcp.");

@@ -33,24 +33,24 @@ std::string jpegBytes(size_t size, char fill) {
 class ImportUploadTest : public testing::Test {
  protected:
   void SetUp() override {
-    core::UserDefaults::standard().set(wifi::kWiFiUploadLimitSetting, core::Value(int64_t{100000}));
-    ASSERT_TRUE(core::removeTree(wifi::ImportHTTPConnection::uploadFolder()));
-    ASSERT_TRUE(core::createDirectories(wifi::ImportHTTPConnection::uploadFolder()));
-    ASSERT_TRUE(wifi::installWebResources(core::documentsDirectory()));
+    core::UserDefaults::standard().set(quilt::kWiFiUploadLimitSetting, core::Value(int64_t{100000}));
+    ASSERT_TRUE(core::removeTree(quilt::ImportHTTPConnection::uploadFolder()));
+    ASSERT_TRUE(core::createDirectories(quilt::ImportHTTPConnection::uploadFolder()));
+    ASSERT_TRUE(quilt::installWebResources(core::documentsDirectory()));
     wifi_test::writeText(core::documentsDirectory() + "/upload.sqlite", "ACCOUNTS");
-    server_.setConnectionClass<wifi::ImportHTTPConnection>();
+    server_.setConnectionClass<quilt::ImportHTTPConnection>();
     server_.setDocumentRoot(core::documentsDirectory());
     server_.setPort(0);
     ASSERT_TRUE(server_.start());
     observer_ = core::NotificationCenter::defaultCenter().addObserver(
-        wifi::kNewFileUploaded, [this](const core::Notification& note) {
+        quilt::kNewFileUploaded, [this](const core::Notification& note) {
           reported_.push_back(*note.userInfo.at("path").asString());
         });
   }
-  void TearDown() override { core::UserDefaults::standard().remove(wifi::kWiFiUploadLimitSetting); }
+  void TearDown() override { core::UserDefaults::standard().remove(quilt::kWiFiUploadLimitSetting); }
 
   std::vector<std::string> storedFiles() {
-    return core::listDirectory(wifi::ImportHTTPConnection::uploadFolder())
+    return core::listDirectory(quilt::ImportHTTPConnection::uploadFolder())
         .value_or(std::vector<std::string>{});
   }
   std::string contentsOf(const std::string& path) {
@@ -58,7 +58,7 @@ class ImportUploadTest : public testing::Test {
     return bytes ? std::string(bytes->begin(), bytes->end()) : "(missing)";
   }
 
-  wifi::HTTPServer server_;
+  quilt::HTTPServer server_;
   std::vector<std::string> reported_;
   core::ObserverToken observer_;
 };
@@ -68,7 +68,7 @@ TEST_F(ImportUploadTest, ThreePhotosOnOneConnectionAreStoredAndReportedInOrder) 
   const std::string answer = wifi_test::talk(
       server_.port(), uploadRequest(photos[0]) + uploadRequest(photos[1]) + uploadRequest(photos[2]));
   EXPECT_EQ(statusesOf(answer), (std::vector<int>{200, 200, 200}));
-  const std::string folder = wifi::ImportHTTPConnection::uploadFolder();
+  const std::string folder = quilt::ImportHTTPConnection::uploadFolder();
   ASSERT_EQ(reported_, (std::vector<std::string>{folder + "/data_0.jpg", folder + "/data_1.jpg",
                                                  folder + "/data_2.jpg"}));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(contentsOf(reported_[i]), photos[i]) << i;
@@ -103,7 +103,7 @@ TEST_F(ImportUploadTest, RefusedUploadsAreDeletedAndTheBrowserIsToldWhy) {
 // The page shows the reply's text beside the photo: a photo refused by its announced length, before a byte
 // of it is read, is told the limit just as one found over it while being read.
 TEST_F(ImportUploadTest, APhotoOverTheLimitIsToldTheLimitWhetherReadOrNot) {
-  core::UserDefaults::standard().set(wifi::kWiFiUploadLimitSetting, core::Value(int64_t{1} << 20));
+  core::UserDefaults::standard().set(quilt::kWiFiUploadLimitSetting, core::Value(int64_t{1} << 20));
   const std::string announcedFarOver =
       "POST /upload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=" + kUploadBoundary +
       "\r\nContent-Length: 5000000\r\n\r\n";

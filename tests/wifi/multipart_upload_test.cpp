@@ -31,7 +31,7 @@ struct Result {
 
 // Feeds the body cut into pieces of `pieceSize` bytes.
 Result extract(const std::string& body, size_t pieceSize, const std::string& boundary = kBoundary) {
-  wifi::MultipartFileExtractor extractor(boundary);
+  quilt::MultipartFileExtractor extractor(boundary);
   Result result;
   for (size_t at = 0; at < body.size(); at += pieceSize) {
     const std::string piece = body.substr(at, pieceSize);
@@ -120,8 +120,8 @@ TEST(MultipartUpload, BoundaryFromTheContentType) {
       {"multipart/form-data; boundary=", std::nullopt},
       {"multipart/form-data;boundary=abc", std::nullopt},  // the uploader always wrote "; boundary="
   };
-  for (const Case& c : cases) EXPECT_EQ(wifi::multipartBoundary(c.contentType), c.boundary) << c.contentType;
-  EXPECT_EQ(wifi::multipartBoundary("multipart/form-data; boundary=" + std::string(71, 'x')), std::nullopt);
+  for (const Case& c : cases) EXPECT_EQ(quilt::multipartBoundary(c.contentType), c.boundary) << c.contentType;
+  EXPECT_EQ(quilt::multipartBoundary("multipart/form-data; boundary=" + std::string(71, 'x')), std::nullopt);
 }
 
 }  // namespace

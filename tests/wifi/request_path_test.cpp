@@ -69,7 +69,7 @@ TEST_F(RequestPathTest, ResolvesPathsInsideTheFolder) {
   for (const Case& c : {Case{"/ten.txt", "ten.txt"}, Case{"/", "index.html"},
                         Case{"/docs/", "docs/index.html"}, Case{"/docs/../ten.txt", "ten.txt"},
                         Case{"/./docs//a%20b.txt?x=1", "docs/a b.txt"}, Case{"/%252e%252e/x", "%2e%2e/x"}}) {
-    const auto resolved = wifi::resolveRequestPath(root_, c.target);
+    const auto resolved = quilt::resolveRequestPath(root_, c.target);
     ASSERT_TRUE(resolved) << c.target;
     EXPECT_EQ(resolved->relative, c.relative) << c.target;
     EXPECT_EQ(resolved->filePath, root_ + "/" + c.relative) << c.target;
@@ -78,7 +78,7 @@ TEST_F(RequestPathTest, ResolvesPathsInsideTheFolder) {
 
 TEST_F(RequestPathTest, TraversalCorpusNeverLeavesTheFolder) {
   for (const auto& c : traversalCorpus()) {
-    const auto resolved = wifi::resolveRequestPath(root_, c.target);
+    const auto resolved = quilt::resolveRequestPath(root_, c.target);
     if (resolved) {
       EXPECT_EQ(resolved->filePath.rfind(root_ + "/", 0), 0u) << c.why;
       std::string contents;
@@ -90,7 +90,7 @@ TEST_F(RequestPathTest, TraversalCorpusNeverLeavesTheFolder) {
 }
 
 TEST_F(RequestPathTest, TraversalCorpusAgainstTheRunningServer) {
-  wifi::HTTPServer server;
+  quilt::HTTPServer server;
   server.setDocumentRoot(root_);
   server.setPort(0);
   ASSERT_TRUE(server.start());

@@ -43,21 +43,21 @@ class PanelTest : public testing::Test {
     };
     appState_ = std::make_unique<quilt::ScopedAppState>(state);
     quilt::setBoolDefault(quilt::kSoundEffectsKey, true);
-    core::UserDefaults::standard().set(wifi::kWiFiServerPortSetting, core::Value(int64_t{0}));
+    core::UserDefaults::standard().set(quilt::kWiFiServerPortSetting, core::Value(int64_t{0}));
     window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
     window_->makeKeyAndVisible();
     parent_ = std::make_shared<ui::ViewController>();
     window_->setRootViewController(parent_);
     parent_->view()->setBackgroundColor(gfx::Color::fromRGB255(28, 28, 28));
   }
-  void TearDown() override { core::UserDefaults::standard().remove(wifi::kWiFiServerPortSetting); }
+  void TearDown() override { core::UserDefaults::standard().remove(quilt::kWiFiServerPortSetting); }
 
   void show(const std::shared_ptr<ui::View>& panel) {
     parent_->view()->addSubview(panel);
     core::RunLoop::main().runPending();  // the server starts on the next pass
   }
   static core::Notification addresses(std::map<std::string, std::string> found) {
-    core::Notification note{wifi::kLocalhostAdressesResolved, {}};
+    core::Notification note{quilt::kLocalhostAdressesResolved, {}};
     for (auto& [name, address] : found) note.userInfo[name] = core::Value(address);
     return note;
   }
@@ -75,14 +75,14 @@ class PanelTest : public testing::Test {
   std::shared_ptr<ui::ViewController> parent_;
 };
 
-class RecordingImportDelegate : public wifi::WIFIImportViewDelegate {
+class RecordingImportDelegate : public quilt::WIFIImportViewDelegate {
  public:
-  void WIFIImportViewDone(wifi::WIFIImportView& panel) override { done.push_back(panel.filepaths()); }
+  void WIFIImportViewDone(quilt::WIFIImportView& panel) override { done.push_back(panel.filepaths()); }
   std::vector<std::vector<std::string>> done;
 };
 
 TEST_F(PanelTest, ImportPanelCountsPhotosAgainstTheFreePlaces) {
-  auto panel = wifi::WIFIImportView::initWithFrameAvailableCount(panelFrame(), 2);
+  auto panel = quilt::WIFIImportView::initWithFrameAvailableCount(panelFrame(), 2);
   auto delegate = std::make_shared<RecordingImportDelegate>();
   panel->setDelegate(delegate);
   show(panel);
@@ -98,7 +98,7 @@ TEST_F(PanelTest, ImportPanelCountsPhotosAgainstTheFreePlaces) {
 
   for (int i = 0; i < 3; ++i)
     core::NotificationCenter::defaultCenter().post(
-        wifi::kNewFileUploaded, {{"path", core::Value("/tmp/images/data_" + std::to_string(i))}});
+        quilt::kNewFileUploaded, {{"path", core::Value("/tmp/images/data_" + std::to_string(i))}});
   EXPECT_EQ(panel->filepaths(), (std::vector<std::string>{"/tmp/images/data_0", "/tmp/images/data_1"}));
   EXPECT_EQ(panel->labelCount()->text(), "2");
   EXPECT_EQ(panel->closeButton()->titleForState(ui::ControlStateNormal), quilt::localizedText("WIFI_READY"));
@@ -110,9 +110,9 @@ TEST_F(PanelTest, ImportPanelCountsPhotosAgainstTheFreePlaces) {
 }
 
 TEST_F(PanelTest, ANoPlaceImportPanelOnlyComplains) {
-  auto panel = wifi::WIFIImportView::initWithFrameAvailableCount(panelFrame(), 0);
+  auto panel = quilt::WIFIImportView::initWithFrameAvailableCount(panelFrame(), 0);
   show(panel);
-  core::NotificationCenter::defaultCenter().post(wifi::kNewFileUploaded,
+  core::NotificationCenter::defaultCenter().post(quilt::kNewFileUploaded,
                                                  {{"path", core::Value("/tmp/x.jpg")}});
   EXPECT_TRUE(panel->filepaths().empty());
   EXPECT_EQ(panel->labelCount()->text(), "0");
@@ -120,11 +120,11 @@ TEST_F(PanelTest, ANoPlaceImportPanelOnlyComplains) {
 }
 
 TEST_F(PanelTest, APortInUseIsShownToTheUser) {
-  wifi::HTTPServer blocker;
+  quilt::HTTPServer blocker;
   blocker.setPort(0);
   ASSERT_TRUE(blocker.start());
-  core::UserDefaults::standard().set(wifi::kWiFiServerPortSetting, core::Value(int64_t{blocker.port()}));
-  auto panel = wifi::WIFIImportView::initWithFrameAvailableCount(panelFrame(), 3);
+  core::UserDefaults::standard().set(quilt::kWiFiServerPortSetting, core::Value(int64_t{blocker.port()}));
+  auto panel = quilt::WIFIImportView::initWithFrameAvailableCount(panelFrame(), 3);
   show(panel);
   EXPECT_FALSE(panel->httpServer()->isRunning());
   const std::string text = panel->labelIP()->text();
@@ -150,8 +150,8 @@ class ExportPanelTest : public PanelTest {
     wifi_test::writeText(folder_ + "/other.jpg", "OTHER");
     wifi_test::writeText(core::documentsDirectory() + "/save.dat", "SAVED WORK");
   }
-  std::shared_ptr<wifi::WIFIExportView> openPanel() {
-    auto panel = wifi::WIFIExportView::initWithFrame(
+  std::shared_ptr<quilt::WIFIExportView> openPanel() {
+    auto panel = quilt::WIFIExportView::initWithFrame(
         panelFrame(), {1024, 768}, imagePath_, folder_ + "/Thumbnial.jpg", folder_ + "/Thumbnial2X.jpg");
     show(panel);
     return panel;
@@ -186,13 +186,13 @@ TEST_F(ExportPanelTest, ServesThePageTheCollageAndItsThumbnailOnly) {
 }
 
 TEST(ExportPage, SizesAndDates) {
-  EXPECT_EQ(wifi::ExportHTTPConnection::sizeText(1048576), "1.00 MB");
-  EXPECT_EQ(wifi::ExportHTTPConnection::sizeText(1048575), "1024.00 KB");
-  EXPECT_EQ(wifi::ExportHTTPConnection::sizeText(512), "0.50 KB");
+  EXPECT_EQ(quilt::ExportHTTPConnection::sizeText(1048576), "1.00 MB");
+  EXPECT_EQ(quilt::ExportHTTPConnection::sizeText(1048575), "1024.00 KB");
+  EXPECT_EQ(quilt::ExportHTTPConnection::sizeText(512), "0.50 KB");
   // Local time: a moment late in the UTC day is the next day east of Greenwich.
   setenv("TZ", "Asia/Tokyo", 1);
   tzset();
-  EXPECT_EQ(wifi::ExportHTTPConnection::dateText(1367444400), "2013.05.02");  // 2013-05-01 21:40 UTC
+  EXPECT_EQ(quilt::ExportHTTPConnection::dateText(1367444400), "2013.05.02");  // 2013-05-01 21:40 UTC
   unsetenv("TZ");
   tzset();
 }
@@ -216,12 +216,12 @@ class CaptureTest : public ExportPanelTest {
     loop.runUntil([&] { return !panel->labelAnnouncement()->text().empty(); }, 2);
   }
   void captureImportPanel() {
-    auto panel = wifi::WIFIImportView::initWithFrameAvailableCount(panelFrame(), 5);
+    auto panel = quilt::WIFIImportView::initWithFrameAvailableCount(panelFrame(), 5);
     show(panel);
     waitForTheNetworkAnswers(panel);
     panel->labelIP()->setText("http://192.168.1.20:8080\n");
     panel->labelAnnouncement()->setText(quilt::localizedText("WIFI_NOT_PUBLISHED"));
-    core::NotificationCenter::defaultCenter().post(wifi::kNewFileUploaded,
+    core::NotificationCenter::defaultCenter().post(quilt::kNewFileUploaded,
                                                    {{"path", core::Value("/tmp/a.jpg")}});
     EXPECT_TRUE(matches("import_panel"));
   }

@@ -49,25 +49,25 @@ int main() {
     std::fprintf(stderr, "wifi_upload_server: %s\n", prepared.error().c_str());
     return 1;
   }
-  if (auto copied = wifi::installWebResources(core::documentsDirectory()); !copied) {
+  if (auto copied = quilt::installWebResources(core::documentsDirectory()); !copied) {
     std::fprintf(stderr, "wifi_upload_server: %s\n", copied.error().c_str());
     return 1;
   }
 
   // The panel's server and connection kind, on a port the system picks. It is not announced by name:
   // nothing of a test may reach the local network.
-  wifi::HTTPServer server;
-  server.setConnectionClass<wifi::ImportHTTPConnection>();
+  quilt::HTTPServer server;
+  server.setConnectionClass<quilt::ImportHTTPConnection>();
   server.setDocumentRoot(core::documentsDirectory());
   server.setPort(0);
-  server.setRequestTimeout(wifi::wifiRequestTimeout());
+  server.setRequestTimeout(quilt::wifiRequestTimeout());
   net::SocketError error;
   if (!server.start(&error)) {
     std::fprintf(stderr, "wifi_upload_server: cannot serve: %s\n", error.description.c_str());
     return 1;
   }
   core::ObserverToken uploads =
-      core::NotificationCenter::defaultCenter().addObserver(wifi::kNewFileUploaded, printUpload);
+      core::NotificationCenter::defaultCenter().addObserver(quilt::kNewFileUploaded, printUpload);
 
   g_unix_signal_add(SIGTERM, onTerminateRequest, nullptr);
   g_unix_signal_add(SIGINT, onTerminateRequest, nullptr);
