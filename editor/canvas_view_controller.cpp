@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "editor/panel_support.h"
 #include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
 #include "foundation/device_checks.h"
 #include "foundation/enum_names.h"
 #include "foundation/localized_text.h"
 #include "foundation/ui/alerts.h"
+#include "foundation/ui/panel_support.h"
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "platform/graphics/image_codecs.h"

@@ -12,8 +12,8 @@
 
 #include "editor/canvas_types.h"
 #include "editor/canvas_view.h"
-#include "editor/color_picker.h"
 #include "editor/text_edit_view.h"
+#include "foundation/ui/color_picker.h"
 #include "platform/ui/controls/activity_indicator_view.h"
 #include "platform/ui/controls/scroll_view.h"
 #include "platform/ui/view_controller.h"

@@ -2,7 +2,8 @@
 // the top switches: Shake (the photo tray), Edit (the canvas with its tool bars and palettes) and Share.
 // It owns the three stage controllers, the stage bar, the bars at the bottom (editor/editor_bars.h), the
 // guides and the rendering overlay; it forwards shakes to the tray, turns every tap on a bar into an
-// operation on the page (editor_controller_tools.cpp) and shows the guides (editor_controller_guides.cpp).
+// operation on the page (editor_controller_bars.cpp, editor_controller_palettes.cpp) and shows the guides
+// (editor_controller_guides.cpp).
 // The home screen creates, presents and dismisses it. Main thread only.
 #pragma once
 
@@ -16,11 +17,11 @@
 #include "editor/editor_controller_delegate.h"
 #include "editor/editor_settings_screen.h"
 #include "editor/pattern_picker_controller.h"
-#include "editor/stage_bar.h"
 #include "editor/sticker_picker_controller.h"
 #include "editor/work_autosave.h"
 #include "foundation/enum_names.h"
 #include "foundation/ui/progress_hud.h"
+#include "foundation/ui/stage_bar.h"
 #include "platform/core/notification_center.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/view_controller.h"
@@ -117,18 +118,22 @@ class EditorController : public ui::ViewController,
   void browseViewControllerDidPhotoCountChanged(int count) override;
   void browseViewControllerNeedsChangeFormatImage(gfx::ImagePtr image) override;
 
-  // CanvasViewUIDelegate (editor_controller_tools.cpp)
+  // CanvasViewUIDelegate (editor_controller_bars.cpp; the import in editor_controller.cpp)
   void requestPaletteShow(bool show) override;
   void requestToolShowForSelection(bool show, CanvasSelection selection) override;
   std::optional<ImportedPhoto> importImageAtIndex(const gfx::ImagePtr& image, int index) override;
 
-  // ---- Tool dispatch (editor_controller_tools.cpp) ----
+  // ---- The bars' taps (editor_controller_bars.cpp) ----
   void tabBarClickedButtonWithTool(const std::shared_ptr<UTTabBar>& bar, const ButtonPtr& button,
                                    const Tool& tool) override;
+
+  // ---- Selection checks (editor_controller_selection_hints.cpp) ----
   // Whether a cell, balloon or sticker is selected; otherwise a hint asks the user to select one.
   bool checkSectionSelect();
   bool checkBalloonSelect();
   bool checkStickerSelect();
+
+  // ---- The pickers' answers (editor_controller_pickers.cpp) ----
   void stickerPickerControllerCancel(StickerPickerController& picker) override;
   void stickerPickerControllerPickWithIndexOutlined(StickerPickerController& picker, int index,
                                                     bool outlined) override;
@@ -187,15 +192,16 @@ class EditorController : public ui::ViewController,
   void hideShareStage();
   void changeStageDidStop(const std::shared_ptr<UTTabBar>& next);
   void settingsDidEnd(const EditorSettingsChanges& changes);
-  // Tool dispatch steps.
+  // The bars' taps.
   void slideTool(const ButtonPtr& button, const Tool& tool);
   void editModeForTab(int buttonTag);
   bool editStageTool(const ButtonPtr& button, const Tool& tool);
+  std::shared_ptr<UTTabBar> editToolBar(int tag) const;
+  // A tap on a palette button (editor_controller_palettes.cpp).
   void paletteAction(int paletteTag, const ButtonPtr& button, const std::shared_ptr<UTTabBar>& bar);
   void presentPicker(const std::shared_ptr<ui::ViewController>& picker);
   bool checkSelected(bool selected, const char* hintKey);
   void showHint(const std::string& message);
-  std::shared_ptr<UTTabBar> editToolBar(int tag) const;
   // Guides.
   void doStartGuideDidStop();
   void introGuideDidStop();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "editor/panel_support.h"
 #include "foundation/device_checks.h"
 #include "foundation/localized_text.h"
 #include "foundation/ui/image_helpers.h"
+#include "foundation/ui/panel_support.h"
 #include "platform/graphics/font.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/image_view.h"

@@ -10,10 +10,10 @@
 #include "foundation/localized_text.h"
 #include "foundation/random_choice.h"
 #include "foundation/ui/control_factories.h"
+#include "foundation/ui/ut_direction_indicator.h"
 #include "platform/core/run_loop.h"
 #include "platform/ui/animations.h"
 #include "platform/ui/screen.h"
-#include "share/ut_direction_indicator.h"
 
 namespace quilt {
 
@@ -78,7 +78,8 @@ void ShareViewController::initViewWithFrame(const gfx::Rect& frame) {
   scrollView_->setShowsHorizontalScrollIndicator(false);
   scrollView_->setShowsVerticalScrollIndicator(false);
   root->addSubview(scrollView_);
-  for (const auto& [x, direction] : {std::pair{2.0, UTDirectionIndicator::kLeft}, std::pair{312.0, 1}}) {
+  using Direction = UTDirectionIndicator::Direction;
+  for (const auto& [x, direction] : {std::pair{2.0, Direction::Left}, std::pair{312.0, Direction::Right}}) {
     auto arrow = std::make_shared<UTDirectionIndicator>(gfx::Rect(x, 50 + t40, 6, 11), direction);
     arrow->setAlpha(0.4);
     root->addSubview(arrow);

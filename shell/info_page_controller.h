@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "editor/stage_bar.h"
+#include "foundation/ui/stage_bar.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/scroll_view.h"

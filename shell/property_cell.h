@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/color_picker.h"
+#include "foundation/ui/color_picker.h"
 #include "foundation/ui/picker_sheets.h"
 #include "foundation/ui/small_controls.h"
 #include "platform/ui/controls/alert_view.h"

@@ -2,12 +2,12 @@
 // colour picker of the colour rows), with the dim view behind them.
 #include <cstdio>
 
-#include "editor/panel_support.h"
 #include "foundation/defaults_keys.h"
 #include "foundation/enum_names.h"
 #include "foundation/localized_text.h"
 #include "foundation/ui/alerts.h"
 #include "foundation/ui/app_windows.h"
+#include "foundation/ui/panel_support.h"
 #include "platform/core/log.h"
 #include "platform/core/user_defaults.h"
 #include "platform/graphics/font.h"

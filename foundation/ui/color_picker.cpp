@@ -1,17 +1,17 @@
-#include "editor/color_picker.h"
+#include "foundation/ui/color_picker.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
-#include "editor/color_wheel.h"
-#include "editor/panel_support.h"
 #include "foundation/app_settings.h"
 #include "foundation/device_checks.h"
 #include "foundation/localized_text.h"
+#include "foundation/ui/color_wheel.h"
 #include "foundation/ui/colors.h"
 #include "foundation/ui/image_helpers.h"
+#include "foundation/ui/panel_support.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/pixel_formats.h"
 #include "platform/ui/application.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "editor/color_picker.h"
-#include "editor/color_wheel.h"
 #include "foundation/app_settings.h"
 #include "foundation/app_state.h"
+#include "foundation/ui/color_picker.h"
+#include "foundation/ui/color_wheel.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"

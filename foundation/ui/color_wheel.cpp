@@ -1,4 +1,4 @@
-#include "editor/color_wheel.h"
+#include "foundation/ui/color_wheel.h"
 
 #include <algorithm>
 #include <cmath>

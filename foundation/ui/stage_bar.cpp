@@ -1,4 +1,4 @@
-#include "editor/stage_bar.h"
+#include "foundation/ui/stage_bar.h"
 
 #include "foundation/localized_text.h"
 #include "foundation/ui/control_factories.h"

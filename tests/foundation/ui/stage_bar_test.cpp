@@ -1,5 +1,5 @@
 // The stage bar: taps on the stage tabs ask the delegate and report changes; Home and Setting report.
-#include "editor/stage_bar.h"
+#include "foundation/ui/stage_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "share/ut_direction_indicator.h"
+#include "foundation/ui/ut_direction_indicator.h"
 
 #include "platform/graphics/context.h"
 #include "platform/graphics/path.h"
 
 namespace quilt {
 
-UTDirectionIndicator::UTDirectionIndicator(const gfx::Rect& frame, int direction)
+UTDirectionIndicator::UTDirectionIndicator(const gfx::Rect& frame, Direction direction)
     : ui::View(frame), direction_(direction) {
   setBackgroundColor(gfx::Color::clear());
 }
@@ -13,7 +13,7 @@ UTDirectionIndicator::UTDirectionIndicator(const gfx::Rect& frame, int direction
 void UTDirectionIndicator::draw(gfx::Context& context, const gfx::Rect&) {
   const double w = bounds().width(), h = bounds().height();
   gfx::Path triangle;
-  if (direction_ == kLeft) {
+  if (direction_ == Direction::Left) {
     triangle.moveTo({w, 0});
     triangle.lineTo({0, h / 2});
     triangle.lineTo({w, h});

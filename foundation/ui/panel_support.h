@@ -1,6 +1,7 @@
-// What the Edit stage's full-height panels (the text panel, the colour picker) and the sheets they open
-// share: the black bar with Cancel, a title and Done, the slide up and down by the panel's own height, and
-// the key window's dimming view that fades in and out with a sheet. Main thread only.
+// What the full-height panels (the editor's text panel, the colour picker) and the sheets they open (the
+// editor's and the settings') share: the black bar with Cancel, a title and Done, the slide up and down by
+// the panel's own height, and the key window's dimming view that fades in and out with a sheet. Main
+// thread only.
 #pragma once
 
 #include <functional>

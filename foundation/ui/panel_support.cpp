@@ -1,4 +1,4 @@
-#include "editor/panel_support.h"
+#include "foundation/ui/panel_support.h"
 
 #include "platform/ui/animations.h"
 #include "platform/ui/application.h"

@@ -1,8 +1,8 @@
-#include "editor/color_slider.h"
+#include "foundation/ui/color_slider.h"
 
 #include <algorithm>
 
-#include "editor/color_wheel.h"
+#include "foundation/ui/color_wheel.h"
 #include "foundation/ui/image_helpers.h"
 #include "platform/graphics/context.h"
 

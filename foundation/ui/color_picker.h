@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/color_slider.h"
+#include "foundation/ui/color_slider.h"
 #include "foundation/ui/picker_sheets.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/controls/button.h"
