@@ -3,9 +3,10 @@
 // re-deals the photos of a page), opens the shake screen, the layout picker and the two pop-up menus
 // (paper and photo source) over its parent controller's view, and reports to the editor.
 //
-// The photo sources plug in through PhotoSourceRegistry (tray/photo_sources.h): an opened source queues
-// what the user picked on browseView() and calls startLoading(); the pasteboard is read by the source menu
-// itself. Main thread only.
+// The tray's photos and paper are its TrayContents (tray/tray_contents.h), which the tray view shows. The
+// photo sources plug in through PhotoSourceRegistry (tray/photo_sources.h): an opened source queues what the
+// user picked on browseView() and calls startLoading(); the pasteboard is read by the source menu itself.
+// Main thread only.
 #pragma once
 
 #include <atomic>
@@ -28,6 +29,7 @@
 #include "tray/photo_sources.h"
 #include "tray/shaking_view.h"
 #include "tray/sources/asset_photo_picker_controller.h"
+#include "tray/tray_contents.h"
 
 namespace quilt {
 
@@ -83,6 +85,8 @@ class BrowseViewController : public ui::ViewController,
 
   // Builds the scroll view and the tray in the frame; sent once, after the delegate and parent are set.
   void initBrowseViewWithFrame(const gfx::Rect& frame);
+  // The tray's photos and paper, which the tray view shows.
+  const std::shared_ptr<TrayContents>& trayContents() const { return trayContents_; }
   const std::shared_ptr<BrowseView>& browseView() const { return browseView_; }
   const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
 
@@ -185,6 +189,7 @@ class BrowseViewController : public ui::ViewController,
   std::weak_ptr<ui::ViewController> parentController_;
   std::shared_ptr<const PhotoSourceRegistry> sources_;
   std::shared_ptr<media::Pasteboard> pasteboard_;
+  std::shared_ptr<TrayContents> trayContents_ = std::make_shared<TrayContents>();
   std::shared_ptr<ui::ScrollView> scrollView_;
   std::shared_ptr<BrowseView> browseView_;
   std::shared_ptr<LayoutView> layoutView_;

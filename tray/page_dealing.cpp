@@ -89,15 +89,15 @@ void dealPhotos(Page& page, const std::vector<gfx::ImagePtr>& images, bool clear
 }  // namespace
 
 int BrowseViewController::templateCount() const {
-  if (!browseView_ || !browseView_->paperType()) return 0;
-  return templateCountForPhotoType(photoType(), *browseView_->paperType(), photoCount());
+  if (!browseView_ || !trayContents_->paperType()) return 0;
+  return templateCountForPhotoType(photoType(), *trayContents_->paperType(), photoCount());
 }
 
 std::shared_ptr<Page> BrowseViewController::requestPageBySequence(int index) {
   if (!browseView_ || index < 0 || index >= templateCount()) return nullptr;
   const PhotoType type = photoType();
-  const std::vector<gfx::ImagePtr> images = browseView_->getImages();
-  auto page = makePage(type, *browseView_->paperType(), browseView_->paperSubType(),
+  const std::vector<gfx::ImagePtr> images = trayContents_->getImages();
+  auto page = makePage(type, *trayContents_->paperType(), trayContents_->paperSubType(),
                        static_cast<int>(images.size()), index);
   if (!page) return nullptr;
   const int cells = static_cast<int>(page->sections().size());
@@ -146,13 +146,13 @@ std::shared_ptr<Page> BrowseViewController::requestPageByRandomRepeat(bool optio
   // No layout for these photos: nothing to deal (the shake screen shows an empty page).
   if (count <= 0) return nullptr;
   const PhotoType type = photoType();
-  const std::vector<gfx::ImagePtr> images = browseView_->getImages();
+  const std::vector<gfx::ImagePtr> images = trayContents_->getImages();
 
   int index = static_cast<int>(core::randomInt(count));
   while (count >= 2 && index == lastRandomIndex_) index = static_cast<int>(core::randomInt(count));
   lastRandomIndex_ = index;
 
-  auto page = makePage(type, *browseView_->paperType(), browseView_->paperSubType(),
+  auto page = makePage(type, *trayContents_->paperType(), trayContents_->paperSubType(),
                        static_cast<int>(images.size()), index);
   if (!page) return nullptr;
   dealPhotos(*page, images, false);
@@ -192,7 +192,7 @@ void BrowseViewController::requestShufflePhoto(Page& page) {
     return;
   }
   if (!browseView_) return;
-  dealPhotos(page, browseView_->getImages(), true);
+  dealPhotos(page, trayContents_->getImages(), true);
   if (photoType() == PhotoType::Instant && !page.sections().empty())
     cell(page, 0).setCellColor(gfx::Color::white());
 }
