@@ -90,7 +90,7 @@ class BrowseViewController : public ui::ViewController,
   const std::shared_ptr<BrowseView>& browseView() const { return browseView_; }
   const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
 
-  // ---- Dealing (page_dealing.cpp) ----
+  // ---- Dealing (browse_view_controller_page_dealing.cpp) ----
   std::shared_ptr<Page> requestPageBySequence(int index) override;
   std::shared_ptr<Page> requestPageByRandomRepeat(bool option) override;
   void requestShufflePhoto(Page& page) override;
@@ -128,7 +128,8 @@ class BrowseViewController : public ui::ViewController,
   void startLoading(double delay, bool withIndicator);
   void pickingDone();
 
-  // ---- Picking limits and the library picker (tray/sources) ----
+  // ---- Picking limits and the library picker (browse_view_controller_picking_limits.cpp and
+  // browse_view_controller_library_picker.cpp) ----
   // A picture from the camera or a picker, taken into the queue when the tray, the queue and the pixel
   // budget have room (saved to the album when it comes from the camera and the user asked for that);
   // otherwise the refusal's alert is posted and nothing is queued.
