@@ -184,7 +184,6 @@ class BrowseViewController : public ui::ViewController,
   void closeMenu(std::function<void()> done);
   void removeMenu();
   void openLayoutPicker();
-  void styleSequencePage(Page& page, PhotoType photoType, int photoCount);
 
   std::weak_ptr<BrowseViewControllerDelegate> delegate_;
   std::weak_ptr<ui::ViewController> parentController_;
