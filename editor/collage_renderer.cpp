@@ -5,7 +5,7 @@
 #include "editor/overlay_work.h"
 #include "foundation/app_settings.h"
 #include "platform/core/log.h"
-#include "tray/browse_view.h"
+#include "tray/tray_contents.h"
 
 namespace quilt {
 
@@ -31,7 +31,7 @@ gfx::ImagePtr renderCopy(const RenderSource& source, const std::shared_ptr<MBPro
 
 }  // namespace
 
-PhotoPaths trayPhotoPaths(const BrowseView& tray) {
+PhotoPaths trayPhotoPaths(const TrayContents& tray) {
   PhotoPaths paths;
   paths.reserve(tray.photos().size());
   for (const auto& photo : tray.photos()) paths.push_back(photo->copyPath().value_or(std::string()));

@@ -12,7 +12,7 @@
 
 namespace quilt {
 
-class BrowseView;
+class TrayContents;
 class MBProgressHUD;
 
 // The share target that gets the square image whatever the settings say.
@@ -28,7 +28,7 @@ struct RenderSource {
 };
 
 // The tray's full-size files, by photo index (an empty path for a photo without one).
-PhotoPaths trayPhotoPaths(const BrowseView& tray);
+PhotoPaths trayPhotoPaths(const TrayContents& tray);
 
 // The image to save, longer edge saveImageEdge; transparent around a pinking edge when png is set. Null
 // when there is no page, it could not be rendered or another rendering runs.

@@ -143,7 +143,7 @@ void EditorController::buildProgressOverlay() {
 
 std::optional<std::string> EditorController::paperIconName() const {
   if (!bLoadData_) return paperStyleImageName(photoType_, std::nullopt);
-  const BrowseView& tray = *photoBrowser_->browseView();
+  const TrayContents& tray = *photoBrowser_->trayContents();
   if (photoType_ == PhotoType::Wallpaper)
     return paperStyleImageName(photoType_, PaperChoice(tray.paperSubType()));
   if (const auto paper = tray.paperType()) return paperStyleImageName(photoType_, PaperChoice(*paper));
@@ -188,12 +188,12 @@ void EditorController::openStoredWork() {
         },
         this);
   }
-  if (photoBrowser_->browseView()->getPhotoCount() != 0) showShakeButtonAnimate(true, false);
+  if (photoBrowser_->trayContents()->getPhotoCount() != 0) showShakeButtonAnimate(true, false);
 }
 
 void EditorController::openNewWork() {
   initUI();
-  BrowseView& tray = *photoBrowser_->browseView();
+  TrayContents& tray = *photoBrowser_->trayContents();
   tray.setPaperType(defaultPaperTypeForPhotoType(photoType_));
   tray.setPaperSubType(defaultWallpaperSubType(photoType_));
   std::weak_ptr<EditorController> weak = self();
@@ -218,7 +218,7 @@ void EditorController::openNewWork() {
 void EditorController::viewDidAppear(bool) {
   if (!directCamera_) return;
   directCamera_ = false;
-  BrowseView& tray = *photoBrowser_->browseView();
+  TrayContents& tray = *photoBrowser_->trayContents();
   tray.setPaperType(defaultPaperTypeForPhotoType(photoType_));
   tray.setPaperSubType(defaultWallpaperSubType(photoType_));
   std::weak_ptr<EditorController> weak = self();
@@ -243,7 +243,7 @@ bool EditorController::stageBarCanChangeToStage(int to) {
                      std::static_pointer_cast<ui::AlertViewDelegate>(self()), std::nullopt, std::nullopt);
     return false;
   }
-  if (!photoBrowser_->browseView()->getImages().empty()) {
+  if (!photoBrowser_->trayContents()->getImages().empty()) {
     photoBrowser_->doLayout(to == stageIndex(EditorStage::Share));
   } else {
     showAlert(kNoPhotoAlert, "", localizedText("NO_PHOTO"),
@@ -375,8 +375,8 @@ void EditorController::changeStageDidStop(const std::shared_ptr<UTTabBar>& next)
 
 void EditorController::doShake() {
   if (stage() != EditorStage::Shake) return;
-  const BrowseView& tray = *photoBrowser_->browseView();
-  if (tray.threadRunning() || tray.getPhotoCount() == 0) return;
+  if (photoBrowser_->browseView()->threadRunning() || photoBrowser_->trayContents()->getPhotoCount() == 0)
+    return;
   photoBrowser_->doShake();
 }
 
@@ -389,11 +389,11 @@ void EditorController::showShakeButtonAnimate(bool show, bool animate) {
 }
 
 void EditorController::changeFormatImage(const gfx::ImagePtr& image) {
-  bars_->changeFormatImage(image, photoBrowser_->browseView()->hasPhoto());
+  bars_->changeFormatImage(image, photoBrowser_->trayContents()->hasPhoto());
 }
 
 void EditorController::updateMetaInfoString() {
-  const BrowseView& tray = *photoBrowser_->browseView();
+  const TrayContents& tray = *photoBrowser_->trayContents();
   const std::string theme = themeNameForPhotoType(photoType_);
   const std::string paper = paperNameForPhotoType(
       photoType_, tray.paperType().value_or(defaultPaperTypeForPhotoType(photoType_)), tray.paperSubType());
@@ -449,7 +449,7 @@ void EditorController::browseViewControllerNeedsChangeFormatImage(gfx::ImagePtr 
 }
 
 std::optional<ImportedPhoto> EditorController::importImageAtIndex(const gfx::ImagePtr& image, int index) {
-  auto stored = photoBrowser_->browseView()->importImageAtIndex(image, index);
+  auto stored = photoBrowser_->trayContents()->importImageAtIndex(image, index);
   if (!stored) {
     core::log("The photo could not be stored in the tray: %s", stored.error().c_str());
     return std::nullopt;
@@ -460,7 +460,7 @@ std::optional<ImportedPhoto> EditorController::importImageAtIndex(const gfx::Ima
 // ---- Leaving and the settings ----
 
 void EditorController::stageBarHomeClicked() {
-  if (!photoBrowser_->browseView()->getImages().empty()) {
+  if (!photoBrowser_->trayContents()->getImages().empty()) {
     showConfirmAlert(kReturnHomeAlert, localizedText("RETURN_HOME"), localizedText("RETURN_HOME_ASK"),
                      std::static_pointer_cast<ui::AlertViewDelegate>(self()), std::nullopt, std::nullopt);
     return;
@@ -495,7 +495,7 @@ void EditorController::settingsDidEnd(const EditorSettingsChanges& changes) {
   if (changes.backgroundColor)
     canvas->frameBackgroundColorChanged(archivedObjectDefault(kBackgroundColorKey));
   if (changes.frameBorderColor) canvas->frameColorChanged(archivedObjectDefault(kFrameBorderColorKey));
-  if (changes.toHighQuality && photoBrowser_->browseView()->hasPhotoWithoutOriginal())
+  if (changes.toHighQuality && photoBrowser_->trayContents()->hasPhotoWithoutOriginal())
     showConfirmAlert(kHighQualityAlert, localizedText("HIGH_QUALITY_TITLE"), localizedText("HIGH_QUALITY"),
                      std::static_pointer_cast<ui::AlertViewDelegate>(self()),
                      localizedText("HIGH_QUALITY_YES"), localizedText("HIGH_QUALITY_NO"));

@@ -22,7 +22,7 @@ constexpr const char* kTerminateSaveNotification = "save";
 EditorStage EditorController::loadStoredWork() {
   const std::optional<EditorStage> requested =
       loadStage_ >= 0 ? enumFromIndex<EditorStage>(loadStage_) : std::nullopt;
-  BrowseView& tray = *photoBrowser_->browseView();
+  TrayContents& tray = *photoBrowser_->trayContents();
   LoadedWork work = doLoad(loadPath_, requested, tray);
   if (work.photoType) photoType_ = *work.photoType;
   if (work.page) canvasPaintor_->canvasView()->setPage(work.page);
@@ -49,7 +49,7 @@ void EditorController::startWorkSave() {
     const EditorStage shown = editor->stage();
     std::shared_ptr<const Page> page;
     if (shown != EditorStage::Shake) page = editor->canvasPaintor_->canvasView()->page();
-    return WorkAutoSave::Work{shown, editor->photoType_, editor->photoBrowser_->browseView(), page};
+    return WorkAutoSave::Work{shown, editor->photoType_, editor->photoBrowser_->trayContents(), page};
   });
   workSave_->setFailureHandler([](const std::string& reason) {
     // Logged, not shown: the next save tries again, and an alert every few seconds would stop the work.
@@ -79,14 +79,14 @@ void EditorController::discardWork() {
 }
 
 gfx::ImagePtr EditorController::requestSaveImage(int, bool png) {
-  const BrowseView& tray = *photoBrowser_->browseView();
+  const TrayContents& tray = *photoBrowser_->trayContents();
   return renderSaveImage(RenderSource{canvasPaintor_->canvasView()->page(), photoType_, tray.paperSubType(),
                                       trayPhotoPaths(tray)},
                          png, progress_);
 }
 
 gfx::ImagePtr EditorController::requestShareImage(int shareTarget) {
-  const BrowseView& tray = *photoBrowser_->browseView();
+  const TrayContents& tray = *photoBrowser_->trayContents();
   return renderShareImage(RenderSource{canvasPaintor_->canvasView()->page(), photoType_, tray.paperSubType(),
                                        trayPhotoPaths(tray)},
                           shareTarget, progress_);
@@ -98,7 +98,7 @@ bool EditorController::requestIsInGallery() {
 }
 
 void EditorController::requestSaveToGallery(bool asNew) {
-  const GalleryWork work{canvasPaintor_->canvasView()->page(), photoType_, photoBrowser_->browseView()};
+  const GalleryWork work{canvasPaintor_->canvasView()->page(), photoType_, photoBrowser_->trayContents()};
   if (auto saved = saveToGallery(work, asNew, core::currentDate(), progress_); !saved)
     showAlert(kGallerySaveFailedAlert, localizedText("GALLERY_SAVE_FAILED_TITLE"),
               localizedText("GALLERY_SAVE_FAILED"), std::static_pointer_cast<ui::AlertViewDelegate>(self()),

@@ -12,7 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/property_list.h"
 #include "platform/graphics/image_codecs.h"
-#include "tray/browse_view.h"
+#include "tray/tray_contents.h"
 
 namespace quilt {
 
@@ -40,7 +40,7 @@ std::pair<int64_t, std::string> keptRateAndTitle(const std::string& metaPath) {
 
 core::Dictionary metaOf(const GalleryWork& work, const Page& copy, core::Date now, int64_t rate,
                         const std::string& title) {
-  const BrowseView& tray = *work.tray;
+  const TrayContents& tray = *work.tray;
   const PaperType paper = tray.paperType().value_or(defaultPaperTypeForPhotoType(work.photoType));
   return core::Dictionary{
       {"theme", themeNameForPhotoType(work.photoType)},

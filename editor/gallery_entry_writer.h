@@ -20,14 +20,14 @@
 
 namespace quilt {
 
-class BrowseView;
+class TrayContents;
 class MBProgressHUD;
 
 // The open work as the gallery stores it.
 struct GalleryWork {
   std::shared_ptr<Page> page;  // the canvas page; a new entry sets its root
   PhotoType photoType = PhotoType::Multi;
-  std::shared_ptr<const BrowseView> tray;
+  std::shared_ptr<const TrayContents> tray;
 };
 
 // The page's root when it names a gallery folder ("local/gallery/<one name>"); empty otherwise, so that a

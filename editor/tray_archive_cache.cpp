@@ -1,11 +1,11 @@
 #include "editor/tray_archive_cache.h"
 
-#include "tray/browse_view.h"
 #include "tray/photo_node.h"
+#include "tray/tray_contents.h"
 
 namespace quilt {
 
-TrayArchiveCache::Key TrayArchiveCache::keyOf(const BrowseView& tray) {
+TrayArchiveCache::Key TrayArchiveCache::keyOf(const TrayContents& tray) {
   Key key{tray.photoType(), tray.paperType(), tray.paperSubType(), {}};
   key.photos.reserve(tray.photos().size());
   for (const auto& photo : tray.photos())
@@ -13,7 +13,7 @@ TrayArchiveCache::Key TrayArchiveCache::keyOf(const BrowseView& tray) {
   return key;
 }
 
-tl::expected<core::Data, std::string> TrayArchiveCache::archiveOf(const BrowseView& tray) {
+tl::expected<core::Data, std::string> TrayArchiveCache::archiveOf(const TrayContents& tray) {
   Key key = keyOf(tray);
   if (key_ && *key_ == key) return archive_;
   auto archive = tray.archive();

@@ -20,12 +20,12 @@
 
 namespace quilt {
 
-class BrowseView;
+class TrayContents;
 class PhotoNode;
 
 class TrayArchiveCache {
  public:
-  tl::expected<core::Data, std::string> archiveOf(const BrowseView& tray);
+  tl::expected<core::Data, std::string> archiveOf(const TrayContents& tray);
   // Counts the archives made: it changes exactly when archiveOf made a new one.
   int generation() const { return generation_; }
 
@@ -43,7 +43,7 @@ class TrayArchiveCache {
     std::vector<PhotoKey> photos;
     friend bool operator==(const Key&, const Key&) = default;
   };
-  static Key keyOf(const BrowseView& tray);
+  static Key keyOf(const TrayContents& tray);
 
   std::optional<Key> key_;
   core::Data archive_;

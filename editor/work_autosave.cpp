@@ -5,7 +5,7 @@
 #include "platform/core/keyed_archive.h"
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
-#include "tray/browse_view.h"
+#include "tray/tray_contents.h"
 
 namespace quilt {
 

@@ -31,7 +31,7 @@ class WorkAutoSave {
   struct Work {
     EditorStage stage = EditorStage::Shake;
     PhotoType photoType = PhotoType::Multi;
-    std::shared_ptr<const BrowseView> tray;
+    std::shared_ptr<const TrayContents> tray;
     std::shared_ptr<const Page> page;
   };
   using Source = std::function<Work()>;

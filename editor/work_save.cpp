@@ -4,7 +4,7 @@
 #include "model/page_archive_values.h"
 #include "platform/core/keyed_archive.h"
 #include "platform/core/log.h"
-#include "tray/browse_view.h"
+#include "tray/tray_contents.h"
 
 namespace quilt {
 
@@ -29,7 +29,7 @@ tl::expected<E, std::string> decodeRequiredName(const core::KeyedUnarchiver& arc
 }  // namespace
 
 tl::expected<WorkSnapshot, std::string> snapshotOfWork(EditorStage stage, PhotoType photoType,
-                                                       const BrowseView& tray,
+                                                       const TrayContents& tray,
                                                        std::shared_ptr<const Page> page) {
   auto trayArchive = tray.archive();
   if (!trayArchive) return tl::unexpected("the photo tray: " + trayArchive.error());
@@ -92,7 +92,7 @@ tl::expected<SavedState, std::string> readSavedStateFile(const std::string& path
   return state;
 }
 
-LoadedWork doLoad(const std::string& path, std::optional<EditorStage> loadStage, BrowseView& tray) {
+LoadedWork doLoad(const std::string& path, std::optional<EditorStage> loadStage, TrayContents& tray) {
   LoadedWork work;
   auto state = readSavedStateFile(path);
   if (!state) {

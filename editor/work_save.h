@@ -24,7 +24,7 @@
 
 namespace quilt {
 
-class BrowseView;
+class TrayContents;
 
 inline constexpr const char* kSavedStateVersion = "1.0.0.0";
 
@@ -32,13 +32,13 @@ inline constexpr const char* kSavedStateVersion = "1.0.0.0";
 struct WorkSnapshot {
   EditorStage stage = EditorStage::Shake;
   PhotoType photoType = PhotoType::Multi;
-  core::Data trayArchive;            // BrowseView::archive()
+  core::Data trayArchive;            // TrayContents::archive()
   std::shared_ptr<const Page> page;  // written only when the stage is Edit or Share
 };
 
 // The tray's archive with the rest of the snapshot; fails when the tray cannot be archived.
 tl::expected<WorkSnapshot, std::string> snapshotOfWork(EditorStage stage, PhotoType photoType,
-                                                       const BrowseView& tray,
+                                                       const TrayContents& tray,
                                                        std::shared_ptr<const Page> page);
 
 // The archive's bytes.
@@ -74,6 +74,6 @@ struct LoadedWork {
 // stage is resumed. An unusable file changes nothing and opens the Shake stage (a requested stage too,
 // since there is no page to show). When the page names photos the tray does not hold, the tray's photos are
 // kept and the work opens on the Shake stage without the page.
-LoadedWork doLoad(const std::string& path, std::optional<EditorStage> loadStage, BrowseView& tray);
+LoadedWork doLoad(const std::string& path, std::optional<EditorStage> loadStage, TrayContents& tray);
 
 }  // namespace quilt

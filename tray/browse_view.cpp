@@ -1,90 +1,30 @@
 #include "tray/browse_view.h"
 
-#include <algorithm>
 #include <utility>
 
-#include "foundation/app_values.h"
-#include "foundation/paper_styles.h"
-#include "platform/core/log.h"
-#include "platform/ui/animations.h"
 #include "tray/browse_view_picking.h"
-#include "tray/photo_loading.h"
 #include "tray/thumb_view.h"
 #include "tray/tray_grid.h"
 
 namespace quilt {
 
-namespace {
-
-// The tray's archives hold only its photos as objects.
-const core::ArchiveClassRegistry& trayRegistry() {
-  static const core::ArchiveClassRegistry* registry = [] {
-    auto* r = new core::ArchiveClassRegistry();
-    r->add<PhotoNode>("PhotoNode");
-    return r;
-  }();
-  return *registry;
-}
-
-// A tray never holds more photos than the largest photo type allows; an archive with more is damaged.
-constexpr size_t kMaxArchivedPhotos = 64;
-
-template <typename E>
-std::optional<E> decodeName(const core::KeyedUnarchiver& unarchiver, const std::string& key) {
-  if (!unarchiver.containsValueForKey(key)) return std::nullopt;
-  auto name = unarchiver.decodeString(key);
-  if (!name) {
-    core::log("BrowseView: %s", name.error().c_str());
-    return std::nullopt;
-  }
-  return enumFromName<E>(*name);
-}
-
-}  // namespace
-
-BrowseView::BrowseView(const gfx::Rect& frame) : ui::View(frame), picking_(std::make_shared<Picking>()) {
+BrowseView::BrowseView(const gfx::Rect& frame, std::shared_ptr<TrayContents> contents)
+    : ui::View(frame), contents_(std::move(contents)), picking_(std::make_shared<Picking>()) {
   setBackgroundColor(gfx::Color::clear());
   setMultipleTouchEnabled(false);
+  contents_->setObserver(this);
+  for (int i = 0; i < contents_->getPhotoCount(); ++i) trayPhotoAdded(i);
 }
 
-std::shared_ptr<BrowseView> BrowseView::initWithFrame(const gfx::Rect& frame) {
-  return std::make_shared<BrowseView>(frame);
+std::shared_ptr<BrowseView> BrowseView::initWithFrame(const gfx::Rect& frame,
+                                                      std::shared_ptr<TrayContents> contents) {
+  return std::make_shared<BrowseView>(frame, std::move(contents));
 }
 
 BrowseView::~BrowseView() {
   // A run still loading stops after the entry in hand; what it would have shown has nowhere to go.
   picking_->abandoned = true;
-}
-
-// ---- Archive ----
-
-tl::expected<core::Data, std::string> BrowseView::archive() const {
-  core::KeyedArchiver archiver;
-  if (photoType_) archiver.encodeString("photoType", enumName(*photoType_));
-  if (paperType_) archiver.encodeString("paperType", enumName(*paperType_));
-  if (photoType_ == PhotoType::Wallpaper) archiver.encodeString("paperSubType", enumName(paperSubType_));
-  archiver.encodeObjectArray("photos", photos_);
-  return archiver.archivedData();
-}
-
-tl::expected<void, std::string> BrowseView::unarchive(std::span<const uint8_t> data) {
-  auto archive = core::KeyedUnarchiver::open(data, trayRegistry());
-  if (!archive) return tl::unexpected(archive.error());
-  auto photos = archive->decodeObjectArray<PhotoNode>("photos");
-  if (!photos) return tl::unexpected(photos.error());
-  if (photos->size() > kMaxArchivedPhotos)
-    return tl::unexpected("photos: " + std::to_string(photos->size()) + " photos, more than a tray holds");
-
-  photoType_ = decodeName<PhotoType>(*archive, "photoType");
-  paperType_ = decodeName<PaperType>(*archive, "paperType");
-  if (photoType_ == PhotoType::Wallpaper) {
-    // An unknown device reads as the device this runs on.
-    paperSubType_ = decodeName<WallpaperSubType>(*archive, "paperSubType")
-                        .value_or(defaultWallpaperSubType(PhotoType::Wallpaper));
-  }
-  setPhotos(std::move(*photos));
-  layOutTray(false);
-  return {};
+  contents_->removeObserver(this);
 }
 
 // ---- The pick queue ----
@@ -117,23 +57,8 @@ int BrowseView::getPickingCount() const {
   return static_cast<int>(picking_->queue.count());
 }
 
-int BrowseView::getPhotoCount() const {
-  return static_cast<int>(photos_.size());
-}
-
 int BrowseView::getTotalCount() const {
-  return getPhotoCount() + getPickingCount();
-}
-
-std::vector<gfx::ImagePtr> BrowseView::getImages() const {
-  std::vector<gfx::ImagePtr> images;
-  images.reserve(photos_.size());
-  for (const auto& photo : photos_) images.push_back(photo->image());
-  return images;
-}
-
-bool BrowseView::hasPhotoWithoutOriginal() const {
-  return std::any_of(photos_.begin(), photos_.end(), [](const auto& photo) { return !photo->hasOriginal(); });
+  return contents_->getPhotoCount() + getPickingCount();
 }
 
 int BrowseView::saveCount() const {
@@ -144,31 +69,26 @@ void BrowseView::setSaveCount(int count) {
   picking_->saveCount = count;
 }
 
-tl::expected<ImportedImage, std::string> BrowseView::importImageAtIndex(const gfx::ImagePtr& image,
-                                                                        int index) {
-  auto loaded = loadImage(image, photoType_.value_or(PhotoType::Multi), isRetinaDisplay());
-  if (!loaded) return tl::unexpected(loaded.error());
-  auto photo = std::make_shared<PhotoNode>(loaded->image, loaded->thumb, loaded->fileName);
-  if (index < 0 || index >= getPhotoCount()) {
-    photos_.push_back(photo);
-    index = getPhotoCount() - 1;
-    addThumbnail(photo, index);
-  } else {
-    // The replaced photo's copy would be left behind with nothing referring to it.
-    photos_[static_cast<size_t>(index)]->removeCopy();
-    photos_[static_cast<size_t>(index)] = photo;
-    if (auto thumb = thumbAt(index)) thumb->setImage(photo->thumb());
-  }
-  return ImportedImage{photo->image(), index};
+// ---- Thumbnails ----
+
+void BrowseView::trayPhotosReplaced() {
+  for (const auto& view : std::vector(subviews())) view->removeFromSuperview();
+  const auto& photos = contents_->photos();
+  for (size_t i = 0; i < photos.size(); ++i) addThumbnail(photos[i], static_cast<int>(i));
+  curHit_ = delHit_ = -1;
+  layOutTray(false);
 }
 
-// ---- Fields and thumbnails ----
+void BrowseView::trayPhotoAdded(int index) {
+  addThumbnail(contents_->photos()[static_cast<size_t>(index)], index);
+}
 
-void BrowseView::setPhotos(std::vector<std::shared_ptr<PhotoNode>> photos) {
-  for (const auto& view : std::vector(subviews())) view->removeFromSuperview();
-  photos_ = std::move(photos);
-  for (size_t i = 0; i < photos_.size(); ++i) addThumbnail(photos_[i], static_cast<int>(i));
-  curHit_ = delHit_ = -1;
+void BrowseView::trayPhotoReplaced(int index) {
+  if (auto thumb = thumbAt(index)) thumb->setImage(contents_->photos()[static_cast<size_t>(index)]->thumb());
+}
+
+void BrowseView::trayPhotoRemoved(int index) {
+  if (auto thumb = thumbAt(index)) thumb->removeFromSuperview();
 }
 
 std::shared_ptr<ThumbView> BrowseView::thumbAt(int index) const {
@@ -184,7 +104,7 @@ std::shared_ptr<ThumbView> BrowseView::addThumbnail(const std::shared_ptr<PhotoN
 }
 
 void BrowseView::layOutTray(bool scrollToBottom) {
-  setFrame(trayFrameForPhotoCount(getPhotoCount()));
+  setFrame(trayFrameForPhotoCount(contents_->getPhotoCount()));
   if (auto d = delegate()) d->contentSizeChangedScrollToBottom(frame().size, scrollToBottom);
 }
 

@@ -1,30 +1,25 @@
-// The photo tray of the Shake stage: the photos gathered for the work being made, shown as a grid of
-// thumbnails, with the pick queue the photo sources fill and the picking thread that loads it.
+// The photo tray of the Shake stage: the tray's photos (TrayContents, tray/tray_contents.h) shown as a grid
+// of thumbnails, with the pick queue the photo sources fill and the picking thread that loads it.
 //
 // A picking run loads every queued entry, oldest first, on one worker thread: each becomes a PhotoNode
-// (working image, thumbnail, full-size copy in Documents/local/current) that is handed to the main thread
-// and shown as it arrives. Entries added while a run loads are loaded by the same run. Touching a
-// thumbnail offers to delete it (or all). The tray archives itself for the saved state of the work.
+// (working image, thumbnail, full-size copy in Documents/local/current) that is handed to the main thread,
+// added to the contents and shown as it arrives. Entries added while a run loads are loaded by the same
+// run. Touching a thumbnail offers to delete it (or all).
 //
-// Subview i is always the ThumbView of photos()[i]. Main thread only, except where said.
+// Subview i is always the ThumbView of contents()->photos()[i]. Main thread only, except where said.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
-#include <tl/expected.hpp>
-
 #include "foundation/enum_names.h"
-#include "platform/core/value.h"
 #include "platform/media/photo_album.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/view.h"
-#include "tray/photo_node.h"
 #include "tray/pick_queue.h"
+#include "tray/tray_contents.h"
 
 namespace quilt {
 
@@ -41,31 +36,22 @@ class BrowseViewDelegate {
   virtual void pickingThreadFinished() = 0;
 };
 
-// The photo stored by importImageAtIndex: its working image and its index in the tray.
-struct ImportedImage {
-  gfx::ImagePtr image;
-  int index = -1;
-};
-
-class BrowseView : public ui::View, public ui::AlertViewDelegate {
+class BrowseView : public ui::View, public ui::AlertViewDelegate, private TrayContentsObserver {
  public:
   static constexpr int kDeleteAlertTag = 1;
   static constexpr int kAlbumFailedAlertTag = 8;
   static constexpr int kLoadFailedAlertTag = 9;
 
-  explicit BrowseView(const gfx::Rect& frame);
-  static std::shared_ptr<BrowseView> initWithFrame(const gfx::Rect& frame);
+  // Shows the contents given (new, empty ones unless given), with their photos' thumbnails already there.
+  BrowseView(const gfx::Rect& frame, std::shared_ptr<TrayContents> contents);
+  static std::shared_ptr<BrowseView> initWithFrame(
+      const gfx::Rect& frame, std::shared_ptr<TrayContents> contents = std::make_shared<TrayContents>());
   ~BrowseView() override;
+
+  const std::shared_ptr<TrayContents>& contents() const { return contents_; }
 
   std::shared_ptr<BrowseViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<BrowseViewDelegate> delegate) { delegate_ = std::move(delegate); }
-
-  // ---- Archive ----
-  // Keys "photoType", "paperType", "paperSubType" (only for Wallpaper), stored by name, and "photos".
-  tl::expected<core::Data, std::string> archive() const;
-  // Replaces the tray's photos with the archived ones, shows their thumbnails, sets the tray's frame and
-  // reports the new size. An archive that cannot be read changes nothing and says why.
-  tl::expected<void, std::string> unarchive(std::span<const uint8_t> data);
 
   // ---- The pick queue (the photo sources) ----
   void addFilePickingSaveToAlbum(const std::string& path, bool saveToAlbum);
@@ -81,29 +67,8 @@ class BrowseView : public ui::View, public ui::AlertViewDelegate {
 
   // ---- Questions ----
   int getPickingCount() const;
-  int getPhotoCount() const;
+  // The photos and the entries waiting to be loaded.
   int getTotalCount() const;
-  // The working images in tray order.
-  std::vector<gfx::ImagePtr> getImages() const;
-  bool hasPhoto() const { return getPhotoCount() > 0; }
-  // Some photo has no copy on disk any more (never for an empty tray).
-  bool hasPhotoWithoutOriginal() const;
-
-  // A photo taken on the Edit stage: appended for a negative index (or one past the photos), else in
-  // place of the photo there, whose copy is removed.
-  tl::expected<ImportedImage, std::string> importImageAtIndex(const gfx::ImagePtr& image, int index);
-
-  // ---- Fields ----
-  const std::vector<std::shared_ptr<PhotoNode>>& photos() const { return photos_; }
-  void setPhotos(std::vector<std::shared_ptr<PhotoNode>> photos);
-  // The photo type of the last run (or of the restored archive, or as set for a work made without a run).
-  std::optional<PhotoType> photoType() const { return photoType_; }
-  void setPhotoType(std::optional<PhotoType> photoType) { photoType_ = photoType; }
-  // Nothing until a paper is chosen.
-  std::optional<PaperType> paperType() const { return paperType_; }
-  void setPaperType(std::optional<PaperType> paperType) { paperType_ = paperType; }
-  WallpaperSubType paperSubType() const { return paperSubType_; }
-  void setPaperSubType(WallpaperSubType subType) { paperSubType_ = subType; }
   bool threadRunning() const { return threadRunning_; }
   // Photo-album saves started and not yet completed.
   int saveCount() const;
@@ -126,6 +91,12 @@ class BrowseView : public ui::View, public ui::AlertViewDelegate {
   std::shared_ptr<ThumbView> addThumbnail(const std::shared_ptr<PhotoNode>& photo, int cell);
   void layOutTray(bool scrollToBottom);
 
+  // The thumbnails follow the contents; a replaced tray is laid out and its size reported.
+  void trayPhotosReplaced() override;
+  void trayPhotoAdded(int index) override;
+  void trayPhotoReplaced(int index) override;
+  void trayPhotoRemoved(int index) override;
+
   // Picking run (browse_view_picking.cpp).
   void startPickingThread();
   void refreshPicking(const std::shared_ptr<PhotoNode>& photo);
@@ -139,14 +110,10 @@ class BrowseView : public ui::View, public ui::AlertViewDelegate {
   void deleteAnimationDidStop(const std::shared_ptr<ThumbView>& thumb);
   void deleteAllAnimationDidStop(int count);
   void moveAnimationDidStop();
-  void removePhotoAt(int index);
 
   std::weak_ptr<BrowseViewDelegate> delegate_;
-  std::vector<std::shared_ptr<PhotoNode>> photos_;
+  std::shared_ptr<TrayContents> contents_;
   std::shared_ptr<Picking> picking_;
-  std::optional<PhotoType> photoType_;
-  std::optional<PaperType> paperType_;
-  WallpaperSubType paperSubType_ = WallpaperSubType::IPad;
   int curHit_ = -1;
   int delHit_ = -1;
   bool singlePicking_ = false;

@@ -39,7 +39,7 @@ void BrowseViewController::initBrowseViewWithFrame(const gfx::Rect& frame) {
   scrollView_->setAlwaysBounceVertical(true);
   view()->addSubview(scrollView_);
 
-  browseView_ = BrowseView::initWithFrame({0, 0, frame.width(), frame.height()});
+  browseView_ = BrowseView::initWithFrame({0, 0, frame.width(), frame.height()}, trayContents_);
   browseView_->setDelegate(std::static_pointer_cast<BrowseViewDelegate>(self()));
   scrollView_->addSubview(browseView_);
 
@@ -57,7 +57,7 @@ PhotoType BrowseViewController::photoType() const {
 }
 
 int BrowseViewController::photoCount() const {
-  return browseView_ ? browseView_->getPhotoCount() : 0;
+  return browseView_ ? trayContents_->getPhotoCount() : 0;
 }
 
 std::shared_ptr<ui::View> BrowseViewController::overlayHost() const {
@@ -203,7 +203,7 @@ void BrowseViewController::contentDeleted() {
 }
 
 void BrowseViewController::pickingThreadFinished() {
-  if (browseView_ && browseView_->hasPhoto()) {
+  if (browseView_ && trayContents_->hasPhoto()) {
     showShakeTipWithDelay(0.5);
     if (auto d = delegate()) d->browseViewControllerDidPhotoCountChanged(photoCount());
   }

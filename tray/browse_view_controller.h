@@ -3,9 +3,10 @@
 // re-deals the photos of a page), opens the shake screen, the layout picker and the two pop-up menus
 // (paper and photo source) over its parent controller's view, and reports to the editor.
 //
-// The photo sources plug in through PhotoSourceRegistry (tray/photo_sources.h): an opened source queues
-// what the user picked on browseView() and calls startLoading(); the pasteboard is read by the source menu
-// itself. Main thread only.
+// The tray's photos and paper are its TrayContents (tray/tray_contents.h), which the tray view shows. The
+// photo sources plug in through PhotoSourceRegistry (tray/photo_sources.h): an opened source queues what the
+// user picked on browseView() and calls startLoading(); the pasteboard is read by the source menu itself.
+// Main thread only.
 #pragma once
 
 #include <atomic>
@@ -28,6 +29,7 @@
 #include "tray/photo_sources.h"
 #include "tray/shaking_view.h"
 #include "tray/sources/asset_photo_picker_controller.h"
+#include "tray/tray_contents.h"
 
 namespace quilt {
 
@@ -83,10 +85,12 @@ class BrowseViewController : public ui::ViewController,
 
   // Builds the scroll view and the tray in the frame; sent once, after the delegate and parent are set.
   void initBrowseViewWithFrame(const gfx::Rect& frame);
+  // The tray's photos and paper, which the tray view shows.
+  const std::shared_ptr<TrayContents>& trayContents() const { return trayContents_; }
   const std::shared_ptr<BrowseView>& browseView() const { return browseView_; }
   const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
 
-  // ---- Dealing (page_dealing.cpp) ----
+  // ---- Dealing (browse_view_controller_page_dealing.cpp) ----
   std::shared_ptr<Page> requestPageBySequence(int index) override;
   std::shared_ptr<Page> requestPageByRandomRepeat(bool option) override;
   void requestShufflePhoto(Page& page) override;
@@ -124,7 +128,8 @@ class BrowseViewController : public ui::ViewController,
   void startLoading(double delay, bool withIndicator);
   void pickingDone();
 
-  // ---- Picking limits and the library picker (tray/sources) ----
+  // ---- Picking limits and the library picker (browse_view_controller_picking_limits.cpp and
+  // browse_view_controller_library_picker.cpp) ----
   // A picture from the camera or a picker, taken into the queue when the tray, the queue and the pixel
   // budget have room (saved to the album when it comes from the camera and the user asked for that);
   // otherwise the refusal's alert is posted and nothing is queued.
@@ -179,12 +184,12 @@ class BrowseViewController : public ui::ViewController,
   void closeMenu(std::function<void()> done);
   void removeMenu();
   void openLayoutPicker();
-  void styleSequencePage(Page& page, PhotoType photoType, int photoCount);
 
   std::weak_ptr<BrowseViewControllerDelegate> delegate_;
   std::weak_ptr<ui::ViewController> parentController_;
   std::shared_ptr<const PhotoSourceRegistry> sources_;
   std::shared_ptr<media::Pasteboard> pasteboard_;
+  std::shared_ptr<TrayContents> trayContents_ = std::make_shared<TrayContents>();
   std::shared_ptr<ui::ScrollView> scrollView_;
   std::shared_ptr<BrowseView> browseView_;
   std::shared_ptr<LayoutView> layoutView_;

@@ -95,7 +95,7 @@ void BrowseView::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
     setAppInteraction(false);
   } else if (buttonIndex == 2) {
     // Exactly the photos there were when the question was answered; a photo arriving meanwhile stays.
-    const int count = getPhotoCount();
+    const int count = contents_->getPhotoCount();
     std::weak_ptr<BrowseView> weak = std::static_pointer_cast<BrowseView>(sharedView());
     for (int i = 0; i < count; ++i) {
       ui::beginAnimations("deleteAll");
@@ -116,13 +116,6 @@ void BrowseView::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
   }
 }
 
-void BrowseView::removePhotoAt(int index) {
-  if (index < 0 || index >= getPhotoCount()) return;
-  if (auto thumb = thumbAt(index)) thumb->removeFromSuperview();
-  photos_[static_cast<size_t>(index)]->removeCopy();
-  photos_.erase(photos_.begin() + index);
-}
-
 void BrowseView::deleteAnimationDidStop(const std::shared_ptr<ThumbView>& thumb) {
   changeHit(-1);
   const auto& views = subviews();
@@ -132,7 +125,7 @@ void BrowseView::deleteAnimationDidStop(const std::shared_ptr<ThumbView>& thumb)
     return;
   }
   const int index = static_cast<int>(it - views.begin());
-  removePhotoAt(index);
+  contents_->removePhotoAt(index);
   std::weak_ptr<BrowseView> weak = std::static_pointer_cast<BrowseView>(sharedView());
   ui::beginAnimations("move");
   ui::setAnimationCurve(ui::AnimationCurve::EaseInOut);
@@ -141,16 +134,16 @@ void BrowseView::deleteAnimationDidStop(const std::shared_ptr<ThumbView>& thumb)
   ui::setAnimationDidStop([weak](const std::string&, bool, const ui::AnimationContext&) {
     if (auto view = weak.lock()) view->moveAnimationDidStop();
   });
-  for (int i = index; i < getPhotoCount(); ++i)
+  for (int i = index; i < contents_->getPhotoCount(); ++i)
     if (auto moving = thumbAt(i)) moving->setFrame(thumbnailCellFrame(i));
   ui::commitAnimations();
 }
 
 void BrowseView::deleteAllAnimationDidStop(int count) {
   changeHit(-1);
-  for (int i = std::min(count, getPhotoCount()) - 1; i >= 0; --i) removePhotoAt(i);
+  for (int i = std::min(count, contents_->getPhotoCount()) - 1; i >= 0; --i) contents_->removePhotoAt(i);
   // Photos that arrived while the thumbnails shrank move up into the freed cells.
-  for (int i = 0; i < getPhotoCount(); ++i)
+  for (int i = 0; i < contents_->getPhotoCount(); ++i)
     if (auto thumb = thumbAt(i)) thumb->setFrame(thumbnailCellFrame(i));
   moveAnimationDidStop();
 }

@@ -27,7 +27,7 @@ constexpr double kThumbnailFadeSeconds = 0.3;
 
 void BrowseView::doPickingThreadForPhotoTypeSinglePicking(PhotoType photoType, bool singlePicking) {
   singlePicking_ = singlePicking;
-  photoType_ = photoType;
+  contents_->setPhotoType(photoType);
   threadRunning_ = true;
   // One picking thread at a time: while one works on the queue it also takes the entries added now.
   if (picking_->queue.claimWorker()) startPickingThread();
@@ -39,7 +39,7 @@ void BrowseView::startPickingThread() {
   auto album = album_ ? album_ : media::PhotoAlbum::shared();
 
   PhotoLoading loading;
-  loading.photoType = photoType_.value_or(PhotoType::Multi);
+  loading.photoType = contents_->photoType().value_or(PhotoType::Multi);
   loading.retina = isRetinaDisplay();
   loading.saveToAlbum = [shared, weak, album](gfx::ImagePtr image) {
     // Saves run on while the thread goes on, but only so many at once.
@@ -87,12 +87,14 @@ void BrowseView::startPickingThread() {
 }
 
 void BrowseView::refreshPicking(const std::shared_ptr<PhotoNode>& photo) {
-  photos_.push_back(photo);
-  const int cell = singlePicking_ ? 0 : getPhotoCount() - 1;
-  auto thumb = addThumbnail(photo, cell);
+  contents_->addPhoto(photo);
+  const int count = contents_->getPhotoCount();
+  auto thumb = thumbAt(count - 1);  // added as the contents told of the photo
+  // A single photo replaces the one shown: the new one fades in over it.
+  if (singlePicking_) thumb->setFrame(thumbnailCellFrame(0));
   thumb->setAlpha(0);
   auto first = thumbAt(0);
-  const bool replacing = singlePicking_ && getPhotoCount() > 1;
+  const bool replacing = singlePicking_ && count > 1;
   ui::animate(kThumbnailFadeSeconds, 0, ui::AnimationOptionCurveEaseOut, [&] {
     thumb->setAlpha(1);
     if (replacing && first) first->setAlpha(0);
@@ -108,9 +110,9 @@ void BrowseView::endPickingThread() {
   // A newer thread took over entries added as this one finished: the run goes on with it.
   if (picking_->queue.workerActive()) return;
   picking_->queue.removeFailed();
-  if (singlePicking_ && getPhotoCount() > 1) {
-    removePhotoAt(0);
-    for (int i = 0; i < getPhotoCount(); ++i)
+  if (singlePicking_ && contents_->getPhotoCount() > 1) {
+    contents_->removePhotoAt(0);
+    for (int i = 0; i < contents_->getPhotoCount(); ++i)
       if (auto thumb = thumbAt(i)) thumb->setFrame(thumbnailCellFrame(i));
     layOutTray(false);
   }

@@ -69,7 +69,7 @@ BatchResult loadBatchIntoTray(const std::vector<std::string>& files, int memoryL
   core::RunLoop::main().runUntil([&] { return !tray->threadRunning(); }, 3600);
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (auto memory = core::readProcessMemory()) result.peakResidentBytes = memory->residentPeak;
-  result.photos = tray->getPhotoCount();
+  result.photos = tray->contents()->getPhotoCount();
   return result;
 }
 

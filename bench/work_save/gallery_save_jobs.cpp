@@ -21,7 +21,7 @@
 #include "platform/core/date_format.h"
 #include "platform/core/memory_stats.h"
 #include "platform/host/headless/headless_host.h"
-#include "tray/browse_view.h"
+#include "tray/tray_contents.h"
 #include "tray/working_copies.h"
 
 namespace {
@@ -35,7 +35,7 @@ double msSince(std::chrono::steady_clock::time_point start) {
 
 // The tray as the photo sources leave it: each photo's full-size file in the work's folder, a working
 // image at the Grid type's edge and a thumbnail.
-std::shared_ptr<BrowseView> trayOfPhotos(const std::string& folder) {
+std::shared_ptr<TrayContents> trayOfPhotos(const std::string& folder) {
   if (!core::createDirectories(currentPhotoFolder())) return nullptr;
   const int edge = pickImageEdgeForPhotoType(PhotoType::Grid);
   std::vector<std::shared_ptr<PhotoNode>> photos;
@@ -46,7 +46,7 @@ std::shared_ptr<BrowseView> trayOfPhotos(const std::string& folder) {
     photos.push_back(PhotoNode::initWithImageThumbnailFilepath(bench_export::picture(edge, edge * 3 / 4, i),
                                                                bench_export::picture(150, 112, i), name));
   }
-  auto tray = BrowseView::initWithFrame({0, 0, 320, 100});
+  auto tray = std::make_shared<TrayContents>();
   tray->setPaperType(PaperType::Square);
   tray->setPhotos(std::move(photos));
   return tray;

@@ -288,7 +288,7 @@ TEST_F(MainRoad, FirstStart) {
   ASSERT_NO_FATAL_FAILURE(pickFromAlbum("Trip (2)", {0, 1}));
   ASSERT_NO_FATAL_FAILURE(openSource("Albums"));
   ASSERT_NO_FATAL_FAILURE(pickFromAlbum("Pictures (2)", {0}));
-  ASSERT_EQ(tray()->getPhotoCount(), 3);
+  ASSERT_EQ(tray()->contents()->getPhotoCount(), 3);
   const std::string pictures = picturesFolder();
   EXPECT_EQ(currentCopies(), (std::multiset<std::vector<uint8_t>>{fileBytes(pictures + "/Trip/mountains.jpg"),
                                                                   fileBytes(pictures + "/Trip/sunset.jpg"),
@@ -298,7 +298,7 @@ TEST_F(MainRoad, FirstStart) {
   app.pasteboard().setData(media::PasteboardImageType::JPEG, fileBytes(fixturePicture("meadow.jpg")));
   ASSERT_NO_FATAL_FAILURE(openSource("Paste"));
   ASSERT_NO_FATAL_FAILURE(waitForTray());
-  ASSERT_EQ(tray()->getPhotoCount(), 4);
+  ASSERT_EQ(tray()->contents()->getPhotoCount(), 4);
   EXPECT_EQ(currentCopies().size(), 4u);
   EXPECT_TRUE(matchesFixture(app.host().captureScreen(), "app/tray"));
 

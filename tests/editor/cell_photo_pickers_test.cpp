@@ -103,9 +103,10 @@ class CellPhotoPickerTest : public EditStageScreen {
     int trayCount = 0;
   };
   CellState cellState() {
-    CellState state{cell(kCell).image(), cell(kCell).imageIndex(), std::nullopt, tray().getPhotoCount()};
+    CellState state{cell(kCell).image(), cell(kCell).imageIndex(), std::nullopt,
+                    trayContents().getPhotoCount()};
     if (state.imageIndex >= 0 && state.imageIndex < state.trayCount)
-      state.copy = tray().photos()[static_cast<size_t>(state.imageIndex)]->copyPath();
+      state.copy = trayContents().photos()[static_cast<size_t>(state.imageIndex)]->copyPath();
     return state;
   }
   void expectCellUnchanged() {
@@ -236,7 +237,7 @@ TEST_F(CellPhotoPickerTest, ThePickedLibraryPhotoBecomesTheCellsPhotoAndTheTrays
     const CellState now = cellState();
     EXPECT_EQ(now.imageIndex, before.imageIndex) << "the photo takes the old one's place in the tray";
     EXPECT_EQ(now.trayCount, before.trayCount);
-    EXPECT_EQ(tray().photos()[static_cast<size_t>(now.imageIndex)]->image(), cell(kCell).image());
+    EXPECT_EQ(trayContents().photos()[static_cast<size_t>(now.imageIndex)]->image(), cell(kCell).image());
     ASSERT_TRUE(now.copy);
     EXPECT_NE(now.copy, before.copy);
     EXPECT_FALSE(fs::exists(*before.copy)) << "the replaced photo's copy is removed";

@@ -34,7 +34,7 @@ class CollageRenderTest : public WorkFixture {
 
   std::shared_ptr<ui::Window> window_;
   std::shared_ptr<MBProgressHUD> overlay_;
-  std::shared_ptr<BrowseView> tray_;
+  std::shared_ptr<TrayContents> tray_;
   RenderSource source_;
 };
 

@@ -95,6 +95,7 @@ class EditorScreen : public testing::Test {
   }
 
   quilt::BrowseView& tray() { return *editor->photoBrowser()->browseView(); }
+  quilt::TrayContents& trayContents() { return *editor->photoBrowser()->trayContents(); }
   quilt::CanvasView& canvas() { return *editor->canvasPaintor()->canvasView(); }
 
   void waitForLoading() {

@@ -207,8 +207,8 @@ TEST_F(EditorStagesTest, SettingsChangesReachTheOpenWork) {
   const gfx::Color green = gfx::Color::fromRGB255(90, 135, 123);
   quilt::setObjectDefault(quilt::kBackgroundColorKey, core::Value(quilt::archivedColorData(green).value()));
   std::error_code ec;
-  std::filesystem::remove(tray().photos()[0]->copyPath().value_or(""), ec);
-  ASSERT_TRUE(tray().hasPhotoWithoutOriginal());
+  std::filesystem::remove(trayContents().photos()[0]->copyPath().value_or(""), ec);
+  ASSERT_TRUE(trayContents().hasPhotoWithoutOriginal());
   didEnd({.backgroundColor = true, .toHighQuality = true});
   host->advance(0.6);
   EXPECT_FALSE(editor->presentedViewController());
@@ -231,7 +231,7 @@ TEST_F(EditorStagesTest, TheDirectCameraOpensOnceOnTheFirstAppearance) {
   home->presentViewController(editor, false);
   host->advance(0.5);
   EXPECT_EQ(opened, 1);
-  EXPECT_EQ(tray().paperType(), quilt::defaultPaperTypeForPhotoType(PhotoType::Wide));
+  EXPECT_EQ(trayContents().paperType(), quilt::defaultPaperTypeForPhotoType(PhotoType::Wide));
   editor->viewDidAppear(false);
   host->advance(0.5);
   EXPECT_EQ(opened, 1);

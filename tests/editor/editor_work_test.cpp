@@ -55,7 +55,7 @@ TEST_F(EditorWorkTest, ATerminatedWorkResumesAtItsStageWithItsPage) {
   reopen();
   EXPECT_EQ(editor->stage(), EditorStage::Edit);
   EXPECT_EQ(editor->photoType(), PhotoType::Grid);
-  EXPECT_EQ(tray().getPhotoCount(), 4);
+  EXPECT_EQ(trayContents().getPhotoCount(), 4);
   ASSERT_TRUE(canvas().page());
   EXPECT_EQ(canvas().page()->framePinking(), quilt::FramePinking::Cloud);
   EXPECT_EQ(canvas().page()->getEffectiveImageCount(), 4);

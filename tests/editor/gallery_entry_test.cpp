@@ -45,7 +45,7 @@ class GalleryEntryTest : public WorkFixture {
   }
 
   ScopedAppState retina_{AppState{.retinaDisplay = true}};
-  std::shared_ptr<BrowseView> tray_;
+  std::shared_ptr<TrayContents> tray_;
   std::shared_ptr<Page> page_;
   GalleryWork work_;
   const core::Date now_ = core::currentDate();

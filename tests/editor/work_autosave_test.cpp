@@ -32,7 +32,7 @@ class WorkAutoSaveTest : public WorkFixture {
   // The background write has landed (real time: the worker does not follow the virtual clock).
   bool waitFor(const std::function<bool()>& done) { return core::RunLoop::main().runUntil(done, 10); }
 
-  std::shared_ptr<BrowseView> tray_;
+  std::shared_ptr<TrayContents> tray_;
   std::shared_ptr<Page> page_;
   EditorStage stage_ = EditorStage::Edit;
 };
@@ -90,7 +90,7 @@ TEST_F(WorkAutoSaveTest, OnceStartedEveryChangeIsFoundAndSavedWithoutBeingTold) 
   host_.advance(WorkAutoSave::kDelay);
   ASSERT_TRUE(waitFor([&] {
     auto state = readSavedStateFile(path());
-    auto restored = BrowseView::initWithFrame({0, 0, 320, 100});
+    auto restored = std::make_shared<TrayContents>();
     return state && restored->unarchive(state->browseView) && restored->getPhotoCount() == 3;
   }));
 
@@ -152,7 +152,7 @@ TEST_F(WorkAutoSaveTest, AFailedSaveIsToldOnceAndKeepsTheOldFile) {
 TEST_F(WorkAutoSaveTest, TheTrayArchiveFollowsEveryChangeOfTheTray) {
   TrayArchiveCache cache;
   auto photoCount = [](const core::Data& data) {
-    auto tray = BrowseView::initWithFrame({0, 0, 320, 100});
+    auto tray = std::make_shared<TrayContents>();
     EXPECT_TRUE(tray->unarchive(data).has_value());
     return tray->getPhotoCount();
   };
@@ -177,7 +177,7 @@ TEST_F(WorkAutoSaveTest, TheTrayArchiveFollowsEveryChangeOfTheTray) {
   tray_->photos()[0]->setImage(syntheticPhoto(30, 20));
   auto replaced = cache.archiveOf(*tray_);
   ASSERT_TRUE(replaced.has_value());
-  auto restored = BrowseView::initWithFrame({0, 0, 320, 100});
+  auto restored = std::make_shared<TrayContents>();
   ASSERT_TRUE(restored->unarchive(*replaced).has_value());
   EXPECT_EQ(restored->photos()[0]->image()->pixelWidth(), 30);
 }

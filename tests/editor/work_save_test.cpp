@@ -61,7 +61,7 @@ TEST_F(WorkSaveTest, EachStageResumesWithItsTrayAndPage) {
     EXPECT_EQ(archive->decodeString("photoType"), std::string(enumName(c.photoType)));
     EXPECT_EQ(archive->containsValueForKey("page"), c.stage != EditorStage::Shake);
 
-    auto restored = BrowseView::initWithFrame({0, 0, 320, 100});
+    auto restored = std::make_shared<TrayContents>();
     const LoadedWork work = doLoad(path(), std::nullopt, *restored);
     EXPECT_FALSE(work.failure.has_value());
     EXPECT_EQ(work.stage, c.stage);
@@ -89,7 +89,7 @@ TEST_F(WorkSaveTest, ARequestedStageOpensInsteadOfTheStoredOne) {
   auto snapshot = snapshotOfWork(EditorStage::Edit, PhotoType::Multi, *tray, pageShowing(*tray, {0, 1}));
   ASSERT_TRUE(snapshot.has_value());
   ASSERT_TRUE(doSave(path(), *snapshot).has_value());
-  auto restored = BrowseView::initWithFrame({0, 0, 320, 100});
+  auto restored = std::make_shared<TrayContents>();
   const LoadedWork work = doLoad(path(), EditorStage::Share, *restored);
   EXPECT_EQ(work.stage, EditorStage::Share);
   EXPECT_TRUE(work.page);
@@ -215,7 +215,7 @@ TEST_F(WorkSaveTest, CellsNamingPhotosTheTrayLacksAreRefused) {
   ASSERT_TRUE(two.has_value());
   ASSERT_TRUE(doSave(path(), WorkSnapshot{EditorStage::Edit, PhotoType::Multi, *two, page}).has_value());
 
-  auto tray = BrowseView::initWithFrame({0, 0, 320, 100});
+  auto tray = std::make_shared<TrayContents>();
   const LoadedWork work = doLoad(path(), std::nullopt, *tray);
   EXPECT_EQ(work.stage, EditorStage::Shake) << "never the Edit stage without its page";
   EXPECT_FALSE(work.page);

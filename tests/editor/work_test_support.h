@@ -16,8 +16,8 @@
 #include "model/template/template_catalogue.h"
 #include "platform/host/headless/headless_host.h"
 #include "tests/model/drawing/drawing_test_support.h"
-#include "tray/browse_view.h"
 #include "tray/photo_node.h"
+#include "tray/tray_contents.h"
 
 namespace quilt::testing {
 
@@ -39,8 +39,8 @@ class WorkFixture : public ::testing::Test {
   std::string path(const std::string& name = "save.dat") const { return (folder_ / name).string(); }
 
   // A tray of `count` photos of the given size, each with its own colours (no copies on disk).
-  static std::shared_ptr<BrowseView> trayWithPhotos(int count, int width = 120, int height = 90) {
-    auto tray = BrowseView::initWithFrame({0, 0, 320, 100});
+  static std::shared_ptr<TrayContents> trayWithPhotos(int count, int width = 120, int height = 90) {
+    auto tray = std::make_shared<TrayContents>();
     std::vector<std::shared_ptr<PhotoNode>> photos;
     for (int i = 0; i < count; ++i) {
       auto image = syntheticPhoto(width, height, i * 0.9);
@@ -53,7 +53,7 @@ class WorkFixture : public ::testing::Test {
 
   // A page of the catalogue's first layout for `cells` photos of the type, cell i showing tray photo
   // indexes[i] (-1: none).
-  static std::shared_ptr<Page> pageShowing(const BrowseView& tray, const std::vector<int>& indexes,
+  static std::shared_ptr<Page> pageShowing(const TrayContents& tray, const std::vector<int>& indexes,
                                            PhotoType type = PhotoType::Multi) {
     auto tmpl = makeTemplateForPhotoType(type, PaperType::Square, WallpaperSubType::IPad,
                                          static_cast<int>(indexes.size()), 0);

@@ -13,7 +13,7 @@
 #include "shell/application_startup.h"
 #include "tests/shell/gallery_fixture.h"
 #include "tests/shell/home_screen_fixture.h"
-#include "tray/browse_view.h"
+#include "tray/tray_contents.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST_F(GalleryTest, EverySampleWorkIsAWholeEntryMarkedAsASample) {
     const auto state = quilt::readSavedStateFile(folder + "/save.dat");
     ASSERT_TRUE(state) << state.error();
     EXPECT_EQ(state->stage, quilt::EditorStage::Share);
-    auto tray = quilt::BrowseView::initWithFrame({0, 44, 320, 393});
+    auto tray = std::make_shared<quilt::TrayContents>();
     const auto loaded = quilt::doLoad(folder + "/save.dat", std::nullopt, *tray);
     ASSERT_FALSE(loaded.failure) << *loaded.failure;
     ASSERT_TRUE(loaded.page);
@@ -131,7 +131,7 @@ TEST_F(SampleInEditorTest, ASampleOpensInTheEditorLikeASavedWork) {
   EXPECT_EQ(opening.loadStage, static_cast<int>(quilt::EditorStage::Edit));
 
   // What the editor reads there: the photos with their full-size copies and the page, on the Edit stage.
-  auto tray = quilt::BrowseView::initWithFrame({0, 44, 320, 393});
+  auto tray = std::make_shared<quilt::TrayContents>();
   const auto loaded = quilt::doLoad(*opening.loadPath, quilt::EditorStage::Edit, *tray);
   EXPECT_FALSE(loaded.failure) << loaded.failure.value_or("");
   EXPECT_EQ(loaded.stage, quilt::EditorStage::Edit);

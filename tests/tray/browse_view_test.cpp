@@ -25,10 +25,10 @@ TEST_F(BrowseViewTest, PhotosFromAFolderArriveInOrderAndTheBrokenOneIsRefusedWit
   loadFiles({fixturePhoto("landscape_600x400.jpg"), fixturePhoto("turned_exif6.jpg"),
              fixturePhoto("truncated.jpg"), fixturePhoto("alpha_300x300.png")});
 
-  ASSERT_EQ(browse().getPhotoCount(), 3);
+  ASSERT_EQ(contents().getPhotoCount(), 3);
   EXPECT_EQ(browse().getPickingCount(), 0) << "the refused entry leaves the queue when the run ends";
   // The photos in queue order, each with its thumbnail in its cell.
-  const auto& photos = browse().photos();
+  const auto& photos = contents().photos();
   EXPECT_EQ(photos[0]->image()->size(), (gfx::Size{512, 340}));
   EXPECT_EQ(photos[1]->image()->size(), (gfx::Size{384, 512})) << "turned upright by its EXIF orientation";
   EXPECT_EQ(photos[1]->image()->orientation(), gfx::Orientation::Up);
@@ -73,10 +73,10 @@ TEST_F(BrowseViewTest, EntriesAddedWhileARunLoadsJoinItAndOneThreadLoadsThemAll)
   browse().doPickingThreadForPhotoTypeSinglePicking(PhotoType::Multi, false);
   EXPECT_EQ(browse().getTotalCount(), 5);
   waitForLoading();
-  EXPECT_EQ(browse().getPhotoCount(), 5);
+  EXPECT_EQ(contents().getPhotoCount(), 5);
   EXPECT_EQ(browse().getPickingCount(), 0);
-  EXPECT_EQ(browse().photos()[3]->image()->size(), (gfx::Size{40, 40}));
-  EXPECT_EQ(browse().photos()[4]->image()->size(), (gfx::Size{30, 30}));
+  EXPECT_EQ(contents().photos()[3]->image()->size(), (gfx::Size{40, 40}));
+  EXPECT_EQ(contents().photos()[4]->image()->size(), (gfx::Size{30, 30}));
   EXPECT_EQ(currentFolderFiles().size(), 5u);
 }
 
@@ -97,14 +97,14 @@ TEST_F(BrowseViewTest, TouchingTheOnlyPhotoAsksNoOrYesAndYesDeletesItAndItsFile)
 
   // NO keeps it.
   pressAlertButton(0);
-  EXPECT_EQ(browse().getPhotoCount(), 1);
+  EXPECT_EQ(contents().getPhotoCount(), 1);
   EXPECT_FALSE(thumbAt(browse(), 0)->targeted());
 
   host->tap(browse().convertRectToView(quilt::thumbnailCellFrame(0), nullptr).center());
   host->advance(0.5);
   pressAlertButton(1);
   host->advance(1);
-  EXPECT_EQ(browse().getPhotoCount(), 0);
+  EXPECT_EQ(contents().getPhotoCount(), 0);
   EXPECT_TRUE(browse().subviews().empty());
   EXPECT_TRUE(currentFolderFiles().empty());
   EXPECT_EQ(editor->photoCounts.back(), 0);
@@ -113,7 +113,7 @@ TEST_F(BrowseViewTest, TouchingTheOnlyPhotoAsksNoOrYesAndYesDeletesItAndItsFile)
 TEST_F(BrowseViewTest, DeletingOneOfSeveralClosesTheGapAndDeletingAllEmptiesTheTray) {
   loadSolidPhotos(6);
   ASSERT_EQ(currentFolderFiles().size(), 6u);
-  const auto third = browse().photos()[2], fourth = browse().photos()[3];
+  const auto third = contents().photos()[2], fourth = contents().photos()[3];
   const auto thirdFile = *third->filepath();
 
   host->tap(browse().convertRectToView(quilt::thumbnailCellFrame(2), nullptr).center());
@@ -126,8 +126,8 @@ TEST_F(BrowseViewTest, DeletingOneOfSeveralClosesTheGapAndDeletingAllEmptiesTheT
   EXPECT_EQ(alert->buttonTitleAtIndex(2), quilt::localizedText("DELETE_ALL_PHOTO"));
   pressAlertButton(1);
   host->advance(1);
-  ASSERT_EQ(browse().getPhotoCount(), 5);
-  EXPECT_EQ(browse().photos()[2], fourth);
+  ASSERT_EQ(contents().getPhotoCount(), 5);
+  EXPECT_EQ(contents().photos()[2], fourth);
   EXPECT_FALSE(fs::exists(quilt::currentPhotoFolder() + "/" + thirdFile));
   for (size_t i = 0; i < 5; ++i)
     EXPECT_EQ(browse().subviews()[i]->frame(), quilt::thumbnailCellFrame(static_cast<int>(i)));
@@ -137,12 +137,12 @@ TEST_F(BrowseViewTest, DeletingOneOfSeveralClosesTheGapAndDeletingAllEmptiesTheT
   host->tap(browse().convertRectToView(quilt::thumbnailCellFrame(0), nullptr).center());
   host->advance(0.5);
   pressAlertButton(0);
-  EXPECT_EQ(browse().getPhotoCount(), 5);
+  EXPECT_EQ(contents().getPhotoCount(), 5);
   host->tap(browse().convertRectToView(quilt::thumbnailCellFrame(4), nullptr).center());
   host->advance(0.5);
   pressAlertButton(2);
   host->advance(2);
-  EXPECT_EQ(browse().getPhotoCount(), 0);
+  EXPECT_EQ(contents().getPhotoCount(), 0);
   EXPECT_TRUE(browse().subviews().empty());
   EXPECT_TRUE(currentFolderFiles().empty());
   EXPECT_EQ(editor->photoCounts.back(), 0);
@@ -150,10 +150,10 @@ TEST_F(BrowseViewTest, DeletingOneOfSeveralClosesTheGapAndDeletingAllEmptiesTheT
 
 TEST_F(BrowseViewTest, TheArchiveBringsBackTheSameTrayReadyToUse) {
   editor->photoType = PhotoType::Wallpaper;
-  browse().setPaperType(quilt::PaperType::Portrait);
-  browse().setPaperSubType(quilt::WallpaperSubType::IPhone3G);
+  contents().setPaperType(quilt::PaperType::Portrait);
+  contents().setPaperSubType(quilt::WallpaperSubType::IPhone3G);
   loadFiles({fixturePhoto("landscape_600x400.jpg"), fixturePhoto("alpha_300x300.png")});
-  const auto archive = browse().archive();
+  const auto archive = contents().archive();
   ASSERT_TRUE(archive.has_value()) << archive.error();
 
   auto restored = quilt::BrowseViewController::create();
@@ -161,19 +161,20 @@ TEST_F(BrowseViewTest, TheArchiveBringsBackTheSameTrayReadyToUse) {
   restored->setDelegate(restoredEditor);
   restored->setParentController(parent);
   restored->initBrowseViewWithFrame(trayContentFrame());
-  auto& copy = *restored->browseView();
+  auto& view = *restored->browseView();
+  auto& copy = *restored->trayContents();
   ASSERT_TRUE(copy.unarchive(*archive).has_value());
   EXPECT_EQ(copy.photoType(), PhotoType::Wallpaper);
   EXPECT_EQ(copy.paperType(), quilt::PaperType::Portrait);
   EXPECT_EQ(copy.paperSubType(), quilt::WallpaperSubType::IPhone3G);
   ASSERT_EQ(copy.getPhotoCount(), 2);
   for (size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(copy.photos()[i]->filepath(), browse().photos()[i]->filepath());
-    EXPECT_TRUE(samePixels(copy.photos()[i]->image(), browse().photos()[i]->image()));
-    EXPECT_EQ(copy.subviews()[i]->frame(), quilt::thumbnailCellFrame(static_cast<int>(i)));
+    EXPECT_EQ(copy.photos()[i]->filepath(), contents().photos()[i]->filepath());
+    EXPECT_TRUE(samePixels(copy.photos()[i]->image(), contents().photos()[i]->image()));
+    EXPECT_EQ(view.subviews()[i]->frame(), quilt::thumbnailCellFrame(static_cast<int>(i)));
   }
   // Reachable: the tray has its frame and the scroll view its content size.
-  EXPECT_EQ(copy.frame(), quilt::trayFrameForPhotoCount(2));
+  EXPECT_EQ(view.frame(), quilt::trayFrameForPhotoCount(2));
   EXPECT_EQ(restored->scrollView()->contentSize(), quilt::trayFrameForPhotoCount(2).size);
   EXPECT_FALSE(copy.hasPhotoWithoutOriginal());
   // Archived again, it is the same archive.
@@ -182,8 +183,8 @@ TEST_F(BrowseViewTest, TheArchiveBringsBackTheSameTrayReadyToUse) {
 
   // Only a wallpaper keeps its device.
   copy.setPhotos({});
-  copy.doPickingThreadForPhotoTypeSinglePicking(PhotoType::Multi, false);
-  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !copy.threadRunning(); }, 10));
+  view.doPickingThreadForPhotoTypeSinglePicking(PhotoType::Multi, false);
+  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !view.threadRunning(); }, 10));
   const auto multi = copy.archive();
   ASSERT_TRUE(multi.has_value());
   const auto opened = core::KeyedUnarchiver::open(*multi);
@@ -194,29 +195,29 @@ TEST_F(BrowseViewTest, TheArchiveBringsBackTheSameTrayReadyToUse) {
 }
 
 TEST_F(BrowseViewTest, APhotoWhoseCopyIsGoneHasNoOriginal) {
-  EXPECT_FALSE(browse().hasPhotoWithoutOriginal()) << "never for an empty tray";
+  EXPECT_FALSE(contents().hasPhotoWithoutOriginal()) << "never for an empty tray";
   loadSolidPhotos(2);
-  EXPECT_FALSE(browse().hasPhotoWithoutOriginal());
-  fs::remove(*browse().photos()[1]->copyPath());
-  EXPECT_TRUE(browse().hasPhotoWithoutOriginal());
+  EXPECT_FALSE(contents().hasPhotoWithoutOriginal());
+  fs::remove(*contents().photos()[1]->copyPath());
+  EXPECT_TRUE(contents().hasPhotoWithoutOriginal());
 }
 
 TEST_F(BrowseViewTest, AnEditorPhotoIsAppendedOrReplacesOneWhoseFileGoes) {
   loadSolidPhotos(2);
-  const std::string replacedFile = *browse().photos()[1]->filepath();
-  auto added = browse().importImageAtIndex(solidImage(2000, 1000), -1);
+  const std::string replacedFile = *contents().photos()[1]->filepath();
+  auto added = contents().importImageAtIndex(solidImage(2000, 1000), -1);
   ASSERT_TRUE(added.has_value());
   EXPECT_EQ(added->index, 2);
   EXPECT_EQ(added->image->size(), (gfx::Size{512, 256}));
   EXPECT_EQ(browse().subviews().size(), 3u);
   EXPECT_EQ(browse().subviews()[2]->frame(), quilt::thumbnailCellFrame(2));
 
-  auto replaced = browse().importImageAtIndex(solidImage(100, 100, {1, 1, 0, 1}), 1);
+  auto replaced = contents().importImageAtIndex(solidImage(100, 100, {1, 1, 0, 1}), 1);
   ASSERT_TRUE(replaced.has_value());
   EXPECT_EQ(replaced->index, 1);
-  EXPECT_EQ(browse().getPhotoCount(), 3);
-  EXPECT_EQ(browse().photos()[1]->image(), replaced->image);
-  EXPECT_EQ(thumbAt(browse(), 1)->image(), browse().photos()[1]->thumb());
+  EXPECT_EQ(contents().getPhotoCount(), 3);
+  EXPECT_EQ(contents().photos()[1]->image(), replaced->image);
+  EXPECT_EQ(thumbAt(browse(), 1)->image(), contents().photos()[1]->thumb());
   EXPECT_FALSE(fs::exists(quilt::currentPhotoFolder() + "/" + replacedFile)) << "no orphan is left behind";
   EXPECT_EQ(currentFolderFiles().size(), 3u);
 }
@@ -238,7 +239,7 @@ TEST_F(BrowseViewTest, AlbumSavesWaitForRoomAndAFailureIsTold) {
   host->runPending();
   EXPECT_EQ(album->savedCount(), 6u);
   EXPECT_EQ(browse().saveCount(), 0);
-  EXPECT_EQ(browse().getPhotoCount(), 6);
+  EXPECT_EQ(contents().getPhotoCount(), 6);
   auto alert = visibleAlert();
   ASSERT_TRUE(alert);
   EXPECT_NE(alert->message().find("disk full"), std::string::npos);

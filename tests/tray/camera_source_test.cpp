@@ -116,7 +116,7 @@ TEST_F(CameraSourceTest, ATimedRunOfFiveLandsInTheTray) {
   host->advance(1);
   EXPECT_FALSE(parent->presentedViewController());
   waitForLoading();
-  EXPECT_EQ(browse().getPhotoCount(), 5);
+  EXPECT_EQ(contents().getPhotoCount(), 5);
   EXPECT_EQ(browse().getPickingCount(), 0);
 }
 
@@ -249,7 +249,7 @@ TEST_F(CameraSourceTest, ThePlainCameraEndsItsVisitWithItsFirstPicture) {
   EXPECT_EQ(camera->pictures, 1);
   EXPECT_FALSE(parent->presentedViewController());
   waitForLoading();
-  EXPECT_EQ(browse().getPhotoCount(), 1);
+  EXPECT_EQ(contents().getPhotoCount(), 1);
 }
 
 TEST_F(CameraSourceTest, CancelEmptiesTheQueueAndAFailedPictureIsTold) {
@@ -267,7 +267,7 @@ TEST_F(CameraSourceTest, CancelEmptiesTheQueueAndAFailedPictureIsTold) {
   host->advance(1);
   EXPECT_FALSE(parent->presentedViewController());
   EXPECT_EQ(browse().getPickingCount(), 0);
-  EXPECT_EQ(browse().getPhotoCount(), 0);
+  EXPECT_EQ(contents().getPhotoCount(), 0);
 }
 
 TEST_F(CameraSourceTest, WithoutACameraTheCameraIsUnavailable) {

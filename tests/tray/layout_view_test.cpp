@@ -30,8 +30,8 @@ class LayoutPickerTest : public TrayScreen {
     return picker;
   }
   int layouts() const {
-    return quilt::templateCountForPhotoType(editor->photoType, *tray->browseView()->paperType(),
-                                            tray->browseView()->getPhotoCount());
+    return quilt::templateCountForPhotoType(editor->photoType, *tray->trayContents()->paperType(),
+                                            tray->trayContents()->getPhotoCount());
   }
 };
 
@@ -167,7 +167,7 @@ TEST_F(LayoutPickerTest, LeavingWithOnePhotoOrASingleTypeGoesStraightToTheFirstL
   } const cases[] = {{PhotoType::Multi, 1, true}, {PhotoType::Single, 3, false}, {PhotoType::Grid, 4, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(quilt::enumName(c.type));
-    browse().setPhotos({});
+    contents().setPhotos({});
     editor->photoType = c.type;
     editor->editPage.reset();
     editor->sharePage.reset();
@@ -181,7 +181,7 @@ TEST_F(LayoutPickerTest, LeavingWithOnePhotoOrASingleTypeGoesStraightToTheFirstL
     EXPECT_EQ(page->sections()[0]->imageIndex(), 0);
   }
   // Picture in picture needs two photos; NO to the question stays on the stage.
-  browse().setPhotos({});
+  contents().setPhotos({});
   editor->photoType = PhotoType::PIP;
   loadSolidPhotos(1);
   tray->doLayout(false);

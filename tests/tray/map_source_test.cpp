@@ -153,7 +153,7 @@ TEST_F(MapSourceTest, ASearchMovesTheMapAndTheSnapshotLandsInTheTray) {
   host->advance(1);
   EXPECT_FALSE(parent->presentedViewController());
   waitForLoading();
-  EXPECT_EQ(browse().getPhotoCount(), 1);
+  EXPECT_EQ(contents().getPhotoCount(), 1);
   EXPECT_FALSE(tray->photoView()) << "the menu closed";
 }
 
@@ -358,7 +358,7 @@ TEST_F(MapSourceTest, WithoutALocationThePinButtonsStayHiddenAndDoneStillWorks) 
   controller->doneClicked();
   host->advance(1);
   waitForLoading();
-  EXPECT_EQ(browse().getPhotoCount(), 1);
+  EXPECT_EQ(contents().getPhotoCount(), 1);
 }
 
 TEST_F(MapSourceTest, ALocationSettingThatIsNoPlaceHidesThePinButtons) {

@@ -22,13 +22,13 @@ class PageDealingTest : public TrayScreen {
   // A tray of `count` photos of the photo type on the paper.
   void fill(PhotoType type, PaperType paper, int count) {
     editor->photoType = type;
-    browse().setPaperType(paper);
+    contents().setPaperType(paper);
     loadSolidPhotos(count);
     if (auto alert = visibleAlert()) pressAlertButton(0);
   }
   int templates() const {
-    return quilt::templateCountForPhotoType(editor->photoType, *tray->browseView()->paperType(),
-                                            tray->browseView()->getPhotoCount());
+    return quilt::templateCountForPhotoType(editor->photoType, *tray->trayContents()->paperType(),
+                                            tray->trayContents()->getPhotoCount());
   }
   // The photo indices the page's cells show, in cell order (-1: none).
   static std::vector<int> indices(const Page& page) {
@@ -38,7 +38,7 @@ class PageDealingTest : public TrayScreen {
   }
   // Every cell that shows photo i shows the tray's photo i, and no photo shows twice.
   void expectPhotosOnce(const Page& page) {
-    const auto images = browse().getImages();
+    const auto images = contents().getImages();
     std::set<int> seen;
     for (const auto& section : page.sections()) {
       const int index = section->imageIndex();
@@ -79,7 +79,7 @@ TEST_F(PageDealingTest, CataloguePagesAreStyledByPhotoType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(quilt::enumName(c.type) + std::string(" with ") + std::to_string(c.photos));
-    browse().setPhotos({});
+    contents().setPhotos({});
     fill(c.type, c.paper, c.photos);
     const int count = templates();
     ASSERT_GT(count, 0);
@@ -92,7 +92,7 @@ TEST_F(PageDealingTest, CataloguePagesAreStyledByPhotoType) {
     EXPECT_EQ(page->frameShadow(), c.shadow);
     EXPECT_EQ(page->patternImage() != nullptr, c.pattern);
     // The photos in catalogue order, the other cells a colour of their own.
-    const auto images = browse().getImages();
+    const auto images = contents().getImages();
     for (size_t i = 0; i < page->sections().size(); ++i) {
       const auto& section = page->sections()[i];
       if (i < images.size()) {
@@ -149,7 +149,7 @@ TEST_F(PageDealingTest, WithMorePhotosThanCellsASubsetShowsAndWithFewerTheRestIs
   EXPECT_EQ(shown, (std::set<int>{0, 1, 2, 3})) << "a random subset, not always the first";
 
   // A grid has more cells than five photos: each photo once, anywhere, the rest only colour.
-  browse().setPhotos({});
+  contents().setPhotos({});
   fill(PhotoType::Grid, PaperType::Square, 5);
   std::set<std::vector<int>> arrangements;
   for (int i = 0; i < 20; ++i) {
@@ -216,7 +216,7 @@ TEST_F(PageDealingTest, ReDealingMovesThePhotosAndATwoCellPageOnlySwaps) {
   tray->requestShufflePhoto(*page);
   EXPECT_EQ(indices(*page), (std::vector<int>{before[1], before[0]}));
 
-  browse().setPhotos({});
+  contents().setPhotos({});
   fill(PhotoType::Grid, PaperType::Square, 5);
   auto grid = tray->requestPageBySequence(0);
   std::set<std::vector<int>> arrangements;
@@ -253,7 +253,7 @@ TEST_F(PageDealingTest, WithoutALayoutNothingIsDealtAndTheUserIsTold) {
   pressAlertButton(0);
   EXPECT_FALSE(editor->sharePage);
 
-  browse().setPaperType(std::nullopt);
+  contents().setPaperType(std::nullopt);
   EXPECT_FALSE(tray->requestPageByRandomRepeat(false));
 }
 

@@ -214,7 +214,7 @@ TEST_F(ShakeTest, ShakesNeedPhotosAndTwoForPictureInPicture) {
   } const cases[] = {{PhotoType::Multi, 0, "NO_PHOTO"}, {PhotoType::PIP, 1, "NEED_MORE_PIP"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    browse().setPhotos({});
+    contents().setPhotos({});
     editor->photoType = c.type;
     if (c.photos) loadSolidPhotos(c.photos);
     sounds.clear();

@@ -111,8 +111,8 @@ TEST_F(MenuTest, APasteTakesTheJpegLoadsItAndClosesTheMenu) {
   waitForLoading();
   EXPECT_FALSE(tray->photoView());
   EXPECT_FALSE(tray->bgView());
-  ASSERT_EQ(browse().getPhotoCount(), 1);
-  EXPECT_EQ(browse().photos()[0]->image()->size(), (gfx::Size{512, 340}));
+  ASSERT_EQ(contents().getPhotoCount(), 1);
+  EXPECT_EQ(contents().photos()[0]->image()->size(), (gfx::Size{512, 340}));
   EXPECT_TRUE(album->saved.empty()) << "a paste is never saved to the album";
   EXPECT_TRUE(tray->allowShaking());
   EXPECT_EQ(editor->photoCounts.back(), 1);
@@ -187,7 +187,7 @@ TEST_F(MenuTest, ThePaperMenuStoresTheChoiceAndTellsTheEditorItsImage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(quilt::enumName(c.type));
     editor->photoType = c.type;
-    browse().setPaperType(std::nullopt);
+    contents().setPaperType(std::nullopt);
     tray->doSelectPaper();
     host->advance(0.5);
     auto menu = tray->paperView();
@@ -196,20 +196,20 @@ TEST_F(MenuTest, ThePaperMenuStoresTheChoiceAndTellsTheEditorItsImage) {
     tap(*list.at(static_cast<size_t>(c.row)));
     host->advance(0.5);
     EXPECT_FALSE(tray->paperView());
-    EXPECT_EQ(browse().paperType(), c.paper);
-    EXPECT_EQ(browse().paperSubType(), c.subType);
+    EXPECT_EQ(contents().paperType(), c.paper);
+    EXPECT_EQ(contents().paperSubType(), c.subType);
     const quilt::PaperChoice choice =
         c.type == PhotoType::Wallpaper ? quilt::PaperChoice(c.subType) : quilt::PaperChoice(c.paper);
     EXPECT_EQ(editor->formatImages.back(), quilt::loadImage(*quilt::paperStyleImageName(c.type, choice)));
   }
   // Closed without a choice on a fresh tray: Square.
   editor->photoType = PhotoType::Multi;
-  browse().setPaperType(std::nullopt);
+  contents().setPaperType(std::nullopt);
   tray->doSelectPaper();
   host->advance(0.5);
   tap(*tray->paperView()->parts().close);
   host->advance(0.5);
-  EXPECT_EQ(browse().paperType(), PaperType::Square);
+  EXPECT_EQ(contents().paperType(), PaperType::Square);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(StageTest, ASourcesPhotosLoadWithTheStageLockedAndTheShakeTipAfterwards) 
   host->runPending();
   EXPECT_TRUE(window->isUserInteractionEnabled());
   EXPECT_FALSE(tray->indicator()->superview());
-  EXPECT_EQ(browse().getPhotoCount(), 2);
+  EXPECT_EQ(contents().getPhotoCount(), 2);
   EXPECT_EQ(album->savedCount(), 2u);
   EXPECT_EQ(editor->photoCounts.back(), 2);
 

@@ -239,12 +239,12 @@ class TrayScreen : public testing::Test {
     tray->setPasteboard(pasteboard);
     tray->initBrowseViewWithFrame(trayContentFrame());
     tray->browseView()->setPhotoAlbum(album);
-    tray->browseView()->setPaperType(quilt::PaperType::Square);
+    tray->trayContents()->setPaperType(quilt::PaperType::Square);
     parent->view()->addSubview(tray->view());
     // The editor deals a shake only on the Shake stage, with photos and no picking run.
     shakeObserver = core::NotificationCenter::defaultCenter().addObserver(
         quilt::kShakeNotification, [this](const core::Notification&) {
-          if (!browse().threadRunning() && browse().getPhotoCount() > 0) tray->doShake();
+          if (!browse().threadRunning() && contents().getPhotoCount() > 0) tray->doShake();
         });
     host->runPending();
   }
@@ -262,6 +262,7 @@ class TrayScreen : public testing::Test {
   }
 
   quilt::BrowseView& browse() { return *tray->browseView(); }
+  quilt::TrayContents& contents() { return *tray->trayContents(); }
 
   // Waits (in real time) for the picking run to end, then lets the animations finish.
   void waitForLoading() {

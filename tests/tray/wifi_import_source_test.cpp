@@ -57,7 +57,7 @@ TEST_F(WiFiSourceTest, ThreeUploadedPhotosLandInTheTray) {
   panel->buttonClicked();
   host->advance(3);
   waitForLoading();  // the photos are decoded on the picking thread, in real time
-  EXPECT_EQ(browse().getPhotoCount(), 3);
+  EXPECT_EQ(contents().getPhotoCount(), 3);
   EXPECT_FALSE(panel->superview()) << "the panel slid away and was removed";
   EXPECT_TRUE(tray->allowShaking());
 }

@@ -8,6 +8,7 @@
 #include "platform/core/keyed_archive.h"
 #include "tests/tray/tray_test_support.h"
 #include "tray/photo_node.h"
+#include "tray/tray_contents.h"
 
 namespace tray_test {
 namespace {
@@ -144,7 +145,7 @@ TEST_F(WorkingCopiesTest, DamagedAndHostilePhotoArchivesAreRefusedWithTheReason)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto tray = quilt::BrowseView::initWithFrame({0, 0, 320, 100});
+    auto tray = std::make_shared<quilt::TrayContents>();
     const auto result = tray->unarchive(archivePhotos({std::make_shared<RawPhoto>(c.write)}));
     ASSERT_FALSE(result.has_value());
     EXPECT_NE(result.error().find(c.reason), std::string::npos) << result.error();
@@ -152,7 +153,7 @@ TEST_F(WorkingCopiesTest, DamagedAndHostilePhotoArchivesAreRefusedWithTheReason)
   }
 
   // Too many photos, garbage, and names that are not in their tables.
-  auto tray = quilt::BrowseView::initWithFrame({0, 0, 320, 100});
+  auto tray = std::make_shared<quilt::TrayContents>();
   std::vector<std::shared_ptr<core::Archivable>> many;
   for (int i = 0; i < 65; ++i)
     many.push_back(std::make_shared<quilt::PhotoNode>(solidImage(4, 4), solidImage(2, 2), std::nullopt));

@@ -29,8 +29,8 @@
 #include "platform/graphics/image_codecs.h"
 #include "platform/host/headless/headless_host.h"
 #include "tools/sample_works/sample_photos.h"
-#include "tray/browse_view.h"
 #include "tray/photo_node.h"
+#include "tray/tray_contents.h"
 
 namespace {
 
@@ -201,7 +201,7 @@ void makeSample(const Sample& sample, const std::string& folder, unsigned seed) 
   const auto photos = makePhotos(sample, folder, seed);
   auto page = makePage(sample, photos);
 
-  auto tray = BrowseView::initWithFrame({0, 0, 320, 393});
+  auto tray = std::make_shared<TrayContents>();
   tray->setPhotos(photos);
   tray->setPhotoType(sample.photoType);
   tray->setPaperType(sample.paper);

@@ -31,7 +31,7 @@ TEST_F(LibraryPickerScreen, PicksArriveInTheTrayInPickOrder) {
 
   tapDone();
   waitForLoading();
-  ASSERT_EQ(browse().getPhotoCount(), 5);
+  ASSERT_EQ(contents().getPhotoCount(), 5);
   EXPECT_FALSE(picker());
   for (size_t i = 0; i < order.size(); ++i)
     EXPECT_EQ(copyBytesOfPhoto(static_cast<int>(i)), fileBytes(albumPhoto("Trip", order[i])))

@@ -151,7 +151,7 @@ class LibraryPickerScreen : public TrayScreen {
   }
 
   std::vector<uint8_t> copyBytesOfPhoto(int index) {
-    const auto& photo = browse().photos().at(static_cast<size_t>(index));
+    const auto& photo = contents().photos().at(static_cast<size_t>(index));
     if (!photo->filepath()) return {};
     return fileBytes((fs::path(quilt::currentPhotoFolder()) / *photo->filepath()).string());
   }

@@ -96,7 +96,7 @@ TEST_F(PickingLimitScreen, TheQueueCountResetsAfterALoad) {
   pressAlertButton(0);
   browse().doPickingThreadForPhotoTypeSinglePicking(editor->photoType, false);
   waitForLoading();
-  EXPECT_EQ(browse().getPhotoCount(), 12);
+  EXPECT_EQ(contents().getPhotoCount(), 12);
   EXPECT_TRUE(tray->takePickedImage(solidImage(10, 10), false)) << "only waiting entries count";
 }
 

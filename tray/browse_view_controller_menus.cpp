@@ -96,7 +96,7 @@ void BrowseViewController::doSelectPaper() {
 }
 
 void BrowseViewController::paperSelectionViewClose() {
-  if (!browseView_->paperType()) browseView_->setPaperType(PaperType::Square);
+  if (!trayContents_->paperType()) trayContents_->setPaperType(PaperType::Square);
   std::weak_ptr<BrowseViewController> weak = self();
   closeMenu([weak] {
     if (auto controller = weak.lock()) controller->paperSelectionViewDidDone();
@@ -106,8 +106,8 @@ void BrowseViewController::paperSelectionViewClose() {
 void BrowseViewController::paperSelectionViewDoneWithPaperTypeSubType(PaperType paperType,
                                                                       WallpaperSubType subType) {
   if (menuClosing_) return;
-  browseView_->setPaperType(paperType);
-  browseView_->setPaperSubType(subType);
+  trayContents_->setPaperType(paperType);
+  trayContents_->setPaperSubType(subType);
   std::weak_ptr<BrowseViewController> weak = self();
   closeMenu([weak] {
     if (auto controller = weak.lock()) controller->paperSelectionViewDidDone();
@@ -119,9 +119,9 @@ void BrowseViewController::paperSelectionViewDidDone() {
   const PhotoType type = photoType();
   std::optional<PaperChoice> paper;
   if (type == PhotoType::Wallpaper)
-    paper = browseView_->paperSubType();
-  else if (browseView_->paperType())
-    paper = *browseView_->paperType();
+    paper = trayContents_->paperSubType();
+  else if (trayContents_->paperType())
+    paper = *trayContents_->paperType();
   gfx::ImagePtr image;
   if (auto name = paperStyleImageName(type, paper)) image = loadImage(*name);
   if (auto d = delegate()) d->browseViewControllerNeedsChangeFormatImage(image);

@@ -1,6 +1,6 @@
 // Dealing pages for the tray's photos: in catalogue order (the layout picker and the way straight to
 // Edit or Share), at random without dealing the same layout twice in a row (the shake screen), and
-// dealing the photos of a page anew. Each photo type styles its pages its own way.
+// dealing the photos of a page anew. Each photo type styles its pages its own way (kPageStyles).
 #include <vector>
 
 #include "foundation/app_values.h"
@@ -55,6 +55,62 @@ void styleInstant(Page& page) {
   page.setOutFrameThickness(15.0);
 }
 
+// How each photo type styles its pages, for `photoCount` photos: a page dealt in catalogue order, and one
+// dealt at random, whose pattern `option` varies (a styler of catalogue pages is given false).
+using PageStyler = void (*)(Page& page, int photoCount, bool option);
+struct PageStyle {
+  PageStyler sequence;
+  PageStyler random;
+  // With the option, a page dealt at random also gets a random pinking.
+  bool randomPinking = true;
+};
+
+void plainPage(Page&, int, bool) {}
+void shadowedPage(Page& page, int, bool) {
+  page.setFrameShadow(ShadowType::Grow);
+}
+constexpr PageStyle kPlainPages{plainPage, plainPage};
+
+constexpr EnumArray<PhotoType, PageStyle> kPageStyles = {
+    kPlainPages,  // Multi
+    kPlainPages,  // Single
+    kPlainPages,  // Wide
+    PageStyle{    // Grid: a thin outer frame and a plain edge, never a random pinking.
+              [](Page& page, int, bool) {
+                page.setFramePinking(FramePinking::None);
+                page.setFrameCorner(FrameCorner::None);
+                page.setInFrameThickness(0.0);
+                page.setOutFrameThickness(2.0);
+              },
+              [](Page& page, int, bool) {
+                page.setOutFrameThickness(2.0);
+                page.setInFrameThickness(static_cast<double>(core::randomInt(kGridInnerFrameSteps)) * 0.5);
+              },
+              false},
+    kPlainPages,  // Wallpaper
+    PageStyle{    // Instant: its look and the first pattern of its list, or one at random.
+              [](Page& page, int, bool) {
+                styleInstant(page);
+                page.setPattern(instantPatternName(0));
+              },
+              [](Page& page, int, bool option) {
+                styleInstant(page);
+                page.setPattern(BrowseViewController::randomInstantPatternName(option));
+              }},
+    PageStyle{shadowedPage, shadowedPage},  // PIP: the small photo stands out
+    PageStyle{// VozoraRadad: a wide frame round a single photo; in catalogue order no pattern, at random
+              // always one.
+              [](Page& page, int photoCount, bool) {
+                page.setOutFrameThickness(photoCount == 1 ? 12.0 : 4.0);
+                page.setInFrameThickness(photoCount == 1 ? 0.0 : 2.0);
+                page.setPattern(std::nullopt);
+              },
+              [](Page& page, int photoCount, bool) {
+                if (photoCount == 1) page.setOutFrameThickness(12.0);
+                page.setPattern(BrowseViewController::randomExtreamPatternName(true));
+              }},
+};
+
 // Photos into cells at random. With more photos than cells a random subset shows, each photo once; with
 // fewer, every photo shows once and the other cells only a colour (cleared of any photo when `clear`).
 void dealPhotos(Page& page, const std::vector<gfx::ImagePtr>& images, bool clear) {
@@ -89,15 +145,15 @@ void dealPhotos(Page& page, const std::vector<gfx::ImagePtr>& images, bool clear
 }  // namespace
 
 int BrowseViewController::templateCount() const {
-  if (!browseView_ || !browseView_->paperType()) return 0;
-  return templateCountForPhotoType(photoType(), *browseView_->paperType(), photoCount());
+  if (!browseView_ || !trayContents_->paperType()) return 0;
+  return templateCountForPhotoType(photoType(), *trayContents_->paperType(), photoCount());
 }
 
 std::shared_ptr<Page> BrowseViewController::requestPageBySequence(int index) {
   if (!browseView_ || index < 0 || index >= templateCount()) return nullptr;
   const PhotoType type = photoType();
-  const std::vector<gfx::ImagePtr> images = browseView_->getImages();
-  auto page = makePage(type, *browseView_->paperType(), browseView_->paperSubType(),
+  const std::vector<gfx::ImagePtr> images = trayContents_->getImages();
+  auto page = makePage(type, *trayContents_->paperType(), trayContents_->paperSubType(),
                        static_cast<int>(images.size()), index);
   if (!page) return nullptr;
   const int cells = static_cast<int>(page->sections().size());
@@ -109,36 +165,8 @@ std::shared_ptr<Page> BrowseViewController::requestPageBySequence(int index) {
       cell(*page, i).setCellColor(randomCellColor());
     }
   }
-  styleSequencePage(*page, type, static_cast<int>(images.size()));
+  kPageStyles[type].sequence(*page, static_cast<int>(images.size()), false);
   return page;
-}
-
-void BrowseViewController::styleSequencePage(Page& page, PhotoType photoType, int photoCount) {
-  switch (photoType) {
-    case PhotoType::Grid:
-      page.setFramePinking(FramePinking::None);
-      page.setFrameCorner(FrameCorner::None);
-      page.setInFrameThickness(0.0);
-      page.setOutFrameThickness(2.0);
-      break;
-    case PhotoType::Instant:
-      styleInstant(page);
-      page.setPattern(instantPatternName(0));
-      break;
-    case PhotoType::PIP:
-      page.setFrameShadow(ShadowType::Grow);
-      break;
-    case PhotoType::VozoraRadad:
-      page.setOutFrameThickness(photoCount == 1 ? 12.0 : 4.0);
-      page.setInFrameThickness(photoCount == 1 ? 0.0 : 2.0);
-      page.setPattern(std::nullopt);
-      break;
-    case PhotoType::Multi:
-    case PhotoType::Single:
-    case PhotoType::Wide:
-    case PhotoType::Wallpaper:
-      break;
-  }
 }
 
 std::shared_ptr<Page> BrowseViewController::requestPageByRandomRepeat(bool option) {
@@ -146,40 +174,20 @@ std::shared_ptr<Page> BrowseViewController::requestPageByRandomRepeat(bool optio
   // No layout for these photos: nothing to deal (the shake screen shows an empty page).
   if (count <= 0) return nullptr;
   const PhotoType type = photoType();
-  const std::vector<gfx::ImagePtr> images = browseView_->getImages();
+  const std::vector<gfx::ImagePtr> images = trayContents_->getImages();
 
   int index = static_cast<int>(core::randomInt(count));
   while (count >= 2 && index == lastRandomIndex_) index = static_cast<int>(core::randomInt(count));
   lastRandomIndex_ = index;
 
-  auto page = makePage(type, *browseView_->paperType(), browseView_->paperSubType(),
+  auto page = makePage(type, *trayContents_->paperType(), trayContents_->paperSubType(),
                        static_cast<int>(images.size()), index);
   if (!page) return nullptr;
   dealPhotos(*page, images, false);
 
-  switch (type) {
-    case PhotoType::Grid:
-      page->setOutFrameThickness(2.0);
-      page->setInFrameThickness(static_cast<double>(core::randomInt(kGridInnerFrameSteps)) * 0.5);
-      return page;  // a grid keeps its plain edge
-    case PhotoType::Instant:
-      styleInstant(*page);
-      page->setPattern(randomInstantPatternName(option));
-      break;
-    case PhotoType::PIP:
-      page->setFrameShadow(ShadowType::Grow);
-      break;
-    case PhotoType::VozoraRadad:
-      if (images.size() == 1) page->setOutFrameThickness(12.0);
-      page->setPattern(randomExtreamPatternName(true));
-      break;
-    case PhotoType::Multi:
-    case PhotoType::Single:
-    case PhotoType::Wide:
-    case PhotoType::Wallpaper:
-      break;
-  }
-  if (option) {
+  const PageStyle& style = kPageStyles[type];
+  style.random(*page, static_cast<int>(images.size()), option);
+  if (option && style.randomPinking) {
     const auto styles = allEnumValues<FramePinking>();
     page->setFramePinking(styles[static_cast<size_t>(core::randomInt(static_cast<int64_t>(styles.size())))]);
   }
@@ -192,7 +200,7 @@ void BrowseViewController::requestShufflePhoto(Page& page) {
     return;
   }
   if (!browseView_) return;
-  dealPhotos(page, browseView_->getImages(), true);
+  dealPhotos(page, trayContents_->getImages(), true);
   if (photoType() == PhotoType::Instant && !page.sections().empty())
     cell(page, 0).setCellColor(gfx::Color::white());
 }

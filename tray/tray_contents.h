@@ -1,0 +1,95 @@
+// What the photo tray holds, apart from any view: the photos gathered for the work being made (in tray
+// order), the photo type they were loaded for and the paper chosen for them. The tray's view shows it; the
+// editor reads it to save, render and restore the work.
+//
+// Every change of the contents goes through the methods here, and each change of the photos is told to
+// the observer (the view that shows them) after it is made. Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <tl/expected.hpp>
+
+#include "foundation/enum_names.h"
+#include "platform/core/value.h"
+#include "platform/graphics/image.h"
+#include "tray/photo_node.h"
+
+namespace quilt {
+
+// What the view showing the photos hears of their changes, just after each.
+class TrayContentsObserver {
+ public:
+  virtual ~TrayContentsObserver() = default;
+  // Every photo was replaced (setPhotos, unarchive).
+  virtual void trayPhotosReplaced() = 0;
+  // A photo joined the end of the tray, at index.
+  virtual void trayPhotoAdded(int index) = 0;
+  // A new photo took the place of the one at index.
+  virtual void trayPhotoReplaced(int index) = 0;
+  // The photo at index left the tray; the ones after it moved up by one.
+  virtual void trayPhotoRemoved(int index) = 0;
+};
+
+// The photo stored by importImageAtIndex: its working image and its index in the tray.
+struct ImportedImage {
+  gfx::ImagePtr image;
+  int index = -1;
+};
+
+class TrayContents {
+ public:
+  // The observer removes itself before it goes away.
+  void setObserver(TrayContentsObserver* observer) { observer_ = observer; }
+  void removeObserver(const TrayContentsObserver* observer) {
+    if (observer_ == observer) observer_ = nullptr;
+  }
+
+  // ---- The photos ----
+  const std::vector<std::shared_ptr<PhotoNode>>& photos() const { return photos_; }
+  int getPhotoCount() const { return static_cast<int>(photos_.size()); }
+  bool hasPhoto() const { return !photos_.empty(); }
+  // The working images in tray order.
+  std::vector<gfx::ImagePtr> getImages() const;
+  // Some photo has no copy on disk any more (never for an empty tray).
+  bool hasPhotoWithoutOriginal() const;
+
+  void setPhotos(std::vector<std::shared_ptr<PhotoNode>> photos);
+  void addPhoto(std::shared_ptr<PhotoNode> photo);
+  // Removes the photo and its copy on disk; an index outside the tray changes nothing.
+  void removePhotoAt(int index);
+  // A photo taken on the Edit stage: appended for a negative index (or one past the photos), else in
+  // place of the photo there, whose copy is removed.
+  tl::expected<ImportedImage, std::string> importImageAtIndex(const gfx::ImagePtr& image, int index);
+
+  // ---- The types ----
+  // The photo type of the last picking run (or of the restored archive, or as set for a work made
+  // without a run).
+  std::optional<PhotoType> photoType() const { return photoType_; }
+  void setPhotoType(std::optional<PhotoType> photoType) { photoType_ = photoType; }
+  // Nothing until a paper is chosen.
+  std::optional<PaperType> paperType() const { return paperType_; }
+  void setPaperType(std::optional<PaperType> paperType) { paperType_ = paperType; }
+  WallpaperSubType paperSubType() const { return paperSubType_; }
+  void setPaperSubType(WallpaperSubType subType) { paperSubType_ = subType; }
+
+  // ---- Archive ----
+  // Keys "photoType", "paperType", "paperSubType" (only for Wallpaper), stored by name, and "photos".
+  tl::expected<core::Data, std::string> archive() const;
+  // Replaces the contents with the archived ones. An archive that cannot be read changes nothing and says
+  // why.
+  tl::expected<void, std::string> unarchive(std::span<const uint8_t> data);
+
+ private:
+  std::vector<std::shared_ptr<PhotoNode>> photos_;
+  std::optional<PhotoType> photoType_;
+  std::optional<PaperType> paperType_;
+  WallpaperSubType paperSubType_ = WallpaperSubType::IPad;
+  TrayContentsObserver* observer_ = nullptr;
+};
+
+}  // namespace quilt
