@@ -2,20 +2,31 @@
 
 #include <map>
 
+#include "foundation/service_endpoints.h"
 #include "platform/core/user_defaults.h"
 
 namespace quilt {
 
 namespace {
 
-const std::map<std::string, std::string>& textDefaults() {
-  static const std::map<std::string, std::string> defaults = {
+std::map<std::string, std::string> generalTextDefaults() {
+  return {
       {kShareDatabaseKeySetting, "4826C93TWINEBELL"},
       {kShareStringKeySetting, "7305518240963187"},
       {kReachabilityHostSetting, "www.example.com"},
       // A placeholder that never resolves: each installation names its own geocoding service.
       {kMapGeocoderURLSetting, "https://geocoder.invalid"},
   };
+}
+
+// The general settings, then every service's endpoints and credentials.
+const std::map<std::string, std::string>& textDefaults() {
+  static const std::map<std::string, std::string> defaults = [] {
+    std::map<std::string, std::string> all = generalTextDefaults();
+    for (const ServiceSettingEntry& entry : serviceEndpointSettings())
+      all.emplace(entry.key, entry.defaultValue);
+    return all;
+  }();
   return defaults;
 }
 

@@ -1,10 +1,13 @@
 // Settings of the web services that the settings screen does not show: the account-store cipher keys,
-// the host the connection test asks about, the sign-in time-out, and (as each service arrives) its
-// endpoints. Each has a built-in default; a value stored in the user defaults under the same key wins,
-// which is how tests point the services at loopback fakes.
+// the host the connection test asks about, the sign-in time-out, the map's services, and every web
+// service's endpoints and built-in credentials (service_endpoints.h). Each has a built-in default; a value
+// stored in the user defaults under the same key wins, which is how tests point the services at loopback
+// fakes.
 #pragma once
 
 #include <string>
+
+#include "foundation/service_endpoints.h"
 
 namespace quilt {
 

@@ -1,6 +1,8 @@
 #include "share/kit/json_value.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
@@ -184,6 +186,19 @@ std::optional<double> JsonValue::asNumber() const {
   if (const int64_t* i = std::get_if<int64_t>(&v_)) return static_cast<double>(*i);
   if (const JsonDecimal* d = std::get_if<JsonDecimal>(&v_)) return d->toDouble();
   return asReal();
+}
+
+std::optional<std::string> JsonValue::asText() const {
+  if (const std::string* s = asString()) return *s;
+  if (const int64_t* i = std::get_if<int64_t>(&v_)) return std::to_string(*i);
+  if (const JsonDecimal* d = asDecimal()) return d->text();
+  if (const double* r = std::get_if<double>(&v_)) {
+    if (!std::isfinite(*r)) return std::nullopt;
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, *r);
+    return std::string(buffer, written.ptr);
+  }
+  return std::nullopt;
 }
 
 const JsonValue* JsonValue::find(std::string_view key) const {

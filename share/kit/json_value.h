@@ -104,6 +104,9 @@ class JsonValue {
     return std::get_if<std::shared_ptr<const JsonProxy>>(&v_);
   }
   std::optional<double> asReal() const;
+  // A string, or a number written as its plain text ("12345678901234567890", "-1.5"): how the services'
+  // ids read whether a reply sends them as numbers or as strings. Nothing for other values.
+  std::optional<std::string> asText() const;
 
   // A member of an object value; null when this is not an object or has no such key.
   const JsonValue* find(std::string_view key) const;

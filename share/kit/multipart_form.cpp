@@ -17,47 +17,65 @@ bool contains(std::span<const uint8_t> bytes, const std::string& text) {
   return !text.empty() && std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
 }
 
+std::vector<std::string> fieldHeader(const std::string& name) {
+  return {"Content-Disposition: form-data; name=\"" + name + "\""};
+}
+
+std::vector<std::string> fileHeader(const std::string& name, const std::string& fileName,
+                                    const std::string& contentType) {
+  return {"Content-Disposition: form-data; name=\"" + name + "\"; filename=\"" + fileName + "\"",
+          "Content-Type: " + contentType, "Content-Transfer-Encoding: binary"};
+}
+
 }  // namespace
+
+void appendMultipartPart(Body& body, const std::string& boundary, const std::vector<std::string>& headerLines,
+                         std::span<const uint8_t> content) {
+  appendText(body, "--" + boundary + "\r\n");
+  for (const std::string& line : headerLines) appendText(body, line + "\r\n");
+  appendText(body, "\r\n");
+  body.insert(body.end(), content.begin(), content.end());
+  appendText(body, "\r\n");
+}
 
 void appendMultipartField(Body& body, const std::string& boundary, const std::string& name,
                           const std::string& value) {
-  appendText(body, "--" + boundary + "\r\n");
-  appendText(body, "Content-Disposition: form-data; name=\"" + name + "\"\r\n\r\n");
-  appendText(body, value);
-  appendText(body, "\r\n");
+  appendMultipartPart(body, boundary, fieldHeader(name),
+                      std::span(reinterpret_cast<const uint8_t*>(value.data()), value.size()));
 }
 
 void appendMultipartFile(Body& body, const std::string& boundary, const std::string& name,
                          std::span<const uint8_t> bytes, const std::string& fileName,
                          const std::string& contentType) {
-  appendText(body, "--" + boundary + "\r\n");
-  appendText(body,
-             "Content-Disposition: form-data; name=\"" + name + "\"; filename=\"" + fileName + "\"\r\n");
-  appendText(body, "Content-Type: " + contentType + "\r\n");
-  appendText(body, "Content-Transfer-Encoding: binary\r\n\r\n");
-  body.insert(body.end(), bytes.begin(), bytes.end());
-  appendText(body, "\r\n");
+  appendMultipartPart(body, boundary, fileHeader(name, fileName, contentType), bytes);
 }
 
-void appendMultipartEnd(Body& body, const std::string& boundary) {
-  appendText(body, "--" + boundary + "--\r\n");
+void appendMultipartEnd(Body& body, const std::string& boundary, ClosingLine closing) {
+  appendText(body, "--" + boundary + "--");
+  if (closing == ClosingLine::WithLineEnd) appendText(body, "\r\n");
 }
 
-MultipartForm::MultipartForm(std::string preferredBoundary) : boundary_(std::move(preferredBoundary)) {}
+MultipartForm::MultipartForm(std::string preferredBoundary, MultipartKind kind)
+    : boundary_(std::move(preferredBoundary)), kind_(kind) {}
 
 void MultipartForm::addField(const std::string& name, const std::string& value) {
-  parts_.push_back(Part{name, std::vector<uint8_t>(value.begin(), value.end()), {}, {}});
+  addPart(fieldHeader(name), std::vector<uint8_t>(value.begin(), value.end()));
 }
 
 void MultipartForm::addFile(const std::string& name, std::vector<uint8_t> bytes, const std::string& fileName,
                             const std::string& contentType) {
-  parts_.push_back(Part{name, std::move(bytes), fileName, contentType});
+  addPart(fileHeader(name, fileName, contentType), std::move(bytes));
+}
+
+void MultipartForm::addPart(std::vector<std::string> headerLines, std::vector<uint8_t> content) {
+  parts_.push_back(Part{std::move(headerLines), std::move(content)});
 }
 
 bool MultipartForm::anyPartContains(const std::string& text) const {
   return std::any_of(parts_.begin(), parts_.end(), [&](const Part& part) {
-    return contains(part.bytes, text) || part.name.find(text) != std::string::npos ||
-           part.fileName.find(text) != std::string::npos;
+    return contains(part.content, text) ||
+           std::any_of(part.headerLines.begin(), part.headerLines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
   });
 }
 
@@ -72,19 +90,15 @@ const std::string& MultipartForm::boundary() {
 }
 
 std::string MultipartForm::contentType() {
-  return "multipart/form-data; boundary=" + boundary();
+  const char* type = kind_ == MultipartKind::Related ? "multipart/related" : "multipart/form-data";
+  return std::string(type) + "; boundary=" + boundary();
 }
 
 Body MultipartForm::body() {
   const std::string& b = boundary();
   Body body;
-  for (const Part& part : parts_) {
-    if (part.fileName.empty())
-      appendMultipartField(body, b, part.name, std::string(part.bytes.begin(), part.bytes.end()));
-    else
-      appendMultipartFile(body, b, part.name, part.bytes, part.fileName, part.contentType);
-  }
-  appendMultipartEnd(body, b);
+  for (const Part& part : parts_) appendMultipartPart(body, b, part.headerLines, part.content);
+  appendMultipartEnd(body, b, kind_ == MultipartKind::Related ? ClosingLine::Bare : ClosingLine::WithLineEnd);
   return body;
 }
 

@@ -2,8 +2,23 @@
 
 namespace quilt {
 
+ThumbnailLoader::ThumbnailLoader(std::shared_ptr<LoadLimiter> limiter) : limiter_(std::move(limiter)) {}
+
+ThumbnailLoader::~ThumbnailLoader() {
+  cancel();
+}
+
 void ThumbnailLoader::load(const std::string& url, Finished finished, Failed failed) {
   cancel();
+  // The place dies with this loader (or the next cancel), and a waiting load that loses its place never
+  // starts, so the function never runs on a loader that is gone.
+  place_ =
+      limiter_->enqueue([this, url, finished = std::move(finished), failed = std::move(failed)]() mutable {
+        start(url, std::move(finished), std::move(failed));
+      });
+}
+
+void ThumbnailLoader::start(const std::string& url, Finished finished, Failed failed) {
   net::HttpRequest request;
   request.url = url;
   request.timeoutSeconds = kTimeoutSeconds;
@@ -16,8 +31,10 @@ void ThumbnailLoader::load(const std::string& url, Finished finished, Failed fai
          data_.insert(data_.end(), chunk.begin(), chunk.end());
        },
        [this, finished = std::move(finished), failed = std::move(failed)](const net::HttpResult& reply) {
-         // The connection ends here; keep it (and so these handlers) alive until they return.
+         // The connection ends here; keep it (and so these handlers) alive until they return. Its place
+         // goes first, so the next load in line starts.
          const auto ended = std::move(connection_);
+         place_.reset();
          std::vector<uint8_t> data = std::move(data_);
          data_.clear();
          if (reply)
@@ -30,6 +47,7 @@ void ThumbnailLoader::load(const std::string& url, Finished finished, Failed fai
 void ThumbnailLoader::cancel() {
   if (connection_) connection_->cancel();
   connection_.reset();
+  place_.reset();
   data_.clear();
 }
 

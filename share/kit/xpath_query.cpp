@@ -2,29 +2,19 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
+#include <utility>
 
 #include "platform/core/log.h"
+#include "share/kit/libxml_setup.h"
 
 namespace quilt {
 
 namespace {
-
-// libxml2 prints every complaint about a document to stderr; a reply may carry tokens, so the parser's
-// own messages stay quiet and only our log lines (which name no content) are written.
-// Sets up the library once for every thread, and silences it on the calling one (its error handler is
-// per thread).
-void prepareLibrary() {
-  static std::once_flag once;
-  std::call_once(once, [] { xmlInitParser(); });
-  const xmlStructuredErrorFunc ignore = [](void*, auto*) {};
-  xmlSetStructuredErrorFunc(nullptr, ignore);
-}
 
 std::string text(const xmlChar* characters) {
   return characters ? std::string(reinterpret_cast<const char*>(characters)) : std::string();
@@ -35,6 +25,12 @@ std::string trimmed(const std::string& s) {
   const size_t first = s.find_first_not_of(blank);
   if (first == std::string::npos) return std::string();
   return s.substr(first, s.find_last_not_of(blank) - first + 1);
+}
+
+// An element's or attribute's name as the document writes it: with its namespace prefix, if any.
+std::string qualifiedName(const xmlChar* name, xmlNsPtr ns) {
+  if (!ns || !ns->prefix) return text(name);
+  return text(ns->prefix) + ":" + text(name);
 }
 
 void appendContent(std::optional<std::string>& content, const std::string& more) {
@@ -49,7 +45,8 @@ void appendContent(std::optional<std::string>& content, const std::string& more)
 template <typename Parent>
 std::optional<XmlNode> nodeFor(xmlNodePtr node, Parent* parent) {
   XmlNode result;
-  if (node->name) result.nodeName = text(node->name);
+  if (node->name)
+    result.nodeName = node->type == XML_ELEMENT_NODE ? qualifiedName(node->name, node->ns) : text(node->name);
   if (node->content && node->type != XML_DOCUMENT_TYPE_NODE) {
     const std::string content = text(node->content);
     if (result.nodeName == "text" && parent) {
@@ -62,7 +59,7 @@ std::optional<XmlNode> nodeFor(xmlNodePtr node, Parent* parent) {
   if (node->type == XML_ELEMENT_NODE) {
     for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
       XmlAttribute entry;
-      entry.attributeName = text(attribute->name);
+      entry.attributeName = qualifiedName(attribute->name, attribute->ns);
       if (attribute->children) entry.attributeContent = nodeFor(attribute->children, &entry);
       result.nodeAttributeArray.push_back(std::move(entry));
     }
@@ -80,12 +77,47 @@ using Document = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 using Context = std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)>;
 using Result = std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)>;
 
+// The prefixes the services' feeds use, for expressions such as "//gphoto:id" or "//atom:entry" (the
+// feeds' own elements stand in the Atom namespace without a prefix).
+constexpr std::pair<const char*, const char*> kUsualNamespaces[] = {
+    {"atom", "http://www.w3.org/2005/Atom"},
+    {"app", "http://www.w3.org/2007/app"},
+    {"media", "http://search.yahoo.com/mrss/"},
+    {"gphoto", "http://schemas.google.com/photos/2007"},
+    {"gd", "http://schemas.google.com/g/2005"},
+    {"openSearch", "http://a9.com/-/spec/opensearch/1.1/"},
+    {"exif", "http://schemas.google.com/photos/exif/2007"},
+    {"georss", "http://www.georss.org/georss"},
+    {"gml", "http://www.opengis.net/gml"},
+};
+
+// Every prefix the document declares (the first declaration of a prefix wins), then the usual ones it
+// does not declare, so that an expression names elements by the prefixes the reply itself writes.
+void registerNamespaces(xmlXPathContextPtr context, xmlNodePtr node, int depth = 0) {
+  for (; node; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next)
+      if (ns->prefix && ns->href && !xmlXPathNsLookup(context, ns->prefix))
+        xmlXPathRegisterNs(context, ns->prefix, ns->href);
+    // The parser's nesting limit bounds the depth already; this one keeps the walk's stack small anyway.
+    if (depth < 256) registerNamespaces(context, node->children, depth + 1);
+  }
+}
+
+void registerUsualNamespaces(xmlXPathContextPtr context) {
+  for (const auto& [prefix, uri] : kUsualNamespaces)
+    if (!xmlXPathNsLookup(context, BAD_CAST prefix))
+      xmlXPathRegisterNs(context, BAD_CAST prefix, BAD_CAST uri);
+}
+
 std::optional<std::vector<XmlNode>> xpathQuery(xmlDocPtr document, const std::string& xpath) {
   const Context context(xmlXPathNewContext(document), &xmlXPathFreeContext);
   if (!context) {
     core::log("Unable to create XPath context.");
     return std::nullopt;
   }
+  registerNamespaces(context.get(), xmlDocGetRootElement(document));
+  registerUsualNamespaces(context.get());
   const Result result(xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath.c_str()), context.get()),
                       &xmlXPathFreeObject);
   if (!result) {
@@ -107,7 +139,7 @@ std::optional<std::vector<XmlNode>> xpathQuery(xmlDocPtr document, const std::st
 }  // namespace
 
 std::optional<std::vector<XmlNode>> queryXMLData(std::span<const uint8_t> data, const std::string& xpath) {
-  prepareLibrary();
+  prepareXmlLibrary();
   if (data.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
   const Document document(
       xmlReadMemory(reinterpret_cast<const char*>(data.data()), static_cast<int>(data.size()), "", nullptr,

@@ -1,5 +1,8 @@
 // Reading XML replies: parse leniently (recover mode), select nodes with an XPath expression and get
-// each as a tree of plain values.
+// each as a tree of plain values. Element and attribute names are qualified as the reply writes them
+// ("media:content", "gphoto:id"); an expression may name prefixed elements with the prefixes the reply
+// declares, or with the usual ones of the services' feeds (atom, app, media, gphoto, gd, openSearch, exif,
+// georss, gml) where the reply does not declare them.
 #pragma once
 
 #include <cstdint>

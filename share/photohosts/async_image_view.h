@@ -23,6 +23,10 @@ class AsyncImageView : public ui::View {
   // is not a picture, or a failure, leaves the placeholder and bComplete unset, so the owner loads again.
   void loadImageFromURL(const std::string& url);
 
+  // Stops the load; the placeholder or the picture shown stays.
+  void cancelLoading() { loader_.cancel(); }
+  void setLoadLimiter(std::shared_ptr<LoadLimiter> limiter) { loader_.setLimiter(std::move(limiter)); }
+
   bool bComplete() const { return bComplete_; }
   void setBComplete(bool complete) { bComplete_ = complete; }
   const gfx::ImagePtr& image() const { return image_; }

@@ -33,6 +33,11 @@ class AsyncPhotoView : public ui::View {
   void loadImageFromURL(const std::string& url);
   // Stops loading and every animation; a stopped fade still reports its end.
   void didCancelConnection();
+  // Stops only the load: a fade under way runs on, and the cell's state stays (a grid turning its page
+  // drops the loads it no longer needs).
+  void cancelLoading() { loader_.cancel(); }
+  // The limiter the cell's loads wait in (a grid may give its cells one of their own).
+  void setLoadLimiter(std::shared_ptr<LoadLimiter> limiter) { loader_.setLimiter(std::move(limiter)); }
   // The fade in (named "fade in") and out ("fade out") of the thumbnail, 1 second each.
   void doAnimation();
   void fadeInOutAnimation();

@@ -21,7 +21,7 @@ size_t countNodes(const quilt::XmlNode& node) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> reply(data, size);
-  for (const char* xpath : {"//*", "//id", "/rsp/photos/photo", "//@*", "//text()"}) {
+  for (const char* xpath : {"//*", "//id", "/rsp/photos/photo", "//@*", "//text()", "//media:content"}) {
     const auto nodes = quilt::queryXMLData(reply, xpath);
     if (!nodes) continue;
     // Every node comes from at least one byte of the reply, so a bigger tree means a broken reader. Each

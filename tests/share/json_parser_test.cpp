@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,35 @@ TEST(JsonParser, NumbersAreIntegersOrExactDecimals) {
   // 40 digits are rounded to 38.
   EXPECT_EQ(number("1234567890123456789012345678901234567895").asDecimal()->text(),
             "1234567890123456789012345678901234567900");
+}
+
+TEST(JsonParser, IdsReadAsTextWhetherNumbersOrStrings) {
+  SBJsonParser parser;
+  const auto reply = parser.objectWithString(
+      R"({"a": 12345678901234567890, "b": "12345678901234567890", "c": 42, "d": -7, "e": 1.50,
+          "f": 2e3, "g": true, "h": null, "i": [], "j": {}})");
+  ASSERT_TRUE(reply);
+  const struct {
+    const char* key;
+    std::optional<std::string> text;
+  } cases[] = {{"a", "12345678901234567890"},
+               {"b", "12345678901234567890"},
+               {"c", "42"},
+               {"d", "-7"},
+               {"e", "1.5"},
+               {"f", "2000"},
+               {"g", std::nullopt},
+               {"h", std::nullopt},
+               {"i", std::nullopt},
+               {"j", std::nullopt}};
+  for (const auto& c : cases) {
+    const JsonValue* value = reply->find(c.key);
+    ASSERT_TRUE(value) << c.key;
+    EXPECT_EQ(value->asText(), c.text) << c.key;
+  }
+  // Reals only come from the writer's side; they read back as their shortest text.
+  EXPECT_EQ(JsonValue(0.25).asText(), "0.25");
+  EXPECT_EQ(JsonValue(std::numeric_limits<double>::infinity()).asText(), std::nullopt);
 }
 
 TEST(JsonParser, StringsAndEscapes) {

@@ -49,6 +49,34 @@ TEST(MultipartForm, PartHoldingTheBoundaryGetsAFreshOne) {
   EXPECT_EQ(form.boundary(), boundary);  // settled once
 }
 
+TEST(MultipartForm, RelatedBodyOfAnEntryAndItsPhoto) {
+  const std::string entry = "<entry xmlns='http://www.w3.org/2005/Atom'><title>Quiltorama</title></entry>";
+  MultipartForm form("Larkstone_Boundary", quilt::MultipartKind::Related);
+  form.addPart({"Content-Type:application/atom+xml"}, std::vector<uint8_t>(entry.begin(), entry.end()));
+  form.addPart({"Content-Type:image/jpeg"}, {0xff, 0xd8, 0xff, 0xd9});
+  EXPECT_EQ(form.contentType(), "multipart/related; boundary=Larkstone_Boundary");
+  // Header lines as given (no blank after the colon), and a closing delimiter with nothing after it.
+  EXPECT_EQ(text(form.body()),
+            "--Larkstone_Boundary\r\nContent-Type:application/atom+xml\r\n\r\n" + entry +
+                "\r\n--Larkstone_Boundary\r\nContent-Type:image/jpeg\r\n\r\n\xff\xd8\xff\xd9"
+                "\r\n--Larkstone_Boundary--");
+
+  // The piecewise writer gives the same bytes.
+  quilt::Body body;
+  quilt::appendMultipartPart(body, "Larkstone_Boundary", {"Content-Type:application/atom+xml"},
+                             std::span(reinterpret_cast<const uint8_t*>(entry.data()), entry.size()));
+  const uint8_t jpeg[] = {0xff, 0xd8, 0xff, 0xd9};
+  quilt::appendMultipartPart(body, "Larkstone_Boundary", {"Content-Type:image/jpeg"}, jpeg);
+  quilt::appendMultipartEnd(body, "Larkstone_Boundary", quilt::ClosingLine::Bare);
+  EXPECT_EQ(body, form.body());
+
+  // A boundary inside a header line is avoided as well as one inside the content.
+  MultipartForm clash("B", quilt::MultipartKind::Related);
+  clash.addPart({"X-Note: --B"}, {});
+  EXPECT_NE(clash.boundary(), "B");
+  EXPECT_EQ(clash.contentType(), "multipart/related; boundary=" + clash.boundary());
+}
+
 TEST(WebRequest, BuilderHeadersDigestAndCentring) {
   const auto xml = quilt::makeURLRequest("https://blog.example.com/xmlrpc.php", "B", true, true, false,
                                          {'<', 'a', '/', '>'});

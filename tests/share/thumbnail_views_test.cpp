@@ -3,7 +3,10 @@
 // and cancelling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/graphics/image_codecs.h"
+#include "share/kit/load_limiter.h"
 #include "share/photohosts/async_image_view.h"
 #include "share/photohosts/async_photo_view.h"
 #include "tests/net/net_test_support.h"
@@ -32,6 +35,16 @@ struct ThumbnailViews : share_test::HeadlessShareScreen {
     fake.route("/thumb.png", 200, pngOf(60, 40), "image/png");
     fake.route("/big.png", 200, pngOf(150, 100), "image/png");
     fake.route("/page.html", 200, "<html>not a picture</html>", "text/html");
+  }
+  // A server that keeps every request's responder for the test to answer when it likes.
+  static std::unique_ptr<net::LoopbackHttpServer> holdingServer(
+      std::vector<net::LoopbackHttpServer::Responder>& held) {
+    auto server = net::LoopbackHttpServer::start(
+        [&held](const net::HttpServerRequest&, net::LoopbackHttpServer::Responder respond) {
+          held.push_back(respond);
+        });
+    EXPECT_TRUE(server);
+    return server;
   }
   template <typename View>
   void waitForLoad(const View& view) {
@@ -79,10 +92,7 @@ TEST_F(ThumbnailViews, IconKeepsThePlaceholderForWhatIsNotAPicture) {
 
 TEST_F(ThumbnailViews, ASecondLoadOvertakesTheFirst) {
   std::vector<net::LoopbackHttpServer::Responder> held;
-  auto slow = net::LoopbackHttpServer::start(
-      [&](const net::HttpServerRequest&, net::LoopbackHttpServer::Responder respond) {
-        held.push_back(respond);
-      });
+  auto slow = holdingServer(held);
   auto icon = AsyncImageView::create(gfx::Rect(0, 0, 72, 72));
   icon->loadImageFromURL(slow->baseURL() + "/first.png");
   ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return held.size() == 1; }, 10));
@@ -154,10 +164,7 @@ TEST_F(ThumbnailViews, CancellingStopsTheLoadAndStillReportsTheFade) {
   EXPECT_EQ(counter->fadeIns, 1);  // the stopped fade reports too
 
   std::vector<net::LoopbackHttpServer::Responder> held;
-  auto slow = net::LoopbackHttpServer::start(
-      [&](const net::HttpServerRequest&, net::LoopbackHttpServer::Responder respond) {
-        held.push_back(respond);
-      });
+  auto slow = holdingServer(held);
   cell->loadImageFromURL(slow->baseURL() + "/next.png");
   ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return held.size() == 1; }, 10));
   cell->didCancelConnection();
@@ -165,6 +172,84 @@ TEST_F(ThumbnailViews, CancellingStopsTheLoadAndStillReportsTheFade) {
   held[0](net::HttpServerResponse::text(200, "image/png", pngOf(10, 10)));
   core::RunLoop::main().runUntil([] { return false; }, 0.3);
   EXPECT_EQ(cell->_imgView()->image()->size(), (gfx::Size{60, 40}));  // still the first thumbnail
+}
+
+TEST_F(ThumbnailViews, CancellingTheLoadLeavesTheFadeAndTheCellAlone) {
+  auto counter = std::make_shared<FadeCounter>();
+  auto cell = AsyncPhotoView::create(gfx::Rect(0, 0, 75, 75));
+  cell->setDelegate(counter);
+  window->addSubview(cell);
+  cell->loadImageFromURL(fake.url("/thumb.png"));
+  waitForLoad(*cell);
+  host.advance(0.3);
+  cell->cancelLoading();
+  EXPECT_FALSE(cell->isCanceled());
+  EXPECT_EQ(counter->fadeIns, 0);  // the fade runs on to its end
+  host.advance(0.8);
+  EXPECT_EQ(counter->fadeIns, 1);
+  EXPECT_TRUE(cell->getEnableState());
+
+  // A load in flight is dropped: its late answer is not shown, and its place goes to the next load.
+  std::vector<net::LoopbackHttpServer::Responder> held;
+  auto slow = holdingServer(held);
+  auto limiter = quilt::LoadLimiter::create(1);
+  cell->setLoadLimiter(limiter);
+  cell->loadImageFromURL(slow->baseURL() + "/next.png");
+  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return held.size() == 1; }, 10));
+  EXPECT_EQ(limiter->running(), 1u);
+  cell->cancelLoading();
+  EXPECT_FALSE(cell->isLoading());
+  EXPECT_EQ(limiter->running(), 0u);
+  held[0](net::HttpServerResponse::text(200, "image/png", pngOf(10, 10)));
+  core::RunLoop::main().runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(cell->_imgView()->image()->size(), (gfx::Size{60, 40}));
+
+  auto icon = AsyncImageView::create(gfx::Rect(0, 0, 72, 72));
+  icon->setLoadLimiter(limiter);
+  icon->loadImageFromURL(slow->baseURL() + "/icon.png");
+  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return held.size() == 2; }, 10));
+  icon->cancelLoading();
+  EXPECT_FALSE(icon->isLoading());
+  held[1](net::HttpServerResponse::text(200, "image/png", pngOf(10, 10)));
+  core::RunLoop::main().runUntil([] { return false; }, 0.3);
+  EXPECT_FALSE(icon->bComplete());
+}
+
+TEST_F(ThumbnailViews, AGridOfTwentyLoadsAFewAtOnce) {
+  // The server holds every request until the test answers it, so the requests it holds are those
+  // running at once.
+  std::vector<net::LoopbackHttpServer::Responder> held;
+  size_t answered = 0, mostAtOnce = 0;
+  auto server = net::LoopbackHttpServer::start(
+      [&](const net::HttpServerRequest&, net::LoopbackHttpServer::Responder respond) {
+        held.push_back(respond);
+        mostAtOnce = std::max(mostAtOnce, held.size() - answered);
+      });
+  ASSERT_TRUE(server);
+  std::vector<std::shared_ptr<AsyncPhotoView>> cells;
+  for (int i = 0; i < 20; ++i) {
+    cells.push_back(AsyncPhotoView::create(gfx::Rect(4 + 79 * (i % 4), 3 + 78 * (i / 4), 75, 75)));
+    window->addSubview(cells.back());
+    cells.back()->loadImageFromURL(server->baseURL() + "/t" + std::to_string(i) + ".png");
+  }
+  const auto limit = quilt::LoadLimiter::kDefaultLoadsAtOnce;
+  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return held.size() == limit; }, 10));
+  core::RunLoop::main().runUntil([] { return false; }, 0.3);  // no more come while these wait
+  EXPECT_EQ(held.size(), limit);
+  EXPECT_EQ(quilt::LoadLimiter::shared()->waiting(), 20 - limit);
+
+  // Each answer lets the next cell's load start; all twenty arrive, never more than the limit at once.
+  while (answered < 20) {
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return held.size() > answered; }, 10)) << answered;
+    const auto respond = held[answered];
+    ++answered;
+    respond(net::HttpServerResponse::text(200, "image/png", pngOf(8, 8)));
+  }
+  for (const auto& cell : cells) waitForLoad(*cell);
+  EXPECT_EQ(mostAtOnce, limit);
+  EXPECT_EQ(server->requestCount(), 20);
+  for (const auto& cell : cells) EXPECT_TRUE(cell->_imgView()->image());
+  EXPECT_EQ(quilt::LoadLimiter::shared()->running(), 0u);
 }
 
 }  // namespace

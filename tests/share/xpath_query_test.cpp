@@ -113,3 +113,54 @@ TEST(XPathQuery, MalformedAndHostileReplies) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* const kAlbumFeed =
+    "<?xml version='1.0' encoding='UTF-8'?>"
+    "<feed xmlns='http://www.w3.org/2005/Atom' xmlns:media='http://search.yahoo.com/mrss/' "
+    "xmlns:gphoto='http://schemas.google.com/photos/2007'>"
+    "<title>feed</title>"
+    "<entry><title>Holiday</title><gphoto:id>5001</gphoto:id><gphoto:numphotos>12</gphoto:numphotos>"
+    "<media:group><media:content url='http://p.example/cover.jpg' medium='image'/></media:group></entry>"
+    "<entry><title>Home</title><gphoto:id>5002</gphoto:id></entry></feed>";
+
+TEST(XPathQuery, PrefixedNamesAreQualifiedAndSelectable) {
+  EXPECT_EQ(quilt::getFieldsFromXMLData(bytesOf(kAlbumFeed), "//gphoto:id"),
+            (std::vector<std::string>{"5001", "5002"}));
+  // The Atom elements themselves stand in the default namespace; "atom:" names them.
+  EXPECT_EQ(quilt::getFieldsFromXMLData(bytesOf(kAlbumFeed), "//atom:entry/atom:title"),
+            (std::vector<std::string>{"Holiday", "Home"}));
+
+  const auto contents = query(kAlbumFeed, "//media:content");
+  ASSERT_TRUE(contents);
+  ASSERT_EQ(contents->size(), 1u);
+  EXPECT_EQ(contents->front().nodeName, "media:content");
+  ASSERT_EQ(contents->front().nodeAttributeArray.size(), 2u);
+  EXPECT_EQ(contents->front().nodeAttributeArray[0].attributeName, "url");
+  EXPECT_EQ(contents->front().nodeAttributeArray[0].nodeContent, "http://p.example/cover.jpg");
+
+  const auto entries = query(kAlbumFeed, "//atom:entry");
+  ASSERT_TRUE(entries);
+  ASSERT_EQ(entries->size(), 2u);
+  std::vector<std::string> names;
+  for (const XmlNode& child : entries->front().nodeChildArray) names.push_back(child.nodeName.value_or(""));
+  EXPECT_EQ(names, (std::vector<std::string>{"title", "gphoto:id", "gphoto:numphotos", "media:group"}));
+
+  // A qualified attribute keeps its prefix.
+  const auto tagged = query("<r xmlns:x='urn:x'><e x:k='v'/></r>", "//e");
+  ASSERT_TRUE(tagged);
+  EXPECT_EQ(tagged->front().nodeAttributeArray.at(0).attributeName, "x:k");
+}
+
+TEST(XPathQuery, APrefixMeansWhatTheReplyDeclaresIt) {
+  // The reply's own declaration wins over the usual meaning of the prefix.
+  const std::string feed = "<f xmlns:gphoto='urn:other'><gphoto:id>7</gphoto:id></f>";
+  EXPECT_EQ(quilt::getFieldsFromXMLData(bytesOf(feed), "//gphoto:id"), (std::vector<std::string>{"7"}));
+  // A prefix the reply does not declare means its usual namespace, which the reply does not use.
+  EXPECT_TRUE(quilt::getFieldsFromXMLData(bytesOf("<f><id>7</id></f>"), "//media:content").empty());
+  // A prefix nobody declares cannot be evaluated.
+  EXPECT_FALSE(query("<f/>", "//nobody:id"));
+}
+
+}  // namespace

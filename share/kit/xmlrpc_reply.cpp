@@ -1,0 +1,153 @@
+#include "share/kit/xmlrpc_reply.h"
+
+#include <string_view>
+
+namespace quilt {
+
+namespace {
+
+using Entries = std::vector<std::string>;
+
+// A node "has a text" when it holds some: the blank between the elements of an indented reply is
+// trimmed to an empty text, which would shift every walk by one.
+bool hasText(const std::optional<std::string>& text) {
+  return text && !text->empty();
+}
+
+void addIfPresent(Entries& entries, const std::optional<std::string>& text) {
+  if (hasText(text)) entries.push_back(*text);
+}
+
+// The walks read the matches from the last to the first, each adding what its rule takes of a node.
+template <typename Take>
+Entries walkBackwards(const std::vector<XmlNode>& nodes, Take take) {
+  Entries entries;
+  for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) take(entries, *node);
+  return entries;
+}
+
+// For every position holding the marker, the entry that many places away, where there is one.
+Entries entriesBesideMarker(const Entries& entries, std::string_view marker, std::ptrdiff_t offset) {
+  Entries found;
+  const auto count = static_cast<std::ptrdiff_t>(entries.size());
+  for (std::ptrdiff_t i = 0; i < count; ++i) {
+    if (entries[static_cast<size_t>(i)] != marker) continue;
+    const std::ptrdiff_t at = i + offset;
+    if (at >= 0 && at < count) found.push_back(entries[static_cast<size_t>(at)]);
+  }
+  return found;
+}
+
+// Each node's name and text, then its first child's name and text.
+Entries namesAndFirstChildren(const std::vector<XmlNode>& members) {
+  return walkBackwards(members, [](Entries& entries, const XmlNode& node) {
+    addIfPresent(entries, node.nodeName);
+    addIfPresent(entries, node.nodeContent);
+    if (node.nodeChildArray.empty()) return;
+    addIfPresent(entries, node.nodeChildArray.front().nodeName);
+    addIfPresent(entries, node.nodeChildArray.front().nodeContent);
+  });
+}
+
+// The entry after the first one equal to the marker; empty when there is none.
+std::string entryAfter(const Entries& entries, std::string_view marker) {
+  for (size_t i = 0; i + 1 < entries.size(); ++i)
+    if (entries[i] == marker) return entries[i + 1];
+  return std::string();
+}
+
+Entries textsOf(const std::vector<XmlNode>& nodes) {
+  Entries texts;
+  for (const XmlNode& node : nodes) addIfPresent(texts, node.nodeContent);
+  return texts;
+}
+
+}  // namespace
+
+std::vector<XmlNode> replyNodes(std::span<const uint8_t> reply, const char* xpath) {
+  auto nodes = queryXMLData(reply, xpath);
+  return nodes ? std::move(*nodes) : std::vector<XmlNode>();
+}
+
+std::vector<std::string> metaWeblogCategoryNames(const std::vector<XmlNode>& members) {
+  // A member's name element ("name", "categoryName") follows the string of its value in the walk, two
+  // places after it.
+  return entriesBesideMarker(namesAndFirstChildren(members), "categoryName", -2);
+}
+
+std::vector<std::string> memberBeforeTitleCategoryNames(const std::vector<XmlNode>& members) {
+  // "title", then the value, its string and the text of the member before it.
+  return entriesBesideMarker(namesAndFirstChildren(members), "title", 3);
+}
+
+std::vector<std::string> titleValueCategoryNames(const std::vector<XmlNode>& members) {
+  const Entries entries = walkBackwards(members, [](Entries& out, const XmlNode& node) {
+    if (!node.nodeChildArray.empty()) {
+      addIfPresent(out, node.nodeChildArray.front().nodeName);
+      addIfPresent(out, node.nodeChildArray.front().nodeContent);
+    } else if (node.nodeContent == "title" || node.nodeContent == "description") {
+      out.push_back(*node.nodeContent);
+    }
+  });
+  return entriesBesideMarker(entries, "title", -1);
+}
+
+std::vector<std::string> untypedCategoryNames(const std::vector<XmlNode>& members) {
+  const Entries entries = walkBackwards(members, [](Entries& out, const XmlNode& node) {
+    addIfPresent(out, node.nodeName);
+    addIfPresent(out, node.nodeContent);
+  });
+  return entriesBesideMarker(entries, "title", 2);
+}
+
+std::string categoryIdNamed(const std::vector<XmlNode>& members, const std::string& name) {
+  const Entries entries = walkBackwards(members, [](Entries& out, const XmlNode& node) {
+    if (!node.nodeChildArray.empty()) addIfPresent(out, node.nodeChildArray.front().nodeContent);
+  });
+  return entryAfter(entries, name);
+}
+
+std::string mediaObjectURL(const std::vector<XmlNode>& members) {
+  Entries entries;
+  for (const XmlNode& node : members) {
+    addIfPresent(entries, node.nodeContent);
+    if (!node.nodeChildArray.empty()) addIfPresent(entries, node.nodeChildArray.front().nodeContent);
+  }
+  return entryAfter(entries, "url");
+}
+
+std::string firstTypedValue(const std::vector<XmlNode>& values) {
+  for (const XmlNode& value : values)
+    if (!value.nodeChildArray.empty() && hasText(value.nodeChildArray.front().nodeContent))
+      return *value.nodeChildArray.front().nodeContent;
+  return std::string();
+}
+
+std::string firstUntypedValue(const std::vector<XmlNode>& values) {
+  for (const XmlNode& value : values)
+    if (hasText(value.nodeContent)) return *value.nodeContent;
+  return std::string();
+}
+
+std::string faultString(const std::vector<XmlNode>& contents) {
+  const Entries texts = textsOf(contents);
+  return texts.size() >= 2 ? texts[1] : std::string();
+}
+
+std::string faultTextHoldingError(const std::vector<XmlNode>& contents) {
+  for (const std::string& text : textsOf(contents))
+    if (text.find("Error") != std::string::npos) return text;
+  return std::string();
+}
+
+std::string firstStringElementText(std::span<const uint8_t> reply) {
+  const std::string_view text(reinterpret_cast<const char*>(reply.data()), reply.size());
+  constexpr std::string_view open = "<string>", close = "</string>";
+  const size_t start = text.find(open);
+  if (start == std::string_view::npos) return std::string();
+  const size_t end = text.find(close, start + open.size());
+  if (end == std::string_view::npos) return std::string();
+  return std::string(text.substr(start + open.size(), end - start - open.size()));
+}
+
+}  // namespace quilt

@@ -1,0 +1,57 @@
+// Reading the blog services' XML-RPC replies: the walks over the selected node records (xpath_query.h)
+// that give the category names, the uploaded image's address, the new post's id and a fault's text.
+// Each walk is what the blog's own view reads; the expressions they are meant for stand beside them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "share/kit/xpath_query.h"
+
+namespace quilt {
+
+// The expressions the walks are made for.
+inline constexpr const char* kCategoryMembersPath =
+    "/methodResponse/params/param/value/array/data/value/struct/member/*";
+inline constexpr const char* kResultStructMembersPath = "/methodResponse/params/param/value/struct/member/*";
+inline constexpr const char* kResultValuePath = "/methodResponse/params/param/value";
+inline constexpr const char* kFaultMemberValuesPath = "/methodResponse/fault/value/struct/member/value";
+inline constexpr const char* kFaultMemberContentsPath = "/methodResponse/fault/value/struct/member/value/*";
+
+// The nodes the expression selects; none for a reply that does not parse.
+std::vector<XmlNode> replyNodes(std::span<const uint8_t> reply, const char* xpath);
+
+// The category names of a metaWeblog.getCategories reply, from the members of its structs: the text of
+// every "categoryName" member, the struct last in the reply first.
+std::vector<std::string> metaWeblogCategoryNames(const std::vector<XmlNode>& members);
+// The same reply as a hosted blog reads it: the text of the member just before each "title" member.
+std::vector<std::string> memberBeforeTitleCategoryNames(const std::vector<XmlNode>& members);
+// The same reply read by the texts of the "title" members' values (names and descriptions of members
+// written without a typed value count too).
+std::vector<std::string> titleValueCategoryNames(const std::vector<XmlNode>& members);
+// The same reply with untyped values: the value of the member just before each "title" member.
+std::vector<std::string> untypedCategoryNames(const std::vector<XmlNode>& members);
+// The id of the category of that name in an mt.getCategoryList reply: the member text that follows the
+// name; empty when the name is not there or nothing follows it.
+std::string categoryIdNamed(const std::vector<XmlNode>& members, const std::string& name);
+
+// The uploaded file's address in a newMediaObject reply (its struct's members): the text that follows
+// the first "url"; empty when there is none.
+std::string mediaObjectURL(const std::vector<XmlNode>& members);
+// The text inside the first value that holds a typed text ("<value><string>17</string></value>"): a new
+// post's id, or, over a fault's member values, the fault code. Empty when there is none.
+std::string firstTypedValue(const std::vector<XmlNode>& values);
+// The text held directly by the first value that has one ("<value>17</value>"); typed values do not count.
+std::string firstUntypedValue(const std::vector<XmlNode>& values);
+// The fault string of a fault reply (over its members' typed contents): the second text, which follows
+// the code; empty when the fault holds fewer than two texts.
+std::string faultString(const std::vector<XmlNode>& contents);
+// The first fault text (over its members' typed contents) that holds "Error"; empty when none does.
+std::string faultTextHoldingError(const std::vector<XmlNode>& contents);
+// The text between the first "<string>" and the first "</string>" after it, of the reply read as text;
+// empty when either is missing.
+std::string firstStringElementText(std::span<const uint8_t> reply);
+
+}  // namespace quilt
