@@ -1,11 +1,12 @@
 #include "platform/net/web_auth_session.h"
 
-#include <strings.h>
-
 #include <mutex>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
+#include "platform/crypto/random_bytes.h"
+#include "platform/net/web_auth_callback.h"
 
 namespace net {
 
@@ -15,8 +16,9 @@ std::mutex gOpenerMutex;
 std::shared_ptr<BrowserOpener> gOpener;
 
 // Shown in the browser once it has come back. The script hands a fragment (which the browser never
-// sends to a server) back to the application, then clears it from the address bar.
-constexpr const char* kCallbackPage = R"(<!DOCTYPE html>
+// sends to a server) back to the application with the session's state in place of STATE, then clears it
+// from the address bar. The state is URL-safe text, so it stands in the script as it is.
+constexpr std::string_view kCallbackPage = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Quiltorama</title></head>
 <body style="font-family: sans-serif; text-align: center; margin-top: 4em">
 <p id="message">You can close this page and return to Quiltorama.</p>
@@ -24,14 +26,28 @@ constexpr const char* kCallbackPage = R"(<!DOCTYPE html>
 var fragment = window.location.hash.substring(1);
 if (fragment) {
   history.replaceState(null, "", window.location.pathname);
-  fetch(window.location.pathname, {method: "POST", headers: {"Content-Type": "text/plain"}, body: fragment});
+  fetch(window.location.pathname, {method: "POST", headers: {"Content-Type": "text/plain"},
+                                   body: "state=STATE&fragment=" + fragment});
 }
 </script>
 </body></html>
 )";
+constexpr std::string_view kStatePlaceholder = "STATE";
 
-bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+// 128 bits each: neither the path nor the state can be guessed.
+constexpr size_t kSecretBytes = 16;
+
+HttpServerResponse callbackPage(const std::string& state) {
+  std::string page(kCallbackPage);
+  page.replace(page.find(kStatePlaceholder), kStatePlaceholder.size(), state);
+  auto response = HttpServerResponse::text(200, "text/html; charset=utf-8", page);
+  response.headers.emplace_back("Cache-Control", "no-store");
+  return response;
+}
+
+HttpServerResponse refusal(int status, const char* reason) {
+  core::log("sign-in: a request to the callback was refused: %s", reason);
+  return HttpServerResponse::text(status, "text/plain; charset=utf-8", "Refused");
 }
 
 }  // namespace
@@ -46,17 +62,10 @@ std::shared_ptr<BrowserOpener> browserOpener() {
   return gOpener ? gOpener : systemBrowserOpener();
 }
 
-std::string WebAuthSession::callbackPath(const std::string& callbackURL) {
-  const size_t scheme = callbackURL.find("://");
-  const size_t start = callbackURL.find('/', scheme == std::string::npos ? 0 : scheme + 3);
-  if (start == std::string::npos) return "/";
-  const size_t end = callbackURL.find_first_of("?#", start);
-  return callbackURL.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 WebAuthSession::WebAuthSession(std::string callbackURL, double timeoutSeconds)
     : callbackURL_(std::move(callbackURL)),
-      path_(callbackPath(callbackURL_)),
+      path_("/" + crypto::randomURLSafeText(kSecretBytes)),
+      state_(crypto::randomURLSafeText(kSecretBytes)),
       timeoutSeconds_(timeoutSeconds) {}
 
 WebAuthSession::~WebAuthSession() {
@@ -68,7 +77,7 @@ bool WebAuthSession::listen() {
   server_ =
       LoopbackHttpServer::start([this](const HttpServerRequest& request,
                                        LoopbackHttpServer::Responder respond) { handle(request, respond); },
-                                64 * 1024);
+                                kMaxPostedFragmentBytes + 1024);
   return server_ != nullptr;
 }
 
@@ -102,27 +111,40 @@ void WebAuthSession::cancel() {
 }
 
 void WebAuthSession::handle(const HttpServerRequest& request, LoopbackHttpServer::Responder respond) {
-  if (!startsWithIgnoringCase(request.path, path_)) {
+  const std::string origin = server_->baseURL();
+  if (!isAddressedTo(request, origin.substr(origin.find("//") + 2)) || request.path != path_) {
     respond(HttpServerResponse::text(404, "text/plain; charset=utf-8", "Not Found"));
     return;
   }
   if (request.method == "GET") {
-    respond(HttpServerResponse::text(200, "text/html; charset=utf-8", kCallbackPage));
+    respond(callbackPage(state_));
     const char* joiner = callbackURL_.find('?') == std::string::npos ? "?" : "&";
-    if (!request.query.empty()) report(callbackURL_ + joiner + request.query);
+    if (request.query.empty()) return;
+    if (completed_)
+      core::log("sign-in: a second return to the callback was not taken");
+    else
+      complete(callbackURL_ + joiner + request.query);
     return;
   }
-  if (request.method == "POST") {
-    const std::string fragment = request.bodyText();
-    respond(HttpServerResponse::text(204, "text/plain; charset=utf-8", ""));
-    if (!fragment.empty() && fragment.find_first_of("\r\n") == std::string::npos)
-      report(callbackURL_ + "#" + fragment);
-    return;
-  }
+  if (request.method == "POST") return takePost(request, respond);
   respond(HttpServerResponse::text(405, "text/plain; charset=utf-8", "Method Not Allowed"));
 }
 
-void WebAuthSession::report(const std::string& callbackURL) {
+void WebAuthSession::takePost(const HttpServerRequest& request,
+                              const LoopbackHttpServer::Responder& respond) {
+  if (completed_) return respond(refusal(409, "the sign-in has already come back"));
+  if (!comesFromOrigin(request, server_->baseURL()))
+    return respond(refusal(403, "it does not come from the callback page"));
+  const auto fragment = postedFragment(request.bodyText(), state_);
+  if (!fragment) return respond(refusal(403, "its state or fragment is wrong"));
+  respond(HttpServerResponse::text(204, "text/plain; charset=utf-8", ""));
+  complete(callbackURL_ + "#" + *fragment);
+}
+
+void WebAuthSession::complete(const std::string& callbackURL) {
+  completed_ = true;
+  // The browser has come back: what the time-out waited for is over.
+  core::RunLoop::main().cancelDelayedCalls(this);
   // Reported from the run loop, outside the server's own call, as the delegate may end the session.
   std::weak_ptr<bool> alive = alive_;
   core::RunLoop::main().post([this, alive, callbackURL] {

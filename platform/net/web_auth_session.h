@@ -2,11 +2,14 @@
 // native applications): the authorisation page opens in the browser, and the service's redirect to the
 // callback address is caught on a loopback port.
 //
-// The callback address the service is told is the loopback one, "http://127.0.0.1:<port><path>", whose
-// path is that of the service's own callback address. A redirect that carries its result in the query
-// is reported at once. A result in the fragment (an implicit grant) never reaches a server, so the page
-// served there posts the fragment back with a script. Every request whose path does not begin with the
-// callback path (compared without regard to case) is answered "not found" and not reported.
+// The callback address the service is told is the loopback one, "http://127.0.0.1:<port>/<path>", whose
+// path is fresh and unguessable for every session (128 random bits), as is the session's state. A
+// redirect to that path that carries its result in the query is reported at once. A result in the
+// fragment (an implicit grant) never reaches a server, so the page served there posts the fragment back
+// with a script, together with the state written into the page; the post is taken only from the page's
+// own origin with the right state (web_auth_callback.h). A request to any other path or host is answered
+// "not found"; refusals are logged without their content. One callback is reported per session: later
+// ones are refused.
 //
 // What is reported is the service's own callback address followed by what the browser brought ("?" (or
 // "&" after a query of its own) and the query, or "#" and the fragment), so the caller reads it as it would
@@ -36,7 +39,7 @@ class WebAuthSession {
     virtual void webAuthSessionDidTimeOut() = 0;
   };
 
-  // callbackURL: the service's callback address (its path is the loopback path).
+  // callbackURL: the service's callback address, which the reports begin with.
   WebAuthSession(std::string callbackURL, double timeoutSeconds);
   ~WebAuthSession();
   WebAuthSession(const WebAuthSession&) = delete;
@@ -51,19 +54,21 @@ class WebAuthSession {
   // Stops listening and the time-out; nothing is reported afterwards.
   void cancel();
   bool isOpen() const { return server_ != nullptr; }
-
-  // The path of the callback address: "/" when it has none.
-  static std::string callbackPath(const std::string& callbackURL);
+  // A callback has been reported: the session takes no other.
+  bool hasCompleted() const { return completed_; }
 
  private:
   void handle(const HttpServerRequest& request, LoopbackHttpServer::Responder respond);
-  void report(const std::string& callbackURL);
+  void takePost(const HttpServerRequest& request, const LoopbackHttpServer::Responder& respond);
+  void complete(const std::string& callbackURL);
 
   const std::string callbackURL_;
   const std::string path_;
+  const std::string state_;
   const double timeoutSeconds_;
   std::unique_ptr<LoopbackHttpServer> server_;
   std::weak_ptr<Delegate> delegate_;
+  bool completed_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -4,6 +4,12 @@
 
 namespace quilt {
 
+OAuthDialog::OAuthDialog() {
+  setCallbackReader(
+      [this](const std::string& callbackURL) { return readOAuthVerifier(callbackURL, token_); });
+  setCompletion([this](const SignInOutcome& outcome) { tellDelegate(outcome); });
+}
+
 ReplyFields OAuthDialog::parseToken(const std::string& text) {
   return parseAmpersandQuery(text);
 }
@@ -12,31 +18,20 @@ std::string OAuthDialog::pageAddress() {
   return URL() + "?oauth_token=" + token_ + "&oauth_callback=" + encode_url(redirectURI());
 }
 
-void OAuthDialog::handleCallback(const std::string& callbackURL) {
-  if (callbackURL.find("oauth_verifier=") == std::string::npos) return;
-  const size_t start = callbackURL.find("oauth_token=");
-  if (start == std::string::npos) return failCallback("the verifier came without its token");
-  const ReplyFields fields = parseToken(callbackURL.substr(start));
-  const auto token = fields.find("oauth_token");
-  const auto verifier = fields.find("oauth_verifier");
-  if (token == fields.end() || verifier == fields.end())
-    return failCallback("the token or the verifier is malformed");
-  // The browser must come back for the request token this panel opened the page for.
-  if (token->second != token_ && decode_url(token->second) != token_)
-    return failCallback("the verifier is for another request token");
-  if (auto listener = delegate()) listener->OAuthDialogDidGetVerifier(self(), verifier->second);
-}
-
-void OAuthDialog::notifyCancel() {
-  if (auto listener = delegate()) listener->OAuthDialogDidCancel(self());
-}
-
-void OAuthDialog::notifyDisappeared() {
-  if (auto listener = delegate()) listener->OAuthDialogDidDisappeared(self());
-}
-
-void OAuthDialog::notifyFailure(const AuthDialogError& error) {
-  if (auto listener = delegate()) listener->OAuthDialogDidFailWithError(self(), error);
+void OAuthDialog::tellDelegate(const SignInOutcome& outcome) {
+  const auto listener = delegate();
+  if (!listener) return;
+  const auto self = std::static_pointer_cast<OAuthDialog>(sharedView());
+  switch (outcome.kind) {
+    case SignInOutcome::Result:
+      return listener->OAuthDialogDidGetVerifier(self, outcome.result);
+    case SignInOutcome::Cancelled:
+      return listener->OAuthDialogDidCancel(self);
+    case SignInOutcome::Failed:
+      return listener->OAuthDialogDidFailWithError(self, outcome.error);
+    case SignInOutcome::Disappeared:
+      return listener->OAuthDialogDidDisappeared(self);
+  }
 }
 
 }  // namespace quilt

@@ -24,6 +24,9 @@ class OAuthDialogDelegate {
 
 class OAuthDialog : public WebAuthDialog {
  public:
+  // Reads verifiers for token() and tells the delegate.
+  OAuthDialog();
+
   std::shared_ptr<OAuthDialogDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<OAuthDialogDelegate>& delegate) { delegate_ = delegate; }
   const std::string& token() const { return token_; }
@@ -38,13 +41,9 @@ class OAuthDialog : public WebAuthDialog {
  protected:
   // URL?oauth_token=TOKEN&oauth_callback=<the loopback callback address, escaped>
   std::string pageAddress() override;
-  void handleCallback(const std::string& callbackURL) override;
-  void notifyCancel() override;
-  void notifyDisappeared() override;
-  void notifyFailure(const AuthDialogError& error) override;
 
  private:
-  std::shared_ptr<OAuthDialog> self() { return std::static_pointer_cast<OAuthDialog>(sharedView()); }
+  void tellDelegate(const SignInOutcome& outcome);
 
   std::weak_ptr<OAuthDialogDelegate> delegate_;
   std::string token_;

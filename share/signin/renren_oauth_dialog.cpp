@@ -1,28 +1,26 @@
 #include "share/signin/renren_oauth_dialog.h"
 
-#include "share/kit/reply_parsing.h"
-
 namespace quilt {
 
-void RenRenOAuthDialog::handleCallback(const std::string& callbackURL) {
-  const size_t start = callbackURL.find("access_token=");
-  if (start == std::string::npos) return;
-  const ReplyFields fields = parseAmpersandQuery(callbackURL.substr(start));
-  const auto token = fields.find("access_token");
-  if (token == fields.end() || token->second.empty()) return failCallback("the access token is malformed");
-  if (auto listener = delegate()) listener->RenRenOAuthDialogDidGetAccessToken(self(), token->second);
+RenRenOAuthDialog::RenRenOAuthDialog() {
+  setCallbackReader(readImplicitGrantToken);
+  setCompletion([this](const SignInOutcome& outcome) { tellDelegate(outcome); });
 }
 
-void RenRenOAuthDialog::notifyCancel() {
-  if (auto listener = delegate()) listener->RenRenOAuthDialogDidCancel(self());
-}
-
-void RenRenOAuthDialog::notifyDisappeared() {
-  if (auto listener = delegate()) listener->RenRenOAuthDialogDidDisappeared(self());
-}
-
-void RenRenOAuthDialog::notifyFailure(const AuthDialogError& error) {
-  if (auto listener = delegate()) listener->RenRenOAuthDialogDidFailWithError(self(), error);
+void RenRenOAuthDialog::tellDelegate(const SignInOutcome& outcome) {
+  const auto listener = delegate();
+  if (!listener) return;
+  const auto self = std::static_pointer_cast<RenRenOAuthDialog>(sharedView());
+  switch (outcome.kind) {
+    case SignInOutcome::Result:
+      return listener->RenRenOAuthDialogDidGetAccessToken(self, outcome.result);
+    case SignInOutcome::Cancelled:
+      return listener->RenRenOAuthDialogDidCancel(self);
+    case SignInOutcome::Failed:
+      return listener->RenRenOAuthDialogDidFailWithError(self, outcome.error);
+    case SignInOutcome::Disappeared:
+      return listener->RenRenOAuthDialogDidDisappeared(self);
+  }
 }
 
 }  // namespace quilt

@@ -1,5 +1,6 @@
-// The OAuth 2 implicit grant: opens a complete authorise address and hands the access token of the
-// browser's return to the delegate, still percent-encoded as it came.
+// The OAuth 2 implicit grant: opens a complete authorise address (URL(), whose redirect address must be
+// redirectURI()) and hands the access token of the browser's return to the delegate, still
+// percent-encoded as it came.
 #pragma once
 
 #include <memory>
@@ -24,24 +25,17 @@ class RenRenOAuthDialogDelegate {
 
 class RenRenOAuthDialog : public WebAuthDialog {
  public:
+  // Reads implicit-grant tokens and tells the delegate.
+  RenRenOAuthDialog();
+
   std::shared_ptr<RenRenOAuthDialogDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<RenRenOAuthDialogDelegate>& delegate) { delegate_ = delegate; }
   // Never read: the authorise address carries everything.
   const std::string& token() const { return token_; }
   void setToken(std::string token) { token_ = std::move(token); }
 
- protected:
-  // The URL as given (its redirect address must be redirectURI()).
-  std::string pageAddress() override { return URL(); }
-  void handleCallback(const std::string& callbackURL) override;
-  void notifyCancel() override;
-  void notifyDisappeared() override;
-  void notifyFailure(const AuthDialogError& error) override;
-
  private:
-  std::shared_ptr<RenRenOAuthDialog> self() {
-    return std::static_pointer_cast<RenRenOAuthDialog>(sharedView());
-  }
+  void tellDelegate(const SignInOutcome& outcome);
 
   std::weak_ptr<RenRenOAuthDialogDelegate> delegate_;
   std::string token_;

@@ -102,8 +102,22 @@ void WebAuthDialog::webAuthSessionDidReceiveCallback(const std::string& callback
       strncasecmp(callbackURL.c_str(), callbackURL_.c_str(), callbackURL_.size()) != 0)
     return;
   // A refusal keeps the panel open; the user leaves with the cancel bar.
-  if (callbackURL.find("oauth_problem=") != std::string::npos) return;
-  handleCallback(callbackURL);
+  if (callbackURL.find("oauth_problem=") != std::string::npos || !reader_) return;
+  const CallbackReading reading = reader_(callbackURL);
+  switch (reading.kind) {
+    case CallbackReading::NoResult:
+      return;
+    case CallbackReading::Result:
+      return tell({SignInOutcome::Result, reading.value, {}});
+    case CallbackReading::Refused:
+      return tell({SignInOutcome::Cancelled, {}, {}});
+    case CallbackReading::Malformed:
+      return failCallback(reading.value);
+  }
+}
+
+void WebAuthDialog::tell(const SignInOutcome& outcome) {
+  if (completion_) completion_(outcome);
 }
 
 void WebAuthDialog::webAuthSessionDidTimeOut() {
@@ -116,12 +130,12 @@ void WebAuthDialog::failCallback(const std::string& reason) {
 }
 
 void WebAuthDialog::cancel() {
-  notifyCancel();
+  tell({SignInOutcome::Cancelled, {}, {}});
   dismiss();
 }
 
 void WebAuthDialog::dismissWithErrorAnimated(const AuthDialogError& error, bool) {
-  notifyFailure(error);
+  tell({SignInOutcome::Failed, {}, error});
   dismiss();
 }
 
@@ -142,7 +156,7 @@ void WebAuthDialog::dismiss() {
 void WebAuthDialog::postDismissCleanup() {
   const auto keepAlive = sharedView();  // the superview held the last reference
   removeFromSuperview();
-  notifyDisappeared();
+  tell({SignInOutcome::Disappeared, {}, {}});
 }
 
 }  // namespace quilt

@@ -5,10 +5,13 @@
 // owner closes it with dismiss() once it has what it needs; the cancel bar and the time-out (the setting
 // "ShareWebSignInTimeout") close it on their own. Main thread only.
 //
-// OAuthDialog (OAuth 1.0 verifiers) and RenRenOAuthDialog (OAuth 2 implicit-grant tokens) are its two
-// kinds.
+// What the browser brings back is read by the dialog's callback reader (callback_readers.h, one per kind
+// of sign-in), and everything the dialog has to tell goes to its one completion callback. OAuthDialog
+// (OAuth 1.0 verifiers) and RenRenOAuthDialog (OAuth 2 implicit-grant tokens) adapt both to the delegate
+// methods their services know.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "platform/ui/controls/activity_indicator_view.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/view.h"
+#include "share/signin/callback_readers.h"
 
 namespace quilt {
 
@@ -25,14 +29,28 @@ struct AuthDialogError {
   std::string description;
 };
 
+// What the dialog tells its owner, in the order it happens: a result (or a cancel, or a failure), then,
+// once it has slid out, that it disappeared.
+struct SignInOutcome {
+  enum Kind { Result, Cancelled, Failed, Disappeared };
+  Kind kind;
+  std::string result;     // Result: the verifier or the token
+  AuthDialogError error;  // Failed
+};
+
 class WebAuthDialog : public ui::View, public net::WebAuthSession::Delegate {
  public:
   static constexpr double kCancelBarHeight = 44;
   static constexpr double kSlideDuration = 0.3;
+  using Completion = std::function<void(const SignInOutcome&)>;
 
   // Over the key window's bounds, grey.
   WebAuthDialog();
   ~WebAuthDialog() override;
+
+  // How the browser's return is read, and who hears the outcome: set before show().
+  void setCallbackReader(CallbackReader reader) { reader_ = std::move(reader); }
+  void setCompletion(Completion completion) { completion_ = std::move(completion); }
 
   const std::string& URL() const { return url_; }
   void setURL(std::string url) { url_ = std::move(url); }
@@ -62,19 +80,13 @@ class WebAuthDialog : public ui::View, public net::WebAuthSession::Delegate {
   void webAuthSessionDidTimeOut() override;
 
  protected:
-  // The address the browser opens.
-  virtual std::string pageAddress() = 0;
-  // The callback as the browser brought it, already known to begin with the callback address and to
-  // hold no "oauth_problem=".
-  virtual void handleCallback(const std::string& callbackURL) = 0;
-  virtual void notifyCancel() = 0;
-  virtual void notifyDisappeared() = 0;
-  virtual void notifyFailure(const AuthDialogError& error) = 0;
-
-  // Fails with a malformed callback: logged without its content, reported, and the panel closes.
-  void failCallback(const std::string& reason);
+  // The address the browser opens: URL() unless a kind builds it.
+  virtual std::string pageAddress() { return URL(); }
 
  private:
+  void tell(const SignInOutcome& outcome);
+  // Fails with a malformed callback: logged without its content, reported, and the panel closes.
+  void failCallback(const std::string& reason);
   void viewWillAppear();
   void present(const std::function<void()>& addToHierarchy);
   void loadPage();
@@ -82,6 +94,8 @@ class WebAuthDialog : public ui::View, public net::WebAuthSession::Delegate {
   net::WebAuthSession& session();
 
   std::string url_, callbackURL_;
+  CallbackReader reader_;
+  Completion completion_;
   std::unique_ptr<net::WebAuthSession> session_;
   std::shared_ptr<ui::View> pageArea_;
   std::shared_ptr<ui::Button> cancelBar_;

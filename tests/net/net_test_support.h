@@ -126,6 +126,28 @@ class FakeService {
   std::map<std::string, Route> routes_;
 };
 
+// "scheme://host:port" of an address.
+inline std::string originOf(const std::string& url) {
+  const size_t scheme = url.find("://");
+  return url.substr(0, url.find('/', scheme == std::string::npos ? 0 : scheme + 3));
+}
+
+// The post a sign-in's callback page makes with its script: the state the page carries and the fragment,
+// from the page's own origin. Nothing when the page carries no state.
+inline std::optional<net::HttpRequest> callbackPagePost(const std::string& pageURL, const std::string& page,
+                                                        const std::string& fragment) {
+  const size_t start = page.find("\"state=");
+  if (start == std::string::npos) return std::nullopt;
+  const size_t end = page.find('&', start);
+  net::HttpRequest post = get(pageURL.substr(0, pageURL.find_first_of("?#")));
+  post.method = "POST";
+  post.headers.emplace_back("Origin", originOf(pageURL));
+  post.headers.emplace_back("Content-Type", "text/plain");
+  const std::string body = page.substr(start + 1, end - start) + "fragment=" + fragment;
+  post.body.assign(body.begin(), body.end());
+  return post;
+}
+
 // Records the pages a sign-in would have opened, and can refuse to open them.
 class RecordingBrowserOpener : public net::BrowserOpener {
  public:
@@ -139,7 +161,8 @@ class RecordingBrowserOpener : public net::BrowserOpener {
 
 // A browser that goes where the opened page sends it: redirects are followed one by one, and when the
 // last one carried a fragment to a page whose script hands fragments back, the fragment is posted back as
-// that script would. Runs on a worker of its own; the caller keeps the main loop running meanwhile.
+// that script would (callbackPagePost). Runs on a worker of its own; the caller keeps the main loop running
+// meanwhile.
 class NavigatingBrowser : public net::BrowserOpener {
  public:
   ~NavigatingBrowser() override { waitUntilIdle(); }
@@ -175,10 +198,8 @@ class NavigatingBrowser : public net::BrowserOpener {
       }
       ++pagesShown;
       if (!fragment.empty() && reply->bodyText().find("location.hash") != std::string::npos) {
-        net::HttpRequest post = get(url);
-        post.method = "POST";
-        post.body.assign(fragment.begin(), fragment.end());
-        net::sendSynchronousRequest(post);
+        if (const auto post = callbackPagePost(url, reply->bodyText(), fragment))
+          net::sendSynchronousRequest(*post);
       }
       return;
     }

@@ -1,9 +1,15 @@
-// Sign-in in the browser: the loopback callback for redirects with a query and for fragments posted
-// back by the page, requests that are not the callback, the time-out and cancelling. An HTTP client
+// Sign-in in the browser: the loopback callback on its unguessable path for redirects with a query and for
+// fragments posted back by the page with its state, requests that are not the callback or not from the
+// page, one callback per session, the time-out and cancelling. An HTTP client
 // plays the browser.
 #include "platform/net/web_auth_session.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <set>
 
 #include "tests/net/net_test_support.h"
 
@@ -35,22 +41,62 @@ TEST_F(WebAuthSessionTest, RedirectWithAQueryIsReportedAsTheServicesCallback) {
   net::WebAuthSession session("http://www.example.com/Oauth/Callback.html?ignored=1", 60);
   const std::string redirect = session.redirectURI();
   ASSERT_EQ(redirect.rfind("http://127.0.0.1:", 0), 0u);
-  EXPECT_EQ(redirect.substr(redirect.find('/', 8)), "/Oauth/Callback.html");
   ASSERT_TRUE(session.open("https://auth.example.com/authorize?oauth_token=t", listener));
   EXPECT_EQ(browser->opened, std::vector<std::string>{"https://auth.example.com/authorize?oauth_token=t"});
 
-  // Anything that is not the callback is not found and not reported; letter case does not matter.
-  const std::string base = redirect.substr(0, redirect.find('/', 8));
-  const auto favicon = sendFromWorker(get(base + "/favicon.ico"));
-  ASSERT_TRUE(favicon);
-  EXPECT_EQ(favicon->statusCode, 404);
-  const auto page = sendFromWorker(get(base + "/oauth/callback.html?oauth_token=t&oauth_verifier=v"));
+  // Anything that is not the callback's path on the loopback address is not found and not reported.
+  const std::string base = net_test::originOf(redirect);
+  const std::string path = redirect.substr(base.size());
+  std::string otherCase = path;
+  for (char& c : otherCase)
+    c = std::isupper(static_cast<unsigned char>(c)) ? std::tolower(c) : std::toupper(c);
+  net::HttpRequest otherHost = get(redirect + "?oauth_token=t&oauth_verifier=v");
+  otherHost.headers.emplace_back("Host", "quiltorama.example.com:" + base.substr(base.rfind(':') + 1));
+  for (const net::HttpRequest& request :
+       {get(base + "/favicon.ico"), get(base + "/Oauth/Callback.html?oauth_token=t&oauth_verifier=v"),
+        get(base + otherCase + "?oauth_token=t&oauth_verifier=v"), otherHost}) {
+    const auto reply = sendFromWorker(request);
+    ASSERT_TRUE(reply) << request.url;
+    EXPECT_EQ(reply->statusCode, 404) << request.url;
+  }
+  const auto page = sendFromWorker(get(redirect + "?oauth_token=t&oauth_verifier=v"));
   ASSERT_TRUE(page);
   EXPECT_EQ(page->statusCode, 200);
   waitForCallbacks(1);
   EXPECT_EQ(listener->callbacks,
             std::vector<std::string>{
                 "http://www.example.com/Oauth/Callback.html?ignored=1&oauth_token=t&oauth_verifier=v"});
+  EXPECT_TRUE(session.hasCompleted());
+  // A second return is shown the page but not taken.
+  const auto again = sendFromWorker(get(redirect + "?oauth_token=t&oauth_verifier=w"));
+  ASSERT_TRUE(again);
+  core::RunLoop::main().runUntil([] { return false; }, 0.1);
+  EXPECT_EQ(listener->callbacks.size(), 1u);
+}
+
+TEST_F(WebAuthSessionTest, PathAndStateAreFreshAndUnguessableForEverySession) {
+  std::set<std::string> paths, states;
+  for (int i = 0; i < 3; ++i) {
+    net::WebAuthSession session("http://www.example.com/oauth/callback", 60);
+    const std::string redirect = session.redirectURI();
+    const std::string path = redirect.substr(net_test::originOf(redirect).size());
+    // "/" and 128 random bits in 22 URL-safe characters.
+    ASSERT_EQ(path.size(), 23u) << path;
+    EXPECT_TRUE(std::all_of(path.begin() + 1, path.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    })) << path;
+    paths.insert(path);
+    const auto page = sendFromWorker(get(redirect));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->header("Cache-Control"), "no-store");
+    const auto post = net_test::callbackPagePost(redirect, page->bodyText(), "x");
+    ASSERT_TRUE(post);
+    const std::string body = std::string(post->body.begin(), post->body.end());
+    states.insert(body.substr(0, body.find('&')));
+    EXPECT_EQ(body.substr(0, body.find('&')).size(), std::string("state=").size() + 22) << body;
+  }
+  EXPECT_EQ(paths.size(), 3u);
+  EXPECT_EQ(states.size(), 3u);
 }
 
 TEST_F(WebAuthSessionTest, FragmentIsPostedBackByTheCallbackPage) {
@@ -64,17 +110,97 @@ TEST_F(WebAuthSessionTest, FragmentIsPostedBackByTheCallbackPage) {
   EXPECT_NE(page->bodyText().find("location.hash"), std::string::npos);
   core::RunLoop::main().runUntil([] { return false; }, 0.1);
   EXPECT_TRUE(listener->callbacks.empty());
-  // Its script posts the fragment back.
-  net::HttpRequest post = get(session.redirectURI());
-  post.method = "POST";
+  // Its script posts the fragment back with the page's state.
   const std::string fragment = "access_token=195%7Cabc%7Cdef&expires_in=3600";
-  post.body.assign(fragment.begin(), fragment.end());
-  const auto posted = sendFromWorker(post);
+  const auto post = net_test::callbackPagePost(session.redirectURI(), page->bodyText(), fragment);
+  ASSERT_TRUE(post);
+  const auto posted = sendFromWorker(*post);
   ASSERT_TRUE(posted);
   EXPECT_EQ(posted->statusCode, 204);
   waitForCallbacks(1);
   EXPECT_EQ(listener->callbacks,
             std::vector<std::string>{"http://graph.example.com/oauth/login_success.html#" + fragment});
+}
+
+// Posts that any program of the machine, or a page of another site in the user's browser, could make
+// are refused and report nothing; then the page's own post is taken, once.
+TEST_F(WebAuthSessionTest, PostsWithoutThePagesStateOrOriginAreRefused) {
+  net::WebAuthSession session("http://graph.example.com/oauth/login_success.html", 60);
+  ASSERT_TRUE(session.open("https://graph.example.com/oauth/authorize?response_type=token", listener));
+  const std::string redirect = session.redirectURI();
+  const std::string origin = net_test::originOf(redirect);
+  const auto page = sendFromWorker(get(redirect));
+  ASSERT_TRUE(page);
+  const std::string fragment = "access_token=chosen-by-someone-else";
+  const auto right = net_test::callbackPagePost(redirect, page->bodyText(), fragment);
+  ASSERT_TRUE(right);
+  const std::string rightBody = std::string(right->body.begin(), right->body.end());
+  const std::string state = rightBody.substr(0, rightBody.find('&'));
+
+  // Each case: what is changed in the page's own post, and the status it gets.
+  struct Case {
+    const char* what;
+    std::function<void(net::HttpRequest&)> change;
+    long status;
+  };
+  const auto withBody = [](const std::string& body) {
+    return [body](net::HttpRequest& post) { post.body.assign(body.begin(), body.end()); };
+  };
+  const auto withHeader = [](const std::string& name, const std::string& value) {
+    return [name, value](net::HttpRequest& post) {
+      std::erase_if(post.headers, [&](const auto& header) { return header.first == name; });
+      if (!value.empty()) post.headers.emplace_back(name, value);
+    };
+  };
+  std::string wrongState = state;
+  wrongState.back() = wrongState.back() == 'A' ? 'B' : 'A';
+  const std::vector<Case> cases = {
+      {"no state", withBody("fragment=" + fragment), 403},
+      {"an empty state", withBody("state=&fragment=" + fragment), 403},
+      {"a wrong state", withBody(wrongState + "&fragment=" + fragment), 403},
+      {"the state cut short", withBody(state.substr(0, state.size() - 1) + "&fragment=" + fragment), 403},
+      {"the bare fragment", withBody(fragment), 403},
+      {"an empty fragment", withBody(state + "&fragment="), 403},
+      {"a fragment of two lines", withBody(state + "&fragment=a=1\r\nb=2"), 403},
+      {"a fragment over 8 KB", withBody(state + "&fragment=a=" + std::string(9000, 'x')), 403},
+      {"a huge body", withBody(state + "&fragment=a=" + std::string(1 << 20, 'x')), 413},
+      {"a wrong path", [&](net::HttpRequest& post) { post.url = origin + "/oauth/login_success.html"; }, 404},
+      {"another host name", withHeader("Host", "evil.example.com" + origin.substr(origin.rfind(':'))), 404},
+      {"a foreign Origin", withHeader("Origin", "https://evil.example.com"), 403},
+      {"another loopback port", withHeader("Origin", "http://127.0.0.1:1"), 403},
+      {"an Origin of null", withHeader("Origin", "null"), 403},
+      {"neither Origin nor Referer", withHeader("Origin", ""), 403},
+  };
+  for (const Case& refused : cases) {
+    net::HttpRequest post = *right;
+    refused.change(post);
+    const auto reply = sendFromWorker(post);
+    if (reply) {
+      EXPECT_EQ(reply->statusCode, refused.status) << refused.what;
+    } else {
+      // The server may end the connection before a huge body is all sent.
+      EXPECT_EQ(refused.status, 413) << refused.what << ": " << reply.error().message;
+    }
+  }
+  core::RunLoop::main().runUntil([] { return false; }, 0.1);
+  EXPECT_TRUE(listener->callbacks.empty());
+  EXPECT_FALSE(session.hasCompleted());
+
+  // Without Origin, a Referer from the page does; then the page's post is taken once.
+  net::HttpRequest fromReferer = *right;
+  withHeader("Origin", "")(fromReferer);
+  fromReferer.headers.emplace_back("Referer", redirect);
+  const auto taken = sendFromWorker(fromReferer);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->statusCode, 204);
+  waitForCallbacks(1);
+  EXPECT_EQ(listener->callbacks,
+            std::vector<std::string>{"http://graph.example.com/oauth/login_success.html#" + fragment});
+  const auto second = sendFromWorker(*right);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->statusCode, 409);
+  core::RunLoop::main().runUntil([] { return false; }, 0.1);
+  EXPECT_EQ(listener->callbacks.size(), 1u);
 }
 
 TEST_F(WebAuthSessionTest, TimesOutAndStops) {
@@ -99,13 +225,6 @@ TEST_F(WebAuthSessionTest, CancelledSessionReportsNothingAndNoBrowserMeansNoSess
   browser->available = false;
   net::WebAuthSession noBrowser("http://example.com/cb", 60);
   EXPECT_FALSE(noBrowser.open("https://example.com/authorize", listener));
-}
-
-TEST(WebAuthSessionPath, IsThePathOfTheCallbackAddress) {
-  EXPECT_EQ(net::WebAuthSession::callbackPath("http://example.com/a/b?c=d#e"), "/a/b");
-  EXPECT_EQ(net::WebAuthSession::callbackPath("http://example.com"), "/");
-  EXPECT_EQ(net::WebAuthSession::callbackPath("myapp://callback"), "/");
-  EXPECT_EQ(net::WebAuthSession::callbackPath("oob"), "/");
 }
 
 }  // namespace

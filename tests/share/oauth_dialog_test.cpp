@@ -136,7 +136,8 @@ TEST_F(SignInPanel, SlidesUpOpensThePageAndHandsOverTheVerifier) {
 
   const std::string redirect = dialog->redirectURI();
   ASSERT_EQ(redirect.rfind("http://127.0.0.1:", 0), 0u);
-  EXPECT_EQ(redirect.substr(redirect.rfind('/')), "/callback");
+  // The loopback path is the session's own, not the service's.
+  EXPECT_EQ(redirect.find("/callback"), std::string::npos);
   ASSERT_EQ(navigating->opened.size(), 1u);
   EXPECT_EQ(navigating->opened[0],
             server.fake.url("/oauth/authorize") +
@@ -158,12 +159,51 @@ TEST_F(SignInPanel, SlidesUpOpensThePageAndHandsOverTheVerifier) {
 }
 
 TEST_F(SignInPanel, RefusalsAndCallbacksWithoutAVerifierKeepItOpen) {
-  auto dialog = showOAuth();
-  browserReturns(dialog, "oauth_problem=user_refused&oauth_token=req%2Btok%2F1&oauth_verifier=1");
-  browserReturns(dialog, "oauth_token=req%2Btok%2F1");
+  for (const char* query : {"oauth_problem=user_refused&oauth_token=req%2Btok%2F1&oauth_verifier=1",
+                            "oauth_token=req%2Btok%2F1"}) {
+    auto dialog = showOAuth();
+    browserReturns(dialog, query);
+    core::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(listener->events.empty()) << query;
+    EXPECT_TRUE(dialog->superview()) << query;
+  }
+}
+
+// The dialog itself, with the reader of the user-agent flow and its one completion callback: a refusal
+// is told as a cancel and leaves the dialog to its owner; the token comes unescaped; the browser's
+// return is taken once.
+TEST_F(SignInPanel, TellsItsOneCompletionWhatItsReaderRead) {
+  const auto outcomes = std::make_shared<std::vector<std::string>>();
+  const auto open = [&] {
+    auto dialog = std::make_shared<quilt::WebAuthDialog>();
+    dialog->setCallbackReader(quilt::readUserAgentToken);
+    dialog->setCompletion([outcomes](const quilt::SignInOutcome& outcome) {
+      outcomes->push_back(std::to_string(outcome.kind) + ":" + outcome.result);
+    });
+    dialog->setCallbackURL("http://www.example.com/connect/login_success.html");
+    dialog->setURL("https://graph.example.com/oauth/authorize");
+    dialog->show();
+    host.advance(quilt::WebAuthDialog::kSlideDuration);
+    return dialog;
+  };
+  auto refused = open();
+  browserReturns(refused, "error_reason=user_denied&error=access_denied");
+  core::RunLoop::main().runUntil([&] { return !outcomes->empty(); }, 10);
+  EXPECT_EQ(*outcomes, std::vector<std::string>{"1:"});
+  EXPECT_TRUE(refused->superview());
+  refused->dismiss();
+  host.advance(quilt::WebAuthDialog::kSlideDuration);
+  EXPECT_EQ(*outcomes, (std::vector<std::string>{"1:", "3:"}));
+
+  outcomes->clear();
+  auto granted = open();
+  browserReturns(granted, "access_token=195%7Cabc%20d&expires_in=0");
+  browserReturns(granted, "access_token=another");
+  core::RunLoop::main().runUntil([&] { return !outcomes->empty(); }, 10);
   core::RunLoop::main().runUntil([] { return false; }, 0.2);
-  EXPECT_TRUE(listener->events.empty());
-  EXPECT_TRUE(dialog->superview());
+  EXPECT_EQ(*outcomes, std::vector<std::string>{"0:195|abc d"});
+  granted->dismiss();
+  host.advance(quilt::WebAuthDialog::kSlideDuration);
 }
 
 TEST_F(SignInPanel, MalformedCallbacksFailClearlyAndClose) {

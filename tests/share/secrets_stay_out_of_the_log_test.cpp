@@ -254,4 +254,51 @@ TEST_F(SecretsStayOutOfTheLog, ThroughASignInAndASignedUpload) {
   EXPECT_EQ(store.getFromDB(SignedService::kTable, "verifier", false), kVerifier);
 }
 
+// The loopback callback of an implicit grant, with posts it refuses (another state, another origin, a second
+// one) and the one it takes: the log says what was refused but holds neither the session's path or state
+// nor the tokens of any fragment.
+TEST_F(SecretsStayOutOfTheLog, ThroughTheCallbacksRefusals) {
+  share_test::CapturedLog log;
+  struct Listener : net::WebAuthSession::Delegate {
+    void webAuthSessionDidReceiveCallback(const std::string& url) override { callbacks.push_back(url); }
+    void webAuthSessionDidTimeOut() override {}
+    std::vector<std::string> callbacks;
+  };
+  const auto listener = std::make_shared<Listener>();
+  // Nobody goes to the authorise page: the posts below play the browser.
+  net::setBrowserOpener(std::make_shared<net_test::RecordingBrowserOpener>());
+  net::WebAuthSession session("http://graph.example.com/oauth/login_success.html", 60);
+  ASSERT_TRUE(session.open(fake.url("/oauth/authorize"), listener));
+  const std::string redirect = session.redirectURI();
+  const std::string path = redirect.substr(net_test::originOf(redirect).size() + 1);
+  const auto page = net_test::sendFromWorker(net_test::get(redirect));
+  ASSERT_TRUE(page);
+  const std::string forged = std::string("access_token=") + kRequestToken;
+  const auto post = net_test::callbackPagePost(redirect, page->bodyText(), forged);
+  ASSERT_TRUE(post);
+  const std::string body = std::string(post->body.begin(), post->body.end());
+  const std::string state = body.substr(6, body.find('&') - 6);
+
+  net::HttpRequest wrongState = *post;
+  const std::string wrongBody = "state=" + std::string(state.rbegin(), state.rend()) + "&fragment=" + forged;
+  wrongState.body.assign(wrongBody.begin(), wrongBody.end());
+  net::HttpRequest foreign = *post;
+  foreign.headers = {{"Origin", "http://evil.example.com"}, {"Content-Type", "text/plain"}};
+  for (const net::HttpRequest& refused : {wrongState, foreign})
+    EXPECT_EQ(net_test::sendFromWorker(refused)->statusCode, 403);
+  net::HttpRequest taken = *post;
+  const std::string takenBody = "state=" + state + "&fragment=access_token=" + kAccessToken;
+  taken.body.assign(takenBody.begin(), takenBody.end());
+  EXPECT_EQ(net_test::sendFromWorker(taken)->statusCode, 204);
+  EXPECT_EQ(net_test::sendFromWorker(*post)->statusCode, 409);
+  core::RunLoop::main().runUntil([&] { return !listener->callbacks.empty(); }, 10);
+  EXPECT_EQ(listener->callbacks.size(), 1u);
+
+  const std::string text = log.stop();
+  EXPECT_NE(text.find("refused"), std::string::npos) << text;
+  for (const std::string& secret :
+       {state, path, std::string(kRequestToken), std::string(kAccessToken), std::string("access_token=")})
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret << "\n" << text;
+}
+
 }  // namespace
