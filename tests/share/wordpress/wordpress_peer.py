@@ -42,6 +42,8 @@ DB_OPTIONS = [
 ]
 XMLRPC_OFF_PLUGIN = "<?php\nadd_filter('xmlrpc_enabled', '__return_false');\n"
 START_TIMEOUT = 90
+SCRATCH_PREFIX = "quilt-wordpress-"
+OWNER_FILE = "owner.pid"
 
 
 class MissingPackages(Exception):
@@ -86,6 +88,24 @@ def _scratch_parent():
     return shm if os.path.isdir(shm) and os.access(shm, os.W_OK) else None
 
 
+def _remove_abandoned_scratch_folders():
+    # A harness killed outright (SIGKILL) stops its servers through the parent-death signal but cannot
+    # remove its folder, which on tmpfs holds memory: the next run removes folders whose owner is gone.
+    parent = _scratch_parent() or tempfile.gettempdir()
+    for name in os.listdir(parent):
+        folder = os.path.join(parent, name)
+        if not name.startswith(SCRATCH_PREFIX):
+            continue
+        try:
+            with open(os.path.join(folder, OWNER_FILE)) as f:
+                owner = int(f.read())
+            os.kill(owner, 0)
+        except ProcessLookupError:
+            shutil.rmtree(folder, ignore_errors=True)
+        except (OSError, ValueError):
+            pass  # not ours to judge (being made, or another user's)
+
+
 class WordPressPeer:
     def __init__(self):
         self.scratch = None
@@ -112,7 +132,10 @@ class WordPressPeer:
         if missing:
             raise MissingPackages("not installed: " + ", ".join(missing))
         began = time.monotonic()
-        self.scratch = tempfile.mkdtemp(prefix="quilt-wordpress-", dir=_scratch_parent())
+        _remove_abandoned_scratch_folders()
+        self.scratch = tempfile.mkdtemp(prefix=SCRATCH_PREFIX, dir=_scratch_parent())
+        with open(os.path.join(self.scratch, OWNER_FILE), "w") as f:
+            f.write(str(os.getpid()))
         self.socket_path = os.path.join(self.scratch, "db.sock")
         self.tree = os.path.join(self.scratch, "wordpress")
         port = free_port()
