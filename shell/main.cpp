@@ -14,6 +14,7 @@
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/media/camera.h"
 #include "platform/ui/application.h"
+#include "share/services/share_services.h"
 #include "shell/app_delegate.h"
 #include "shell/home_menu_layout.h"
 #include "shell/program_screens.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   // The camera is looked for when the source menu first asks; the map reads its services from the settings.
   quilt::registerCameraSources(*quilt::PhotoSourceRegistry::shared(), [] { return media::Camera::shared(); });
   quilt::registerMapSource(*quilt::PhotoSourceRegistry::shared());
+  quilt::registerShareServices(*quilt::ShareServiceRegistry::shared());
   g_unix_signal_add(SIGTERM, onTerminateRequest, nullptr);
   g_unix_signal_add(SIGINT, onTerminateRequest, nullptr);
   // The home screen's art is read while the window opens, so that its first frame does not wait for it.
