@@ -69,6 +69,10 @@ std::vector<XmlNode> replyNodes(std::span<const uint8_t> reply, const char* xpat
   return nodes ? std::move(*nodes) : std::vector<XmlNode>();
 }
 
+bool isMethodResponse(std::span<const uint8_t> reply) {
+  return !replyNodes(reply, "/methodResponse").empty();
+}
+
 std::vector<std::string> metaWeblogCategoryNames(const std::vector<XmlNode>& members) {
   // A member's name element ("name", "categoryName") follows the string of its value in the walk, two
   // places after it.

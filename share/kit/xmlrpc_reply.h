@@ -23,6 +23,9 @@ inline constexpr const char* kFaultMemberContentsPath = "/methodResponse/fault/v
 // The nodes the expression selects; none for a reply that does not parse.
 std::vector<XmlNode> replyNodes(std::span<const uint8_t> reply, const char* xpath);
 
+// Whether the reply is an XML-RPC reply at all (a methodResponse document), not a web page or nothing.
+bool isMethodResponse(std::span<const uint8_t> reply);
+
 // The category names of a metaWeblog.getCategories reply, from the members of its structs: the text of
 // every "categoryName" member, the struct last in the reply first.
 std::vector<std::string> metaWeblogCategoryNames(const std::vector<XmlNode>& members);

@@ -1,10 +1,11 @@
 #include "share/services/share_services.h"
 
+#include "share/services/wordpress.h"
+
 namespace quilt {
 
 void registerShareServices(ShareServiceRegistry& registry) {
-  // One line per service as each is built, for example: registry.add<Wordpress>(kShareWordpress);
-  (void)registry;
+  registry.add<Wordpress>(kShareWordpress);
 }
 
 }  // namespace quilt

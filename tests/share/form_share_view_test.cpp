@@ -9,6 +9,7 @@
 #include "foundation/ui/image_helpers.h"
 #include "platform/graphics/font.h"
 #include "share/kit/account_store.h"
+#include "share/services/wordpress.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/sample_blog_form.h"
 #include "tests/share/share_test_environment.h"
@@ -79,7 +80,7 @@ TEST_F(BlogForm, BuildsThePanelFromItsTable) {
   EXPECT_EQ(userCaption->font()->size(), 12);
   EXPECT_EQ(view->captionLabel("title")->numberOfLines(), 1);
   // The description with its clear button at its right edge.
-  EXPECT_EQ(view->textView("description")->text(), "Created with Quiltorama.");
+  EXPECT_EQ(view->textView("description")->text(), quilt::Wordpress::kDescriptionText);
   EXPECT_EQ(view->clearCaptionButton()->frame().origin.x, view->textView("description")->frame().maxX());
   view->clearCaptionButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   EXPECT_EQ(view->textView("description")->text(), "");

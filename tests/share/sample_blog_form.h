@@ -1,4 +1,4 @@
-// A small blog service on the posting form, for the tests only: the rows of a blog form (title,
+// A small blog service on the posting form, for the tests only: the blog form of the metaWeblog blogs (title,
 // description, tags, category, publish, user, password, blog address), the login kept in the table
 // "sampleblog", the categories fetched from <blog>/categories (one per line) under the busy overlay, and
 // the post sent as one multipart request to <blog>/post. Its answers: 201 posted, 401 wrong login, anything

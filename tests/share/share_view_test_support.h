@@ -20,6 +20,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "share/form/share_view.h"
+#include "share/pickers/list_picker.h"
 
 namespace share_test {
 
@@ -88,6 +89,28 @@ struct HeadlessShareScreen : ::testing::Test {
       core::RunLoop::main().runUntil(done, 0.02);
     }
     return true;
+  }
+  // Taps the button; when that put up the busy overlay, waits for the work under it to end, then lets
+  // the overlay fade and a list slide in. False when the work did not end in time.
+  bool tapAndAwaitOverlay(const quilt::ShareView& view, ui::Control& button, double seconds = 60) {
+    button.sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    const auto hud = view.progressHUD();
+    if (!hud) return true;  // a check stopped it before any work
+    if (!runBoth([&] { return !hud->taskInProgress(); }, seconds)) return false;
+    host.advance(quilt::MBProgressHUD::kFadeDuration + quilt::ListPicker::kSlideSeconds + 0.1);
+    return true;
+  }
+  // Sends, as tapAndAwaitOverlay, and answers the overlay's last label ("" when nothing was sent).
+  std::string sendAndAwaitResult(const quilt::ShareView& view, double seconds = 60) {
+    const auto hud = view.progressHUD();
+    view.sendButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    const auto sent = view.progressHUD();
+    if (!sent || sent == hud) return "";
+    EXPECT_TRUE(runBoth([&] { return !sent->taskInProgress(); }, seconds));
+    host.runPending();
+    const std::string label = sent->labelText().value_or("");
+    host.advance(quilt::MBProgressHUD::kLinger + quilt::MBProgressHUD::kFadeDuration + 0.1);
+    return label;
   }
   // Takes the alert on screen away; answers its message ("" for none).
   std::string dismissAlert() {

@@ -44,8 +44,10 @@ def background(colour, letters, title):
     body += stitches(0, BAND - 4.5, 320, BAND - 4.5, "#FFFFFF", 0.35)
     body += rect(14, 14, 36, 36, "url(#badge)", 9) + outline(14, 14, 36, 36, 9, 0.35, "#FFFFFF")
     body += mark(32, 32, 36, letters)
-    # The sheet the fields lie on, with the service's name as a quiet heading.
-    body += rect(12, 82, 296, 386, "#FFFFFF", 12, 'opacity="0.55"') + outline(12, 82, 296, 386, 12, 0.12)
+    # The sheet the fields lie on, with the service's name as a quiet heading. Its rounded foot lies wholly
+    # below the row the taller phone stretches (the views' top cap is 460), so that row is the sheet's plain
+    # sides and the foot is drawn once, at the bottom.
+    body += rect(12, 82, 296, 390, "#FFFFFF", 10, 'opacity="0.55"') + outline(12, 82, 296, 390, 10, 0.12)
     # The heading stays above the row the taller phone stretches (the views' top cap is 460).
     body += text(296, 450, title, 11, shade(INK, 0.55), "bold", "end", 'letter-spacing="0.5"')
     return document(320, 480, body, defs)

@@ -8,7 +8,8 @@ lives in one scratch folder and everything started is stopped again on every way
 manager's exit, SIGTERM/SIGINT/SIGHUP, and (through the parent-death signal) the harness dying.
 
 As a program ("serve"): prints one JSON line {"url", "user", "password", "categories", "seconds"}, then
-reads commands from stdin ("xmlrpc off", "xmlrpc on", each answered "ok") and stops at end of input.
+reads commands from stdin ("xmlrpc off", "xmlrpc on", each answered "ok"; "latest post", answered with one
+JSON line of the newest post as the blog's own XML-RPC gives it back, and its image) and stops at end of input.
 """
 
 import ctypes
@@ -192,6 +193,27 @@ class WordPressPeer:
             with open(plugin, "w") as f:
                 f.write(XMLRPC_OFF_PLUGIN)
 
+    def latest_post(self):
+        """The newest post read back through xmlrpc.client: title, tags, categories, body, status, and the
+        bytes of the image its first img element shows ("md5:<hex>:<length>")."""
+        import hashlib
+        import re
+        import xmlrpc.client
+        blog = xmlrpc.client.ServerProxy(self.url + "/xmlrpc.php", use_builtin_types=True)
+        posts = blog.metaWeblog.getRecentPosts("", USER, PASSWORD, 1)
+        if not posts:
+            return {}
+        post = posts[0]
+        found = re.search(r'<img src = "([^"]*)"', post["description"])
+        image = ""
+        if found:
+            with urllib.request.urlopen(found.group(1), timeout=30) as reply:
+                data = reply.read()
+            image = "md5:%s:%d" % (hashlib.md5(data).hexdigest(), len(data))
+        return {"title": post["title"], "mt_keywords": post["mt_keywords"], "categories": post["categories"],
+                "description": post["description"], "post_status": post.get("post_status", ""),
+                "image": image}
+
     # --- steps --------------------------------------------------------------------------------------
     def _spawn(self, argv, log_name, **kwargs):
         log = open(os.path.join(self.scratch, log_name), "wb")
@@ -342,6 +364,8 @@ def serve():
                 if command in ("xmlrpc off", "xmlrpc on"):
                     peer.set_xmlrpc_enabled(command == "xmlrpc on")
                     print("ok", flush=True)
+                elif command == "latest post":
+                    print(json.dumps(peer.latest_post()), flush=True)
                 elif command:
                     print("unknown command", flush=True)
     except MissingPackages as e:
