@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 
 #include "foundation/localized_text.h"
 #include "platform/graphics/image_codecs.h"
@@ -293,6 +294,9 @@ TEST_F(WordpressView, TheMainLoopTurnsWhileEveryCallTakesTwoSeconds) {
   ASSERT_GT(turns.size(), 50u);
   std::sort(turns.begin(), turns.end());
   const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  std::cout << "main-loop turns while three 2 s calls ran: median " << ms(turns[turns.size() / 2])
+            << " ms, 99th percentile " << ms(turns[turns.size() * 99 / 100]) << " ms, longest "
+            << ms(turns.back()) << " ms of " << turns.size() << "\n";
   EXPECT_LT(ms(turns[turns.size() / 2]), 50);
   EXPECT_LT(ms(turns.back()), 1000) << "a turn waited for a call";
 }
