@@ -1,10 +1,14 @@
 #include "share/services/share_services.h"
 
+#include "share/services/blogger.h"
+#include "share/services/picasa.h"
+
 namespace quilt {
 
 void registerShareServices(ShareServiceRegistry& registry) {
   // One line per service as each is built, for example: registry.add<Wordpress>(kShareWordpress);
-  (void)registry;
+  registry.add<Picasa>(kSharePicasa);
+  registry.add<Blogger>(kShareBlogger);
 }
 
 }  // namespace quilt
