@@ -4,6 +4,7 @@
 #include "foundation/markup_escaping.h"
 #include "foundation/service_endpoints.h"
 #include "platform/core/log.h"
+#include "share/form/login_fields.h"
 #include "share/form/overlay_work.h"
 #include "share/kit/google_data_requests.h"
 #include "share/kit/url_encoding.h"
@@ -57,30 +58,8 @@ FormLayout Blogger::bloggerLayout() {
        .labelFrame = gfx::Rect(25, 243, 40, 23),
        .frame = gfx::Rect(75, 243, 195, 23),
        .secondFrame = gfx::Rect(270, 240, 30, 30)},
-      {.name = "user",
-       .labelKey = "USERNAME",
-       .labelFrame = gfx::Rect(25, 273, 75, 30),
-       .twoLineLabel = true,
-       .frame = gfx::Rect(103, 282, 197, 23),
-       .placeholderKey = "ENTER_USERNAME",
-       .keyboard = ui::KeyboardType::EmailAddress,
-       .storeKey = "id",
-       .loginField = true,
-       .returnGoesTo = "password",
-       .checkCode = kFormUserMissing,
-       .alertKey = "ENTER_USERNAME"},
-      {.kind = FormFieldKind::SecureField,
-       .name = "password",
-       .labelKey = "PASSWORD",
-       .labelFrame = gfx::Rect(25, 303, 75, 30),
-       .twoLineLabel = true,
-       .frame = gfx::Rect(103, 312, 197, 23),
-       .placeholderKey = "ENTER_PASSWORD",
-       .storeKey = "pass",
-       .enciphered = true,
-       .loginField = true,
-       .checkCode = kFormPasswordMissing,
-       .alertKey = "ENTER_PASSWORD"},
+      loginUserField(gfx::Rect(25, 273, 75, 30), gfx::Rect(103, 282, 197, 23), true),
+      loginPasswordField(gfx::Rect(25, 303, 75, 30), gfx::Rect(103, 312, 197, 23), true),
   };
   return layout;
 }

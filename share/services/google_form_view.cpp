@@ -4,15 +4,6 @@
 
 namespace quilt {
 
-void GoogleFormView::createUI() {
-  FormShareView::createUI();
-  for (const FormField& field : layout().fields)
-    if (auto caption = captionLabel(field.name); caption && !field.twoLineLabel) {
-      caption->setAdjustsFontSizeToFitWidth(true);
-      caption->setMinimumFontSize(8);
-    }
-}
-
 std::optional<FormValues> GoogleFormView::checkForConnection() {
   const int code = setLoginData(false);
   if (code != kFormReady) {

@@ -17,8 +17,6 @@ class GoogleFormView : public FormShareView {
   // The upload's code when nothing is to be marked: a refused sign-in, or a failure its alert tells.
   static constexpr int kNoResultMark = 0;
 
-  // The form's panel; a caption longer than its place shrinks to fit it.
-  void createUI() override;
   // The user name, then the password (their warnings), then the network ("ERROR_INTERNET_CONNECTION_
   // CHECK_TITLE"). A form with a title field lets an empty title pass without asking the network: the
   // requests then fail by themselves. Answers the values when the requests may start.

@@ -3,6 +3,7 @@
 #include "foundation/service_endpoints.h"
 #include "foundation/text_format.h"
 #include "platform/core/log.h"
+#include "share/form/login_fields.h"
 #include "share/form/overlay_work.h"
 #include "share/kit/google_data_requests.h"
 
@@ -32,27 +33,8 @@ FormLayout Picasa::picasaLayout() {
        .labelFrame = gfx::Rect(25, 165, 50, 23),
        .frame = gfx::Rect(80, 165, 200, 23),
        .secondFrame = gfx::Rect(270, 162, 30, 30)},
-      {.name = "user",
-       .labelKey = "USERNAME",
-       .labelFrame = gfx::Rect(25, 197, 75, 30),
-       .twoLineLabel = true,
-       .frame = gfx::Rect(103, 206, 197, 23),
-       .placeholderKey = "ENTER_USERNAME",
-       .keyboard = ui::KeyboardType::EmailAddress,
-       .storeKey = "id",
-       .checkCode = kFormUserMissing,
-       .alertKey = "ENTER_USERNAME"},
-      {.kind = FormFieldKind::SecureField,
-       .name = "password",
-       .labelKey = "PASSWORD",
-       .labelFrame = gfx::Rect(25, 231, 75, 30),
-       .twoLineLabel = true,
-       .frame = gfx::Rect(103, 240, 197, 23),
-       .placeholderKey = "ENTER_PASSWORD",
-       .storeKey = "pass",
-       .enciphered = true,
-       .checkCode = kFormPasswordMissing,
-       .alertKey = "ENTER_PASSWORD"},
+      loginUserField(gfx::Rect(25, 197, 75, 30), gfx::Rect(103, 206, 197, 23), false),
+      loginPasswordField(gfx::Rect(25, 231, 75, 30), gfx::Rect(103, 240, 197, 23), false),
   };
   return layout;
 }

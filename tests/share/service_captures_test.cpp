@@ -1,6 +1,6 @@
-// How the web album and blog forms look, with their lists and the overlay while a list loads, compared
-// with stored captures (tests/fixtures/share) on the 480- and the 568-point phone. The lists come from
-// the loopback fake through the real sign-in and feed, their covers served by it too.
+// How the web album, blog and Posterous forms look, with the lists and the overlay while a list loads,
+// compared with stored captures (tests/fixtures/share) on the 480- and the 568-point phone. The lists come
+// from the loopback fake through the real sign-in and feed, their covers served by it too.
 // QUILT_UPDATE_FIXTURES=1 writes the captures anew.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "share/photohosts/async_image_view.h"
 #include "share/services/blogger.h"
 #include "share/services/picasa.h"
+#include "share/services/posterous.h"
 #include "tests/graphics/pixel_compare.h"
 #include "tests/share/google_test_support.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 using share_fakes::CannedReply;
 
-class GoogleCaptures : public testing::Test {
+class ServiceCaptures : public testing::Test {
  protected:
   virtual double screenHeight() const { return 480; }
 
@@ -129,27 +130,46 @@ class GoogleCaptures : public testing::Test {
     EXPECT_TRUE(matchesScreen("blogger_form"));
     captureLoadingAndList(*view, "blog", "blogger_loading", "blogger_blog_list");
   }
+  void capturePosterous() {
+    view = quilt::ShareView::create<quilt::Posterous>(ui::Screen::main().bounds(), database);
+    window->addSubview(view);
+    view->textField("title")->setText("Our spring quilt");
+    view->textField("tags")->setText("quilt, garden");
+    view->textField("user")->setText("maker@example.org");
+    view->textField("password")->setText("secret");
+    view->radioButtons("publish")[1]->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    host->runPending();
+    EXPECT_TRUE(matchesScreen("posterous_form"));
+  }
 };
 
-class TallGoogleCaptures : public GoogleCaptures {
+class TallServiceCaptures : public ServiceCaptures {
  protected:
   double screenHeight() const override { return 568; }
 };
 
-TEST_F(GoogleCaptures, PicasaFormLoadingAndAlbumList) {
+TEST_F(ServiceCaptures, PicasaFormLoadingAndAlbumList) {
   capturePicasa();
 }
 
-TEST_F(TallGoogleCaptures, PicasaFormLoadingAndAlbumList) {
+TEST_F(TallServiceCaptures, PicasaFormLoadingAndAlbumList) {
   capturePicasa();
 }
 
-TEST_F(GoogleCaptures, BloggerFormLoadingAndBlogList) {
+TEST_F(ServiceCaptures, BloggerFormLoadingAndBlogList) {
   captureBlogger();
 }
 
-TEST_F(TallGoogleCaptures, BloggerFormLoadingAndBlogList) {
+TEST_F(TallServiceCaptures, BloggerFormLoadingAndBlogList) {
   captureBlogger();
+}
+
+TEST_F(ServiceCaptures, PosterousForm) {
+  capturePosterous();
+}
+
+TEST_F(TallServiceCaptures, PosterousForm) {
+  capturePosterous();
 }
 
 }  // namespace
