@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "share/kit/account_store.h"
+#include "share/kit/url_encoding.h"
 #include "share/services/share_services.h"
 #include "share/share_targets.h"
+#include "tests/net/net_test_support.h"
+#include "tests/share/captured_log.h"
 #include "tests/share/google_test_support.h"
 #include "tests/share/readers/python_reader.h"
 
@@ -290,6 +293,29 @@ TEST_F(BloggerView, AFailedPostShowsTheServicesWordsAndAMissingPhotoLeavesNoPict
   const auto* div = share_test::childElement(*content, std::string(kXhtml) + "div");
   ASSERT_TRUE(div);
   EXPECT_EQ(share_test::attributeOf(share_test::childElement(*div, std::string(kXhtml) + "img"), "src"), "");
+}
+
+TEST_F(BloggerView, NoPasswordOrTokenReachesTheLog) {
+  fake.onPath(kBlogFeedPath, atomReply(200, googleFixture("blog_feed.xml")));
+  fake.onPath(kDefaultAlbumPath, atomReply(201, googleFixture("photo_entry.xml")));
+  fake.onPath("/feeds/7701234567890123456/posts/default", CannedReply::text(400, "Blog has been locked"));
+  share_test::CapturedLog log;
+  fill();
+  chooseBlog(0);
+  view->sendButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  ASSERT_TRUE(runBoth([&] { return share_test::findAlert(window) != nullptr; }, 30));
+  dismissAlert();
+  finishUpload(*view);
+  // A sign-in that finds nobody answering.
+  core::UserDefaults::standard().set(
+      quilt::kGoogleAccountHostSetting,
+      core::Value("http://127.0.0.1:" + std::to_string(net_test::unusedLoopbackPort())));
+  view->rowButton("blog")->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  EXPECT_TRUE(overlayGone(*view));
+  const std::string text = log.stop();
+  for (const std::string& secret : {std::string("pa ss&word"), quilt::encode_url("pa ss&word"),
+                                    std::string("lh2-token"), std::string("blogger-token")})
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 }
 
 }  // namespace

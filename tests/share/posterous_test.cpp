@@ -15,6 +15,8 @@
 #include "share/kit/account_store.h"
 #include "share/services/share_services.h"
 #include "share/share_targets.h"
+#include "tests/net/net_test_support.h"
+#include "tests/share/captured_log.h"
 #include "tests/share/fakes/fake_service.h"
 #include "tests/share/readers/python_reader.h"
 #include "tests/share/share_test_environment.h"
@@ -249,6 +251,41 @@ TEST_F(PosterousView, RefusedOrUnreadableRepliesFailWithTheirAlertAndStoreNothin
   EXPECT_TRUE(recorder->results.empty());
   EXPECT_EQ(store.getFromDB(Posterous::kTable, "id", false), "earlier@example.org");
   EXPECT_FALSE(store.getFromDB(Posterous::kTable, "pass", true));
+}
+
+TEST_F(PosterousView, NoPasswordOrTokenReachesTheLog) {
+  fake.onPath(kTokenPath, CannedReply::text(200, R"({"api_token":"tok-42"})", "application/json"));
+  fake.onPath(kPostPath, CannedReply::text(200, R"({"error":"locked"})", "application/json"));
+  share_test::CapturedLog log;
+  fill();
+  EXPECT_EQ(send(), localizedText("ERROR_FAIL") + "|" + localizedText("ERROR_UPLOAD_FAIL_MSG"));
+  // Nobody answering: the failure is logged, nothing of the login with it.
+  core::UserDefaults::standard().set(
+      quilt::kPosterousAPIHostSetting,
+      core::Value("http://127.0.0.1:" + std::to_string(net_test::unusedLoopbackPort())));
+  EXPECT_EQ(send(), localizedText("ERROR_FAIL") + "|" + localizedText("ERROR_LOGIN_ERROR_MSG"));
+  const std::string text = log.stop();
+  EXPECT_NE(text.find("Error = "), std::string::npos);
+  const std::string basic = quilt::posterousAuthorization("maker@example.org", "pa:ss w\xc3\xb6rd");
+  for (const std::string& secret : {std::string("pa:ss w\xc3\xb6rd"), basic.substr(6), std::string("tok-42")})
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(PosterousView, TheMainLoopTurnsWhileTheServiceAnswersSlowly) {
+  fake.onPath(kTokenPath, CannedReply::text(200, R"({"api_token":"t"})", "application/json"));
+  fake.onPath(kPostPath, CannedReply::text(201, R"({"full_url":"u"})", "application/json"));
+  fake.setDelay(0.8);
+  fill();
+  view->sendButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  const auto hud = view->progressHUD();
+  ASSERT_TRUE(hud);
+  const auto turns = share_test::mainLoopTurnsUntil([&] { return !hud->taskInProgress(); }, 30);
+  EXPECT_FALSE(hud->taskInProgress());
+  ASSERT_GT(turns.size(), 20u);
+  EXPECT_LT(turns.back(), 700) << "a turn waited for the service";
+  EXPECT_LT(turns[turns.size() / 2], 50);
+  finishUpload(*view);
+  EXPECT_EQ(recorder->results, std::vector<bool>{true});
 }
 
 }  // namespace
