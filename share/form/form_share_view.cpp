@@ -59,7 +59,13 @@ void FormShareView::addCaption(const FormField& field) {
   if (field.labelKey.empty()) return;
   auto caption = formLabel(field.labelFrame, localizedText(field.labelKey));
   caption->setNumberOfLines(field.twoLineLabel ? 2 : 1);
-  if (field.twoLineLabel) caption->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+  if (field.twoLineLabel) {
+    caption->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+  } else {
+    // A caption longer than its place (a translation, "Description" in a narrow row) shrinks to fit it.
+    caption->setAdjustsFontSizeToFitWidth(true);
+    caption->setMinimumFontSize(kCaptionMinimumFontSize);
+  }
   captions_[field.name] = caption;
   addSubview(caption);
 }

@@ -34,6 +34,7 @@ class FormShareView : public ShareView,
   static constexpr const char* kSlideBack = "ORIGINAL";
   static constexpr double kFieldAlpha = 0.7;
   static constexpr double kLabelFontSize = 12;
+  static constexpr double kCaptionMinimumFontSize = 8;
   static constexpr double kFieldFontSize = 14;
   static constexpr double kSendRightMargin = 25;
 

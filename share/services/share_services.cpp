@@ -1,11 +1,17 @@
 #include "share/services/share_services.h"
 
+#include "share/services/blogger.h"
+#include "share/services/picasa.h"
+#include "share/services/posterous.h"
 #include "share/services/wordpress.h"
 
 namespace quilt {
 
 void registerShareServices(ShareServiceRegistry& registry) {
+  registry.add<Picasa>(kSharePicasa);
+  registry.add<Blogger>(kShareBlogger);
   registry.add<Wordpress>(kShareWordpress);
+  registry.add<Posterous>(kSharePosterous);
 }
 
 }  // namespace quilt

@@ -93,12 +93,7 @@ TEST_F(OverlayWork, ASlowCallLeavesTheMainLoopTurning) {
   EXPECT_FALSE(view->sendButton()->isEnabled());
 
   // Every turn of the main loop while the work runs, in real time.
-  std::vector<Clock::duration> turns;
-  while (!result && Clock::now() - start < std::chrono::seconds(20)) {
-    const auto turnStart = Clock::now();
-    core::RunLoop::main().runUntil([&] { return result.has_value(); }, 0.01);
-    turns.push_back(Clock::now() - turnStart);
-  }
+  const auto turns = share_test::mainLoopTurnsUntil([&] { return result.has_value(); });
   ASSERT_EQ(result, 42);
   EXPECT_TRUE(resultOnMain);
   EXPECT_GE(Clock::now() - start, std::chrono::seconds(2));
@@ -106,10 +101,8 @@ TEST_F(OverlayWork, ASlowCallLeavesTheMainLoopTurning) {
   // The call never held a turn (it takes 2 s); the typical turn stays under 50 ms. A loaded machine's
   // scheduler (the test suite runs a program per processor, with the sanitizers) stretches many turns
   // past 50 ms, so only the median is held to it.
-  std::sort(turns.begin(), turns.end());
-  const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-  EXPECT_LT(ms(turns.back()), 1000) << "a turn waited for the call";
-  EXPECT_LT(ms(turns[turns.size() / 2]), 50);
+  EXPECT_LT(turns.back(), 1000) << "a turn waited for the call";
+  EXPECT_LT(turns[turns.size() / 2], 50);
   EXPECT_EQ(hud->superview(), view);  // on screen before the work returned
   host.advance(quilt::MBProgressHUD::kFadeDuration + 0.1);
   EXPECT_FALSE(view->progressHUD());

@@ -1,0 +1,112 @@
+#include "share/kit/client_login.h"
+
+#include <array>
+
+#include "foundation/service_endpoints.h"
+#include "share/kit/account_store.h"
+#include "share/kit/url_encoding.h"
+
+namespace quilt {
+
+namespace {
+
+constexpr std::array<ClientLoginRefusal, 9> kRefusals = {{
+    {"BadAuthentication", "ERROR_LOGIN_ERROR_MSG",
+     "The login request used a username or password that is not recognized."},
+    {"NotVerified", "ERROR_NOT_VERIFIED",
+     "The account email address has not been verified. The user will need to access their Google account "
+     "directly to resolve the issue before logging in using a non-Google application"},
+    {"TermsNotAgreed", "ERROR_TERMS_NOT_AGREED",
+     "The user has not agreed to terms. The user will need to access their Google account directly to "
+     "resolve the issue before logging in using a non-Google application"},
+    {"CaptchaRequired", "ERROR_LOGIN_ERROR_MSG",
+     "The login request used a username or password that is not recognized."},
+    {"Unknown", "ERROR_UNKNOWN",
+     "The error is unknown or unspecified; the request contained invalid input or was malformed."},
+    {"AccountDeleted", "ERROR_ACCOUNT_DELETED", "The user account has been deleted."},
+    {"AccountDisabled", "ERROR_ACCOUNT_DISABLED", "The user account has been disabled."},
+    {"ServiceDisabled", "ERROR_SERVICE_DISABLED",
+     "The user's access to the specified service has been disabled. (The user account may still be valid.)"},
+    {"ServiceUnavailable", "ERROR_SERVICE_UNAVAILABLE", "The service is not available; try again later."},
+}};
+
+constexpr std::string_view kErrorMarker = "Error=";
+constexpr std::string_view kAuthMarker = "Auth=";
+
+}  // namespace
+
+std::span<const ClientLoginRefusal> clientLoginRefusals() {
+  return kRefusals;
+}
+
+const ClientLoginRefusal* clientLoginRefusal(std::string_view reply) {
+  if (reply.find(kErrorMarker) == std::string_view::npos) return nullptr;
+  for (const ClientLoginRefusal& refusal : kRefusals)
+    if (reply.find(refusal.code) != std::string_view::npos) return &refusal;
+  return nullptr;
+}
+
+std::optional<std::string> clientLoginToken(std::string_view reply) {
+  for (std::string_view marker : {"SID=", "LSID="})
+    if (reply.find(marker) == std::string_view::npos) return std::nullopt;
+  const size_t at = reply.find(kAuthMarker);
+  if (at == std::string_view::npos) return std::nullopt;
+  // The token ends with its line: it goes into a header field, where a line break must never reach.
+  std::string_view token = reply.substr(at + kAuthMarker.size());
+  token = token.substr(0, token.find_first_of("\r\n"));
+  if (token.empty()) return std::nullopt;
+  return std::string(token);
+}
+
+net::HttpRequest clientLoginRequest(const ClientLoginService& service, const std::string& email,
+                                    const std::string& password) {
+  const std::string source = std::string(service.source) + std::to_string(kClientLoginSourceNumber);
+  const std::string form = "accountType=GOOGLE&Email=" + encode_url(email) +
+                           "&Passwd=" + encode_url(password) + "&service=" + service.name +
+                           "&source=" + encode_url(source);
+  net::HttpRequest request;
+  request.method = "POST";
+  request.url = serviceEndpoint(kGoogleAccountHostSetting, kClientLoginPath);
+  request.timeoutSeconds = 30;
+  request.body.assign(form.begin(), form.end());
+  request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+  request.headers.emplace_back("Content-Length", std::to_string(request.body.size()));
+  return request;
+}
+
+std::string googleLoginAuthorization(const std::string& token) {
+  return "GoogleLogin auth=" + token;
+}
+
+ClientLogin::Outcome ClientLogin::login(const std::string& email, const std::string& password) {
+  Outcome outcome;
+  const WebResult reply = sendWebRequest(clientLoginRequest(service_, email, password));
+  std::lock_guard lock(mutex_);
+  if (!reply) {
+    outcome.failure = reply.error();
+  } else {
+    const std::string text = reply->bodyText();
+    if ((outcome.refusal = clientLoginRefusal(text))) return outcome;
+    // Only the service's answer of success carries a token; an error page that happens to hold the
+    // markers does not.
+    const bool success = reply->statusCode >= 200 && reply->statusCode <= 299;
+    if (auto token = clientLoginToken(text); token && success) token_ = std::move(token);
+  }
+  outcome.signedIn = token_.has_value();
+  return outcome;
+}
+
+std::optional<std::string> ClientLogin::token() const {
+  std::lock_guard lock(mutex_);
+  return token_;
+}
+
+void storeClientLoginAccount(const std::string& databasePath, const std::string& table,
+                             const std::string& email, const std::string& password) {
+  const AccountStore store(databasePath);
+  store.checkDB(table);
+  store.setToDB(table, "id", email, false);
+  store.setToDB(table, "pass", password, true);
+}
+
+}  // namespace quilt

@@ -1,0 +1,176 @@
+#include "share/services/blogger.h"
+
+#include "foundation/localized_text.h"
+#include "foundation/markup_escaping.h"
+#include "foundation/service_endpoints.h"
+#include "platform/core/log.h"
+#include "share/form/login_fields.h"
+#include "share/form/overlay_work.h"
+#include "share/kit/google_data_requests.h"
+#include "share/kit/url_encoding.h"
+
+namespace quilt {
+
+namespace {
+
+// The chosen blog's id in the values handed to the worker.
+constexpr const char* kBlogIdValue = "blogId";
+
+}  // namespace
+
+std::string bloggerPostEntry(const std::string& title, const std::string& description,
+                             const std::string& photoURL) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+         "<entry xmlns='http://www.w3.org/2005/Atom'>"
+         "<title type='text'>" +
+         escapedString(title) +
+         "</title>"
+         "<content type='xhtml'><div xmlns=\"http://www.w3.org/1999/xhtml\"><p>" +
+         escapedString(description) + "</p><br /><img src=\"" + escapedString(photoURL) +
+         "\" /></div></content></entry>";
+}
+
+FormLayout Blogger::bloggerLayout() {
+  FormLayout layout;
+  layout.background = "Blogger";
+  layout.backgroundTopCap = 295;
+  layout.table = kTable;
+  layout.editingOffset = -80;
+  layout.editingSlideSeconds = 0.5;
+  // Return in the user field moves the focus on where the panel already stands.
+  layout.returnOffset = -80;
+  layout.fields = {
+      {.name = "title",
+       .labelKey = "FLICKR_TITLE",
+       .labelFrame = gfx::Rect(25, 116, 60, 23),
+       .frame = gfx::Rect(90, 121, 230, 23),
+       .placeholderKey = "FLICKR_INPUT_TITLE"},
+      {.kind = FormFieldKind::TextView,
+       .name = "description",
+       .labelKey = "FLICKR_DESCRIPTION",
+       .labelFrame = gfx::Rect(25, 145, 50, 23),
+       .frame = gfx::Rect(80, 141, 230, 95),
+       .initialText = "Created with Quiltorama",
+       .sleeps = false},
+      {.kind = FormFieldKind::LabelButton,
+       .name = "blog",
+       .labelKey = "Blog:",
+       .labelFrame = gfx::Rect(25, 243, 40, 23),
+       .frame = gfx::Rect(75, 243, 195, 23),
+       .secondFrame = gfx::Rect(270, 240, 30, 30)},
+      loginUserField(gfx::Rect(25, 273, 75, 30), gfx::Rect(103, 282, 197, 23), true),
+      loginPasswordField(gfx::Rect(25, 303, 75, 30), gfx::Rect(103, 312, 197, 23), true),
+  };
+  return layout;
+}
+
+Blogger::Blogger(const gfx::Rect& frame)
+    : GoogleFormView(frame, bloggerLayout(), SkeletonStyle{.successCode = kUploadOK}) {}
+
+void Blogger::createUI() {
+  GoogleFormView::createUI();
+  // The description has no clear button here.
+  if (const auto clear = clearCaptionButton()) clear->removeFromSuperview();
+}
+
+void Blogger::textFieldDidEndEditing(ui::TextField&) {}
+
+// --- the blog list ---
+
+void Blogger::serviceButtonTapped(const std::string&) {
+  const auto values = checkForConnection();
+  if (!values) return;
+  fitSizeView(false);
+  const auto view = std::static_pointer_cast<Blogger>(self());
+  const std::weak_ptr<Blogger> weak = view;
+  runUnderOverlay<BlogList>(
+      view, kLoadingLabelKey, [view, values = *values] { return view->getBlogList(values); },
+      [weak](BlogList list) {
+        if (auto view = weak.lock(); view && list.signedIn) view->showBlogList(std::move(list.blogs));
+      });
+}
+
+Blogger::BlogList Blogger::getBlogList(const FormValues& values) {
+  if (!signIn(bloggerLogin_, values)) return {};
+  storeClientLoginAccount(databasePath(), kTable, values.text("user"), values.text("password"));
+  BlogList list{.signedIn = true};
+  const WebResult reply = requireSuccessStatus(sendWebRequest(googleFeedRequest(
+      serviceEndpoint(kBloggerHostSetting, "/feeds/default/blogs"), *bloggerLogin_.token())));
+  if (!reply) {
+    core::log("blog list failed: %s", reply.error().detail.c_str());
+    return list;
+  }
+  if (auto blogs = readBlogFeed(reply->body)) list.blogs = std::move(*blogs);
+  return list;
+}
+
+void Blogger::showBlogList(std::vector<BlogRecord> blogs) {
+  if (blogs.empty()) {
+    popupAlertView(localizedText("WARNING"), localizedText("BLOG_NOT_EXIST"), localizedText("OK"));
+    return;
+  }
+  std::vector<PickerRow> rows;
+  for (const BlogRecord& blog : blogs) rows.push_back({.text = blog.title});
+  blogs_ = std::move(blogs);
+  openPicker("blog", std::move(rows), ListPickerStyle{.titleKey = "Blogs", .leftKey = "CLOSE"});
+}
+
+void Blogger::listPickerDidChoose(ListPicker& picker, const std::string& text, int index) {
+  GoogleFormView::listPickerDidChoose(picker, text, index);
+  if (index >= 0 && static_cast<size_t>(index) < blogs_.size()) blogId_ = blogs_[index].blogId;
+  blogs_.clear();
+}
+
+void Blogger::listPickerDidCancel(ListPicker& picker) {
+  GoogleFormView::listPickerDidCancel(picker);
+  blogs_.clear();
+}
+
+// --- the post ---
+
+void Blogger::sendUpload() {
+  auto values = checkForConnection();
+  if (!values) return;
+  if (values->text("blog").empty()) {
+    popupAlertView(localizedText("WARNING"), localizedText("SELECT_BLOG"), localizedText("OK"));
+    return;
+  }
+  values->texts[kBlogIdValue] = blogId_;
+  startUpload(
+      [view = std::static_pointer_cast<Blogger>(self()), values = *values] { return view->upload(values); });
+}
+
+std::string Blogger::uploadImageToPicasa(const std::string& token) {
+  const WebResult reply =
+      sendWebRequest(webAlbumPhotoRequest(kDefaultWebAlbumId, " ", photoJPEG(), boundary(), token));
+  // The photo's reply is not examined further: without an address the post shows no picture.
+  return reply ? uploadedPhotoURL(reply->body) : std::string();
+}
+
+int Blogger::upload(const FormValues& values) {
+  if (!signIn(picasaLogin_, values)) return kNoResultMark;
+  const std::string photoURL = uploadImageToPicasa(*picasaLogin_.token());
+  if (!signIn(bloggerLogin_, values)) return kNoResultMark;
+  storeClientLoginAccount(databasePath(), kTable, values.text("user"), values.text("password"));
+
+  const std::string entry = bloggerPostEntry(values.text("title"), values.text("description"), photoURL);
+  net::HttpRequest request;
+  request.method = "POST";
+  // The id comes from the blog feed: escaped, it can only name a blog, never another path.
+  request.url = serviceEndpoint(kBloggerHostSetting,
+                                "/feeds/" + encode_url(values.text(kBlogIdValue)) + "/posts/default");
+  request.timeoutSeconds = 30;
+  request.maxResponseBytes = kGoogleFeedMaxBytes;
+  request.body.assign(entry.begin(), entry.end());
+  request.headers.emplace_back("Authorization", googleLoginAuthorization(*bloggerLogin_.token()));
+  request.headers.emplace_back("Content-Type", "application/atom+xml; boundary=" + boundary());
+  request.headers.emplace_back("Content-Length", std::to_string(request.body.size()));
+  request.headers.emplace_back("MIME-version", "1.0");
+  request.headers.emplace_back("GData-Version", "2");
+  const WebResult reply = sendWebRequest(request);
+  if (reply && atomEntryPublished(reply->body)) return kUploadOK;
+  postAlert("ERROR", reply ? reply->bodyText() : std::string());
+  return kNoResultMark;
+}
+
+}  // namespace quilt

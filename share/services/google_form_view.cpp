@@ -1,0 +1,34 @@
+#include "share/services/google_form_view.h"
+
+#include "foundation/localized_text.h"
+
+namespace quilt {
+
+std::optional<FormValues> GoogleFormView::checkForConnection() {
+  const int code = setLoginData(false);
+  if (code != kFormReady) {
+    for (const FormField& field : layout().fields)
+      if (field.checkCode == code) {
+        popupAlertView(localizedText("WARNING"), localizedText(field.alertKey), localizedText("OK"));
+        break;
+      }
+    return std::nullopt;
+  }
+  FormValues values = currentValues();
+  const bool hasTitle = textField("title") != nullptr;
+  if (hasTitle && values.text("title").empty()) return values;
+  if (!getInternetConnectionState()) {
+    popupAlertView(localizedText("ERROR_INTERNET_CONNECTION_CHECK_TITLE"),
+                   localizedText("ERROR_INTERNET_CONNECTION_CHECK_MSG"), localizedText("OK"));
+    return std::nullopt;
+  }
+  return values;
+}
+
+bool GoogleFormView::signIn(ClientLogin& login, const FormValues& values) {
+  const ClientLogin::Outcome outcome = login.login(values.text("user"), values.text("password"));
+  if (outcome.refusal) postAlert("ERROR", outcome.refusal->messageKey);
+  return outcome.signedIn;
+}
+
+}  // namespace quilt

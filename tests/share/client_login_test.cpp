@@ -1,0 +1,181 @@
+// Google's account login: the form it posts (read back as the account service reads it), the token of a
+// reply, the nine refusals with their alert texts, the rule under which an earlier token still serves,
+// and the account row written after a success.
+#include "share/kit/client_login.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/service_endpoints.h"
+#include "platform/core/user_defaults.h"
+#include "share/kit/account_store.h"
+#include "tests/net/net_test_support.h"
+#include "tests/share/fakes/fake_service.h"
+#include "tests/share/share_test_environment.h"
+
+namespace {
+
+using quilt::ClientLogin;
+using share_fakes::CannedReply;
+using share_fakes::FakeService;
+
+TEST(ClientLoginReply, TheTokenIsTheRestOfTheAuthLine) {
+  struct Case {
+    std::string reply;
+    std::optional<std::string> token;
+  };
+  const std::vector<Case> cases = {
+      {"SID=a\nLSID=b\nAuth=xyz\n", "xyz"},
+      {"SID=a\r\nLSID=b\r\nAuth=xyz\r\n", "xyz"},
+      {"SID=a\nLSID=b\nAuth=xyz", "xyz"},
+      // The token never takes a further line into the header it goes to.
+      {"SID=a\nLSID=b\nAuth=xyz\nInjected: yes\n", "xyz"},
+      {"SID=a\nAuth=xyz\n", std::nullopt},  // no LSID
+      {"LSID=b\nAuth=xyz\n", "xyz"},        // "SID=" is found inside "LSID="
+      {"SID=a\nLSID=b\n", std::nullopt},
+      {"SID=a\nLSID=b\nAuth=\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(quilt::clientLoginToken(c.reply), c.token) << c.reply;
+}
+
+TEST(ClientLoginReply, NineRefusalsInOrderEachWithItsTexts) {
+  struct Case {
+    std::string code, key, english;
+  };
+  const std::vector<Case> cases = {
+      {"BadAuthentication", "ERROR_LOGIN_ERROR_MSG",
+       "The login request used a username or password that is not recognized."},
+      {"NotVerified", "ERROR_NOT_VERIFIED",
+       "The account email address has not been verified. The user will need to access their Google account "
+       "directly to resolve the issue before logging in using a non-Google application"},
+      {"TermsNotAgreed", "ERROR_TERMS_NOT_AGREED",
+       "The user has not agreed to terms. The user will need to access their Google account directly to "
+       "resolve the issue before logging in using a non-Google application"},
+      {"CaptchaRequired", "ERROR_LOGIN_ERROR_MSG",
+       "The login request used a username or password that is not recognized."},
+      {"Unknown", "ERROR_UNKNOWN",
+       "The error is unknown or unspecified; the request contained invalid input or was malformed."},
+      {"AccountDeleted", "ERROR_ACCOUNT_DELETED", "The user account has been deleted."},
+      {"AccountDisabled", "ERROR_ACCOUNT_DISABLED", "The user account has been disabled."},
+      {"ServiceDisabled", "ERROR_SERVICE_DISABLED",
+       "The user's access to the specified service has been disabled. (The user account may still be "
+       "valid.)"},
+      {"ServiceUnavailable", "ERROR_SERVICE_UNAVAILABLE", "The service is not available; try again later."},
+  };
+  ASSERT_EQ(quilt::clientLoginRefusals().size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(quilt::clientLoginRefusals()[i].code, cases[i].code);
+    const auto* refusal = quilt::clientLoginRefusal("Url=https://x/\nError=" + cases[i].code + "\n");
+    ASSERT_TRUE(refusal) << cases[i].code;
+    EXPECT_EQ(refusal->code, cases[i].code);
+    EXPECT_EQ(refusal->messageKey, cases[i].key);
+    EXPECT_EQ(refusal->englishMessage, cases[i].english);
+  }
+  // The first code of the table found anywhere decides; without "Error=" nothing is a refusal.
+  EXPECT_EQ(quilt::clientLoginRefusal("Info=Unknown\nError=AccountDisabled\n")->code, std::string("Unknown"));
+  EXPECT_FALSE(quilt::clientLoginRefusal("Info=BadAuthentication\n"));
+  EXPECT_FALSE(quilt::clientLoginRefusal("Error=SomethingNew\n"));
+  // A captcha challenge reads as a wrong password.
+  EXPECT_EQ(quilt::clientLoginRefusal("Url=https://x/\nError=CaptchaRequired\nCaptchaToken=t\n"
+                                      "CaptchaUrl=Captcha?ctoken=t\n")
+                ->messageKey,
+            std::string("ERROR_LOGIN_ERROR_MSG"));
+}
+
+struct ClientLoginRequests : ::testing::Test {
+  FakeService fake;
+  void SetUp() override {
+    core::UserDefaults::standard().set(quilt::kGoogleAccountHostSetting, core::Value(fake.baseURL()));
+  }
+  void TearDown() override { core::UserDefaults::standard().remove(quilt::kGoogleAccountHostSetting); }
+  ClientLogin::Outcome loginOnWorker(ClientLogin& login, const std::string& email,
+                                     const std::string& password) {
+    return net_test::onWorker([&] { return login.login(email, password); });
+  }
+};
+
+TEST_F(ClientLoginRequests, PostsTheFormAndKeepsTheToken) {
+  fake.onPath("/accounts/ClientLogin", CannedReply::text(200, "SID=s1\nLSID=l1\nAuth=first\n"));
+  struct Case {
+    quilt::ClientLoginService service;
+    std::string source;
+  };
+  for (const Case& c : {Case{quilt::kWebAlbumLoginService, "Larkstone-Quiltorama-1.01"},
+                        Case{quilt::kBlogLoginService, "Larkstone-Quiltorama-1.41"}}) {
+    ClientLogin login(c.service);
+    const auto outcome = loginOnWorker(login, "maker+quilts@example.org", "p&ss=w\xc3\xb6rd ok");
+    EXPECT_TRUE(outcome.signedIn);
+    EXPECT_FALSE(outcome.refusal);
+    EXPECT_EQ(login.token(), "first");
+    const auto& request = fake.requests().back();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/accounts/ClientLogin");
+    EXPECT_TRUE(request.query.empty()) << "nothing of the login in the address";
+    EXPECT_EQ(request.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(request.header("Content-Length"), std::to_string(request.body.size()));
+    // Read back as a form: the fields in order, the password whole whatever it holds.
+    const auto fields = share_fakes::decodeFormURLEncoded(request.bodyText());
+    ASSERT_TRUE(fields);
+    const share_fakes::FormFields expected = {{"accountType", "GOOGLE"},
+                                              {"Email", "maker+quilts@example.org"},
+                                              {"Passwd", "p&ss=w\xc3\xb6rd ok"},
+                                              {"service", c.service.name},
+                                              {"source", c.source}};
+    EXPECT_EQ(*fields, expected);
+    for (unsigned char byte : request.body) EXPECT_LT(byte, 0x80) << "the body is ASCII";
+  }
+}
+
+TEST_F(ClientLoginRequests, AnEarlierTokenServesUnlessTheReplyRefuses) {
+  ClientLogin login(quilt::kWebAlbumLoginService);
+  struct Step {
+    const char* what;
+    CannedReply reply;
+    bool signedIn;
+    std::optional<std::string> token;
+    const char* refusalKey;  // nullptr for none
+  };
+  const std::vector<Step> steps = {
+      {"no token yet, no markers", CannedReply::text(200, "nothing of use\n"), false, std::nullopt, nullptr},
+      {"an error page with the markers", CannedReply::text(500, "SID=a\nLSID=b\nAuth=from-an-error-page\n"),
+       false, std::nullopt, nullptr},
+      {"the first token", CannedReply::text(200, "SID=a\nLSID=b\nAuth=one\n"), true, "one", nullptr},
+      {"no markers: the first token serves", CannedReply::text(200, "\n"), true, "one", nullptr},
+      {"an unknown code: no refusal, the token serves", CannedReply::text(403, "Error=SomethingNew\n"), true,
+       "one", nullptr},
+      {"a new token replaces it", CannedReply::text(200, "SID=a\nLSID=b\nAuth=two\n"), true, "two", nullptr},
+      {"a refusal fails whatever is held", CannedReply::text(403, "Error=BadAuthentication\n"), false, "two",
+       "ERROR_LOGIN_ERROR_MSG"},
+  };
+  for (const Step& step : steps) {
+    fake.onPath("/accounts/ClientLogin", step.reply);
+    const auto outcome = loginOnWorker(login, "a@example.org", "pw");
+    EXPECT_EQ(outcome.signedIn, step.signedIn) << step.what;
+    EXPECT_EQ(login.token(), step.token) << step.what;
+    EXPECT_EQ(outcome.refusal ? std::string(outcome.refusal->messageKey) : "",
+              step.refusalKey ? step.refusalKey : "")
+        << step.what;
+  }
+  // No reply at all (nobody listens): a failure of its own, the held token serves.
+  core::UserDefaults::standard().set(
+      quilt::kGoogleAccountHostSetting,
+      core::Value("http://127.0.0.1:" + std::to_string(net_test::unusedLoopbackPort())));
+  const auto unanswered = loginOnWorker(login, "a@example.org", "pw");
+  EXPECT_TRUE(unanswered.failure);
+  EXPECT_TRUE(unanswered.signedIn);
+}
+
+TEST(ClientLoginAccount, StoresTheEmailPlainAndThePasswordEnciphered) {
+  const std::string database = share_test::scratchRoot() + "/clientlogin.sqlite";
+  std::filesystem::remove(database);
+  quilt::storeClientLoginAccount(database, "picasa", "o'neil@example.org", "first");
+  quilt::storeClientLoginAccount(database, "picasa", "o'neil@example.org", "p\xc3\xa4ss'");
+  const quilt::AccountStore store(database);
+  EXPECT_EQ(store.getFromDB("picasa", "id", false), "o'neil@example.org");
+  EXPECT_EQ(store.getFromDB("picasa", "pass", true), "p\xc3\xa4ss'");
+  EXPECT_NE(store.getFromDB("picasa", "pass", false), "p\xc3\xa4ss'");
+}
+
+}  // namespace
