@@ -35,9 +35,10 @@ endif()
 foreach(suite IN LISTS suites)
   set(name "${quilt_suites_name}${suite}")
   add_test("${name}" "${quilt_suites_launcher}" "${quilt_suites_program}" "--gtest_filter=${suite}.*")
-  # A suite whose every case skipped itself (a tall-screen suite on the small screen) is reported skipped.
+  # A suite whose every case skipped itself (a tall-screen suite on the small screen) is reported skipped:
+  # the launcher exits 77 then, and only when nothing failed.
   set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${quilt_suites_working_directory}"
-                                            SKIP_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests\\.")
+                                            SKIP_RETURN_CODE 77)
   if(NOT quilt_suites_environment STREQUAL "")
     set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${quilt_suites_environment}")
   endif()

@@ -7,6 +7,18 @@
 # scans a made-up range and crashes in its tracer at exit ("Tracer caught signal 11") after every test has
 # passed, in about one run in four of a program that draws with GL on a loaded machine. The leak check
 # itself stays on; options given in ASAN_OPTIONS are kept.
+# A run in which every case skipped itself (a tall-screen suite on the small screen) and none failed exits
+# 77, which ctest reports as skipped; a run with a failure keeps its failing status.
 set -uo pipefail
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0"
-exec "$@"
+case " $* " in
+  *" --gtest_list_tests "*) exec "$@" ;;
+esac
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+"$@" 2>&1 | tee "$log"
+status=${PIPESTATUS[0]}
+if ((status == 0)) && grep -q '^\[  PASSED  \] 0 tests\.' "$log" && grep -q '^\[  SKIPPED \]' "$log"; then
+  exit 77
+fi
+exit "$status"
