@@ -141,8 +141,13 @@ std::shared_ptr<ui::TableViewCell> ListPicker::cellForRowAtIndexPath(ui::TableVi
   auto label = std::static_pointer_cast<ui::Label>(content->viewWithTag(kTextLabelTag));
   label->setFrame(textFrame);
   label->setText(row.text);
-  if (style_.multipleChoice) cell->setAccessoryView(row.checked ? imageViewNamed("checkRow.png") : nullptr);
+  if (style_.multipleChoice) cell->setAccessoryView(checkMark(row.checked));
   return cell;
+}
+
+std::shared_ptr<ui::View> ListPicker::checkMark(bool checked) const {
+  const std::string& name = checked ? style_.checkedImage : style_.uncheckedImage;
+  return name.empty() ? nullptr : imageViewNamed(name);
 }
 
 void ListPicker::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) {
@@ -152,7 +157,7 @@ void ListPicker::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath
   if (style_.multipleChoice) {
     rows_[index].checked = !rows_[index].checked;
     if (auto cell = tableView.cellForRowAtIndexPath(indexPath))
-      cell->setAccessoryView(rows_[index].checked ? imageViewNamed("checkRow.png") : nullptr);
+      cell->setAccessoryView(checkMark(rows_[index].checked));
     return;
   }
   // A copy: the delegate may let the picker go.

@@ -53,6 +53,9 @@ struct ListPickerStyle {
   std::string titleKey = "CATEGORY";
   std::string leftKey = "CANCEL_LOGIN";
   bool multipleChoice = false;
+  // Multiple choice: the marks of a checked and an unchecked row ("" for none).
+  std::string checkedImage = "checkRow.png";
+  std::string uncheckedImage{};
 };
 
 class ListPicker : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
@@ -101,6 +104,7 @@ class ListPicker : public ui::ViewController, public ui::TableViewDataSource, pu
 
  private:
   std::shared_ptr<ListPicker> self();
+  std::shared_ptr<ui::View> checkMark(bool checked) const;
   void cancelButton();
   void doneButton();
 
