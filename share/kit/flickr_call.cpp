@@ -44,6 +44,13 @@ bool wellFormed(std::span<const uint8_t> reply) {
   return !reply.empty() && parseXmlEvents(reply, XmlEventHandlers{}).has_value();
 }
 
+// A whole document whose root is "rsp".
+bool isServiceReply(std::span<const uint8_t> reply) {
+  if (!wellFormed(reply)) return false;
+  const auto root = queryXMLData(reply, "/rsp");
+  return root && !root->empty();
+}
+
 }  // namespace
 
 std::string flickrSignatureBase(const std::string& secret, FlickrParams params) {
@@ -167,9 +174,13 @@ FlickrResult<std::vector<uint8_t>> FlickrCalls::call(const FlickrParams& params,
     core::log("Error: %s (%s)", result.error().detail.c_str(), method.c_str());
     return tl::unexpected(FlickrFailure{FlickrFailure::Kind::Transport, result.error()});
   }
-  if (result->statusCode < 200 || result->statusCode > 299 ||
-      checkResponseData(bytes(result->body)) != kFlickrStatusOK) {
-    core::log("%s was refused (HTTP status %ld)", method.c_str(), result->statusCode);
+  const bool httpSuccess = result->statusCode >= 200 && result->statusCode <= 299;
+  if (!httpSuccess || !isServiceReply(bytes(result->body))) {
+    core::log("%s: no reply of the service (HTTP status %ld)", method.c_str(), result->statusCode);
+    return tl::unexpected(FlickrFailure{FlickrFailure::Kind::Unreadable, {}});
+  }
+  if (checkResponseData(bytes(result->body)) != kFlickrStatusOK) {
+    core::log("%s was refused", method.c_str());
     return tl::unexpected(refused());
   }
   return std::move(result->body);

@@ -61,13 +61,15 @@ struct FlickrKeys {
 // Why a signed call gave no answer to use.
 struct FlickrFailure {
   enum class Kind {
-    Transport,  // no reply: the error says why (offline is -1009)
-    Refused,    // a reply whose status is not ok, or that lacks what the call reads
+    Transport,   // no reply: the error says why (offline is -1009)
+    Refused,     // the service's reply, whose status is not ok or that lacks what the call reads
+    Unreadable,  // a reply that is not the service's: an HTTP error, not XML, no "rsp" element
   };
   Kind kind = Kind::Refused;
   WebError error{};  // for Transport
 
   bool isTransport() const { return kind == Kind::Transport; }
+  bool isRefusal() const { return kind == Kind::Refused; }
 };
 
 template <class T>

@@ -262,12 +262,14 @@ TEST_F(FlickrCallsAgainstTheFake, FailuresAreTypedAndNeverSuccesses) {
       {"ok without a frob", CannedReply::fixture("share/flickr/ok.xml"), FlickrFailure::Kind::Refused},
       {"ok with an empty frob", CannedReply::text(200, "<rsp stat=\"ok\"><frob> </frob></rsp>", "text/xml"),
        FlickrFailure::Kind::Refused},
-      {"not XML", CannedReply::text(200, "Service Unavailable"), FlickrFailure::Kind::Refused},
-      {"empty", CannedReply::text(200, ""), FlickrFailure::Kind::Refused},
+      {"not XML", CannedReply::text(200, "Service Unavailable"), FlickrFailure::Kind::Unreadable},
+      {"empty", CannedReply::text(200, ""), FlickrFailure::Kind::Unreadable},
       {"HTTP 500 saying ok", CannedReply::text(500, "<rsp stat=\"ok\"><frob>f</frob></rsp>", "text/xml"),
-       FlickrFailure::Kind::Refused},
+       FlickrFailure::Kind::Unreadable},
       {"truncated", CannedReply::text(200, "<rsp stat=\"ok\"><frob>f", "text/xml"),
-       FlickrFailure::Kind::Refused},
+       FlickrFailure::Kind::Unreadable},
+      {"another root", CannedReply::text(200, "<html stat=\"ok\"><frob>f</frob></html>", "text/xml"),
+       FlickrFailure::Kind::Unreadable},
   };
   for (const auto& each : cases) {
     fake.service.onFlickrMethod("flickr.auth.getFrob", each.reply);
