@@ -53,6 +53,8 @@ struct ListPickerStyle {
   std::string titleKey = "CATEGORY";
   std::string leftKey = "CANCEL_LOGIN";
   bool multipleChoice = false;
+  // The count under the row's text rather than right of it.
+  bool countBelowText = false;
   // Multiple choice: the marks of a checked and an unchecked row ("" for none).
   std::string checkedImage = "checkRow.png";
   std::string uncheckedImage{};
@@ -111,6 +113,7 @@ class ListPicker : public ui::ViewController, public ui::TableViewDataSource, pu
   const ListPickerStyle style_;
   std::weak_ptr<ListPickerDelegate> delegate_;
   std::vector<PickerRow> rows_;
+  std::vector<std::shared_ptr<ui::View>> icons_;  // each row's icon, once it has been shown
   std::shared_ptr<ui::NavigationBar> bar_;
   std::shared_ptr<ui::TableView> table_;
 };

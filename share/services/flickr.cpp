@@ -56,7 +56,8 @@ FormLayout flickrFormLayout() {
   layout.table = Flickr::kTable;
   FormField title = textRow("title", "FLICKR_TITLE", {25, 110, 70, 30}, {80, 119, 220, 23});
   title.placeholderKey = "FLICKR_INPUT_TITLE";
-  FormField description = textRow("description", "FLICKR_DESCRIPTION", {25, 143, 70, 30}, {85, 152, 240, 23});
+  // The description's caption ends where its field begins, 12 points short of the 70 the others have.
+  FormField description = textRow("description", "FLICKR_DESCRIPTION", {25, 143, 58, 30}, {85, 152, 240, 23});
   description.initialText = Flickr::kDefaultDescription;
   // The text fields stay editable while a request runs.
   title.sleeps = description.sleeps = false;
@@ -82,6 +83,9 @@ void Flickr::createUI() {
     const auto field = textField(name);
     field->setFont(gfx::Font::boldSystemFont(kFontSize));
   }
+  // A caption longer than its 70 points shrinks rather than run into its field.
+  for (const char* name : {"title", "description", "sets", "tags", "groups"})
+    if (auto label = captionLabel(name)) label->setAdjustsFontSizeToFitWidth(true);
   addSubview(caption({25, 275, 200, 30}, "FLICKR_PRIVACY_LEVEL"));
   addPrivacyButtons();
   addLoginButton();
@@ -252,6 +256,7 @@ ListPickerStyle flickrPickerStyle(const char* titleKey) {
   style.multipleChoice = true;
   style.checkedImage = "checkset.png";
   style.uncheckedImage = "unselected.png";
+  style.countBelowText = true;
   return style;
 }
 
@@ -292,7 +297,8 @@ void Flickr::addSearchStrip() {
   auto input = imageViewNamedInFrame("inputSearch.png", gfx::Rect(8, 7, 252, 30));
   input->setCapInsets({0, 15, 0, 15});
   strip->addSubview(input);
-  searchField_ = std::make_shared<ui::TextField>(gfx::Rect(18, 10, 240, 35));
+  // In the well, its text on the well's middle.
+  searchField_ = std::make_shared<ui::TextField>(gfx::Rect(18, 7, 240, 30));
   searchField_->setTag(kSearchFieldTag);
   searchField_->setKeyboardType(ui::KeyboardType::Default);
   searchField_->setAutocapitalizationType(ui::TextAutocapitalizationType::None);

@@ -191,6 +191,14 @@ TEST_F(FlickrView, TheWholeRoadFromLoginToSetsAndPools) {
   // Two sets, a group, and a new tag.
   pick("sets", {0, 2});
   EXPECT_EQ(view->valueLabel("sets")->text(), "Garden/Travel");
+  // Each cover asked for once, however often its row is laid out; the set without one asks nothing.
+  const auto iconRequests = [&](const std::string& prefix) {
+    return std::count_if(fake.service.requests().begin(), fake.service.requests().end(),
+                         [&](const auto& request) { return request.path.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_EQ(iconRequests("/farm66/65535/5000000011_a1b2c3d4e5_s.jpg"), 1);
+  EXPECT_EQ(iconRequests("/farm8/7/5000000013_0a9b8c7d6e_s.jpg"), 1);
+  EXPECT_EQ(iconRequests("/farm0"), 0);
   pick("groups", {0});
   EXPECT_EQ(view->valueLabel("groups")->text(), "Patchwork Lovers");
   const auto tags = openList("tags");
@@ -485,6 +493,10 @@ TEST_F(FlickrView, TheFormKeepsItsLimitsAndTheTagFilterItsChoices) {
   ASSERT_TRUE(tags);
   const auto search = view->searchField();
   EXPECT_EQ(search->tag(), Flickr::kSearchFieldTag);
+  // Under the bar and the search strip; every row shows its mark, chosen or not.
+  EXPECT_EQ(tags->tableView()->frame().origin.y, 89);
+  for (int row = 0; row < 4; ++row)
+    EXPECT_TRUE(tags->tableView()->cellForRowAtIndexPath({0, row})->accessoryView());
   view->shouldChangeCharactersInRange(*search, {0, 0}, "quilt");
   search->setText("quilt");
   ASSERT_EQ(tags->rows().size(), 1u);

@@ -158,9 +158,10 @@ def search_strip():
 
 
 def search_input():
-    """The search field's well (30 x 30, stretched between its 15-point ends): a white pill."""
-    body = rect(0.75, 0.75, 28.5, 28.5, "#FFFFFF", 14.25) + outline(0.75, 0.75, 28.5, 28.5, 14.25, 0.3)
-    return document(30, 30, body)
+    """The search field's well (31 x 30: two 15-point ends and the one column between them that is
+    stretched): a white pill."""
+    body = rect(0.75, 0.75, 29.5, 28.5, "#FFFFFF", 14.25) + outline(0.75, 0.75, 29.5, 28.5, 14.25, 0.3)
+    return document(31, 30, body)
 
 
 def add_tag_button():
