@@ -90,11 +90,12 @@ class FlickrCaptures : public testing::Test {
     EXPECT_TRUE(matchesScreen("flickr_form"));
 
     // The overlay while a list loads slowly.
-    fake.service.setDelay(1.5);
+    // Long enough that a loaded machine still takes the capture before the answer comes.
+    fake.service.setDelay(6);
     tap(view->rowButton("sets"));
     host->advance(0.3);
     EXPECT_TRUE(matchesScreen("flickr_loading"));
-    ASSERT_TRUE(runBoth([&] { return !view->progressHUD() && view->picker(); }));
+    ASSERT_TRUE(runBoth([&] { return !view->progressHUD() && view->picker(); }, 30));
     fake.service.setDelay(0);
     host->advance(ListPicker::kSlideSeconds + 0.1);
     ASSERT_TRUE(runBoth([&] {
