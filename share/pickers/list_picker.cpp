@@ -21,6 +21,10 @@ const gfx::Rect kTextFrame{25, 15, 270, 22};
 const gfx::Rect kIconFrame{10, 5, 40, 40};
 constexpr double kIconTextX = 58;
 constexpr double kCountWidth = 70;
+constexpr double kCheckMarkWidth = 30;
+// A count under the text: the text from y 3, the count below it.
+constexpr double kTextAboveY = 3, kCountBelowY = 29,
+                 kCountBelowHeight = 17;  // kept free at the right for a multiple-choice row's mark
 
 std::shared_ptr<ui::View> makeIcon(const PickerRow& row) {
   if (!row.iconURL.empty()) {
@@ -84,6 +88,7 @@ void ListPicker::viewDidLoad() {
 
 void ListPicker::initData(std::vector<PickerRow> rows) {
   rows_ = std::move(rows);
+  icons_.assign(rows_.size(), nullptr);
 }
 
 void ListPicker::updateData() {
@@ -123,26 +128,41 @@ std::shared_ptr<ui::TableViewCell> ListPicker::cellForRowAtIndexPath(ui::TableVi
 
   gfx::Rect textFrame = kTextFrame;
   if (!row.iconName.empty() || !row.iconURL.empty()) {
-    auto icon = makeIcon(row);
+    // Made once per row, so a row shown again keeps its picture and asks for it only once.
+    auto& icon = icons_.at(static_cast<size_t>(indexPath.row));
+    if (!icon) icon = makeIcon(row);
     icon->setTag(kIconTag);
     content->addSubview(icon);
     textFrame.size.width -= kIconTextX - textFrame.origin.x;
     textFrame.origin.x = kIconTextX;
   }
+  if (style_.multipleChoice && !style_.uncheckedImage.empty()) textFrame.size.width -= kCheckMarkWidth;
   if (row.count) {
-    textFrame.size.width -= kCountWidth;
-    auto count =
-        makeLabel(gfx::Rect(textFrame.maxX(), textFrame.origin.y, kCountWidth, textFrame.size.height),
-                  *row.count, gfx::Font::systemFont(gfx::kLabelFontSize - 3), gfx::TextAlignment::Right,
-                  kBarTint, gfx::Color::clear());
+    gfx::Rect countFrame;
+    if (style_.countBelowText) {
+      // Two lines: the text in the row's upper part, the count under it, both from the text's left edge.
+      countFrame = gfx::Rect(textFrame.origin.x, kCountBelowY, textFrame.size.width, kCountBelowHeight);
+      textFrame.origin.y = kTextAboveY;
+    } else {
+      textFrame.size.width -= kCountWidth;
+      countFrame = gfx::Rect(textFrame.maxX(), textFrame.origin.y, kCountWidth, textFrame.size.height);
+    }
+    auto count = makeLabel(countFrame, *row.count, gfx::Font::systemFont(gfx::kLabelFontSize - 3),
+                           style_.countBelowText ? gfx::TextAlignment::Left : gfx::TextAlignment::Right,
+                           kBarTint, gfx::Color::clear());
     count->setTag(kCountLabelTag);
     content->addSubview(count);
   }
   auto label = std::static_pointer_cast<ui::Label>(content->viewWithTag(kTextLabelTag));
   label->setFrame(textFrame);
   label->setText(row.text);
-  if (style_.multipleChoice) cell->setAccessoryView(row.checked ? imageViewNamed("checkRow.png") : nullptr);
+  if (style_.multipleChoice) cell->setAccessoryView(checkMark(row.checked));
   return cell;
+}
+
+std::shared_ptr<ui::View> ListPicker::checkMark(bool checked) const {
+  const std::string& name = checked ? style_.checkedImage : style_.uncheckedImage;
+  return name.empty() ? nullptr : imageViewNamed(name);
 }
 
 void ListPicker::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) {
@@ -152,7 +172,7 @@ void ListPicker::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath
   if (style_.multipleChoice) {
     rows_[index].checked = !rows_[index].checked;
     if (auto cell = tableView.cellForRowAtIndexPath(indexPath))
-      cell->setAccessoryView(rows_[index].checked ? imageViewNamed("checkRow.png") : nullptr);
+      cell->setAccessoryView(checkMark(rows_[index].checked));
     return;
   }
   // A copy: the delegate may let the picker go.

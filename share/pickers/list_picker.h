@@ -53,6 +53,11 @@ struct ListPickerStyle {
   std::string titleKey = "CATEGORY";
   std::string leftKey = "CANCEL_LOGIN";
   bool multipleChoice = false;
+  // The count under the row's text rather than right of it.
+  bool countBelowText = false;
+  // Multiple choice: the marks of a checked and an unchecked row ("" for none).
+  std::string checkedImage = "checkRow.png";
+  std::string uncheckedImage{};
 };
 
 class ListPicker : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
@@ -101,12 +106,14 @@ class ListPicker : public ui::ViewController, public ui::TableViewDataSource, pu
 
  private:
   std::shared_ptr<ListPicker> self();
+  std::shared_ptr<ui::View> checkMark(bool checked) const;
   void cancelButton();
   void doneButton();
 
   const ListPickerStyle style_;
   std::weak_ptr<ListPickerDelegate> delegate_;
   std::vector<PickerRow> rows_;
+  std::vector<std::shared_ptr<ui::View>> icons_;  // each row's icon, once it has been shown
   std::shared_ptr<ui::NavigationBar> bar_;
   std::shared_ptr<ui::TableView> table_;
 };

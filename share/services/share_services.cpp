@@ -1,6 +1,7 @@
 #include "share/services/share_services.h"
 
 #include "share/services/blogger.h"
+#include "share/services/flickr.h"
 #include "share/services/picasa.h"
 #include "share/services/posterous.h"
 #include "share/services/wordpress.h"
@@ -8,6 +9,7 @@
 namespace quilt {
 
 void registerShareServices(ShareServiceRegistry& registry) {
+  registry.add<Flickr>(kShareFlickr);
   registry.add<Picasa>(kSharePicasa);
   registry.add<Blogger>(kShareBlogger);
   registry.add<Wordpress>(kShareWordpress);

@@ -1,6 +1,6 @@
 """The art of the service views: their panel backgrounds ("bg" + the service's name), the bar buttons
 (close, send, clear), the result marks of the progress overlay, the thumbnail placeholders and selection
-marks, the Facebook dialog's icon, the arrow of the pickers, the radio marks of the forms, the check mark of a
+marks, the photo service's list marks and tag search strip, the Facebook dialog's icon, the arrow of the pickers, the radio marks of the forms, the check mark of a
 chosen picker row and the image-host rows of the Twitter view."""
 from svg import (BAR, CORAL, INK, PAPER, SKY, TEAL, document, outline, raised_body, rect, shade, stitches, text,
                  vertical_gradient)
@@ -142,6 +142,39 @@ def row_check():
     return document(22, 22, body)
 
 
+def set_check():
+    """The mark of a chosen set, group or tag in the photo service's lists (23 x 23): the empty ring of
+    "unselected" filled teal, with a white tick."""
+    body = '<circle cx="11.5" cy="11.5" r="9.5" fill="%s" stroke="%s" stroke-opacity="0.35" stroke-width="1.5"/>\n' % (
+        TEAL, INK)
+    body += ('<path d="M7 11.8 L10.2 15 L16 8.5" fill="none" stroke="#FFFFFF" stroke-width="2.4" '
+             'stroke-linecap="round" stroke-linejoin="round"/>\n')
+    return document(23, 23, body)
+
+
+def search_strip():
+    """The backdrop of the tag list's search strip (320 x 45), a light band under the bar."""
+    defs = vertical_gradient("strip", [(0, shade(PAPER, -0.04)), (1, shade(PAPER, -0.12))])
+    body = rect(0, 0, 320, 45, "url(#strip)") + rect(0, 44, 320, 1, INK, 0, 'opacity="0.18"')
+    return document(320, 45, body, defs)
+
+
+def search_input():
+    """The search field's well (31 x 30: two 15-point ends and the one column between them that is
+    stretched): a white pill."""
+    body = rect(0.75, 0.75, 29.5, 28.5, "#FFFFFF", 14.25) + outline(0.75, 0.75, 29.5, 28.5, 14.25, 0.3)
+    return document(31, 30, body)
+
+
+def add_tag_button():
+    """The tag list's add button (31 x 31): a teal disc with a white plus."""
+    body = '<circle cx="15.5" cy="16.5" r="13.5" fill="%s" opacity="0.25"/>\n' % INK
+    body += '<circle cx="15.5" cy="15.5" r="13.5" fill="%s"/>\n' % TEAL
+    body += ('<path d="M15.5 9 V22 M9 15.5 H22" fill="none" stroke="#FFFFFF" stroke-width="3" '
+             'stroke-linecap="round"/>\n')
+    return document(31, 31, body)
+
+
 def facebook_icon():
     body = rect(0, 0, 16, 16, "#3B5998", 3) + text(8.5, 13.5, "f", 13, "#FFFFFF", "bold", "middle")
     return document(16, 16, body)
@@ -175,5 +208,9 @@ def write_all(folder, write):
     write(folder, "nonePublic", radio_mark(False))
     write(folder, "checkPublic", radio_mark(True))
     write(folder, "checkRow", row_check())
+    write(folder, "checkset", set_check())
+    write(folder, "bgSearch", search_strip())
+    write(folder, "inputSearch", search_input())
+    write(folder, "addTag", add_tag_button())
     for name, colour in HOSTS:
         write(folder, name, host_row(name, colour))
