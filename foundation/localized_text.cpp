@@ -1,8 +1,7 @@
 #include "foundation/localized_text.h"
 
-#include <glib.h>
-
 #include "platform/core/bundle.h"
+#include "platform/core/system_language.h"
 
 namespace quilt {
 
@@ -18,29 +17,13 @@ std::optional<std::string> currentLanguageOverride() {
   return core::Bundle::main().languageOverride();
 }
 
-namespace {
-
-// "zh_TW.UTF-8@latin" -> language "zh", territory "TW".
-void splitLocale(const std::string& locale, std::string& language, std::string& territory) {
-  std::string base = locale.substr(0, locale.find_first_of(".@"));
-  const size_t underscore = base.find('_');
-  language = base.substr(0, underscore);
-  territory = underscore == std::string::npos ? "" : base.substr(underscore + 1);
+std::string textLanguage() {
+  return core::Bundle::main().textLanguage();
 }
 
-}  // namespace
-
 std::string systemPreferredLanguage() {
-  const char* const* names = g_get_language_names();
-  const std::string first = (names && names[0]) ? names[0] : "C";
-  std::string language, territory;
-  splitLocale(first, language, territory);
-  if (language.empty() || language == "C" || language == "POSIX") return "en";
-  if (language == "zh") {
-    if (territory == "TW" || territory == "HK" || territory == "MO" || territory == "Hant") return "zh-Hant";
-    return "zh-Hans";
-  }
-  return language;
+  const std::vector<std::string> codes = core::preferredLanguageCodes();
+  return codes.empty() ? "en" : codes.front();
 }
 
 }  // namespace quilt

@@ -16,8 +16,12 @@ std::string localizedText(const std::string& key, const std::string& comment = "
 void setLanguageOverride(const std::optional<std::string>& code);
 std::optional<std::string> currentLanguageOverride();
 
+// The strings folder texts come from: the chosen language's, else that of the desktop's language
+// ("ko", "zh-Hant", "English" ...).
+std::string textLanguage();
+
 // The first language the user's system prefers, as a language code ("en", "ko", "zh-Hans", "zh-Hant",
-// "fr" ...), from the locale settings of the environment.
+// "fr" ...), from the locale variables of the environment; "en" when they name none.
 std::string systemPreferredLanguage();
 
 }  // namespace quilt

@@ -24,6 +24,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/user_defaults.h"
+#include "platform/graphics/text.h"
 #include "share/kit/account_store.h"
 #include "shell/launch_counters.h"
 #include "shell/store_links.h"
@@ -93,6 +94,8 @@ StartupProblems initializeApplication() {
 
   initializePreferences();
   applyLanguageSetting();
+  // Han characters take the glyph forms of the language the texts are in, chosen or the desktop's.
+  gfx::setTextLanguage(textLanguage());
   createWorkingDirectories();
   problems.accountStoreMissing = !installAccountStore();
   loadSoundEffects(state);

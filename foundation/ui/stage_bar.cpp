@@ -3,6 +3,7 @@
 #include "foundation/localized_text.h"
 #include "foundation/ui/control_factories.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/text.h"
 
 namespace quilt {
 
@@ -11,6 +12,10 @@ namespace {
 constexpr double kTitleSize = 16;
 constexpr double kCurrentTitleSize = 18;
 constexpr const char* kTitleFont = "Helvetica-Bold";
+// The tabs overlap their neighbours by 20 points on each side: a centred title has the middle of the tab
+// to itself. A longer title (German's "Bearbeiten") is made smaller, down to the minimum, to stay there.
+constexpr double kTitleRoom = 62;
+constexpr double kMinimumTitleSize = 10;
 
 struct StageTabLook {
   int tag;
@@ -58,6 +63,19 @@ const StageTabLook kStageTabs[] = {
 
 }  // namespace
 
+namespace {
+
+// The title font of a tab at a size, made smaller when its title would not fit its part of the tab.
+gfx::FontPtr tabTitleFont(const ui::Button& button, double size) {
+  int inset = 0;
+  for (const StageTabLook& look : kStageTabs)
+    if (look.tag == button.tag()) inset = look.titleLeftInset;
+  return gfx::fontFittingWidth(button.currentTitle(), gfx::Font::named(kTitleFont, size), kTitleRoom - inset,
+                               kMinimumTitleSize);
+}
+
+}  // namespace
+
 std::shared_ptr<StageBar> StageBar::create(const gfx::Rect& frame) {
   auto bar = std::make_shared<StageBar>(frame);
   bar->build();
@@ -78,6 +96,7 @@ void StageBar::build() {
     auto button = buttonWithTagFrame(look.tag, look.frame);
     setButtonStretchBackgroundNamed(*button, look.background, 15, 0);
     setButtonTitle(*button, localizedText(look.title), kTitleFont, kTitleSize);
+    button->setFont(tabTitleFont(*button, kTitleSize));
     setButtonStateTitleColors(*button, look.normal, look.highlighted, look.selected, look.normal);
     setButtonTitleShadow(*button, look.shadow, 0, -1);
     if (look.titleLeftInset) setButtonTitleInsets(*button, 0, look.titleLeftInset, 0, 0);
@@ -111,10 +130,10 @@ void StageBar::build() {
 void StageBar::setStage(int stage) {
   const auto& buttons = tabArray_->buttons();
   if (stage_ >= 0 && stage_ < static_cast<int>(buttons.size()))
-    buttons[stage_]->setFont(gfx::Font::named(kTitleFont, kTitleSize));
+    buttons[stage_]->setFont(tabTitleFont(*buttons[stage_], kTitleSize));
   stage_ = stage;
   if (stage_ >= 0 && stage_ < static_cast<int>(buttons.size()))
-    buttons[stage_]->setFont(gfx::Font::named(kTitleFont, kCurrentTitleSize));
+    buttons[stage_]->setFont(tabTitleFont(*buttons[stage_], kCurrentTitleSize));
   tabArray_->selectByIndex(stage_);
 }
 

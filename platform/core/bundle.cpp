@@ -5,12 +5,14 @@
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/core/system_language.h"
 
 namespace core {
 
 namespace {
 
 constexpr const char* kFallbackLanguage = "English";
+constexpr const char* kEnglishCode = "en";  // the desktop's name for the language of the fallback folder
 constexpr size_t kMaxStringsFileSize = size_t{8} << 20;
 
 // A relative name that stays inside the folder it is looked up in.
@@ -23,12 +25,17 @@ bool isContainedName(const std::string& name) {
 
 }  // namespace
 
-Bundle::Bundle(std::string directory) : directory_(std::move(directory)) {}
+Bundle::Bundle(std::string directory)
+    : directory_(std::move(directory)), systemLanguage_(kFallbackLanguage) {}
 
 Bundle& Bundle::main() {
   // Never destroyed: workers (thumbnail and preview loads) may still be reading resources while the
   // process exits and runs its static destructors.
-  static Bundle* const bundle = new Bundle(bundleDirectory());
+  static Bundle* const bundle = [] {
+    auto* made = new Bundle(bundleDirectory());
+    made->setSystemLanguages(preferredLanguageCodes());
+    return made;
+  }();
   return *bundle;
 }
 
@@ -55,13 +62,44 @@ std::optional<Bundle::ImageFile> Bundle::imageFile(const std::string& fileName, 
 }
 
 void Bundle::setLanguageOverride(std::optional<std::string> code) {
+  const bool hasFolder = code && hasLanguageFolder(*code);
   std::lock_guard<std::mutex> lock(mutex_);
   override_ = std::move(code);
+  overrideHasFolder_ = hasFolder;
 }
 
 std::optional<std::string> Bundle::languageOverride() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return override_;
+}
+
+void Bundle::setSystemLanguages(const std::vector<std::string>& codes) {
+  std::string folder = kFallbackLanguage;
+  for (const std::string& code : codes) {
+    if (code == kEnglishCode) break;
+    if (hasLanguageFolder(code)) {
+      folder = code;
+      break;
+    }
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  systemLanguage_ = std::move(folder);
+}
+
+std::string Bundle::textLanguage() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return textLanguageLocked();
+}
+
+bool Bundle::hasLanguageFolder(const std::string& language) const {
+  return isContainedName(language) && language.find('/') == std::string::npos &&
+         pathForResource(language, "lproj").has_value();
+}
+
+std::string Bundle::textLanguageLocked() const {
+  // A chosen language without a folder leaves the desktop's, as no override would.
+  if (override_ && overrideHasFolder_) return *override_;
+  return systemLanguage_;
 }
 
 const StringsTable* Bundle::tableLocked(const std::string& language, const std::string& table) const {
@@ -86,8 +124,8 @@ const StringsTable* Bundle::tableLocked(const std::string& language, const std::
 
 std::string Bundle::localizedString(const std::string& key, const std::string& table) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (override_ && isContainedName(*override_)) {
-    if (const StringsTable* t = tableLocked(*override_, table)) {
+  if (const std::string language = textLanguageLocked(); language != kFallbackLanguage) {
+    if (const StringsTable* t = tableLocked(language, table)) {
       if (auto it = t->find(key); it != t->end()) return it->second;
     }
   }

@@ -2,7 +2,8 @@
 //
 // Resources are found by name below the bundle folder ("PATT/flower.png" is allowed; names that are
 // absolute or climb out with ".." are refused). Localized texts come from <language>.lproj/<table>.strings:
-// the override language chosen at start-up first, then English ("English.lproj"), then the key itself.
+// the override language chosen at start-up when it has a folder, else the first of the desktop's languages
+// that has one; then English ("English.lproj"); then the key itself.
 // Tables are read on first use and kept; a table that fails to parse is logged once with its line and
 // treated as empty. Every member is safe to call from any thread.
 #pragma once
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/strings_table.h"
 
@@ -42,15 +44,25 @@ class Bundle {
   void setLanguageOverride(std::optional<std::string> code);
   std::optional<std::string> languageOverride() const;
 
+  // The desktop's languages, most wanted first, as codes ("ja", "zh-Hant", "en" ...). The main bundle takes
+  // them from the locale variables; a bundle made by hand has none, and reads English without an override.
+  void setSystemLanguages(const std::vector<std::string>& codes);
+  // The folder texts are read from first ("ko", "English" ...).
+  std::string textLanguage() const;
+
   std::string localizedString(const std::string& key, const std::string& table = "Localizable") const;
 
  private:
   // The table of a language, read and cached on first use; null when the language has none.
   const StringsTable* tableLocked(const std::string& language, const std::string& table) const;
+  bool hasLanguageFolder(const std::string& language) const;
+  std::string textLanguageLocked() const;
 
   const std::string directory_;
   mutable std::mutex mutex_;
   std::optional<std::string> override_;
+  bool overrideHasFolder_ = false;
+  std::string systemLanguage_;  // the folder of the first desktop language that has one
   mutable std::map<std::string, std::optional<StringsTable>> tables_;  // by "<language>/<table>"
 };
 

@@ -156,6 +156,11 @@ Size textSize(const std::string& text, const Font& font, Size constraint, LineBr
   return fitLines(layout.get(), box.height).size;
 }
 
+int unknownGlyphCount(const std::string& text, const Font& font) {
+  const Layout layout(text, font, {});
+  return pango_layout_get_unknown_glyphs_count(layout.get());
+}
+
 WrappedText wrapText(const std::string& text, const Font& font, double width, LineBreakMode mode) {
   WrappedText wrapped;
   const Layout layout(text, font, {width, -1, mode, TextAlignment::Left});

@@ -45,6 +45,10 @@ Size textSize(const std::string& text, const Font& font, Size constraint, LineBr
 // reaches `minimumSize` (at least 1).
 FontPtr fontFittingWidth(const std::string& text, const FontPtr& font, double width, double minimumSize);
 
+// How many of the text's glyphs no installed font can draw in this font's place (each would show as a
+// box with the character's code); 0 when every character has a real glyph.
+int unknownGlyphCount(const std::string& text, const Font& font);
+
 // Text wrapped to a width without a line limit: its lines in order (each as it stands in the text, with
 // its trailing spaces but without the line break that ends it; none for empty text), the size they
 // take, and whether a line break falls inside a word (a word wider than the width is split between

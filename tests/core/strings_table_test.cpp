@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -168,6 +169,36 @@ TEST_F(BundleTest, OverrideThenEnglishThenTheKey) {
   bundle.setLanguageOverride(std::nullopt);
   EXPECT_EQ(bundle.localizedString("OK", "Other"), "Other OK");
   EXPECT_EQ(bundle.localizedString("NO_PHOTO", "Missing"), "NO_PHOTO");
+}
+
+// Without a chosen language (or with one that has no folder) texts follow the desktop: its first language
+// with a folder, English for "en" or for none.
+TEST_F(BundleTest, WithoutAnOverrideTheDesktopsLanguageApplies) {
+  struct Case {
+    std::vector<std::string> system;
+    std::optional<std::string> override;
+    std::string folder, text;
+  };
+  const std::vector<Case> cases = {
+      {{}, std::nullopt, "English", "No photo"},
+      {{"fr"}, std::nullopt, "fr", "Pas de photo"},
+      {{"pt", "fr"}, std::nullopt, "fr", "Pas de photo"},
+      {{"en", "fr"}, std::nullopt, "English", "No photo"},
+      {{"pt", "ja"}, std::nullopt, "English", "No photo"},
+      {{"../fr.lproj/..", "fr.lproj"}, std::nullopt, "English", "No photo"},
+      {{"fr"}, "English", "English", "No photo"},
+      {{"fr"}, "ko", "fr", "Pas de photo"},  // no ko.lproj
+      {{}, "fr", "fr", "Pas de photo"},
+  };
+  for (const Case& c : cases) {
+    core::Bundle bundle(dir_);
+    bundle.setSystemLanguages(c.system);
+    bundle.setLanguageOverride(c.override);
+    const std::string described = ::testing::PrintToString(c.system) + " " + c.override.value_or("none");
+    EXPECT_EQ(bundle.textLanguage(), c.folder) << described;
+    EXPECT_EQ(bundle.localizedString("NO_PHOTO"), c.text) << described;
+    EXPECT_EQ(bundle.localizedString("ONLY_EN"), "English only") << described;
+  }
 }
 
 TEST_F(BundleTest, ResourcesAreFoundInsideTheBundleOnly) {

@@ -387,4 +387,25 @@ TEST_F(TextTest, TheLanguageChoosesTheGlyphFormsOfCjkText) {
   EXPECT_GT(different, 50);
 }
 
+// Every script the application's texts are written in has real glyphs under the interface's fonts; a
+// character no font has is counted, as it would be drawn as a box.
+TEST_F(TextTest, EveryLanguagesScriptHasGlyphs) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"Gallery", 0},
+      {"Einstellungen · Réglages · Añadir", 0},
+      {"설정 · 갤러리", 0},
+      {"設定 · ギャラリー", 0},
+      {"设置 · 作品集", 0},
+      {"設定 · 作品集", 0},
+      {"การตั้งค่า · แกลเลอรี", 0},
+      {"\xF3\xB0\x80\x80", 1},  // U+F0000, a private use character no font has
+      {"ok \xF3\xB0\x80\x80\xF3\xB0\x80\x81", 2},
+  };
+  for (const char* name : {"Helvetica", "Helvetica-Bold", "MarkerFelt-Thin"}) {
+    const gfx::FontPtr font = Font::named(name, 15);
+    for (const auto& [text, unknown] : cases)
+      EXPECT_EQ(gfx::unknownGlyphCount(text, *font), unknown) << name << ": " << text;
+  }
+}
+
 }  // namespace

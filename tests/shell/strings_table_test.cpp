@@ -33,7 +33,7 @@ const char* const kSourceFolders[] = {"platform", "foundation", "model", "tray",
 // Capitalised names with an underscore that are not strings keys: environment variables and the X11
 // property the pasteboard reads a selection into.
 const char* const kNotKeyPrefixes[] = {"XDG_",   "QUILT_", "SDL_",       "ASAN_",      "LSAN_",
-                                       "UBSAN_", "TSAN_",  "G_MESSAGES", "QUILTORAMA_"};
+                                       "UBSAN_", "TSAN_",  "G_MESSAGES", "QUILTORAMA_", "LC_"};
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

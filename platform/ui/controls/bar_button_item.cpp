@@ -3,8 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/bundle.h"
 #include "platform/graphics/context.h"
 #include "platform/graphics/path.h"
+#include "platform/ui/controls/system_item_titles.h"
 
 namespace ui {
 
@@ -92,19 +94,7 @@ void BarButtonItem::trigger() {
 }
 
 std::string BarButtonItem::displayTitle() const {
-  if (!systemItem_) return title_;
-  switch (*systemItem_) {
-    case BarButtonSystemItem::Done:
-      return "Done";
-    case BarButtonSystemItem::Cancel:
-      return "Cancel";
-    case BarButtonSystemItem::Edit:
-      return "Edit";
-    case BarButtonSystemItem::Save:
-      return "Save";
-    default:
-      return {};
-  }
+  return systemItem_ ? systemItemTitle(*systemItem_, core::Bundle::main().textLanguage()) : title_;
 }
 
 namespace {

@@ -17,7 +17,7 @@ class View;
 class BarButtonItem;
 
 enum class BarButtonItemStyle { Plain, Bordered, Done };
-enum class BarButtonSystemItem {
+enum class BarButtonSystemItem : int {
   Done,
   Cancel,
   Edit,

@@ -1,10 +1,15 @@
 // Navigation bars, toolbars, bar button items and the search bar.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "platform/ui/controls/bar_button_view.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/navigation_bar.h"
 #include "platform/ui/controls/search_bar.h"
+#include "platform/ui/controls/system_item_titles.h"
 #include "platform/ui/controls/text_field.h"
 #include "platform/ui/controls/toolbar.h"
 #include "platform/ui/navigation_controller.h"
@@ -114,6 +119,19 @@ TEST_F(BarsTest, SystemItemsHavePictogramsOrTitles) {
     EXPECT_FALSE(item->displayImage());
   }
   EXPECT_FALSE(ui::BarButtonItem::withSystemItem(S::FlexibleSpace)->displayImage());
+}
+
+// The standard items read in the language of the application's texts, as the system gives them.
+TEST_F(BarsTest, SystemItemTitlesFollowTheTextLanguage) {
+  using S = ui::BarButtonSystemItem;
+  const std::vector<std::tuple<S, std::string, std::string>> cases = {
+      {S::Done, "English", "Done"},   {S::Cancel, "ko", "취소"},    {S::Done, "ja", "完了"},
+      {S::Edit, "zh-Hans", "编辑"},   {S::Save, "zh-Hant", "儲存"}, {S::Done, "fr", "Terminé"},
+      {S::Cancel, "de", "Abbrechen"}, {S::Done, "es", "Listo"},     {S::Cancel, "th", "ยกเลิก"},
+      {S::Save, "pt", "Save"},        {S::Done, "../ko", "Done"},   {S::Add, "ko", ""},
+  };
+  for (const auto& [item, language, title] : cases)
+    EXPECT_EQ(ui::systemItemTitle(item, language), title) << language << " " << static_cast<int>(item);
 }
 
 class SearchRecorder : public ui::SearchBarDelegate {
