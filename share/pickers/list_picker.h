@@ -53,6 +53,8 @@ struct ListPickerStyle {
   std::string titleKey = "CATEGORY";
   std::string leftKey = "CANCEL_LOGIN";
   bool multipleChoice = false;
+  // How long the slides in and out take (ListPicker::kSlideSeconds unless the service says).
+  double slideSeconds = 0.2;
 };
 
 class ListPicker : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
