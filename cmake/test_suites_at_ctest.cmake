@@ -32,12 +32,15 @@ if(NOT suites)
   message(FATAL_ERROR "${quilt_suites_program} lists no suite named ${quilt_suites_suites}")
 endif()
 
+# A suite whose every case skipped itself (a tall-screen suite on the small screen) is reported skipped:
+# nothing passed, and the list of skipped cases is not followed by a list of failed ones (a suite whose
+# every case failed has passed nothing either, and must fail).
+set(all_skipped "\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n(\\[  SKIPPED \\] [^\n]*\n)*([^[]|$)")
 foreach(suite IN LISTS suites)
   set(name "${quilt_suites_name}${suite}")
   add_test("${name}" "${quilt_suites_launcher}" "${quilt_suites_program}" "--gtest_filter=${suite}.*")
-  # A suite whose every case skipped itself (a tall-screen suite on the small screen) is reported skipped.
   set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${quilt_suites_working_directory}"
-                                            SKIP_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests\\.")
+                                            SKIP_REGULAR_EXPRESSION "${all_skipped}")
   if(NOT quilt_suites_environment STREQUAL "")
     set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${quilt_suites_environment}")
   endif()
