@@ -93,6 +93,8 @@ struct FormLayout {
   double editingSlideSeconds = 0.3;
   double returnOffset = -200;
   double returnSlideSeconds = 0.5;
+  // sleepView switches the description's clear button off too.
+  bool clearButtonSleeps = true;
 };
 
 }  // namespace quilt

@@ -277,7 +277,7 @@ void FormShareView::deleteCaption() {
 
 std::vector<std::shared_ptr<ui::View>> FormShareView::sleepingControls() const {
   std::vector<std::shared_ptr<ui::View>> controls = {closeButton(), sendButton()};
-  if (clearCaptionButton()) controls.push_back(clearCaptionButton());
+  if (clearCaptionButton() && layout_.clearButtonSleeps) controls.push_back(clearCaptionButton());
   for (const FormField& field : layout_.fields) {
     if (!field.sleeps) continue;
     if (const auto found = controls_.find(field.name); found != controls_.end())

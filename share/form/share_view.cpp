@@ -153,9 +153,9 @@ void ShareView::uploadCompleted() {
 
 // --- the request of an upload ---
 
-std::vector<uint8_t> ShareView::photoJPEG() const {
+std::vector<uint8_t> ShareView::photoJPEG(double quality) const {
   if (!photo_) return {};
-  auto jpeg = gfx::encodeJPEG(*photo_, jpegQuality_);
+  auto jpeg = gfx::encodeJPEG(*photo_, quality);
   if (!jpeg) {
     core::log("share view: the photo cannot be written as JPEG: %s", jpeg.error().c_str());
     return {};

@@ -170,8 +170,9 @@ class ShareView : public ui::View, public MBProgressHUDDelegate, public ui::Aler
   // A warning about a missing field ("WARNING" and the message key, button "OK").
   void warnMissingField(const std::string& messageKey);
 
-  // The photo as JPEG at jpegQuality (any thread).
-  std::vector<uint8_t> photoJPEG() const;
+  // The photo as JPEG at jpegQuality, or at the quality given (any thread); empty when it cannot be written.
+  std::vector<uint8_t> photoJPEG() const { return photoJPEG(jpegQuality_); }
+  std::vector<uint8_t> photoJPEG(double quality) const;
   // A multipart POST of the fields in order and then the photo (content type "image/jpeg"), with the
   // view's boundary (a fresh one when a field holds it) and the body's Content-Length.
   net::HttpRequest photoUploadRequest(const std::string& url,

@@ -99,7 +99,11 @@ std::vector<std::string> titleValueCategoryNames(const std::vector<XmlNode>& mem
 std::vector<std::string> untypedCategoryNames(const std::vector<XmlNode>& members) {
   const Entries entries = walkBackwards(members, [](Entries& out, const XmlNode& node) {
     addIfPresent(out, node.nodeName);
-    addIfPresent(out, node.nodeContent);
+    // A value written typed counts with the text inside it, so that it keeps the walk in step.
+    if (hasText(node.nodeContent) || node.nodeChildArray.empty())
+      addIfPresent(out, node.nodeContent);
+    else
+      addIfPresent(out, node.nodeChildArray.front().nodeContent);
   });
   return entriesBesideMarker(entries, "title", 2);
 }

@@ -34,7 +34,8 @@ std::vector<std::string> memberBeforeTitleCategoryNames(const std::vector<XmlNod
 // The same reply read by the texts of the "title" members' values (names and descriptions of members
 // written without a typed value count too).
 std::vector<std::string> titleValueCategoryNames(const std::vector<XmlNode>& members);
-// The same reply with untyped values: the value of the member just before each "title" member.
+// The same reply with untyped values: the value of the member just before each "title" member (a value
+// written typed counts with the text inside it).
 std::vector<std::string> untypedCategoryNames(const std::vector<XmlNode>& members);
 // The id of the category of that name in an mt.getCategoryList reply: the member text that follows the
 // name; empty when the name is not there or nothing follows it.

@@ -197,7 +197,7 @@ void ListPicker::presentOver(const std::shared_ptr<ui::View>& host) {
   host->addSubview(root);
   std::weak_ptr<ListPicker> weak = self();
   ui::beginAnimations(kSlideIn);
-  ui::setAnimationDuration(kSlideSeconds);
+  ui::setAnimationDuration(style_.slideSeconds);
   ui::setAnimationBeginsFromCurrentState(true);
   ui::setAnimationDidStop([weak](const std::string&, bool, const ui::AnimationContext&) {
     if (auto picker = weak.lock()) picker->updateData();
@@ -212,7 +212,7 @@ void ListPicker::dismiss(std::function<void()> disposed) {
   away.origin.x += kWidth;
   // The picker stays alive until the slide has ended, whoever else lets it go.
   ui::beginAnimations(kSlideOut);
-  ui::setAnimationDuration(kSlideSeconds);
+  ui::setAnimationDuration(style_.slideSeconds);
   ui::setAnimationBeginsFromCurrentState(true);
   ui::setAnimationDidStop([picker = self(), disposed = std::move(disposed)](const std::string&, bool,
                                                                             const ui::AnimationContext&) {

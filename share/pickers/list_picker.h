@@ -58,6 +58,8 @@ struct ListPickerStyle {
   // Multiple choice: the marks of a checked and an unchecked row ("" for none).
   std::string checkedImage = "checkRow.png";
   std::string uncheckedImage{};
+  // How long the slides in and out take (ListPicker::kSlideSeconds unless the service says).
+  double slideSeconds = 0.2;
 };
 
 class ListPicker : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {

@@ -1,9 +1,12 @@
 #include "share/services/share_services.h"
 
 #include "share/services/blogger.h"
+#include "share/services/fc2.h"
 #include "share/services/flickr.h"
+#include "share/services/naver.h"
 #include "share/services/picasa.h"
 #include "share/services/posterous.h"
+#include "share/services/tistory.h"
 #include "share/services/wordpress.h"
 
 namespace quilt {
@@ -13,6 +16,9 @@ void registerShareServices(ShareServiceRegistry& registry) {
   registry.add<Picasa>(kSharePicasa);
   registry.add<Blogger>(kShareBlogger);
   registry.add<Wordpress>(kShareWordpress);
+  registry.add<Tistory>(kShareTistory);
+  registry.add<Naver>(kShareNaver);
+  registry.add<FC2>(kShareFC2);
   registry.add<Posterous>(kSharePosterous);
 }
 

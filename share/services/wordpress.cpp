@@ -223,7 +223,7 @@ void Wordpress::getCategories(std::vector<std::string> names) {
   std::vector<PickerRow> rows;
   rows.reserve(names.size());
   for (std::string& name : names) rows.push_back({.text = std::move(name)});
-  openPicker("category", std::move(rows));
+  openPicker("category", std::move(rows), categoryPickerStyle());
 }
 
 }  // namespace quilt

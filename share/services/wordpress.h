@@ -52,11 +52,13 @@ class Wordpress : public FormShareView {
   // shown instead ("" for none).
   virtual std::vector<std::string> categoryNames(const net::HttpResponse& reply) const;
   virtual std::string categoryFaultText(const net::HttpResponse& reply) const;
+  // How the category list looks (its bar's keys, its slides).
+  virtual ListPickerStyle categoryPickerStyle() const { return {}; }
 
   int upload(const FormValues& values) override;
   void serviceButtonTapped(const std::string& fieldName) override;
   // The category request on the worker: the names, after any alert about the request was posted.
-  std::vector<std::string> fetchCategories(const FormValues& values);
+  virtual std::vector<std::string> fetchCategories(const FormValues& values);
   // Opens the picker for the category row (nothing for an empty list).
   void getCategories(std::vector<std::string> names);
 

@@ -5,14 +5,11 @@
 // Skipped only where the blog's packages are not installed (scripts/setup installs them).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iostream>
 #include <sstream>
 
 #include "foundation/localized_text.h"
 #include "platform/graphics/image_codecs.h"
 #include "share/kit/account_store.h"
-#include "share/kit/json_parser.h"
 #include "share/kit/xml_escaping.h"
 #include "share/pickers/list_picker.h"
 #include "share/services/wordpress.h"
@@ -21,65 +18,26 @@
 #include "tests/share/python_xmlrpc_reader.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
+#include "tests/share/wordpress_peer_client.h"
 
 namespace {
 
 using quilt::localizedText;
 using quilt::Wordpress;
-
-constexpr int kSkipped = 77;
-// Starting the blog takes 10-40 s on a loaded 2-core machine; this is a generous bound.
-constexpr double kStartSeconds = 150;
-
-std::string text(const quilt::JsonValue& object, const char* key) {
-  const auto* value = object.find(key);
-  return value && value->asString() ? *value->asString() : std::string();
-}
-
-gfx::ImagePtr harbourPhoto() {
-  std::ifstream file(std::string(QUILT_FIXTURE_DIR) + "/app/pictures/harbour.jpg", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  auto image = gfx::decodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  return image ? *image : nullptr;
-}
+using share_test::jsonText;
 
 struct WordpressBlog : share_test::HeadlessShareScreen {
-  share_test::LineProcess blog;
-  std::string url, user, password;
+  share_test::WordpressPeer peer;
+  share_test::LineProcess& blog = peer.blog;
+  const std::string &url = peer.url, &user = peer.user, &password = peer.password;
   std::string database = share_test::scratchRoot() + "/wordpress-blog.sqlite";
   std::shared_ptr<Wordpress> view;
-  gfx::ImagePtr photo = harbourPhoto();
+  gfx::ImagePtr photo = share_test::harbourPhoto();
 
   void SetUp() override {
     share_test::setOnline(true);
     std::filesystem::remove(database);
     ASSERT_TRUE(photo);
-  }
-  // Starts the blog: 0, or kSkipped where its packages are missing, or 1 (with the failure added).
-  int startBlog() {
-    const std::string script = std::string(QUILT_SOURCE_DIR) + "/tests/share/wordpress/wordpress_peer.py";
-    if (!blog.start({"/usr/bin/python3", script, "serve"})) {
-      ADD_FAILURE() << "/usr/bin/python3 could not be started";
-      return 1;
-    }
-    const auto line = blog.readLine(kStartSeconds);
-    if (!line) {
-      const int status = blog.finish();
-      if (status == kSkipped) return kSkipped;
-      ADD_FAILURE() << "the blog did not start (exit status " << status << ")";
-      return 1;
-    }
-    const auto started = quilt::JSONValue(*line);
-    if (!started) {
-      ADD_FAILURE() << "the blog said: " << *line;
-      return 1;
-    }
-    url = text(*started, "url");
-    user = text(*started, "user");
-    password = text(*started, "password");
-    if (const auto* seconds = started->find("seconds"))
-      std::cout << "the blog started in " << seconds->asText().value_or("?") << " s\n";
-    return 0;
   }
   void open(const std::string& address, const std::string& typedPassword) {
     if (view) view->removeFromSuperview();
@@ -103,8 +61,8 @@ struct WordpressBlog : share_test::HeadlessShareScreen {
 };
 
 TEST_F(WordpressBlog, PostsThroughTheViewAndTellsEachFailure) {
-  const int started = startBlog();
-  if (started == kSkipped)
+  const int started = peer.start();
+  if (started == share_test::kPeerSkipped)
     GTEST_SKIP() << "the blog's packages are not installed (scripts/setup installs them)";
   if (started != 0) return;
 
@@ -124,28 +82,27 @@ TEST_F(WordpressBlog, PostsThroughTheViewAndTellsEachFailure) {
   EXPECT_EQ(recorder->results, std::vector<bool>{true});
   EXPECT_EQ(dismissAlert(), "");
 
-  const auto answer = blog.ask("latest post", 60);
-  ASSERT_TRUE(answer);
-  const auto post = quilt::JSONValue(*answer);
-  ASSERT_TRUE(post) << *answer;
-  EXPECT_EQ(text(*post, "title"), "Spring quilt \xe2\x80\x94 garden");
-  EXPECT_EQ(text(*post, "post_status"), "publish");
+  const auto post = peer.latestPost();
+  ASSERT_TRUE(post);
+  EXPECT_EQ(jsonText(*post, "title"), "Spring quilt \xe2\x80\x94 garden");
+  EXPECT_EQ(jsonText(*post, "post_status"), "publish");
   std::vector<std::string> tags;
-  std::istringstream tagText(text(*post, "mt_keywords"));
+  std::istringstream tagText(jsonText(*post, "mt_keywords"));
   for (std::string tag; std::getline(tagText >> std::ws, tag, ',');) tags.push_back(tag);
   std::sort(tags.begin(), tags.end());
   EXPECT_EQ(tags, (std::vector<std::string>{"quilt", "spring"}));
   const auto* categories = post->find("categories");
-  ASSERT_TRUE(categories && categories->asArray() && categories->asArray()->size() == 1u) << *answer;
+  ASSERT_TRUE(categories && categories->asArray() && categories->asArray()->size() == 1u)
+      << jsonText(*post, "title");
   const auto* category = categories->asArray()->at(0).asString();
   ASSERT_TRUE(category);
   EXPECT_EQ(quilt::unescapedString(*category), "Caf\xc3\xa9 & Cr\xc3\xa8me");
-  const std::string body = text(*post, "description");
+  const std::string body = jsonText(*post, "description");
   EXPECT_EQ(body.rfind("<img src = \"" + url + "/wp-content/uploads/", 0), 0u) << body;
   EXPECT_NE(body.find("\"><br />Pieced in the garden & stitched <by hand>."), std::string::npos) << body;
   const auto jpeg = gfx::encodeJPEG(*photo, Wordpress::kDefaultJpegQuality);
   ASSERT_TRUE(jpeg);
-  EXPECT_EQ(text(*post, "image"), share_test::pythonDataText(*jpeg));
+  EXPECT_EQ(jsonText(*post, "image"), share_test::pythonDataText(*jpeg));
   EXPECT_EQ(quilt::AccountStore(database).getFromDB(Wordpress::kTable, "pass", true), password);
 
   // A wrong password: the blog's own words for the categories, the upload's failure for the post; the

@@ -13,6 +13,7 @@
 #include "platform/graphics/image_codecs.h"
 #include "share/kit/account_store.h"
 #include "share/pickers/list_picker.h"
+#include "tests/share/blog_view_test_support.h"
 #include "tests/share/fakes/fake_service.h"
 #include "tests/share/python_xmlrpc_reader.h"
 #include "tests/share/share_test_environment.h"
@@ -30,28 +31,13 @@ constexpr const char* kRecordedAddress = "http://127.0.0.1:42031";
 constexpr const char* kUser = "o'neil";
 constexpr const char* kPassword = "p\xc3\xa4ss & <more>";
 
-struct WordpressView : share_test::HeadlessShareScreen {
-  FakeService fake;
-  std::string database;
-  std::shared_ptr<Wordpress> view;
-  gfx::ImagePtr photo = share_test::solidPhoto(64, 48);
-
+struct WordpressView : share_test::BlogViewTest<Wordpress> {
   void SetUp() override {
-    share_test::setOnline(true);
-    database = share_test::scratchRoot() + "/wordpress.sqlite";
-    std::filesystem::remove(database);
+    BlogViewTest::SetUp();
     answer("metaWeblog.getCategories", "getCategories.xml");
     answer("metaWeblog.newMediaObject", "newMediaObject.xml");
     answer("metaWeblog.newPost", "newPost.xml");
     open();
-  }
-  void open() {
-    if (view) view->removeFromSuperview();
-    view = quilt::ShareView::create<Wordpress>(gfx::Rect(0, 0, 320, 480), database);
-    view->setDelegate(recorder);
-    view->setPhoto(photo);
-    window->addSubview(view);
-    host.runPending();
   }
   void answer(const std::string& method, const std::string& fixture) {
     fake.onXmlRpcMethod(
@@ -64,28 +50,6 @@ struct WordpressView : share_test::HeadlessShareScreen {
     view->textField("user")->setText(kUser);
     view->textField("password")->setText(kPassword);
     view->textField("blogurl")->setText(blog);
-  }
-  void fetchCategories() { ASSERT_TRUE(tapAndAwaitOverlay(*view, *view->rowButton("category"))); }
-  std::vector<std::string> pickerRows() const {
-    std::vector<std::string> rows;
-    if (view->picker())
-      for (const auto& row : view->picker()->rows()) rows.push_back(row.text);
-    return rows;
-  }
-  void tapRow(int row) {
-    const auto cell = view->picker()->tableView()->cellForRowAtIndexPath({0, row});
-    ASSERT_TRUE(cell);
-    host.tap(cell->convertRectToView(cell->bounds(), nullptr).center());
-    host.advance(quilt::ListPicker::kSlideSeconds + 0.1);
-  }
-  std::string send() { return sendAndAwaitResult(*view); }
-  std::vector<std::string> bodiesTo(const std::string& method) const {
-    std::vector<std::string> bodies;
-    for (const auto& request : fake.requestsTo("xmlrpc:" + method)) bodies.push_back(request.bodyText());
-    return bodies;
-  }
-  std::string alert(const std::string& message) const {
-    return localizedText("ERROR_FAIL") + "|" + localizedText(message);
   }
 };
 
@@ -185,7 +149,7 @@ TEST_F(WordpressView, EachFailureShowsItsAlert) {
   };
   const std::vector<Case> cases = {
       {"categories: unreachable", "metaWeblog.getCategories", std::nullopt, true,
-       alert("ERROR_BLOG_URL_ERROR_MSG")},
+       failure("ERROR_BLOG_URL_ERROR_MSG")},
       {"categories: wrong password", "metaWeblog.getCategories", CannedReply::fixture(faultLogin), true,
        localizedText("ERROR_FAIL") + "|Incorrect username or password."},
       {"categories: a fault with one text", "metaWeblog.getCategories", CannedReply::text(200, oneFaultText),
@@ -193,24 +157,24 @@ TEST_F(WordpressView, EachFailureShowsItsAlert) {
       {"categories: none", "metaWeblog.getCategories", CannedReply::text(200, noCategories), true, ""},
       {"categories: a web page, not a blog", "metaWeblog.getCategories",
        CannedReply::text(404, "<html><body>Not Found</body></html>", "text/html"), true,
-       alert("ERROR_BLOG_URL_ERROR_MSG")},
+       failure("ERROR_BLOG_URL_ERROR_MSG")},
       {"image: unreachable", "metaWeblog.newMediaObject", std::nullopt, false,
-       alert("ERROR_UPLOAD_FAIL_MSG")},
+       failure("ERROR_UPLOAD_FAIL_MSG")},
       {"image: wrong password", "metaWeblog.newMediaObject", CannedReply::fixture(faultLogin), false,
-       alert("ERROR_UPLOAD_FAIL_MSG")},
+       failure("ERROR_UPLOAD_FAIL_MSG")},
       {"image: XML-RPC turned off", "metaWeblog.newMediaObject", disabled, false,
-       alert("ERROR_UPLOAD_FAIL_MSG")},
+       failure("ERROR_UPLOAD_FAIL_MSG")},
       {"image: no address", "metaWeblog.newMediaObject", CannedReply::text(200, noAddress), false,
-       alert("ERROR_UPLOAD_FAIL_MSG")},
+       failure("ERROR_UPLOAD_FAIL_MSG")},
       {"image: not XML", "metaWeblog.newMediaObject", CannedReply::text(200, "url http://x"), false,
-       alert("ERROR_UPLOAD_FAIL_MSG")},
+       failure("ERROR_UPLOAD_FAIL_MSG")},
       // A refused post shows the fault's first text, its code.
       {"post: refused", "metaWeblog.newPost", CannedReply::fixture(faultLogin), false,
        localizedText("ERROR_FAIL") + "|403"},
       {"post: no id", "metaWeblog.newPost", CannedReply::text(200, emptyPostReply), false,
-       alert("ERROR_UPLOAD_FAIL_MSG")},
+       failure("ERROR_UPLOAD_FAIL_MSG")},
       {"post: empty reply", "metaWeblog.newPost", CannedReply::text(200, ""), false,
-       alert("ERROR_UPLOAD_FAIL_MSG")},
+       failure("ERROR_UPLOAD_FAIL_MSG")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

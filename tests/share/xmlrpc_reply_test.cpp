@@ -112,6 +112,11 @@ TEST(XmlRpcReply, TheOtherBlogsReadTheirCategoriesByTheTitleMember) {
   EXPECT_TRUE(quilt::untypedCategoryNames(
                   nodes(arrayReply(structOf(member("title", "only"))), quilt::kCategoryMembersPath))
                   .empty());
+  // A typed value counts with its text.
+  EXPECT_EQ(quilt::untypedCategoryNames(
+                nodes(arrayReply(structOf(member("name", string("T")) + member("title", string("t-T")))),
+                      quilt::kCategoryMembersPath)),
+            (Strings{"T"}));
 }
 
 TEST(XmlRpcReply, CategoryIdIsTheTextAfterTheName) {

@@ -206,7 +206,8 @@ class WordPressPeer:
         post = posts[0]
         found = re.search(r'<img src = "([^"]*)"', post["description"])
         image = ""
-        if found:
+        # Services that read another member of the image's reply put that text in place of an address.
+        if found and found.group(1).startswith(("http://", "https://")):
             with urllib.request.urlopen(found.group(1), timeout=30) as reply:
                 data = reply.read()
             image = "md5:%s:%d" % (hashlib.md5(data).hexdigest(), len(data))
