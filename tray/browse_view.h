@@ -47,6 +47,19 @@ struct ImportedImage {
   int index = -1;
 };
 
+// The tray as it is archived, taken on the main thread and archived on any thread: its photos are copies
+// that share their images (which never change), never a copy of their pixels.
+struct TraySnapshot {
+  std::optional<PhotoType> photoType;
+  std::optional<PaperType> paperType;
+  WallpaperSubType paperSubType = WallpaperSubType::IPad;
+  std::vector<std::shared_ptr<const PhotoNode>> photos;
+};
+// Keys "photoType", "paperType", "paperSubType" (only for Wallpaper), stored by name, and "photos". The
+// photos' PNG data comes from `png` when given (see PhotoNode::encodeWith).
+tl::expected<core::Data, std::string> archiveTraySnapshot(const TraySnapshot& tray,
+                                                          const PhotoNode::PNGSource& png = nullptr);
+
 class BrowseView : public ui::View, public ui::AlertViewDelegate {
  public:
   static constexpr int kDeleteAlertTag = 1;
@@ -61,11 +74,18 @@ class BrowseView : public ui::View, public ui::AlertViewDelegate {
   void setDelegate(std::weak_ptr<BrowseViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
   // ---- Archive ----
-  // Keys "photoType", "paperType", "paperSubType" (only for Wallpaper), stored by name, and "photos".
+  // archiveTraySnapshot of snapshot().
   tl::expected<core::Data, std::string> archive() const;
+  TraySnapshot snapshot() const;
   // Replaces the tray's photos with the archived ones, shows their thumbnails, sets the tray's frame and
   // reports the new size. An archive that cannot be read changes nothing and says why.
   tl::expected<void, std::string> unarchive(std::span<const uint8_t> data);
+  // The checks unarchive makes before it decodes a photo: the archive reads, holds no more photos than a
+  // tray does, and their images (as their PNG headers say) fit in archivedPixelBudget(). Nothing is decoded.
+  static tl::expected<void, std::string> checkArchive(std::span<const uint8_t> data);
+  // The most pixels a tray keeps: the largest full tray of any photo type, each photo at its type's pick
+  // edge with a thumbnail at the largest archived edge.
+  static int64_t archivedPixelBudget();
 
   // ---- The pick queue (the photo sources) ----
   void addFilePickingSaveToAlbum(const std::string& path, bool saveToAlbum);
