@@ -2,13 +2,18 @@
 // at most the last few seconds of work.
 //
 // Once started it looks at the work every kDelay seconds and saves it when it differs from the last save
-// (stage, photo type, the tray's photos, the page's archive); the editor may also tell it of a change, which
+// written (stage, photo type, the tray's photos, the page); the editor may also tell it of a change, which
 // is then saved kDelay seconds later at the latest. The editor saves at once when the user leaves the Edit
 // or Share stage and at termination. An empty tray leaves nothing to resume: the file is removed instead.
 //
-// The archive is made on the main thread (the tray's archive is reused while the tray is unchanged, see
-// TrayArchiveCache); the file is written on a serial worker, atomically, so saves land in the order made
-// and the window never waits for the disk except in saveNow. Main thread only.
+// The main thread only takes a snapshot of the work: a copy of the page (which shares the photos' images)
+// and the tray's photos (sharing their images too); no pixel is copied and nothing is encoded there. A
+// serial worker archives the snapshot (reusing the tray's archive, and each photo's PNG data, while they
+// are unchanged), compares it with the last save written and writes the file atomically, so saves land in
+// the order made and the window never waits for the disk except in saveNow. A write that fails is tried
+// again, kDelay seconds later and then twice as long after each failure (at most kMaxRetryDelay), while the
+// work is open; the failure handler hears of it once from the second failure in a row until a save
+// succeeds. Main thread only.
 #pragma once
 
 #include <functional>
@@ -16,16 +21,19 @@
 #include <optional>
 #include <string>
 
-#include "editor/tray_archive_cache.h"
 #include "editor/work_save.h"
 #include "platform/core/operation_queue.h"
 #include "platform/core/run_loop.h"
+#include "tray/tray_contents.h"
 
 namespace quilt {
 
 class WorkAutoSave {
  public:
   static constexpr double kDelay = 3;
+  static constexpr double kMaxRetryDelay = 60;
+  // Failures in a row before the user is told.
+  static constexpr int kFailuresTold = 2;
 
   // The editor's present state; a null tray (or one without photos) means there is nothing to keep.
   struct Work {
@@ -35,7 +43,7 @@ class WorkAutoSave {
     std::shared_ptr<const Page> page;
   };
   using Source = std::function<Work()>;
-  // Told, on the main thread, why a save failed: once for each run of failures.
+  // Told, on the main thread, why saving keeps failing: once for each run of failures.
   using FailureHandler = std::function<void(const std::string& reason)>;
 
   WorkAutoSave(std::string path, Source source);
@@ -52,6 +60,8 @@ class WorkAutoSave {
   // Something in the work changed: a save follows within kDelay seconds.
   void workChanged();
   bool savePending() const { return timer_ != 0; }
+  // A failed write waits for its next try.
+  bool retryPending() const { return retryTimer_ != 0; }
   // Hands a save to the worker now without waiting for it (leaving the Edit or Share stage).
   void saveSoon();
   // Saves (or removes the file for an empty tray) and waits until it is on disk. The failure handler is not
@@ -60,30 +70,35 @@ class WorkAutoSave {
   // The user left the work (home or gallery): nothing pending is saved and the file is removed.
   [[nodiscard]] core::IoStatus discard();
 
+  // What the last save cost the main thread, in seconds: taking the snapshot and handing it over.
+  double lastSnapshotSeconds() const { return lastSnapshotSeconds_; }
+
  private:
+  struct Worker;
   struct Reporter;
-  // What tells one saved state from another, cheaply: the page's own archive is small (its photos are the
-  // tray's), the tray's archive is only made again when the tray changed.
-  struct Fingerprint {
-    EditorStage stage = EditorStage::Shake;
-    PhotoType photoType = PhotoType::Multi;
-    int trayGeneration = -1;
-    core::Data page;
-    friend bool operator==(const Fingerprint&, const Fingerprint&) = default;
-  };
+  struct Snapshot;
   void poll();
   void timerFired();
   void cancelTimer();
-  // Hands the save (or the removal) to the worker; `status` receives the result when given.
+  void cancelRetry();
+  // Takes the snapshot and hands the save (or the removal) to the worker; `status` receives the result
+  // when given, else the reporter does.
   void enqueueSave(const std::shared_ptr<core::IoStatus>& status);
+  // On the main thread, after a background save.
+  void saveEnded(const core::IoStatus& status);
 
   std::string path_;
   Source source_;
-  TrayArchiveCache trayCache_;
   core::TaskId timer_ = 0;
   core::TaskId pollTimer_ = 0;
-  std::optional<Fingerprint> saved_;  // of the last save handed to the worker
+  core::TaskId retryTimer_ = 0;
+  int inFlight_ = 0;   // background saves handed over and not yet reported
+  int failures_ = 0;   // in a row
+  bool told_ = false;  // of this run of failures
+  double lastSnapshotSeconds_ = 0;
+  FailureHandler failureHandler_;
   std::shared_ptr<Reporter> reporter_;
+  std::shared_ptr<Worker> worker_;  // used on the writer's thread only
   core::OperationQueue writer_{"work save"};
 };
 

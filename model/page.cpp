@@ -63,6 +63,7 @@ std::shared_ptr<Page> Page::pageWithPage(const Page& source, gfx::Size canvas) {
   page->inFrameThickness_ = source.inFrameThickness_;
   page->bottomFrameThickness_ = source.bottomFrameThickness_;
   page->patternImage_ = source.patternImage_;
+  page->patternName_ = source.patternName_;
   // The copy gets its own template: a handle drag on it must not reshape the original's cells.
   if (source.tmpl_) page->tmpl_ = std::make_shared<QMTemplate>(*source.tmpl_);
   const size_t cells = page->tmpl_ ? static_cast<size_t>(std::max(page->tmpl_->numPhoto(), 0)) : 0;
@@ -102,6 +103,7 @@ void Page::setBottomFrameThickness(double thickness) {
 
 bool Page::setPattern(const std::optional<std::string>& name) {
   patternImage_.reset();
+  patternName_.reset();
   patternRef_.reset();
   if (!name) return true;
   gfx::ImagePtr image = loadFramePatternTile(*name);
@@ -110,6 +112,7 @@ bool Page::setPattern(const std::optional<std::string>& name) {
     return false;
   }
   patternImage_ = std::move(image);
+  patternName_ = name;
   return true;
 }
 

@@ -68,6 +68,10 @@ class Page : public core::Archivable {
   static constexpr int kRandomShuffle = 1;
   static constexpr int kRandomPinking = 2;
   static constexpr int kRandomPattern = 4;
+  // The most items a page holds (the canvas adds no more) and the largest frame pattern tile a saved page
+  // may hold, in pixels per edge (the bundle's tiles have 1408): larger ones are refused before decoding.
+  static constexpr int kMaxItems = 14;
+  static constexpr int kMaxArchivedPatternEdge = 2048;
 
   // A new page of the template (shared, not copied) with one new cell per template cell: background from
   // the "BackgroundColor" setting (grey 218 when unset), frame colour from "FrameBorderColor" (white when
@@ -92,6 +96,8 @@ class Page : public core::Archivable {
   // The pattern object is rebuilt at the next drawing. A name whose image cannot be loaded leaves no
   // pattern (logged) and answers false.
   bool setPattern(const std::optional<std::string>& name);
+  // The bundle name of the frame pattern when it came from one through setPattern; nothing otherwise.
+  const std::optional<std::string>& patternName() const { return patternName_; }
 
   void setDirtyPinking() { pinkingRef_.reset(); }
   void setDirtyFrame() { frameRef_.reset(); }
@@ -246,7 +252,11 @@ class Page : public core::Archivable {
   const std::optional<gfx::Color>& frameColor() const { return frameColor_; }
   void setFrameColor(std::optional<gfx::Color> color) { frameColor_ = color; }
   const gfx::ImagePtr& patternImage() const { return patternImage_; }
-  void setPatternImage(gfx::ImagePtr image) { patternImage_ = std::move(image); }
+  // A pattern that is not one of the bundle's: saved as its pixels.
+  void setPatternImage(gfx::ImagePtr image) {
+    patternImage_ = std::move(image);
+    patternName_.reset();
+  }
   double inFrameThickness() const { return inFrameThickness_; }
   double outFrameThickness() const { return outFrameThickness_; }
   double bottomFrameThickness() const { return bottomFrameThickness_; }
@@ -265,8 +275,9 @@ class Page : public core::Archivable {
 
   // Keys "root", "framePinking", "frameCorner", "frameShadow" (styles by name), "pageInFrameThickness",
   // "pageOutFrameThickness", "pageBottomFrameThickness", "pageBackgroundColor", "pageFrameColor",
-  // "pagePatternImage" (PNG data, only with a pattern), "pageTemplate", "pageSections", "pageItems" and
-  // "canvasSize". The photo type is not archived: whoever saves the page saves it beside it.
+  // "pagePatternName" (the bundle pattern's name) or "pagePatternImage" (PNG data, for a pattern that is
+  // not the bundle's; only with a pattern), "pageTemplate", "pageSections", "pageItems" and "canvasSize".
+  // The photo type is not archived: whoever saves the page saves it beside it.
   //
   // Reading checks everything: a page needs its template and exactly one cell per template cell; style
   // names that are not in their tables read as "None"; items are read from the older key "pageBalloons"
@@ -308,6 +319,7 @@ class Page : public core::Archivable {
   std::optional<gfx::Color> bgColor_;
   std::optional<gfx::Color> frameColor_;
   gfx::ImagePtr patternImage_;
+  std::optional<std::string> patternName_;  // of patternImage_, when it is a bundle pattern
   PagePatternPtr patternRef_;
   double inFrameThickness_ = 0;
   double outFrameThickness_ = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/app_values.h"
+#include "foundation/enum_values.h"
 #include "foundation/paper_styles.h"
 #include "platform/core/keyed_archive.h"
 #include "platform/core/log.h"
@@ -87,22 +88,92 @@ tl::expected<ImportedImage, std::string> TrayContents::importImageAtIndex(const 
 
 // ---- Archive ----
 
-tl::expected<core::Data, std::string> TrayContents::archive() const {
+namespace {
+
+// Counts and sizes against the limits before anything is decoded: an archive of a few kilobytes may list
+// thousands of photos sharing one image, which would take gigabytes once decoded.
+tl::expected<void, std::string> checkArchivedPhotos(const core::KeyedUnarchiver& archive) {
+  auto photos = archive.objectReadersInArray("photos", kMaxArchivedPhotos);
+  if (!photos) return tl::unexpected(photos.error());
+  const int64_t budget = TrayContents::archivedPixelBudget();
+  int64_t pixels = 0;
+  for (const auto& photo : *photos) {
+    auto taken = PhotoNode::archivedPixels(photo);
+    if (!taken) return tl::unexpected(taken.error());
+    pixels += *taken;
+    if (pixels > budget)
+      return tl::unexpected("photos: " + std::to_string(photos->size()) + " photos of more than " +
+                            std::to_string(budget) + " pixels, more than a tray holds");
+  }
+  return {};
+}
+
+// A photo archived with its PNG data from a given source.
+class PhotoWithPNGs : public core::Archivable {
+ public:
+  PhotoWithPNGs(const PhotoNode& photo, const PhotoNode::PNGSource& png) : photo_(photo), png_(png) {}
+  std::string archiveClassName() const override { return photo_.archiveClassName(); }
+  void encode(core::KeyedArchiver& archiver) const override { photo_.encodeWith(archiver, png_); }
+
+ private:
+  const PhotoNode& photo_;
+  const PhotoNode::PNGSource& png_;
+};
+
+}  // namespace
+
+tl::expected<core::Data, std::string> archiveTraySnapshot(const TraySnapshot& tray,
+                                                          const PhotoNode::PNGSource& png) {
   core::KeyedArchiver archiver;
-  if (photoType_) archiver.encodeString("photoType", enumName(*photoType_));
-  if (paperType_) archiver.encodeString("paperType", enumName(*paperType_));
-  if (photoType_ == PhotoType::Wallpaper) archiver.encodeString("paperSubType", enumName(paperSubType_));
-  archiver.encodeObjectArray("photos", photos_);
+  if (tray.photoType) archiver.encodeString("photoType", enumName(*tray.photoType));
+  if (tray.paperType) archiver.encodeString("paperType", enumName(*tray.paperType));
+  if (tray.photoType == PhotoType::Wallpaper)
+    archiver.encodeString("paperSubType", enumName(tray.paperSubType));
+  if (png) {
+    std::vector<std::shared_ptr<const PhotoWithPNGs>> photos;
+    photos.reserve(tray.photos.size());
+    for (const auto& photo : tray.photos)
+      photos.push_back(std::make_shared<const PhotoWithPNGs>(*photo, png));
+    archiver.encodeObjectArray("photos", photos);
+  } else {
+    archiver.encodeObjectArray("photos", tray.photos);
+  }
   return archiver.archivedData();
+}
+
+tl::expected<core::Data, std::string> TrayContents::archive() const {
+  return archiveTraySnapshot(snapshot());
+}
+
+TraySnapshot TrayContents::snapshot() const {
+  TraySnapshot tray{photoType_, paperType_, paperSubType_, {}};
+  tray.photos.reserve(photos_.size());
+  for (const auto& photo : photos_) tray.photos.push_back(std::make_shared<const PhotoNode>(*photo));
+  return tray;
+}
+
+int64_t TrayContents::archivedPixelBudget() {
+  int64_t budget = 0;
+  for (const PhotoType type : allEnumValues<PhotoType>()) {
+    const int64_t edge = pickImageEdgeForPhotoType(type);
+    const int64_t thumbEdge = PhotoNode::kMaxArchivedThumbEdge;
+    budget = std::max(budget, maxPhotoCountForPhotoType(type) * (edge * edge + thumbEdge * thumbEdge));
+  }
+  return budget;
+}
+
+tl::expected<void, std::string> TrayContents::checkArchive(std::span<const uint8_t> data) {
+  auto archive = core::KeyedUnarchiver::open(data, trayRegistry());
+  if (!archive) return tl::unexpected(archive.error());
+  return checkArchivedPhotos(*archive);
 }
 
 tl::expected<void, std::string> TrayContents::unarchive(std::span<const uint8_t> data) {
   auto archive = core::KeyedUnarchiver::open(data, trayRegistry());
   if (!archive) return tl::unexpected(archive.error());
-  auto photos = archive->decodeObjectArray<PhotoNode>("photos");
+  if (auto checked = checkArchivedPhotos(*archive); !checked) return checked;
+  auto photos = archive->decodeObjectArray<PhotoNode>("photos", kMaxArchivedPhotos);
   if (!photos) return tl::unexpected(photos.error());
-  if (photos->size() > kMaxArchivedPhotos)
-    return tl::unexpected("photos: " + std::to_string(photos->size()) + " photos, more than a tray holds");
 
   photoType_ = decodeName<PhotoType>(*archive, "photoType");
   paperType_ = decodeName<PaperType>(*archive, "paperType");

@@ -6,6 +6,7 @@
 // the observer (the view that shows them) after it is made. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -40,6 +41,19 @@ struct ImportedImage {
   gfx::ImagePtr image;
   int index = -1;
 };
+
+// The tray as it is archived, taken on the main thread and archived on any thread: its photos are copies
+// that share their images (which never change), never a copy of their pixels.
+struct TraySnapshot {
+  std::optional<PhotoType> photoType;
+  std::optional<PaperType> paperType;
+  WallpaperSubType paperSubType = WallpaperSubType::IPad;
+  std::vector<std::shared_ptr<const PhotoNode>> photos;
+};
+// Keys "photoType", "paperType", "paperSubType" (only for Wallpaper), stored by name, and "photos". The
+// photos' PNG data comes from `png` when given (see PhotoNode::encodeWith).
+tl::expected<core::Data, std::string> archiveTraySnapshot(const TraySnapshot& tray,
+                                                          const PhotoNode::PNGSource& png = nullptr);
 
 class TrayContents {
  public:
@@ -78,11 +92,18 @@ class TrayContents {
   void setPaperSubType(WallpaperSubType subType) { paperSubType_ = subType; }
 
   // ---- Archive ----
-  // Keys "photoType", "paperType", "paperSubType" (only for Wallpaper), stored by name, and "photos".
+  // archiveTraySnapshot of snapshot().
   tl::expected<core::Data, std::string> archive() const;
+  TraySnapshot snapshot() const;
   // Replaces the contents with the archived ones. An archive that cannot be read changes nothing and says
   // why.
   tl::expected<void, std::string> unarchive(std::span<const uint8_t> data);
+  // The checks unarchive makes before it decodes a photo: the archive reads, holds no more photos than a
+  // tray does, and their images (as their PNG headers say) fit in archivedPixelBudget(). Nothing is decoded.
+  static tl::expected<void, std::string> checkArchive(std::span<const uint8_t> data);
+  // The most pixels a tray keeps: the largest full tray of any photo type, each photo at its type's pick
+  // edge with a thumbnail at the largest archived edge.
+  static int64_t archivedPixelBudget();
 
  private:
   std::vector<std::shared_ptr<PhotoNode>> photos_;

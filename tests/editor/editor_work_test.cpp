@@ -7,6 +7,7 @@
 #include "foundation/file_utilities.h"
 #include "foundation/localized_text.h"
 #include "foundation/working_files.h"
+#include "platform/core/files.h"
 #include "platform/core/notification_center.h"
 #include "tests/editor/editor_screen_fixture.h"
 
@@ -83,6 +84,60 @@ TEST_F(EditorWorkTest, LeavingEditSavesAndADamagedFileIsToldAndOpensOnShake) {
   auto alert = visibleAlert();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->message(), quilt::localizedText("WORK_LOAD_FAILED"));
+}
+
+// The alerts on screen with the tag.
+int alertsTagged(const std::shared_ptr<ui::View>& root, int tag) {
+  int count = 0;
+  std::function<void(const std::shared_ptr<ui::View>&)> search = [&](const std::shared_ptr<ui::View>& view) {
+    if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(view); alert && alert->isVisible())
+      count += alert->tag() == tag;
+    for (const auto& sub : view->subviews()) search(sub);
+  };
+  search(root);
+  return count;
+}
+
+TEST_F(EditorWorkTest, AFailedSaveOfAnUnchangedWorkIsRetriedAndToldOnce) {
+  open(PhotoType::Grid);
+  loadPhotos(2);
+  tapStage(StageBar::kEditTag);
+  quilt::WorkAutoSave& saves = *editor->workSave();
+  host->advance(quilt::WorkAutoSave::kDelay);
+  ASSERT_TRUE(core::RunLoop::main().runUntil([] { return fs::exists(quilt::savedStatePath()); }, 10));
+  const auto kept = core::readFile(quilt::savedStatePath());
+  auto wait = [](const std::function<bool()>& done) { return core::RunLoop::main().runUntil(done, 10); };
+  constexpr int kTag = quilt::EditorController::kWorkSaveFailedAlert;
+
+  // The disk fills up; the page changes once and then stays as it is.
+  struct FaultCleared {
+    ~FaultCleared() { core::setAtomicWriteFaultForTesting(core::AtomicWriteFault::None); }
+  } clearAtEnd;
+  core::setAtomicWriteFaultForTesting(core::AtomicWriteFault::Sync);
+  canvas().page()->setFramePinking(quilt::FramePinking::Wave);
+  host->advance(quilt::WorkAutoSave::kDelay);
+  ASSERT_TRUE(wait([&] { return saves.retryPending(); })) << "the first failure waits for its next try";
+  EXPECT_EQ(alertsTagged(window, kTag), 0) << "one failure is not told";
+
+  host->advance(quilt::WorkAutoSave::kDelay);  // the next try, with nothing changed
+  ASSERT_TRUE(wait([&] { return alertsTagged(window, kTag) == 1; })) << "the second failure is told";
+  EXPECT_EQ(visibleAlert()->message(), quilt::localizedText("WORK_SAVE_FAILED"));
+  for (int i = 0; i < 3; ++i) {
+    host->advance(quilt::WorkAutoSave::kMaxRetryDelay);
+    core::RunLoop::main().runUntil([] { return false; }, 0.05);
+  }
+  EXPECT_EQ(alertsTagged(window, kTag), 1) << "told once, however often it fails";
+  EXPECT_EQ(core::readFile(quilt::savedStatePath()), kept) << "the last save is whole";
+  ASSERT_TRUE(saves.retryPending()) << "still trying while the work is open";
+
+  // Space again: the next try writes the page kept since.
+  core::setAtomicWriteFaultForTesting(core::AtomicWriteFault::None);
+  host->advance(quilt::WorkAutoSave::kMaxRetryDelay);
+  ASSERT_TRUE(wait([&] {
+    auto state = quilt::readSavedStateFile(quilt::savedStatePath());
+    return state && state->page && state->page->framePinking() == quilt::FramePinking::Wave;
+  }));
+  EXPECT_TRUE(wait([&] { return !saves.retryPending(); }));
 }
 
 TEST_F(EditorWorkTest, TheShareScreensRequestsRenderAndSaveTheWork) {

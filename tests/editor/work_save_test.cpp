@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -13,6 +15,8 @@
 #include "foundation/localized_text.h"
 #include "model/page_archive_values.h"
 #include "platform/core/keyed_archive.h"
+#include "platform/core/memory_stats.h"
+#include "platform/graphics/image_codecs.h"
 #include "tests/editor/work_test_support.h"
 
 namespace quilt::testing {
@@ -204,6 +208,51 @@ TEST_F(WorkSaveTest, DamagedAndHostileFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(tray->photos(), before) << "the tray is left as it was";
     // A stage asked for cannot be shown without a page either.
     EXPECT_EQ(doLoad(c.makeFile(), EditorStage::Edit, *tray).stage, EditorStage::Shake);
+  }
+}
+
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+TEST_F(WorkSaveTest, AFewKilobytesListingThousandsOfPhotosAreRefusedBeforeAnyDecoding) {
+  // One 1024-pixel picture, listed again and again: the file (a binary property list that stores the
+  // picture once and refers to it from every entry, as tests/fuzz/saved_state_corpus has it) is a few
+  // kilobytes; decoding would make a copy of its pixels per entry.
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"2,000 photos", "two_thousand_photos_one_picture.bplist", "entries, more than"},
+      // Within the count, but far more pixels than any tray holds.
+      {"a full tray of the largest pictures", "full_tray_of_largest_pictures.bplist", "more than a tray holds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = std::string(QUILT_SOURCE_DIR) + "/tests/fuzz/saved_state_corpus/" + c.file;
+    EXPECT_LT(fs::file_size(file), 16u * 1024) << "the picture is stored once";
+    auto tray1 = trayWithPhotos(1);
+    const auto photosBefore = tray1->photos();
+    core::restartResidentPeak();
+    const auto before = core::readProcessMemory();
+    ASSERT_TRUE(before);
+    const double start = threadSeconds();
+    const LoadedWork work = doLoad(file, std::nullopt, *tray1);
+    const double seconds = threadSeconds() - start;
+    const auto after = core::readProcessMemory();
+    ASSERT_TRUE(after);
+    const int64_t grown = static_cast<int64_t>(after->residentPeak) - static_cast<int64_t>(before->resident);
+    EXPECT_EQ(work.failure, localizedText("WORK_LOAD_FAILED"));
+    EXPECT_EQ(tray1->photos(), photosBefore);
+    EXPECT_LT(seconds, 0.1) << "processor time";
+    EXPECT_LT(grown, int64_t{64} << 20) << "peak memory grown by " << grown << " bytes";
+    auto state = readSavedStateFile(file);
+    ASSERT_FALSE(state);
+    EXPECT_NE(state.error().find(c.reason), std::string::npos) << state.error();
   }
 }
 
