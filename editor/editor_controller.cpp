@@ -118,6 +118,7 @@ void EditorController::buildStageControllers(double height) {
   shareScreen_->setParentController(self());
   shareScreen_->setDelegate(std::static_pointer_cast<ShareViewControllerDelegate>(self()));
   shareScreen_->setExportPanelMaker(exportPanelMaker_);
+  shareScreen_->setServices(shareServices_ ? shareServices_ : ShareServiceRegistry::shared());
   // Completion messages show in the editor's guide balloon, which the share screen (below the editor) cannot
   // make itself.
   shareScreen_->setGuideMessagePresenter(

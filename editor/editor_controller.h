@@ -75,6 +75,10 @@ class EditorController : public ui::ViewController,
   // The tray's photo sources and pasteboard (the shared ones unless set).
   void setPhotoSources(std::shared_ptr<const PhotoSourceRegistry> sources) { sources_ = std::move(sources); }
   void setPasteboard(std::shared_ptr<media::Pasteboard> pasteboard) { pasteboard_ = std::move(pasteboard); }
+  // The posting services of the share screen (the shared registry unless set; set before the view loads).
+  void setShareServices(std::shared_ptr<const ShareServiceRegistry> services) {
+    shareServices_ = std::move(services);
+  }
 
   // ---- The screen ----
   void viewDidLoad() override;
@@ -217,6 +221,7 @@ class EditorController : public ui::ViewController,
   ExportPanelMaker exportPanelMaker_;
   std::shared_ptr<const PhotoSourceRegistry> sources_;
   std::shared_ptr<media::Pasteboard> pasteboard_;
+  std::shared_ptr<const ShareServiceRegistry> shareServices_;
 
   std::shared_ptr<StageBar> stageBar_;
   std::shared_ptr<ui::View> contentView_;

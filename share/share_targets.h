@@ -14,10 +14,9 @@
 #include <string>
 
 #include "platform/graphics/geometry.h"
+#include "share/form/share_view.h"
 
 namespace quilt {
-
-class ShareView;
 
 enum ShareCode : int {
   kShareMail = 0,
@@ -74,7 +73,19 @@ using ShareServiceFactory =
 // share screen shows a service button only for a code registered here.
 class ShareServiceRegistry {
  public:
+  // The registry the program fills at start-up (registerShareServices) and the editor hands its share
+  // screen.
+  static const std::shared_ptr<ShareServiceRegistry>& shared();
+
   void add(int code, ShareServiceFactory factory) { factories_[code] = std::move(factory); }
+  // A service view class made through ShareView::create: registry.add<Wordpress>(kShareWordpress).
+  template <class Service>
+  void add(int code) {
+    add(code, [](const gfx::Rect& frame, const std::string& databasePath) -> std::shared_ptr<ShareView> {
+      return ShareView::create<Service>(frame, databasePath);
+    });
+  }
+  void remove(int code) { factories_.erase(code); }
   bool has(int code) const { return factories_.contains(code); }
   std::shared_ptr<ShareView> make(int code, const gfx::Rect& frame, const std::string& databasePath) const;
 

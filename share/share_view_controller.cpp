@@ -149,9 +149,18 @@ void ShareViewController::showButtonsWithDelay(bool show, double delay, ui::Anim
 
   std::array<int, kShareCodeCount> order{};
   pickDistinctRandoms(0, kShareCodeCount - 1, order);
+  // The first code of the order starts last; the stop goes to the first one that has a button, since a
+  // code without one animates nothing and would never report.
+  ui::AnimationDidStop showStop = show ? std::move(stop) : nullptr;
   for (int i = 0; i < kShareCodeCount; ++i) {
+    const int code = order[static_cast<size_t>(i)];
     const double buttonDelay = show ? delay + 0.1 + (kShareCodeCount - i) * 0.025 : delay;
-    showButtonIndexDelay(show, order[static_cast<size_t>(i)], buttonDelay, show && i == 0 ? stop : nullptr);
+    if (showStop && buttonForCode(code)) {
+      showButtonIndexDelay(show, code, buttonDelay, std::move(showStop));
+      showStop = nullptr;
+    } else {
+      showButtonIndexDelay(show, code, buttonDelay, nullptr);
+    }
   }
 }
 

@@ -44,16 +44,21 @@ std::shared_ptr<MBProgressHUD> ShareView::progressHUD() const {
 
 void ShareView::startUpload(std::function<int()> upload) {
   completed_ = false;
-  initProgress(false);
-  sleepView(false);
+  runOnOverlay("UPLOAD_ING", false,
+               [view = self(), upload = std::move(upload)] { view->selectIndicator(upload()); });
+}
+
+void ShareView::runOnOverlay(const std::string& labelKey, bool hidePrompt, std::function<void()> task) {
+  initProgress(hidePrompt);
   const auto hud = progressHUD();
+  hud->setLabelText(localizedText(labelKey));
+  sleepView(false);
   hud->showWhileExecuting(
-      [view = self(), upload = std::move(upload)] {
-        // A lock of its own for this upload, so nothing of an earlier one carries over.
+      [view = self(), task = std::move(task)] {
+        // A lock of its own for this task, so nothing of an earlier one carries over.
         const auto lock = std::make_shared<core::ConditionLock>(0);
         view->startIndicator(lock);
-        const int code = upload();
-        view->selectIndicator(code);
+        task();
         // Return only once the overlay is on screen.
         lock->lockWhenCondition(1);
         lock->unlock();
@@ -112,11 +117,16 @@ void ShareView::failedIndicator() {
 }
 
 void ShareView::alertUploadFailure(int errorCode) {
-  const std::string message = errorCode == net::kHttpErrorNotConnectedToInternet
-                                  ? "ERROR_INTERNET_CONNECTION_OFFLINE_MSG"
-                                  : "ERROR_UPLOAD_FAIL_MSG";
-  core::RunLoop::main().post([message] {
-    showAlert(0, localizedText("ERROR_FAIL"), localizedText(message), nullptr, std::nullopt);
+  postAlert("ERROR_FAIL", errorCode == net::kHttpErrorNotConnectedToInternet
+                              ? "ERROR_INTERNET_CONNECTION_OFFLINE_MSG"
+                              : "ERROR_UPLOAD_FAIL_MSG");
+}
+
+void ShareView::postAlert(const std::string& titleKey, const std::string& messageKey) {
+  std::weak_ptr<ShareView> weak = self();
+  core::RunLoop::main().post([weak, titleKey, messageKey] {
+    if (auto view = weak.lock())
+      view->popupAlertView(localizedText(titleKey), localizedText(messageKey), localizedText("OK"));
   });
 }
 

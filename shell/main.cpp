@@ -14,6 +14,7 @@
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/media/camera.h"
 #include "platform/ui/application.h"
+#include "share/services/share_services.h"
 #include "shell/app_delegate.h"
 #include "shell/home_menu_layout.h"
 #include "shell/program_screens.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   quilt::registerCameraSources(sources, [] { return media::Camera::shared(); });
   quilt::registerMapSource(sources);
   quilt::registerLibrarySource(sources);
+  quilt::registerShareServices(*quilt::ShareServiceRegistry::shared());
   g_unix_signal_add(SIGTERM, onTerminateRequest, nullptr);
   g_unix_signal_add(SIGINT, onTerminateRequest, nullptr);
   // The home screen's art is read while the window opens, so that its first frame does not wait for it.

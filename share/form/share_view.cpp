@@ -21,8 +21,6 @@ namespace quilt {
 
 namespace {
 
-// The background art is stretched below this many points from its top.
-constexpr double kBackgroundTopCap = 460;
 // A button whose art is missing still gets a size that can be tapped.
 constexpr gfx::Size kButtonSizeWithoutArt{100, 40};
 
@@ -87,22 +85,28 @@ void ShareView::doAnimation(const std::shared_ptr<ui::View>& view, const gfx::Re
 void ShareView::draw(gfx::Context& context, const gfx::Rect&) {
   if (!background_) return;
   gfx::drawImageWithCapInsets(context, background_, bounds(),
-                              gfx::stretchableCapInsets(background_->size(), 0, kBackgroundTopCap));
+                              gfx::stretchableCapInsets(background_->size(), 0, backgroundTopCap_));
 }
 
-void ShareView::addBackground(const std::string& serviceName) {
+void ShareView::addBackground(const std::string& serviceName, double topCap) {
   background_ = loadImage("bg" + serviceName + ".png");
+  backgroundTopCap_ = topCap;
   if (!background_) core::log("share view: no background art for %s", serviceName.c_str());
   setNeedsDisplay();
 }
 
-std::shared_ptr<ui::Button> ShareView::makeBarButton(const std::string& imageName, const gfx::Rect& bar) {
+std::shared_ptr<ui::Button> ShareView::makeBarButton(const std::string& imageName, const gfx::Rect& bar,
+                                                     bool artBehindTitle) {
   const gfx::ImagePtr art = loadImage(imageName);
   const gfx::Size size = art ? art->size() : kButtonSizeWithoutArt;
   const gfx::Point offset = centeringOffset(bar, gfx::Rect({0, 0}, size));
   auto button =
       buttonWithFrame(gfx::Rect(bar.origin.x + offset.x, bar.origin.y + offset.y, size.width, size.height));
-  if (art) setButtonImage(*button, art);
+  // Art drawn as the button's image would leave its title no room.
+  if (art && artBehindTitle)
+    setButtonBackgroundImage(*button, art);
+  else if (art)
+    setButtonImage(*button, art);
   addSubview(button);
   return button;
 }
@@ -121,7 +125,7 @@ gfx::Rect ShareView::sendBarFrame() const {
 }
 
 void ShareView::addUploadButton() {
-  sendButton_ = makeBarButton("sendButton.png", sendBarFrame());
+  sendButton_ = makeBarButton("sendButton.png", sendBarFrame(), true);
   sendButton_->setTitle(localizedText("SEND"));
   std::weak_ptr<ShareView> weak = self();
   setButtonAction(*sendButton_, this, [weak](ui::Control&, const ui::Event*) {

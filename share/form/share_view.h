@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,16 @@ class ShareView : public ui::View, public MBProgressHUDDelegate, public ui::Aler
   ShareView(const gfx::Rect& frame, SkeletonStyle style = {});
   ~ShareView() override;
 
+  // Makes a service view as the share screen does: over the frame with the account store at the path,
+  // then initProperty, createUI and getDatabase in this order (a constructor cannot make these calls:
+  // virtual calls in it do not reach the service). Further arguments go to the service's constructor.
+  template <class Service, class... Args>
+  static std::shared_ptr<Service> create(const gfx::Rect& frame, const std::string& databasePath,
+                                         Args&&... args);
+
+  // The account store the view keeps its login in.
+  const std::string& databasePath() const { return databasePath_; }
+
   std::shared_ptr<ShareViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<ShareViewDelegate>& delegate) { delegate_ = delegate; }
   const gfx::ImagePtr& photo() const { return photo_; }
@@ -82,8 +93,9 @@ class ShareView : public ui::View, public MBProgressHUDDelegate, public ui::Aler
   bool getInternetConnectionState() const;
   // An alert with this view as delegate and one cancel button.
   void popupAlertView(const std::string& title, const std::string& message, const std::string& button);
-  // Enables (true) or disables (false) every control of the panel: buttons, text fields, text views.
-  void sleepView(bool enable);
+  // Enables (true) or disables (false) the controls of the panel (by default all of them: buttons, text
+  // fields, text views); a service may name its own list.
+  virtual void sleepView(bool enable);
   // Moves a control from one frame to another in 0.5 s, beginning from its current state.
   void doAnimation(const std::shared_ptr<ui::View>& view, const gfx::Rect& from, const gfx::Rect& to);
 
@@ -105,6 +117,16 @@ class ShareView : public ui::View, public MBProgressHUDDelegate, public ui::Aler
   // From the worker: an alert about a failed upload, titled "ERROR_FAIL", saying the device is offline
   // (kHttpErrorNotConnectedToInternet) or that the upload failed.
   void alertUploadFailure(int errorCode);
+  // From any thread: an alert with one "OK" button, shown on the main thread after whatever the caller
+  // has shown on the overlay before (labels, marks). Title and message go through localizedText, so a
+  // text no table holds (a server's fault string) shows as it is.
+  void postAlert(const std::string& titleKey, const std::string& messageKey);
+
+  // Runs the task on a worker while the overlay stands over the panel, labelled with the key's text: the
+  // panel sleeps, the overlay is on screen before the task returns, and it hides when the task has ended
+  // (at once with hidePrompt, else after a result mark's linger); then the panel wakes. The task must
+  // take only values copied from the panel, never the views. See overlay_work.h for a call with a result.
+  void runOnOverlay(const std::string& labelKey, bool hidePrompt, std::function<void()> task);
 
   bool isCompleted() const { return completed_; }
 
@@ -126,9 +148,16 @@ class ShareView : public ui::View, public MBProgressHUDDelegate, public ui::Aler
   const std::shared_ptr<ui::Button>& clearCaptionButton() const { return clearCaptionButton_; }
 
  protected:
+  // The steps of create(), in this order; services override those they need.
+  virtual void initProperty() {}
+  virtual void createUI() {}
+  virtual void getDatabase() {}
+
   // --- building the panel ---
-  // The bundle image "bg<service>.png", stretched with a top cap of 460, under everything.
-  void addBackground(const std::string& serviceName);
+  // The bundle image "bg<service>.png", stretched below the top cap (460 unless the service says), under
+  // everything.
+  static constexpr double kBackgroundTopCap = 460;
+  void addBackground(const std::string& serviceName, double topCap = kBackgroundTopCap);
   // "closeButton.png" centred in the 320 x 65 bar at the top; the action is cancelUpload().
   void addCancelButton();
   // "sendButton.png" titled "SEND", centred in a 320 x 65 bar (by default the one just above the
@@ -155,23 +184,39 @@ class ShareView : public ui::View, public MBProgressHUDDelegate, public ui::Aler
   std::shared_ptr<ShareView> self() { return std::static_pointer_cast<ShareView>(sharedView()); }
 
  private:
-  std::shared_ptr<ui::Button> makeBarButton(const std::string& imageName, const gfx::Rect& bar);
+  std::shared_ptr<ui::Button> makeBarButton(const std::string& imageName, const gfx::Rect& bar,
+                                            bool artBehindTitle = false);
   // Posts to the main thread: the overlay's custom view becomes the image of that name, in custom mode.
   void showMark(const std::string& imageName);
   void startIndicator(const std::shared_ptr<core::ConditionLock>& lock);
 
   const SkeletonStyle style_;
+  std::string databasePath_;
   std::weak_ptr<ShareViewDelegate> delegate_;
   gfx::ImagePtr photo_;
   std::string boundary_;
   double jpegQuality_ = kDefaultJpegQuality;
   bool needInitialKeyboardOpen_ = false;
   gfx::ImagePtr background_;
+  double backgroundTopCap_ = kBackgroundTopCap;
   std::shared_ptr<ui::Button> closeButton_, sendButton_, clearCaptionButton_;
 
   mutable std::mutex hudMutex_;  // the worker reads the overlay while the main thread may replace it
   std::shared_ptr<MBProgressHUD> hud_;
   std::atomic<bool> completed_{false};
 };
+
+template <class Service, class... Args>
+std::shared_ptr<Service> ShareView::create(const gfx::Rect& frame, const std::string& databasePath,
+                                           Args&&... args) {
+  static_assert(std::is_base_of_v<ShareView, Service>, "a service view is a ShareView");
+  auto view = std::make_shared<Service>(frame, std::forward<Args>(args)...);
+  ShareView& base = *view;
+  base.databasePath_ = databasePath;
+  base.initProperty();
+  base.createUI();
+  base.getDatabase();
+  return view;
+}
 
 }  // namespace quilt

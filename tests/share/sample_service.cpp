@@ -6,19 +6,10 @@
 
 namespace share_test {
 
-SampleService::SampleService(const gfx::Rect& frame, std::string databasePath, std::string endpoint)
+SampleService::SampleService(const gfx::Rect& frame, std::string endpoint)
     : quilt::ShareView(frame, quilt::SkeletonStyle{quilt::kUploadCreated, "FAILED", true, false}),
-      databasePath_(std::move(databasePath)),
       endpoint_(std::move(endpoint)) {
   setNeedInitialKeyboardOpen(true);
-}
-
-std::shared_ptr<SampleService> SampleService::create(const gfx::Rect& frame, const std::string& databasePath,
-                                                     const std::string& endpoint) {
-  auto view = std::make_shared<SampleService>(frame, databasePath, endpoint);
-  view->createUI();
-  view->getDatabase();
-  return view;
 }
 
 void SampleService::createUI() {
@@ -36,7 +27,7 @@ void SampleService::createUI() {
 }
 
 void SampleService::getDatabase() {
-  const quilt::AccountStore store(databasePath_);
+  const quilt::AccountStore store(databasePath());
   store.checkDB(kTable);
   userField_->setText(store.getFromDB(kTable, "id", false).value_or(""));
   passwordField_->setText(store.getFromDB(kTable, "pass", true).value_or(""));
@@ -71,7 +62,7 @@ void SampleService::sendUpload() {
     }
     switch (reply->statusCode) {
       case 201: {
-        const quilt::AccountStore store(databasePath_);
+        const quilt::AccountStore store(databasePath());
         store.setToDB(kTable, "id", user, false);
         store.setToDB(kTable, "pass", password, true);
         return quilt::kUploadCreated;

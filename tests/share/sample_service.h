@@ -16,10 +16,12 @@ class SampleService : public quilt::ShareView {
  public:
   static constexpr const char* kTable = "sample";
 
-  SampleService(const gfx::Rect& frame, std::string databasePath, std::string endpoint);
-  // Builds the panel and loads the stored login (the view must be owned by a shared_ptr first).
+  SampleService(const gfx::Rect& frame, std::string endpoint);
+  // Made as the share screen makes services: the panel built and the stored login loaded.
   static std::shared_ptr<SampleService> create(const gfx::Rect& frame, const std::string& databasePath,
-                                               const std::string& endpoint);
+                                               const std::string& endpoint) {
+    return quilt::ShareView::create<SampleService>(frame, databasePath, endpoint);
+  }
 
   void sendUpload() override;
   void deleteCaption() override;
@@ -34,11 +36,11 @@ class SampleService : public quilt::ShareView {
   void didAddSubview(const std::shared_ptr<ui::View>& subview) override;
   void willRemoveSubview(const std::shared_ptr<ui::View>& subview) override;
 
- private:
-  void createUI();
-  void getDatabase();
+ protected:
+  void createUI() override;
+  void getDatabase() override;
 
-  const std::string databasePath_;
+ private:
   const std::string endpoint_;
   std::shared_ptr<ui::TextField> userField_, passwordField_;
   std::shared_ptr<ui::TextView> captionView_;

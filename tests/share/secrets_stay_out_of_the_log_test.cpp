@@ -73,9 +73,7 @@ bool signatureHolds(const net::HttpServerRequest& request, const std::string& ur
 class SignedService : public share_test::SampleService, public quilt::OAuthDialogDelegate {
  public:
   SignedService(const gfx::Rect& frame, std::string database, net_test::FakeService& fake)
-      : share_test::SampleService(frame, database, fake.url("/upload")),
-        database_(std::move(database)),
-        fake_(fake) {}
+      : share_test::SampleService(frame, fake.url("/upload")), database_(std::move(database)), fake_(fake) {}
 
   // Asks for a request token on a worker, then opens the sign-in panel. Workers hold no view: the panel
   // stays with this view, which the workers reach only through the main loop.

@@ -120,6 +120,25 @@ TEST_F(ShareScreenWithoutServices, GridClosesUpOverServicesNotBuiltYet) {
   EXPECT_EQ(share->buttonForCode(kShareOtherApps)->frame(), gfx::Rect(9, 47, 147, 35));
 }
 
+// Most draws of the order begin with a code that has no button here (16 codes of 25 before the services
+// are built): the stop must still come, once, when the last button has appeared.
+TEST_F(ShareScreenWithoutServices, ButtonsPopInAndReportOnceWhateverTheDraw) {
+  for (const uint64_t seed : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
+    core::seedRandom(seed);
+    std::vector<double> alphasAtStop;
+    share->showButtonsWithDelay(true, 0, [&](const std::string&, bool finished, const ui::AnimationContext&) {
+      EXPECT_TRUE(finished);
+      for (int code = 0; code < kShareCodeCount; ++code)
+        if (auto button = share->buttonForCode(code)) alphasAtStop.push_back(button->presentationAlpha());
+    });
+    host->advance(1.5);
+    EXPECT_EQ(alphasAtStop, std::vector<double>(kDeviceTargetCount + share->serviceSlots().size(), 1.0))
+        << "seed " << seed;
+    share->showButtonsWithDelay(false, 0, nullptr);
+    host->advance(1.5);
+  }
+}
+
 TEST_F(ShareScreen, ButtonsPopInAndOutAndTheLastOneReports) {
   int stops = 0;
   share->showButtonsWithDelay(true, 0,

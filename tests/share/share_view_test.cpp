@@ -177,11 +177,11 @@ TEST_F(SampleServiceTest, NothingIsSentOfflineOrWithoutALogin) {
 
   view->userField()->setText("");
   view->sendUpload();
-  EXPECT_EQ(dismissAlert(), quilt::localizedText("WARNING") + "|ENTER_USERNAME");
+  EXPECT_EQ(dismissAlert(), quilt::localizedText("WARNING") + "|" + quilt::localizedText("ENTER_USERNAME"));
   view->userField()->setText("me");
   view->passwordField()->setText("");
   view->sendUpload();
-  EXPECT_EQ(dismissAlert(), quilt::localizedText("WARNING") + "|ENTER_PASSWORD");
+  EXPECT_EQ(dismissAlert(), quilt::localizedText("WARNING") + "|" + quilt::localizedText("ENTER_PASSWORD"));
   EXPECT_TRUE(fake.requests.empty());
   EXPECT_TRUE(panelEnabled());
 }

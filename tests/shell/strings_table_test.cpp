@@ -6,7 +6,8 @@
 //   kept in tables and variables; names of environment variables are the only such literals that are
 //   not keys and are left out by their prefixes;
 // - literals the code passes on as keys under other names (the share views' failure labels and missing
-//   field messages): add a pattern to kKeyCarriers when code hands keys on in a new way;
+//   field messages, the form's and the picker's keys, the overlay's labels): add a pattern to kKeyCarriers
+//   when code hands keys on in a new way;
 // - the tables the program looks keys up in: the language names and the editor's guide texts by tool tag.
 #include <gtest/gtest.h>
 
@@ -128,7 +129,9 @@ bool looksLikeTableKey(const std::string& text) {
 }
 
 // Code that hands a key on under another name: the literal right after one of these is a key.
-const char* const kKeyCarriers[] = {"warnMissingField(", " label = ", "failureLabel = "};
+const char* const kKeyCarriers[] = {
+    "warnMissingField(", " label = ",   "failureLabel = ", "labelKey = ", "LabelKey = ",
+    "placeholderKey = ", "alertKey = ", "titleKey = ",     "leftKey = "};
 
 // The literals that follow a carrier in the source.
 std::vector<std::string> carriedKeys(const std::string& source) {
@@ -208,8 +211,9 @@ TEST(EnglishStrings, EveryKeyTheApplicationAsksForHasAText) {
   const auto found = [&](const std::string& key) {
     return std::any_of(uses.begin(), uses.end(), [&](const KeyUse& use) { return use.key == key; });
   };
-  for (const char* known : {"OK", "PREFERENCES", "SETTING_IMAGE", "Duplicated", "Korean",
-                            "Shake or Click Edit.", "GUDIE_FRAME_BORDER", "MANY_PHOTO_EXTREAM"})
+  for (const char* known :
+       {"OK", "PREFERENCES", "SETTING_IMAGE", "Duplicated", "Korean", "Shake or Click Edit.",
+        "GUDIE_FRAME_BORDER", "MANY_PHOTO_EXTREAM", "CATEGORY", "CANCEL_LOGIN", "Loading..."})
     EXPECT_TRUE(found(known)) << known << " was not found in the sources";
 
   std::map<std::string, std::string> missing;  // key -> where it is asked for first

@@ -1,6 +1,7 @@
 """The art of the service views: their panel backgrounds ("bg" + the service's name), the bar buttons
 (close, send, clear), the result marks of the progress overlay, the thumbnail placeholders and selection
-marks, the Facebook dialog's icon, the arrow of the pickers and the image-host rows of the Twitter view."""
+marks, the Facebook dialog's icon, the arrow of the pickers, the radio marks of the forms, the check mark of a
+chosen picker row and the image-host rows of the Twitter view."""
 from svg import (BAR, CORAL, INK, PAPER, SKY, TEAL, document, outline, raised_body, rect, shade, stitches, text,
                  vertical_gradient)
 
@@ -45,7 +46,8 @@ def background(colour, letters, title):
     body += mark(32, 32, 36, letters)
     # The sheet the fields lie on, with the service's name as a quiet heading.
     body += rect(12, 82, 296, 386, "#FFFFFF", 12, 'opacity="0.55"') + outline(12, 82, 296, 386, 12, 0.12)
-    body += text(296, 460, title, 11, shade(INK, 0.55), "bold", "end", 'letter-spacing="0.5"')
+    # The heading stays above the row the taller phone stretches (the views' top cap is 460).
+    body += text(296, 450, title, 11, shade(INK, 0.55), "bold", "end", 'letter-spacing="0.5"')
     return document(320, 480, body, defs)
 
 
@@ -121,6 +123,23 @@ def page_arrow():
     return document(30, 30, body)
 
 
+def radio_mark(selected):
+    """A round radio mark of the forms' choices (22 x 22): an empty ring, or the ring with a teal dot."""
+    body = '<circle cx="11" cy="12" r="8.5" fill="%s" opacity="0.18"/>\n' % INK
+    body += '<circle cx="11" cy="11" r="8.5" fill="#FFFFFF" stroke="%s" stroke-opacity="0.45" stroke-width="1.5"/>\n' % INK
+    if selected:
+        body += '<circle cx="11" cy="11" r="5" fill="%s"/>\n' % TEAL
+        body += '<circle cx="10" cy="9.8" r="1.6" fill="#FFFFFF" opacity="0.6"/>\n'
+    return document(22, 22, body)
+
+
+def row_check():
+    """The mark of a chosen row in a multiple-choice picker (22 x 22)."""
+    body = ('<path d="M4.5 11.5 L9 16 L17.5 6.5" fill="none" stroke="%s" stroke-width="3" '
+            'stroke-linecap="round" stroke-linejoin="round"/>\n' % TEAL)
+    return document(22, 22, body)
+
+
 def facebook_icon():
     body = rect(0, 0, 16, 16, "#3B5998", 3) + text(8.5, 13.5, "f", 13, "#FFFFFF", "bold", "middle")
     return document(16, 16, body)
@@ -151,5 +170,8 @@ def write_all(folder, write):
     write(folder, "unselected", unselected_mark())
     write(folder, "pagearrowgrey", page_arrow())
     write(folder, "fbicon", facebook_icon())
+    write(folder, "nonePublic", radio_mark(False))
+    write(folder, "checkPublic", radio_mark(True))
+    write(folder, "checkRow", row_check())
     for name, colour in HOSTS:
         write(folder, name, host_row(name, colour))

@@ -1,0 +1,206 @@
+#include "share/pickers/list_picker.h"
+
+#include "foundation/localized_text.h"
+#include "foundation/ui/control_factories.h"
+#include "foundation/ui/image_helpers.h"
+#include "platform/graphics/font.h"
+#include "platform/ui/animations.h"
+#include "platform/ui/controls/bar_button_item.h"
+#include "platform/ui/controls/image_view.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/controls/navigation_item.h"
+#include "share/photohosts/async_image_view.h"
+
+namespace quilt {
+
+namespace {
+
+const gfx::Color kBarTint = gfx::Color{1.0 / 3, 1.0 / 3, 1.0 / 3, 1};
+// The row's text: 270 points from x 25; an icon takes its left part, a count its right part.
+const gfx::Rect kTextFrame{25, 15, 270, 22};
+const gfx::Rect kIconFrame{10, 5, 40, 40};
+constexpr double kIconTextX = 58;
+constexpr double kCountWidth = 70;
+
+std::shared_ptr<ui::View> makeIcon(const PickerRow& row) {
+  if (!row.iconURL.empty()) {
+    auto icon = AsyncImageView::create(kIconFrame);
+    icon->loadImageFromURL(row.iconURL);
+    return icon;
+  }
+  auto icon = std::make_shared<ui::ImageView>(kIconFrame);
+  icon->setImage(loadImage(row.iconName));
+  icon->setContentMode(ui::ContentMode::ScaleAspectFit);
+  return icon;
+}
+
+}  // namespace
+
+std::shared_ptr<ListPicker> ListPicker::create(ListPickerStyle style) {
+  return std::make_shared<ListPicker>(std::move(style));
+}
+
+ListPicker::~ListPicker() {
+  // Disposed of while still shown (its host went first, or let it go without dismissing).
+  if (isViewLoaded()) view()->removeFromSuperview();
+}
+
+std::shared_ptr<ListPicker> ListPicker::self() {
+  return std::static_pointer_cast<ListPicker>(shared_from_this());
+}
+
+void ListPicker::viewDidLoad() {
+  auto root = view();
+  root->setBackgroundColor(gfx::Color::white());
+  const double height = root->bounds().size.height;
+
+  bar_ = std::make_shared<ui::NavigationBar>(gfx::Rect{0, 0, kWidth, kBarHeight});
+  bar_->setBarStyle(ui::BarStyle::Black);
+  bar_->setTranslucent(true);
+  bar_->setTintColor(kBarTint);
+  auto item = std::make_shared<ui::NavigationItem>(localizedText(style_.titleKey));
+  std::weak_ptr<ListPicker> weak = self();
+  item->setLeftBarButtonItem(ui::BarButtonItem::withTitle(
+      localizedText(style_.leftKey), ui::BarButtonItemStyle::Plain, [weak](ui::BarButtonItem&) {
+        if (auto picker = weak.lock()) picker->cancelButton();
+      }));
+  if (style_.multipleChoice)
+    item->setRightBarButtonItem(
+        ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::Done, [weak](ui::BarButtonItem&) {
+          if (auto picker = weak.lock()) picker->doneButton();
+        }));
+  bar_->setItems({item});
+
+  table_ = std::make_shared<ui::TableView>(gfx::Rect{0, kBarHeight, kWidth, height - kBarHeight},
+                                           ui::TableViewStyle::Plain);
+  table_->setBackgroundColor(gfx::Color::clear());
+  table_->setSeparatorColor(gfx::Color::clear());
+  table_->setRowHeight(kRowHeight);
+  table_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self()));
+  table_->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self()));
+  root->addSubview(table_);
+  root->addSubview(bar_);
+}
+
+void ListPicker::initData(std::vector<PickerRow> rows) {
+  rows_ = std::move(rows);
+}
+
+void ListPicker::updateData() {
+  view();
+  table_->reloadData();
+}
+
+std::vector<int> ListPicker::checkedIndices() const {
+  std::vector<int> indices;
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].checked) indices.push_back(static_cast<int>(i));
+  return indices;
+}
+
+int ListPicker::numberOfRowsInSection(ui::TableView&, int) {
+  return static_cast<int>(rows_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> ListPicker::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                     ui::IndexPath indexPath) {
+  auto cell = tableView.dequeueReusableCell(kCellIdentifier);
+  if (!cell) {
+    cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
+    auto label = std::make_shared<ui::Label>(kTextFrame);
+    label->setTag(kTextLabelTag);
+    label->setBackgroundColor(gfx::Color::clear());
+    label->setTextColor(gfx::Color::black());
+    label->setFont(gfx::Font::systemFont(gfx::kLabelFontSize + 4));
+    label->setAdjustsFontSizeToFitWidth(true);
+    cell->contentView()->addSubview(label);
+  }
+  const PickerRow& row = rows_.at(static_cast<size_t>(indexPath.row));
+  auto content = cell->contentView();
+  // What an earlier row left in a reused cell goes.
+  for (int tag : {kIconTag, kCountLabelTag})
+    if (auto old = content->viewWithTag(tag)) old->removeFromSuperview();
+
+  gfx::Rect textFrame = kTextFrame;
+  if (!row.iconName.empty() || !row.iconURL.empty()) {
+    auto icon = makeIcon(row);
+    icon->setTag(kIconTag);
+    content->addSubview(icon);
+    textFrame.size.width -= kIconTextX - textFrame.origin.x;
+    textFrame.origin.x = kIconTextX;
+  }
+  if (row.count) {
+    textFrame.size.width -= kCountWidth;
+    auto count =
+        makeLabel(gfx::Rect(textFrame.maxX(), textFrame.origin.y, kCountWidth, textFrame.size.height),
+                  *row.count, gfx::Font::systemFont(gfx::kLabelFontSize - 3), gfx::TextAlignment::Right,
+                  kBarTint, gfx::Color::clear());
+    count->setTag(kCountLabelTag);
+    content->addSubview(count);
+  }
+  auto label = std::static_pointer_cast<ui::Label>(content->viewWithTag(kTextLabelTag));
+  label->setFrame(textFrame);
+  label->setText(row.text);
+  if (style_.multipleChoice) cell->setAccessoryView(row.checked ? imageViewNamed("checkRow.png") : nullptr);
+  return cell;
+}
+
+void ListPicker::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) {
+  const auto index = static_cast<size_t>(indexPath.row);
+  if (index >= rows_.size()) return;
+  tableView.deselectRowAtIndexPath(indexPath, true);
+  if (style_.multipleChoice) {
+    rows_[index].checked = !rows_[index].checked;
+    if (auto cell = tableView.cellForRowAtIndexPath(indexPath))
+      cell->setAccessoryView(rows_[index].checked ? imageViewNamed("checkRow.png") : nullptr);
+    return;
+  }
+  // A copy: the delegate may let the picker go.
+  const std::string text = rows_[index].text;
+  if (auto delegate = delegate_.lock()) delegate->listPickerDidChoose(*this, text, indexPath.row);
+}
+
+void ListPicker::cancelButton() {
+  if (auto delegate = delegate_.lock()) delegate->listPickerDidCancel(*this);
+}
+
+void ListPicker::doneButton() {
+  if (auto delegate = delegate_.lock()) delegate->listPickerDidChooseIndices(*this, checkedIndices());
+}
+
+void ListPicker::presentOver(const std::shared_ptr<ui::View>& host) {
+  auto root = view();
+  const gfx::Rect place = host->bounds();
+  root->setFrame(gfx::Rect(place.origin.x + kWidth, place.origin.y, kWidth, place.size.height));
+  bar_->setFrame(gfx::Rect{0, 0, kWidth, kBarHeight});
+  table_->setFrame(gfx::Rect{0, kBarHeight, kWidth, place.size.height - kBarHeight});
+  host->addSubview(root);
+  std::weak_ptr<ListPicker> weak = self();
+  ui::beginAnimations(kSlideIn);
+  ui::setAnimationDuration(kSlideSeconds);
+  ui::setAnimationBeginsFromCurrentState(true);
+  ui::setAnimationDidStop([weak](const std::string&, bool, const ui::AnimationContext&) {
+    if (auto picker = weak.lock()) picker->updateData();
+  });
+  root->setFrame(place);
+  ui::commitAnimations();
+}
+
+void ListPicker::dismiss(std::function<void()> disposed) {
+  auto root = view();
+  gfx::Rect away = root->frame();
+  away.origin.x += kWidth;
+  // The picker stays alive until the slide has ended, whoever else lets it go.
+  ui::beginAnimations(kSlideOut);
+  ui::setAnimationDuration(kSlideSeconds);
+  ui::setAnimationBeginsFromCurrentState(true);
+  ui::setAnimationDidStop([picker = self(), disposed = std::move(disposed)](const std::string&, bool,
+                                                                            const ui::AnimationContext&) {
+    picker->view()->removeFromSuperview();
+    if (disposed) disposed();
+  });
+  root->setFrame(away);
+  ui::commitAnimations();
+}
+
+}  // namespace quilt
