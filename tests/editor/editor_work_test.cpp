@@ -1,6 +1,7 @@
 // The editor screen keeping its work: resumed at the same stage with the same page after termination, a
 // damaged file told to the user, the work removed when the user goes home, and the share screen's
 // renderings and gallery save through the editor.
+#include <algorithm>
 #include <filesystem>
 
 #include "editor/collage_renderer.h"
@@ -122,8 +123,11 @@ TEST_F(EditorWorkTest, AFailedSaveOfAnUnchangedWorkIsRetriedAndToldOnce) {
   host->advance(quilt::WorkAutoSave::kDelay);  // the next try, with nothing changed
   ASSERT_TRUE(wait([&] { return alertsTagged(window, kTag) == 1; })) << "the second failure is told";
   EXPECT_EQ(visibleAlert()->message(), quilt::localizedText("WORK_SAVE_FAILED"));
-  for (int i = 0; i < 3; ++i) {
-    host->advance(quilt::WorkAutoSave::kMaxRetryDelay);
+  // The tries after it, each twice as long after the one before (advancing by the back-off itself keeps the
+  // virtual clock, and the frames drawn on the way, short).
+  double backOff = 2 * quilt::WorkAutoSave::kDelay;
+  for (int i = 0; i < 3; ++i, backOff *= 2) {
+    host->advance(backOff);
     core::RunLoop::main().runUntil([] { return false; }, 0.05);
   }
   EXPECT_EQ(alertsTagged(window, kTag), 1) << "told once, however often it fails";
@@ -132,7 +136,7 @@ TEST_F(EditorWorkTest, AFailedSaveOfAnUnchangedWorkIsRetriedAndToldOnce) {
 
   // Space again: the next try writes the page kept since.
   core::setAtomicWriteFaultForTesting(core::AtomicWriteFault::None);
-  host->advance(quilt::WorkAutoSave::kMaxRetryDelay);
+  host->advance(std::min(backOff, quilt::WorkAutoSave::kMaxRetryDelay));
   ASSERT_TRUE(wait([&] {
     auto state = quilt::readSavedStateFile(quilt::savedStatePath());
     return state && state->page && state->page->framePinking() == quilt::FramePinking::Wave;

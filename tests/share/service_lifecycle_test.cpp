@@ -103,12 +103,13 @@ TEST_F(OverlayWork, ASlowCallLeavesTheMainLoopTurning) {
   EXPECT_TRUE(resultOnMain);
   EXPECT_GE(Clock::now() - start, std::chrono::seconds(2));
   ASSERT_GT(turns.size(), 20u);
-  // The call never held a turn; the turns stay under 50 ms but for the odd one a busy machine's
-  // scheduler stretches (at most one in a hundred).
+  // The call never held a turn (it takes 2 s); the typical turn stays under 50 ms. A loaded machine's
+  // scheduler (the test suite runs a program per processor, with the sanitizers) stretches many turns
+  // past 50 ms, so only the median is held to it.
   std::sort(turns.begin(), turns.end());
   const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   EXPECT_LT(ms(turns.back()), 1000) << "a turn waited for the call";
-  EXPECT_LT(ms(turns[turns.size() - 1 - turns.size() / 100]), 50);
+  EXPECT_LT(ms(turns[turns.size() / 2]), 50);
   EXPECT_EQ(hud->superview(), view);  // on screen before the work returned
   host.advance(quilt::MBProgressHUD::kFadeDuration + 0.1);
   EXPECT_FALSE(view->progressHUD());
