@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "foundation/app_settings.h"
@@ -12,6 +13,7 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
+#include "tests/foundation/test_environment.h"
 
 namespace quilt {
 namespace {
@@ -86,19 +88,30 @@ class PickerAnswers : public ColorPickerDelegate {
 
 class ColorPickerTest : public ::testing::Test {
  protected:
+  // The picker's art (the knob sets the slider's track) from the bundle the build assembles, in the
+  // scratch bundle of these tests.
+  static void SetUpTestSuite() {
+    namespace fs = std::filesystem;
+    const fs::path built(QUILT_BUNDLE_DIR), scratch = fs::path(quilt_test::scratchRoot()) / "bundle";
+    for (const char* name : {"bgTextview", "colorpicker_section", "colorpicker_pick"})
+      for (const char* suffix : {".png", "@2x.png"})
+        fs::copy_file(built / (std::string(name) + suffix), scratch / (std::string(name) + suffix),
+                      fs::copy_options::overwrite_existing);
+  }
   ColorPickerTest() {
     window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
     window_->makeKeyAndVisible();
     for (int slot = 0; slot < 8; ++slot) saveCustomColor(slot, std::nullopt);
   }
   std::shared_ptr<ColorPicker> openPicker() {
-    auto picker = ColorPicker::initWithFrameTitle({0, 0, 320, 480}, "FILL_COLOR");
+    auto picker = ColorPicker::initWithFrameTitle(ui::Screen::main().bounds(), "FILL_COLOR");
     picker->setDelegate(answers_);
     window_->addSubview(picker);
     host_.runPending();
     return picker;
   }
-  host::HeadlessHost host_{2, 480};
+  // The tall phone of these tests' device profile (its layout starts 44 points lower).
+  host::HeadlessHost host_{2, 568};
   ScopedAppState appState_{AppState{.retinaDisplay = true}};
   std::shared_ptr<ui::Window> window_;
   std::shared_ptr<PickerAnswers> answers_ = std::make_shared<PickerAnswers>();
