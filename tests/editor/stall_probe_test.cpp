@@ -114,7 +114,7 @@ TEST_F(StallProbeTest, DISABLED_NoTurnOfTheMainLoopFreezesTheWindowOnTheMainRoad
     for (int i = 0; i < 6000 && tray().threadRunning(); ++i) frames(0.1);
     frames(3);
   });
-  ASSERT_EQ(tray().getPhotoCount(), kPhotos);
+  ASSERT_EQ(editor->photoBrowser()->trayContents()->getPhotoCount(), kPhotos);
 
   step("shake", [&] {
     host->shake();
