@@ -51,6 +51,16 @@ struct ThumbnailViews : share_test::HeadlessShareScreen {
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !view.isLoading(); }, 10));
     host.runPending();
   }
+  // A photo cell on screen whose thumbnail has arrived and is 0.3 s into its 1 s fade-in.
+  std::shared_ptr<AsyncPhotoView> cellFadingIn(const std::shared_ptr<quilt::AsyncPhotoDelegate>& delegate) {
+    auto cell = AsyncPhotoView::create(gfx::Rect(0, 0, 75, 75));
+    cell->setDelegate(delegate);
+    window->addSubview(cell);
+    cell->loadImageFromURL(fake.url("/thumb.png"));
+    waitForLoad(*cell);
+    host.advance(0.3);
+    return cell;
+  }
 };
 
 TEST_F(ThumbnailViews, IconShowsThePictureOnceItHasArrived) {
@@ -152,12 +162,7 @@ TEST_F(ThumbnailViews, GridCellFadesInThenCanBePickedAndFadesOut) {
 
 TEST_F(ThumbnailViews, CancellingStopsTheLoadAndStillReportsTheFade) {
   auto counter = std::make_shared<FadeCounter>();
-  auto cell = AsyncPhotoView::create(gfx::Rect(0, 0, 75, 75));
-  cell->setDelegate(counter);
-  window->addSubview(cell);
-  cell->loadImageFromURL(fake.url("/thumb.png"));
-  waitForLoad(*cell);
-  host.advance(0.3);
+  auto cell = cellFadingIn(counter);
   cell->didCancelConnection();
   host.runPending();
   EXPECT_TRUE(cell->isCanceled());
@@ -176,12 +181,7 @@ TEST_F(ThumbnailViews, CancellingStopsTheLoadAndStillReportsTheFade) {
 
 TEST_F(ThumbnailViews, CancellingTheLoadLeavesTheFadeAndTheCellAlone) {
   auto counter = std::make_shared<FadeCounter>();
-  auto cell = AsyncPhotoView::create(gfx::Rect(0, 0, 75, 75));
-  cell->setDelegate(counter);
-  window->addSubview(cell);
-  cell->loadImageFromURL(fake.url("/thumb.png"));
-  waitForLoad(*cell);
-  host.advance(0.3);
+  auto cell = cellFadingIn(counter);
   cell->cancelLoading();
   EXPECT_FALSE(cell->isCanceled());
   EXPECT_EQ(counter->fadeIns, 0);  // the fade runs on to its end
