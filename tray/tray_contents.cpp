@@ -9,6 +9,7 @@
 #include "platform/core/keyed_archive.h"
 #include "platform/core/log.h"
 #include "tray/photo_loading.h"
+#include "tray/sample_work_photos.h"
 
 namespace quilt {
 
@@ -26,6 +27,14 @@ const core::ArchiveClassRegistry& trayRegistry() {
 
 // A tray never holds more photos than the largest photo type allows; an archive with more is damaged.
 constexpr size_t kMaxArchivedPhotos = 64;
+
+// The tray's archive holds no array but its photos: a longer one is refused as the file is read, before
+// the reader builds a value for each entry.
+core::ArchiveResult<core::KeyedUnarchiver> openTrayArchive(std::span<const uint8_t> data) {
+  core::UnarchiveLimits limits;
+  limits.maxArrayCount = kMaxArchivedPhotos;
+  return core::KeyedUnarchiver::open(data, trayRegistry(), limits);
+}
 
 template <typename E>
 std::optional<E> decodeName(const core::KeyedUnarchiver& unarchiver, const std::string& key) {
@@ -153,23 +162,32 @@ TraySnapshot TrayContents::snapshot() const {
 }
 
 int64_t TrayContents::archivedPixelBudget() {
+  // A work's tray holds photos of its one photo type: at most the type's count, each working image at most
+  // the type's pick edge square, or the size of the sample works' photos for the types they use, each
+  // thumbnail at most the largest archived edge square. The largest such tray of any type is the budget
+  // (a Multi or Wide tray of twelve sample-size photos: about 10.5 million pixels, 42 MB decoded); more
+  // pixels were never written by this program.
+  constexpr int64_t kThumbPixels =
+      int64_t{PhotoNode::kMaxArchivedThumbEdge} * PhotoNode::kMaxArchivedThumbEdge;
   int64_t budget = 0;
   for (const PhotoType type : allEnumValues<PhotoType>()) {
     const int64_t edge = pickImageEdgeForPhotoType(type);
-    const int64_t thumbEdge = PhotoNode::kMaxArchivedThumbEdge;
-    budget = std::max(budget, maxPhotoCountForPhotoType(type) * (edge * edge + thumbEdge * thumbEdge));
+    int64_t image = edge * edge;
+    if (sampleWorksUsePhotoType(type))
+      image = std::max(image, int64_t{kSamplePhotoWidth} * kSamplePhotoHeight);
+    budget = std::max(budget, maxPhotoCountForPhotoType(type) * (image + kThumbPixels));
   }
   return budget;
 }
 
 tl::expected<void, std::string> TrayContents::checkArchive(std::span<const uint8_t> data) {
-  auto archive = core::KeyedUnarchiver::open(data, trayRegistry());
+  auto archive = openTrayArchive(data);
   if (!archive) return tl::unexpected(archive.error());
   return checkArchivedPhotos(*archive);
 }
 
 tl::expected<void, std::string> TrayContents::unarchive(std::span<const uint8_t> data) {
-  auto archive = core::KeyedUnarchiver::open(data, trayRegistry());
+  auto archive = openTrayArchive(data);
   if (!archive) return tl::unexpected(archive.error());
   if (auto checked = checkArchivedPhotos(*archive); !checked) return checked;
   auto photos = archive->decodeObjectArray<PhotoNode>("photos", kMaxArchivedPhotos);

@@ -101,8 +101,9 @@ class TrayContents {
   // The checks unarchive makes before it decodes a photo: the archive reads, holds no more photos than a
   // tray does, and their images (as their PNG headers say) fit in archivedPixelBudget(). Nothing is decoded.
   static tl::expected<void, std::string> checkArchive(std::span<const uint8_t> data);
-  // The most pixels a tray keeps: the largest full tray of any photo type, each photo at its type's pick
-  // edge with a thumbnail at the largest archived edge.
+  // The most pixels a tray this program wrote keeps: the largest full tray of any photo type, each photo
+  // at its type's pick edge (or the sample works' photo size, for their types) with a thumbnail at the
+  // largest archived edge.
   static int64_t archivedPixelBudget();
 
  private:

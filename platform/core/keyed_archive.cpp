@@ -1,5 +1,7 @@
 #include "platform/core/keyed_archive.h"
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
@@ -173,7 +175,10 @@ KeyedUnarchiver::KeyedUnarchiver(std::shared_ptr<const Shared> shared, const Dic
 ArchiveResult<KeyedUnarchiver> KeyedUnarchiver::open(std::span<const uint8_t> bytes,
                                                      const ArchiveClassRegistry& registry,
                                                      const UnarchiveLimits& limits) {
-  auto parsed = parsePropertyList(bytes, limits.propertyList);
+  // Arrays longer than an archive may hold are refused by the reader, before any value is built.
+  PropertyListLimits listLimits = limits.propertyList;
+  listLimits.maxArrayEntries = std::min(listLimits.maxArrayEntries, limits.maxArrayCount);
+  auto parsed = parsePropertyList(bytes, listLimits);
   if (!parsed) return tl::unexpected("archive: " + parsed.error());
   auto shared = std::make_shared<Shared>(Shared{std::move(*parsed), &registry, limits});
   const Value& root = shared->root;

@@ -7,7 +7,8 @@
 //
 // Reading treats the bytes as hostile: the property list reader's limits apply, every decode checks the
 // type it finds, objects nest at most UnarchiveLimits::maxObjectDepth deep, arrays hold at
-// most UnarchiveLimits::maxArrayCount entries, and an object must name a class the registry knows. Failures
+// most UnarchiveLimits::maxArrayCount entries (refused by the property list reader, before anything is
+// built), and an object must name a class the registry knows. Failures
 // come back as messages naming the key path ("page.sections[2].image: expected data, found a string").
 #pragma once
 

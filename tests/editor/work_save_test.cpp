@@ -8,16 +8,19 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <thread>
 
 #include "editor/work_save.h"
+#include "foundation/app_values.h"
 #include "foundation/localized_text.h"
 #include "model/page_archive_values.h"
 #include "platform/core/keyed_archive.h"
 #include "platform/core/memory_stats.h"
 #include "platform/graphics/image_codecs.h"
 #include "tests/editor/work_test_support.h"
+#include "tray/sample_work_photos.h"
 
 namespace quilt::testing {
 namespace {
@@ -228,8 +231,10 @@ TEST_F(WorkSaveTest, AFewKilobytesListingThousandsOfPhotosAreRefusedBeforeAnyDec
   };
   const Case cases[] = {
       {"2,000 photos", "two_thousand_photos_one_picture.bplist", "entries, more than"},
-      // Within the count, but far more pixels than any tray holds.
-      {"a full tray of the largest pictures", "full_tray_of_largest_pictures.bplist", "more than a tray holds"},
+      // Within the count, but just over the pixel budget: twelve photos of the sample works' size (the
+      // largest tray the program writes) with one pixel row more each.
+      {"a full tray of the largest pictures", "full_tray_of_largest_pictures.bplist",
+       "more than a tray holds"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -253,6 +258,35 @@ TEST_F(WorkSaveTest, AFewKilobytesListingThousandsOfPhotosAreRefusedBeforeAnyDec
     auto state = readSavedStateFile(file);
     ASSERT_FALSE(state);
     EXPECT_NE(state.error().find(c.reason), std::string::npos) << state.error();
+  }
+}
+
+TEST_F(WorkSaveTest, ThePixelBudgetHoldsTheLargestTrayTheProgramWritesAndNoMore) {
+  // Twelve photos of a sample work's size, each with a thumbnail at the largest archived edge, as a Multi
+  // tray opened from a sample and filled up holds at most; then the same with one pixel row more.
+  struct Case {
+    int height;
+    bool admitted;
+  };
+  for (const Case c : {Case{quilt::kSamplePhotoHeight, true}, Case{quilt::kSamplePhotoHeight + 1, false}}) {
+    SCOPED_TRACE(c.height);
+    auto image = syntheticPhoto(quilt::kSamplePhotoWidth, c.height, 0.3);
+    auto thumb = syntheticPhoto(PhotoNode::kMaxArchivedThumbEdge, PhotoNode::kMaxArchivedThumbEdge, 0.3);
+    TraySnapshot tray{PhotoType::Multi, std::nullopt, WallpaperSubType::IPad, {}};
+    for (int i = 0; i < quilt::maxPhotoCountForPhotoType(PhotoType::Multi); ++i)
+      tray.photos.push_back(std::make_shared<const PhotoNode>(image, thumb, std::nullopt));
+    // Each picture encoded once: the photos share them.
+    std::map<gfx::ImagePtr, core::Data> encoded;
+    auto archive = archiveTraySnapshot(tray, [&](const gfx::ImagePtr& picture) -> std::optional<core::Data> {
+      if (!encoded.contains(picture)) encoded[picture] = *PhotoNode::encodePNGOf(picture);
+      return encoded[picture];
+    });
+    ASSERT_TRUE(archive.has_value());
+    auto checked = TrayContents::checkArchive(*archive);
+    EXPECT_EQ(checked.has_value(), c.admitted);
+    if (!c.admitted) {
+      EXPECT_NE(checked.error().find("more than a tray holds"), std::string::npos) << checked.error();
+    }
   }
 }
 
