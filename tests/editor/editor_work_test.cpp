@@ -99,6 +99,12 @@ int alertsTagged(const std::shared_ptr<ui::View>& root, int tag) {
   return count;
 }
 
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
 TEST_F(EditorWorkTest, AFailedSaveOfAnUnchangedWorkIsRetriedAndToldOnce) {
   open(PhotoType::Grid);
   loadPhotos(2);
@@ -124,12 +130,17 @@ TEST_F(EditorWorkTest, AFailedSaveOfAnUnchangedWorkIsRetriedAndToldOnce) {
   ASSERT_TRUE(wait([&] { return alertsTagged(window, kTag) == 1; })) << "the second failure is told";
   EXPECT_EQ(visibleAlert()->message(), quilt::localizedText("WORK_SAVE_FAILED"));
   // The tries after it, each twice as long after the one before (advancing by the back-off itself keeps the
-  // virtual clock, and the frames drawn on the way, short).
+  // virtual clock, and the frames drawn on the way, short). Every try writes the unchanged work again, and
+  // its failure is logged by the writer; a try that did not run leaves the next one pending all along.
+  constexpr int kTries = 3;
+  ::testing::internal::CaptureStderr();
   double backOff = 2 * quilt::WorkAutoSave::kDelay;
-  for (int i = 0; i < 3; ++i, backOff *= 2) {
+  for (int i = 0; i < kTries; ++i, backOff *= 2) {
     host->advance(backOff);
-    core::RunLoop::main().runUntil([] { return false; }, 0.05);
+    EXPECT_TRUE(wait([&] { return saves.retryPending(); })) << "try " << i;
   }
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(occurrences(log, "] work save: "), kTries) << log;
   EXPECT_EQ(alertsTagged(window, kTag), 1) << "told once, however often it fails";
   EXPECT_EQ(core::readFile(quilt::savedStatePath()), kept) << "the last save is whole";
   ASSERT_TRUE(saves.retryPending()) << "still trying while the work is open";
