@@ -34,7 +34,6 @@ tl::expected<core::Data, std::string> TrayArchiveCache::archiveOf(const TraySnap
   key_ = std::move(key);
   archive_ = std::move(*archive);
   pngs_ = std::move(pngs);
-  ++generation_;
   return archive_;
 }
 

@@ -27,8 +27,6 @@ namespace quilt {
 class TrayArchiveCache {
  public:
   tl::expected<core::Data, std::string> archiveOf(const TraySnapshot& tray);
-  // Counts the archives made: it changes exactly when archiveOf made a new one.
-  int generation() const { return generation_; }
   // How many PNG encodes the archives took so far.
   int encodedImages() const { return encodedImages_; }
 
@@ -49,7 +47,6 @@ class TrayArchiveCache {
 
   std::optional<Key> key_;
   core::Data archive_;
-  int generation_ = 0;
   int encodedImages_ = 0;
   // The PNG data of the images of the last archive, held by their images.
   std::map<gfx::ImagePtr, core::Data> pngs_;

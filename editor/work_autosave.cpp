@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "editor/tray_archive_cache.h"
-#include "platform/core/keyed_archive.h"
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "tray/tray_contents.h"
@@ -18,38 +17,21 @@ struct WorkAutoSave::Snapshot {
   PhotoType photoType = PhotoType::Multi;
   std::optional<TraySnapshot> tray;  // nothing: no photos, the file is removed
   std::shared_ptr<const Page> page;
+  Version version;
 };
 
-// The worker's side: the tray's archive kept between saves and what tells the last save written from
-// another. Used by the serial writer only.
+// The worker's side: the tray's archive kept between saves. Used by the serial writer only.
 struct WorkAutoSave::Worker {
-  struct Fingerprint {
-    EditorStage stage = EditorStage::Shake;
-    PhotoType photoType = PhotoType::Multi;
-    int trayGeneration = -1;
-    core::Data page;  // the page's own archive is small: its photos are the tray's, its pattern a name
-    friend bool operator==(const Fingerprint&, const Fingerprint&) = default;
-  };
   TrayArchiveCache trays;
-  std::optional<Fingerprint> written;  // recorded only once the file is on disk
 
   core::IoStatus save(const std::string& path, const Snapshot& work) {
-    if (!work.tray) {
-      written.reset();
-      return core::removeTree(path);
-    }
+    if (!work.tray) return core::removeTree(path);
     auto trayArchive = trays.archiveOf(*work.tray);
     if (!trayArchive) return tl::unexpected(path + ": the photo tray: " + trayArchive.error());
-    auto page = work.page ? core::KeyedArchiver::archiveRootObject(*work.page) : core::Data();
-    if (!page) return tl::unexpected(path + ": the page: " + page.error());
-    Fingerprint fingerprint{work.stage, work.photoType, trays.generation(), std::move(*page)};
-    if (written == fingerprint) return {};
     auto bytes =
         archiveSavedState(WorkSnapshot{work.stage, work.photoType, std::move(*trayArchive), work.page});
     if (!bytes) return tl::unexpected(path + ": " + bytes.error());
-    core::IoStatus status = core::writeFileAtomically(path, *bytes);
-    if (status) written = std::move(fingerprint);
-    return status;
+    return core::writeFileAtomically(path, *bytes);
   }
 };
 
@@ -82,9 +64,22 @@ void WorkAutoSave::start() {
   pollTimer_ = core::RunLoop::main().scheduleTimer(kDelay, true, [this] { poll(); });
 }
 
+WorkAutoSave::Version WorkAutoSave::versionOf(const Work& work) {
+  Version version{work.stage, work.photoType, nullptr, 0, nullptr, 0};
+  if (!work.tray || !work.tray->hasPhoto()) return version;
+  version.tray = work.tray.get();
+  version.trayStamp = work.tray->changeStamp();
+  if (work.page) {
+    version.page = work.page.get();
+    version.pageStamp = work.page->changeStamp();
+  }
+  return version;
+}
+
 void WorkAutoSave::poll() {
   // A save on its way or a failed one waiting for its next try: that one saves the work as it then is.
   if (timer_ != 0 || retryTimer_ != 0 || inFlight_ > 0) return;
+  if (written_ && *written_ == versionOf(source_())) return;
   enqueueSave(nullptr);
 }
 
@@ -119,9 +114,10 @@ void WorkAutoSave::timerFired() {
 core::IoStatus WorkAutoSave::saveNow() {
   cancelTimer();
   auto status = std::make_shared<core::IoStatus>();
-  enqueueSave(status);
+  const Version version = enqueueSave(status);
   writer_.waitUntilAllOperationsAreFinished();
   if (status->has_value()) {
+    written_ = version;
     failures_ = 0;
     told_ = false;
     cancelRetry();
@@ -136,15 +132,17 @@ core::IoStatus WorkAutoSave::discard() {
   pollTimer_ = 0;
   // A write already on its way must land before the removal, or it would bring the file back.
   writer_.waitUntilAllOperationsAreFinished();
+  written_.reset();
   return core::removeTree(path_);
 }
 
-void WorkAutoSave::enqueueSave(const std::shared_ptr<core::IoStatus>& status) {
+WorkAutoSave::Version WorkAutoSave::enqueueSave(const std::shared_ptr<core::IoStatus>& status) {
   const auto started = std::chrono::steady_clock::now();
   const Work work = source_();
   auto snapshot = std::make_shared<Snapshot>();
   snapshot->stage = work.stage;
   snapshot->photoType = work.photoType;
+  snapshot->version = versionOf(work);
   if (work.tray && work.tray->hasPhoto()) {
     snapshot->tray = work.tray->snapshot();
     if (work.page) {
@@ -163,16 +161,18 @@ void WorkAutoSave::enqueueSave(const std::shared_ptr<core::IoStatus>& status) {
       *status = std::move(result);  // read after the queue has drained
       return;
     }
-    core::RunLoop::main().post([reporter, result = std::move(result)] {
-      if (auto r = reporter.lock(); r && r->owner) r->owner->saveEnded(result);
+    core::RunLoop::main().post([reporter, result = std::move(result), version = snapshot->version] {
+      if (auto r = reporter.lock(); r && r->owner) r->owner->saveEnded(result, version);
     });
   });
   lastSnapshotSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return snapshot->version;
 }
 
-void WorkAutoSave::saveEnded(const core::IoStatus& status) {
+void WorkAutoSave::saveEnded(const core::IoStatus& status, const Version& version) {
   inFlight_ = std::max(0, inFlight_ - 1);
   if (status) {
+    written_ = version;
     failures_ = 0;
     told_ = false;
     return;
@@ -182,7 +182,7 @@ void WorkAutoSave::saveEnded(const core::IoStatus& status) {
     told_ = true;
     if (failureHandler_) failureHandler_(status.error());
   }
-  // The work as it is then, changed or not: nothing was recorded of the failed save.
+  // The work as it is then, changed or not.
   cancelRetry();
   const double delay = std::min(kMaxRetryDelay, kDelay * std::pow(2.0, failures_ - 1));
   retryTimer_ = core::RunLoop::main().performAfterDelay(

@@ -1,19 +1,21 @@
 // Keeps the work in progress on disk while the editor is open, so that a crash or a killed process loses
 // at most the last few seconds of work.
 //
-// Once started it looks at the work every kDelay seconds and saves it when it differs from the last save
-// written (stage, photo type, the tray's photos, the page); the editor may also tell it of a change, which
-// is then saved kDelay seconds later at the latest. The editor saves at once when the user leaves the Edit
-// or Share stage and at termination. An empty tray leaves nothing to resume: the file is removed instead.
+// Once started it looks at the work every kDelay seconds and saves it when it changed since the last save
+// written: the stage, the photo type, which tray and page, and their change stamps (set by the tray's and
+// the page's own changes), compared in microseconds. The editor may also tell it of a change, which is then
+// saved kDelay seconds later at the latest. The editor saves at once when the user leaves the Edit or Share
+// stage and at termination, changed or not. An empty tray leaves nothing to resume: the file is removed
+// instead.
 //
-// The main thread only takes a snapshot of the work: a copy of the page (which shares the photos' images)
-// and the tray's photos (sharing their images too); no pixel is copied and nothing is encoded there. A
-// serial worker archives the snapshot (reusing the tray's archive, and each photo's PNG data, while they
-// are unchanged), compares it with the last save written and writes the file atomically, so saves land in
-// the order made and the window never waits for the disk except in saveNow. A write that fails is tried
-// again, kDelay seconds later and then twice as long after each failure (at most kMaxRetryDelay), while the
-// work is open; the failure handler hears of it once from the second failure in a row until a save
-// succeeds. Main thread only.
+// A save takes a snapshot of the work on the main thread: a copy of the page (which shares the photos'
+// images) and the tray's photos (sharing their images too); no pixel is copied and nothing is encoded
+// there. A serial worker archives the snapshot (reusing the tray's archive, and each photo's PNG data,
+// while they are unchanged) and writes the file atomically, so saves land in the order made and the window
+// never waits for the disk except in saveNow. A write that fails is tried again, changed or not, kDelay
+// seconds later and then twice as long after each failure (at most kMaxRetryDelay), while the work is open;
+// the failure handler hears of it once from the second failure in a row until a save succeeds. Main
+// thread only.
 #pragma once
 
 #include <functional>
@@ -77,15 +79,27 @@ class WorkAutoSave {
   struct Worker;
   struct Reporter;
   struct Snapshot;
+  // What tells the work saved from the work now: no copy and no archive.
+  struct Version {
+    EditorStage stage = EditorStage::Shake;
+    PhotoType photoType = PhotoType::Multi;
+    const TrayContents* tray = nullptr;  // null: nothing to keep
+    uint64_t trayStamp = 0;
+    const Page* page = nullptr;
+    uint64_t pageStamp = 0;
+    friend bool operator==(const Version&, const Version&) = default;
+  };
+  static Version versionOf(const Work& work);
   void poll();
   void timerFired();
   void cancelTimer();
   void cancelRetry();
   // Takes the snapshot and hands the save (or the removal) to the worker; `status` receives the result
   // when given, else the reporter does.
-  void enqueueSave(const std::shared_ptr<core::IoStatus>& status);
-  // On the main thread, after a background save.
-  void saveEnded(const core::IoStatus& status);
+  // Answers the version handed over.
+  Version enqueueSave(const std::shared_ptr<core::IoStatus>& status);
+  // On the main thread, after a background save of the work as it was at `version`.
+  void saveEnded(const core::IoStatus& status, const Version& version);
 
   std::string path_;
   Source source_;
@@ -96,6 +110,7 @@ class WorkAutoSave {
   int failures_ = 0;   // in a row
   bool told_ = false;  // of this run of failures
   double lastSnapshotSeconds_ = 0;
+  std::optional<Version> written_;  // the work as the file holds it
   FailureHandler failureHandler_;
   std::shared_ptr<Reporter> reporter_;
   std::shared_ptr<Worker> worker_;  // used on the writer's thread only

@@ -76,32 +76,50 @@ std::shared_ptr<Page> Page::pageWithPage(const Page& source, gfx::Size canvas) {
   return page;
 }
 
+uint64_t Page::changeStamp() const {
+  uint64_t stamp = stamp_.value();
+  auto fold = [&stamp](const void* part, uint64_t changed) {
+    stamp = ChangeStamp::mix(ChangeStamp::mix(stamp, reinterpret_cast<uintptr_t>(part)), changed);
+  };
+  fold(tmpl_.get(), tmpl_ ? tmpl_->changeStamp() : 0);
+  for (const auto& cell : sections_) fold(cell.get(), cell ? cell->changeStamp() : 0);
+  // The item list is handed out for changes: a removed or added item changes the list of parts folded.
+  for (const auto& item : items_) fold(item.get(), item ? item->changeStamp() : 0);
+  return stamp;
+}
+
 void Page::setFramePinking(FramePinking style) {
+  stamp_.touch();
   framePinking_ = isEnumValue(style) ? style : FramePinking::None;
   setDirtyPath();
 }
 
 void Page::setFrameCorner(FrameCorner style) {
+  stamp_.touch();
   frameCorner_ = style;
   setDirtyFrame();
 }
 
 void Page::setInFrameThickness(double thickness) {
+  stamp_.touch();
   inFrameThickness_ = thickness;
   setDirtyFrame();
 }
 
 void Page::setOutFrameThickness(double thickness) {
+  stamp_.touch();
   outFrameThickness_ = thickness;
   setDirtyFrame();
 }
 
 void Page::setBottomFrameThickness(double thickness) {
+  stamp_.touch();
   bottomFrameThickness_ = thickness;
   setDirtyFrame();
 }
 
 bool Page::setPattern(const std::optional<std::string>& name) {
+  stamp_.touch();
   patternImage_.reset();
   patternName_.reset();
   patternRef_.reset();
@@ -140,6 +158,7 @@ void Page::resetTransform() {
 }
 
 bool Page::changeSectionFromTo(int a, int b) {
+  stamp_.touch();
   if (!validIndex(a, sections_.size()) || !validIndex(b, sections_.size())) return false;
   Section& from = *sections_[static_cast<size_t>(a)];
   Section& to = *sections_[static_cast<size_t>(b)];
@@ -177,6 +196,7 @@ void Page::shuffleSections() {
 }
 
 void Page::randomWithOption(int options) {
+  stamp_.touch();
   if (options & kRandomShuffle) shuffleSections();
   if (options & kRandomPinking) {
     constexpr auto styles = allEnumValues<FramePinking>();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/change_stamp.h"
 #include "foundation/enum_names.h"
 #include "model/balloon/balloon.h"
 #include "model/section.h"
@@ -230,32 +231,62 @@ class Page : public core::Archivable {
 
   // ---- Fields ----
 
+  // Changes with every change of what the page archives: its own values, its template's, its cells' and
+  // its items' (each stamps its own changes), and which template, cells and items it holds. A pass over
+  // the cells and items, with no copy and no archive: the work's saves compare it to see a change.
+  uint64_t changeStamp() const;
+
   PhotoType photoType() const { return photoType_; }
-  void setPhotoType(PhotoType type) { photoType_ = type; }
+  void setPhotoType(PhotoType type) {
+    photoType_ = type;
+    stamp_.touch();
+  }
   gfx::Size canvasSize() const { return canvasSize_; }
   const std::optional<std::string>& root() const { return root_; }
-  void setRoot(std::optional<std::string> root) { root_ = std::move(root); }
+  void setRoot(std::optional<std::string> root) {
+    root_ = std::move(root);
+    stamp_.touch();
+  }
   const std::shared_ptr<QMTemplate>& tmpl() const { return tmpl_; }
-  void setTmpl(std::shared_ptr<QMTemplate> tmpl) { tmpl_ = std::move(tmpl); }
+  void setTmpl(std::shared_ptr<QMTemplate> tmpl) {
+    tmpl_ = std::move(tmpl);
+    stamp_.touch();
+  }
   const std::vector<std::shared_ptr<Section>>& sections() const { return sections_; }
-  void setSections(std::vector<std::shared_ptr<Section>> sections) { sections_ = std::move(sections); }
+  void setSections(std::vector<std::shared_ptr<Section>> sections) {
+    sections_ = std::move(sections);
+    stamp_.touch();
+  }
   // Drawing order: the last is on top.
   std::vector<std::shared_ptr<Balloon>>& items() { return items_; }
   const std::vector<std::shared_ptr<Balloon>>& items() const { return items_; }
-  void setItems(std::vector<std::shared_ptr<Balloon>> items) { items_ = std::move(items); }
+  void setItems(std::vector<std::shared_ptr<Balloon>> items) {
+    items_ = std::move(items);
+    stamp_.touch();
+  }
   FramePinking framePinking() const { return framePinking_; }
   FrameCorner frameCorner() const { return frameCorner_; }
   ShadowType frameShadow() const { return frameShadow_; }
-  void setFrameShadow(ShadowType style) { frameShadow_ = style; }
+  void setFrameShadow(ShadowType style) {
+    frameShadow_ = style;
+    stamp_.touch();
+  }
   const std::optional<gfx::Color>& bgColor() const { return bgColor_; }
-  void setBgColor(std::optional<gfx::Color> color) { bgColor_ = color; }
+  void setBgColor(std::optional<gfx::Color> color) {
+    bgColor_ = color;
+    stamp_.touch();
+  }
   const std::optional<gfx::Color>& frameColor() const { return frameColor_; }
-  void setFrameColor(std::optional<gfx::Color> color) { frameColor_ = color; }
+  void setFrameColor(std::optional<gfx::Color> color) {
+    frameColor_ = color;
+    stamp_.touch();
+  }
   const gfx::ImagePtr& patternImage() const { return patternImage_; }
   // A pattern that is not one of the bundle's: saved as its pixels.
   void setPatternImage(gfx::ImagePtr image) {
     patternImage_ = std::move(image);
     patternName_.reset();
+    stamp_.touch();
   }
   double inFrameThickness() const { return inFrameThickness_; }
   double outFrameThickness() const { return outFrameThickness_; }
@@ -320,6 +351,7 @@ class Page : public core::Archivable {
   std::optional<gfx::Color> frameColor_;
   gfx::ImagePtr patternImage_;
   std::optional<std::string> patternName_;  // of patternImage_, when it is a bundle pattern
+  ChangeStamp stamp_;                       // of the page's own archived values
   PagePatternPtr patternRef_;
   double inFrameThickness_ = 0;
   double outFrameThickness_ = 0;

@@ -63,16 +63,19 @@ bool TrayContents::hasPhotoWithoutOriginal() const {
 }
 
 void TrayContents::setPhotos(std::vector<std::shared_ptr<PhotoNode>> photos) {
+  stamp_.touch();
   photos_ = std::move(photos);
   if (observer_) observer_->trayPhotosReplaced();
 }
 
 void TrayContents::addPhoto(std::shared_ptr<PhotoNode> photo) {
+  stamp_.touch();
   photos_.push_back(std::move(photo));
   if (observer_) observer_->trayPhotoAdded(getPhotoCount() - 1);
 }
 
 void TrayContents::removePhotoAt(int index) {
+  stamp_.touch();
   if (index < 0 || index >= getPhotoCount()) return;
   photos_[static_cast<size_t>(index)]->removeCopy();
   photos_.erase(photos_.begin() + index);
@@ -81,6 +84,7 @@ void TrayContents::removePhotoAt(int index) {
 
 tl::expected<ImportedImage, std::string> TrayContents::importImageAtIndex(const gfx::ImagePtr& image,
                                                                           int index) {
+  stamp_.touch();
   auto loaded = loadImage(image, photoType_.value_or(PhotoType::Multi), isRetinaDisplay());
   if (!loaded) return tl::unexpected(loaded.error());
   auto photo = std::make_shared<PhotoNode>(loaded->image, loaded->thumb, loaded->fileName);

@@ -15,6 +15,7 @@
 
 #include <tl/expected.hpp>
 
+#include "foundation/change_stamp.h"
 #include "foundation/enum_names.h"
 #include "platform/core/value.h"
 #include "platform/graphics/image.h"
@@ -63,6 +64,9 @@ class TrayContents {
     if (observer_ == observer) observer_ = nullptr;
   }
 
+  // Changes with every change of the photos or the types, made through the methods here.
+  uint64_t changeStamp() const { return stamp_.value(); }
+
   // ---- The photos ----
   const std::vector<std::shared_ptr<PhotoNode>>& photos() const { return photos_; }
   int getPhotoCount() const { return static_cast<int>(photos_.size()); }
@@ -84,12 +88,21 @@ class TrayContents {
   // The photo type of the last picking run (or of the restored archive, or as set for a work made
   // without a run).
   std::optional<PhotoType> photoType() const { return photoType_; }
-  void setPhotoType(std::optional<PhotoType> photoType) { photoType_ = photoType; }
+  void setPhotoType(std::optional<PhotoType> photoType) {
+    photoType_ = photoType;
+    stamp_.touch();
+  }
   // Nothing until a paper is chosen.
   std::optional<PaperType> paperType() const { return paperType_; }
-  void setPaperType(std::optional<PaperType> paperType) { paperType_ = paperType; }
+  void setPaperType(std::optional<PaperType> paperType) {
+    paperType_ = paperType;
+    stamp_.touch();
+  }
   WallpaperSubType paperSubType() const { return paperSubType_; }
-  void setPaperSubType(WallpaperSubType subType) { paperSubType_ = subType; }
+  void setPaperSubType(WallpaperSubType subType) {
+    paperSubType_ = subType;
+    stamp_.touch();
+  }
 
   // ---- Archive ----
   // archiveTraySnapshot of snapshot().
@@ -111,6 +124,7 @@ class TrayContents {
   std::optional<PhotoType> photoType_;
   std::optional<PaperType> paperType_;
   WallpaperSubType paperSubType_ = WallpaperSubType::IPad;
+  ChangeStamp stamp_;
   TrayContentsObserver* observer_ = nullptr;
 };
 
