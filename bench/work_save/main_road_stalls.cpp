@@ -8,6 +8,7 @@
 // The data home is XDG_DATA_HOME's, which the caller points at a scratch folder.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -17,13 +18,13 @@
 #include "bench/tray_loading/tray_batch.h"
 #include "editor/editor_controller.h"
 #include "editor/editor_controller_delegate.h"
-#include "editor/stage_bar.h"
 #include "editor/work_autosave.h"
 #include "foundation/app_state.h"
 #include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
 #include "foundation/defaults_keys.h"
 #include "foundation/ui/image_helpers.h"
+#include "foundation/ui/stage_bar.h"
 #include "model/template/template_catalogue.h"
 #include "platform/core/loop_turns.h"
 #include "platform/core/random.h"
@@ -31,7 +32,9 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/media/pasteboard.h"
 #include "platform/ui/screen.h"
+#include "tray/overlay_buttons.h"
 #include "tray/quiltorama_window.h"
+#include "tray/shaking_view.h"
 #include "tray/working_copies.h"
 
 namespace {
@@ -77,7 +80,8 @@ int walk(const std::string& folder) {
   host.advance(0.1);
   auto& loop = core::RunLoop::main();
   BrowseView& tray = *editor->photoBrowser()->browseView();
-  CanvasView& canvas = *editor->canvasPaintor()->canvasView();
+  // The canvas of the Edit stage as it is when asked (the stage may make it anew).
+  auto canvas = [&]() -> CanvasView& { return *editor->canvasPaintor()->canvasView(); };
 
   std::vector<double> saves;  // the main-thread part of each background save, ms
   double lastSave = -1;
@@ -91,18 +95,21 @@ int walk(const std::string& folder) {
       }
     }
   };
-  auto tapStage = [&](int tag) {
-    auto button = editor->stageBar()->viewWithTag(tag);
+  auto tapView = [&](const std::shared_ptr<ui::View>& button) {
     host.tap(button->convertRectToView(button->bounds(), nullptr).center());
     host.advance(1);
   };
-  double worst = 0;
+  auto tapStage = [&](int tag) { tapView(editor->stageBar()->viewWithTag(tag)); };
+  double worst = 0, worstCpu = 0;
   auto step = [&](const char* name, const std::function<void()>& run) {
     core::resetLongestMainLoopTurn();
     run();
     const double ms = core::longestMainLoopTurnSeconds() * 1000;
+    const double cpuMs = core::longestMainLoopTurnCpuSeconds() * 1000;
     worst = std::max(worst, ms);
-    std::printf("%-30s longest turn %7.1f ms  %5.2f frames\n", name, ms, ms / kFrameMs);
+    worstCpu = std::max(worstCpu, cpuMs);
+    std::printf("%-30s longest turn %7.1f ms  %5.2f frames; main thread's processor %7.1f ms  %5.2f frames\n",
+                name, ms, ms / kFrameMs, cpuMs, cpuMs / kFrameMs);
   };
 
   step("tray loading (30 x 12 MP)", [&] {
@@ -117,14 +124,21 @@ int walk(const std::string& folder) {
     frames(2);
   });
   step("Edit, pattern page, 30 s", [&] {
-    tapStage(StageBar::kEditTag);
-    core::runAsMainLoopTurn([&] { canvas.framePatternChanged(std::string("PATT/Dots/01.pat")); });
+    // The dealt page, from the shake screen.
+    tapView(editor->photoBrowser()->shakingView()->viewWithTag(kSelectionEdit));
+    core::runAsMainLoopTurn([&] { canvas().framePatternChanged(std::string("PATT/Dots/01.pat")); });
     frames(30);
   });
+  std::shared_ptr<Page> page;  // of the Edit stage
   step("style change", [&] {
-    core::runAsMainLoopTurn([&] { canvas.framePinkingChanged(FramePinking::Wave); });
+    core::runAsMainLoopTurn([&] { canvas().framePinkingChanged(FramePinking::Wave); });
     frames(WorkAutoSave::kDelay * 2);
+    page = canvas().page();
   });
+  if (!page || editor->stage() != EditorStage::Edit) {
+    std::fprintf(stderr, "main_road_stalls: the road did not reach the Edit stage\n");
+    return 1;
+  }
   step("Share", [&] {
     tapStage(StageBar::kShareTag);
     frames(3);
@@ -133,13 +147,27 @@ int walk(const std::string& folder) {
     core::runAsMainLoopTurn([&] { editor->requestSaveToGallery(true); });
     frames(2);
   });
+  // What the autosave's look for a change costs the main thread every few seconds: the page's and the
+  // tray's change stamps.
+  constexpr int kChecks = 10000;
+  const auto contents = editor->photoBrowser()->trayContents();
+  uint64_t folded = 0;
+  const auto checkStart = std::chrono::steady_clock::now();
+  for (int i = 0; i < kChecks; ++i) folded += page->changeStamp() + contents->changeStamp();
+  const double checkUs =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - checkStart).count() /
+      kChecks;
   std::sort(saves.begin(), saves.end());
   const double median = saves.empty() ? 0 : saves[saves.size() / 2];
   const double most = saves.empty() ? 0 : saves.back();
-  std::printf("road: longest turn %.1f ms, %.2f frames (goal: at most 3)\n", worst, worst / kFrameMs);
+  std::printf("road: longest turn %.1f ms, %.2f frames (goal: at most 3); processor %.1f ms, %.2f frames\n",
+              worst, worst / kFrameMs, worstCpu, worstCpu / kFrameMs);
   std::printf(
       "background saves: %zu; main-thread part median %.3f ms (%.3f frames), largest %.3f ms (%.3f frames)\n",
       saves.size(), median, median / kFrameMs, most, most / kFrameMs);
+  std::printf("change check (page of %zu cells, tray of %d photos): %.2f us, %.5f frames%s\n",
+              page->sections().size(), contents->getPhotoCount(), checkUs, checkUs / 1000 / kFrameMs,
+              folded == 0 ? " (no stamps)" : "");
   editor.reset();
   window.reset();
   releaseTemplateCatalogue();

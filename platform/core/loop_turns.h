@@ -12,7 +12,10 @@
 namespace core {
 
 double longestMainLoopTurnSeconds();  // any thread
-void resetLongestMainLoopTurn();      // any thread
+// The most processor time the main thread spent in one turn: the longest turn less the time other threads
+// and processes held the processor it waited for (a loaded machine, a rasteriser's threads).
+double longestMainLoopTurnCpuSeconds();  // any thread
+void resetLongestMainLoopTurn();         // any thread
 // Main thread: runs the work as one turn of the loop (a host delivering an input event).
 void runAsMainLoopTurn(const std::function<void()>& work);
 

@@ -13,6 +13,7 @@
 
 #include <glib-unix.h>
 #include <glib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/core/log.h"
@@ -43,23 +44,34 @@ namespace {
 struct TurnProbe {
   MonotonicClock clock;
   std::atomic<double> longest{0};
-  int depth = 0;        // turns running inside one another
-  double excluded = 0;  // of the innermost turn: time spent running the loop again inside it
+  std::atomic<double> longestCpu{0};
+  int depth = 0;           // turns running inside one another
+  double excluded = 0;     // of the innermost turn: time spent running the loop again inside it
+  double excludedCpu = 0;  // the same in the main thread's processor time
 };
 TurnProbe turnProbe;
+
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 template <typename Work>
 void asTurn(Work&& work) {
   TurnProbe& p = turnProbe;
-  const double start = p.clock.now();
-  const double outerExcluded = p.excluded;
-  p.excluded = 0;
+  const double start = p.clock.now(), startCpu = threadCpuSeconds();
+  const double outerExcluded = p.excluded, outerExcludedCpu = p.excludedCpu;
+  p.excluded = p.excludedCpu = 0;
   ++p.depth;
   work();
   --p.depth;
   const double own = p.clock.now() - start - p.excluded;
+  const double ownCpu = threadCpuSeconds() - startCpu - p.excludedCpu;
   p.excluded = outerExcluded;
+  p.excludedCpu = outerExcludedCpu;
   if (own > p.longest.load()) p.longest.store(own);
+  if (ownCpu > p.longestCpu.load()) p.longestCpu.store(ownCpu);
 }
 
 // The loop run again; inside a turn, its time is not the turn's own.
@@ -67,9 +79,10 @@ template <typename Run>
 auto nested(Run&& run) {
   TurnProbe& p = turnProbe;
   if (p.depth == 0) return run();
-  const double start = p.clock.now();
+  const double start = p.clock.now(), startCpu = threadCpuSeconds();
   auto result = run();
   p.excluded += p.clock.now() - start;
+  p.excludedCpu += threadCpuSeconds() - startCpu;
   return result;
 }
 
@@ -528,8 +541,12 @@ void RunLoop::quit() {
 double longestMainLoopTurnSeconds() {
   return turnProbe.longest.load();
 }
+double longestMainLoopTurnCpuSeconds() {
+  return turnProbe.longestCpu.load();
+}
 void resetLongestMainLoopTurn() {
   turnProbe.longest.store(0);
+  turnProbe.longestCpu.store(0);
 }
 void runAsMainLoopTurn(const std::function<void()>& work) {
   asTurn(work);
