@@ -58,7 +58,7 @@ class CanvasView : public ui::View,
                    public QuartzViewDelegate,
                    public ui::AlertViewDelegate {
  public:
-  static constexpr int kMaxItems = 14;
+  static constexpr int kMaxItems = Page::kMaxItems;
   static constexpr double kNewItemWidth = 120;
   // The alert that asks before an item is removed, and the one that refuses a new item.
   static constexpr int kRemoveAlertTag = 1;

@@ -156,6 +156,7 @@ class EditorController : public ui::ViewController,
   // Alert tags of this part.
   static constexpr int kWorkLoadFailedAlert = 5;
   static constexpr int kGallerySaveFailedAlert = 6;
+  static constexpr int kWorkSaveFailedAlert = 7;
   // The share screen's requests: the image to save (the settings' edge), the image for a share target,
   // whether the work has its gallery entry, saving it there (as a new entry or over its own) and the page's
   // background colour. Images are rendered on a worker while the overlay shows; null when none could be.

@@ -51,9 +51,14 @@ void EditorController::startWorkSave() {
     if (shown != EditorStage::Shake) page = editor->canvasPaintor_->canvasView()->page();
     return WorkAutoSave::Work{shown, editor->photoType_, editor->photoBrowser_->trayContents(), page};
   });
-  workSave_->setFailureHandler([](const std::string& reason) {
-    // Logged, not shown: the next save tries again, and an alert every few seconds would stop the work.
+  workSave_->setFailureHandler([weak](const std::string& reason) {
+    // Told once for a run of failures: the saves go on trying, and an alert every few seconds would stop
+    // the work.
     core::log("The work in progress could not be saved: %s", reason.c_str());
+    if (auto editor = weak.lock())
+      showAlert(kWorkSaveFailedAlert, localizedText("WORK_SAVE_FAILED_TITLE"),
+                localizedText("WORK_SAVE_FAILED"), std::static_pointer_cast<ui::AlertViewDelegate>(editor),
+                std::nullopt);
   });
   workSave_->start();
   saveObserver_ = core::NotificationCenter::defaultCenter().addObserver(kTerminateSaveNotification,

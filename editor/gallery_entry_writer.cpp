@@ -55,9 +55,25 @@ core::Dictionary metaOf(const GalleryWork& work, const Page& copy, core::Date no
   };
 }
 
-// The worker's part: the collage and its thumbnail rendered, the four files written, the entry replaced.
-core::IoStatus writeEntry(Page& copy, const core::Data& saveData, const core::Dictionary& meta,
-                          const EntryFiles& files) {
+// What the worker needs, taken on the main thread: copies that share the photos' images, no pixels.
+struct EntrySnapshot {
+  PhotoType photoType = PhotoType::Multi;
+  TraySnapshot tray;
+  std::shared_ptr<Page> saved;     // archived into save.dat
+  std::shared_ptr<Page> rendered;  // drawn into image.png
+  core::Dictionary meta;
+};
+
+// The worker's part: save.dat archived, the collage and its thumbnail rendered, the four files written,
+// the entry replaced.
+core::IoStatus writeEntry(const EntrySnapshot& work, const EntryFiles& files) {
+  auto trayArchive = archiveTraySnapshot(work.tray);
+  if (!trayArchive) return tl::unexpected("the photo tray: " + trayArchive.error());
+  auto saveData = archiveSavedState(
+      WorkSnapshot{EditorStage::Share, work.photoType, std::move(*trayArchive), work.saved});
+  if (!saveData) return tl::unexpected("save.dat: " + saveData.error());
+  Page& copy = *work.rendered;
+  const core::Dictionary& meta = work.meta;
   const bool retina = appState().retinaDisplay;
   gfx::ImagePtr image = copy.makeImageWithEdgeSize(retina ? 520 : 260, nullptr, true);
   if (!image) return tl::unexpected(std::string("the collage could not be rendered"));
@@ -71,7 +87,7 @@ core::IoStatus writeEntry(Page& copy, const core::Data& saveData, const core::Di
   auto metaData = core::serializePropertyList(core::Value(meta), core::PropertyListFormat::Xml);
   if (!metaData) return tl::unexpected("meta.plist: " + metaData.error());
 
-  const std::pair<const char*, const core::Data*> written[] = {{"save.dat", &saveData},
+  const std::pair<const char*, const core::Data*> written[] = {{"save.dat", &*saveData},
                                                                {"image.png", &*imagePNG},
                                                                {"thumb.png", &*thumbPNG},
                                                                {"meta.plist", &*metaData}};
@@ -121,16 +137,19 @@ core::IoStatus saveToGallery(const GalleryWork& work, bool asNew, core::Date now
     core::log("Gallery save failed: %s", status.error().c_str());
     return status;
   };
-  auto trayArchive = work.tray->archive();
-  if (!trayArchive) return restoreRoot(tl::unexpected("the photo tray: " + trayArchive.error()));
-  auto saveData =
-      archiveSavedState(WorkSnapshot{EditorStage::Share, work.photoType, std::move(*trayArchive), work.page});
-  if (!saveData) return restoreRoot(tl::unexpected("save.dat: " + saveData.error()));
-  std::shared_ptr<Page> copy = Page::pageWithPage(page);
-  const core::Dictionary meta = metaOf(work, *copy, now, rate, title);
+  // Every encode and the rendering run on the worker while the overlay shows; the main thread only takes
+  // copies. Neither copy holds the canvas's textures, which belong to the main thread.
+  EntrySnapshot entry{work.photoType,
+                      work.tray->snapshot(),
+                      Page::pageWithPage(page, page.canvasSize()),
+                      Page::pageWithPage(page),
+                      {}};
+  entry.saved->setDirtyTexture();
+  entry.rendered->setDirtyTexture();
+  entry.meta = metaOf(work, *entry.rendered, now, rate, title);
 
   core::IoStatus status = tl::unexpected(std::string("another long job runs"));
-  runShowingOverlay(overlay, [&] { status = writeEntry(*copy, *saveData, meta, files); });
+  runShowingOverlay(overlay, [&] { status = writeEntry(entry, files); });
   if (!status) return restoreRoot(status);
   if (page.root() != previousRoot) setIntDefault(kAlbumControllerXKey, 0);  // a new entry
   return {};

@@ -1,14 +1,21 @@
 // Keeps the work in progress on disk while the editor is open, so that a crash or a killed process loses
 // at most the last few seconds of work.
 //
-// Once started it looks at the work every kDelay seconds and saves it when it differs from the last save
-// (stage, photo type, the tray's photos, the page's archive); the editor may also tell it of a change, which
-// is then saved kDelay seconds later at the latest. The editor saves at once when the user leaves the Edit
-// or Share stage and at termination. An empty tray leaves nothing to resume: the file is removed instead.
+// Once started it looks at the work every kDelay seconds and saves it when it changed since the last save
+// written: the stage, the photo type, which tray and page, and their change stamps (set by the tray's and
+// the page's own changes), compared in microseconds. The editor may also tell it of a change, which is then
+// saved kDelay seconds later at the latest. The editor saves at once when the user leaves the Edit or Share
+// stage and at termination, changed or not. An empty tray leaves nothing to resume: the file is removed
+// instead.
 //
-// The archive is made on the main thread (the tray's archive is reused while the tray is unchanged, see
-// TrayArchiveCache); the file is written on a serial worker, atomically, so saves land in the order made
-// and the window never waits for the disk except in saveNow. Main thread only.
+// A save takes a snapshot of the work on the main thread: a copy of the page (which shares the photos'
+// images) and the tray's photos (sharing their images too); no pixel is copied and nothing is encoded
+// there. A serial worker archives the snapshot (reusing the tray's archive, and each photo's PNG data,
+// while they are unchanged) and writes the file atomically, so saves land in the order made and the window
+// never waits for the disk except in saveNow. A write that fails is tried again, changed or not, kDelay
+// seconds later and then twice as long after each failure (at most kMaxRetryDelay), while the work is open;
+// the failure handler hears of it once from the second failure in a row until a save succeeds. Main
+// thread only.
 #pragma once
 
 #include <functional>
@@ -16,16 +23,19 @@
 #include <optional>
 #include <string>
 
-#include "editor/tray_archive_cache.h"
 #include "editor/work_save.h"
 #include "platform/core/operation_queue.h"
 #include "platform/core/run_loop.h"
+#include "tray/tray_contents.h"
 
 namespace quilt {
 
 class WorkAutoSave {
  public:
   static constexpr double kDelay = 3;
+  static constexpr double kMaxRetryDelay = 60;
+  // Failures in a row before the user is told.
+  static constexpr int kFailuresTold = 2;
 
   // The editor's present state; a null tray (or one without photos) means there is nothing to keep.
   struct Work {
@@ -35,7 +45,7 @@ class WorkAutoSave {
     std::shared_ptr<const Page> page;
   };
   using Source = std::function<Work()>;
-  // Told, on the main thread, why a save failed: once for each run of failures.
+  // Told, on the main thread, why saving keeps failing: once for each run of failures.
   using FailureHandler = std::function<void(const std::string& reason)>;
 
   WorkAutoSave(std::string path, Source source);
@@ -52,6 +62,8 @@ class WorkAutoSave {
   // Something in the work changed: a save follows within kDelay seconds.
   void workChanged();
   bool savePending() const { return timer_ != 0; }
+  // A failed write waits for its next try.
+  bool retryPending() const { return retryTimer_ != 0; }
   // Hands a save to the worker now without waiting for it (leaving the Edit or Share stage).
   void saveSoon();
   // Saves (or removes the file for an empty tray) and waits until it is on disk. The failure handler is not
@@ -60,30 +72,48 @@ class WorkAutoSave {
   // The user left the work (home or gallery): nothing pending is saved and the file is removed.
   [[nodiscard]] core::IoStatus discard();
 
+  // What the last save cost the main thread, in seconds: taking the snapshot and handing it over.
+  double lastSnapshotSeconds() const { return lastSnapshotSeconds_; }
+
  private:
+  struct Worker;
   struct Reporter;
-  // What tells one saved state from another, cheaply: the page's own archive is small (its photos are the
-  // tray's), the tray's archive is only made again when the tray changed.
-  struct Fingerprint {
+  struct Snapshot;
+  // What tells the work saved from the work now: no copy and no archive.
+  struct Version {
     EditorStage stage = EditorStage::Shake;
     PhotoType photoType = PhotoType::Multi;
-    int trayGeneration = -1;
-    core::Data page;
-    friend bool operator==(const Fingerprint&, const Fingerprint&) = default;
+    const TrayContents* tray = nullptr;  // null: nothing to keep
+    uint64_t trayStamp = 0;
+    const Page* page = nullptr;
+    uint64_t pageStamp = 0;
+    friend bool operator==(const Version&, const Version&) = default;
   };
+  static Version versionOf(const Work& work);
   void poll();
   void timerFired();
   void cancelTimer();
-  // Hands the save (or the removal) to the worker; `status` receives the result when given.
-  void enqueueSave(const std::shared_ptr<core::IoStatus>& status);
+  void cancelRetry();
+  // Takes the snapshot and hands the save (or the removal) to the worker; `status` receives the result
+  // when given, else the reporter does.
+  // Answers the version handed over.
+  Version enqueueSave(const std::shared_ptr<core::IoStatus>& status);
+  // On the main thread, after a background save of the work as it was at `version`.
+  void saveEnded(const core::IoStatus& status, const Version& version);
 
   std::string path_;
   Source source_;
-  TrayArchiveCache trayCache_;
   core::TaskId timer_ = 0;
   core::TaskId pollTimer_ = 0;
-  std::optional<Fingerprint> saved_;  // of the last save handed to the worker
+  core::TaskId retryTimer_ = 0;
+  int inFlight_ = 0;   // background saves handed over and not yet reported
+  int failures_ = 0;   // in a row
+  bool told_ = false;  // of this run of failures
+  double lastSnapshotSeconds_ = 0;
+  std::optional<Version> written_;  // the work as the file holds it
+  FailureHandler failureHandler_;
   std::shared_ptr<Reporter> reporter_;
+  std::shared_ptr<Worker> worker_;  // used on the writer's thread only
   core::OperationQueue writer_{"work save"};
 };
 

@@ -73,6 +73,9 @@ tl::expected<SavedState, std::string> readSavedState(std::span<const uint8_t> by
   state.photoType = *photoType;
   auto browseView = archive->decodeData("browseView");
   if (!browseView) return tl::unexpected(browseView.error());
+  // The photos' counts and sizes are checked before the page or any picture is decoded.
+  if (auto checked = TrayContents::checkArchive(*browseView); !checked)
+    return tl::unexpected("browseView: " + checked.error());
   state.browseView = std::move(*browseView);
   if (archive->containsValueForKey("page")) {
     auto page = archive->decodeObject<Page>("page");

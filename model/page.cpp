@@ -63,6 +63,7 @@ std::shared_ptr<Page> Page::pageWithPage(const Page& source, gfx::Size canvas) {
   page->inFrameThickness_ = source.inFrameThickness_;
   page->bottomFrameThickness_ = source.bottomFrameThickness_;
   page->patternImage_ = source.patternImage_;
+  page->patternName_ = source.patternName_;
   // The copy gets its own template: a handle drag on it must not reshape the original's cells.
   if (source.tmpl_) page->tmpl_ = std::make_shared<QMTemplate>(*source.tmpl_);
   const size_t cells = page->tmpl_ ? static_cast<size_t>(std::max(page->tmpl_->numPhoto(), 0)) : 0;
@@ -75,33 +76,52 @@ std::shared_ptr<Page> Page::pageWithPage(const Page& source, gfx::Size canvas) {
   return page;
 }
 
+uint64_t Page::changeStamp() const {
+  uint64_t stamp = stamp_.value();
+  auto fold = [&stamp](const void* part, uint64_t changed) {
+    stamp = ChangeStamp::mix(ChangeStamp::mix(stamp, reinterpret_cast<uintptr_t>(part)), changed);
+  };
+  fold(tmpl_.get(), tmpl_ ? tmpl_->changeStamp() : 0);
+  for (const auto& cell : sections_) fold(cell.get(), cell ? cell->changeStamp() : 0);
+  // The item list is handed out for changes: a removed or added item changes the list of parts folded.
+  for (const auto& item : items_) fold(item.get(), item ? item->changeStamp() : 0);
+  return stamp;
+}
+
 void Page::setFramePinking(FramePinking style) {
+  stamp_.touch();
   framePinking_ = isEnumValue(style) ? style : FramePinking::None;
   setDirtyPath();
 }
 
 void Page::setFrameCorner(FrameCorner style) {
+  stamp_.touch();
   frameCorner_ = style;
   setDirtyFrame();
 }
 
 void Page::setInFrameThickness(double thickness) {
+  stamp_.touch();
   inFrameThickness_ = thickness;
   setDirtyFrame();
 }
 
 void Page::setOutFrameThickness(double thickness) {
+  stamp_.touch();
   outFrameThickness_ = thickness;
   setDirtyFrame();
 }
 
 void Page::setBottomFrameThickness(double thickness) {
+  stamp_.touch();
   bottomFrameThickness_ = thickness;
   setDirtyFrame();
 }
 
 bool Page::setPattern(const std::optional<std::string>& name) {
+  stamp_.touch();
   patternImage_.reset();
+  patternName_.reset();
   patternRef_.reset();
   if (!name) return true;
   gfx::ImagePtr image = loadFramePatternTile(*name);
@@ -110,6 +130,7 @@ bool Page::setPattern(const std::optional<std::string>& name) {
     return false;
   }
   patternImage_ = std::move(image);
+  patternName_ = name;
   return true;
 }
 
@@ -137,6 +158,7 @@ void Page::resetTransform() {
 }
 
 bool Page::changeSectionFromTo(int a, int b) {
+  stamp_.touch();
   if (!validIndex(a, sections_.size()) || !validIndex(b, sections_.size())) return false;
   Section& from = *sections_[static_cast<size_t>(a)];
   Section& to = *sections_[static_cast<size_t>(b)];
@@ -174,6 +196,7 @@ void Page::shuffleSections() {
 }
 
 void Page::randomWithOption(int options) {
+  stamp_.touch();
   if (options & kRandomShuffle) shuffleSections();
   if (options & kRandomPinking) {
     constexpr auto styles = allEnumValues<FramePinking>();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/change_stamp.h"
 #include "foundation/enum_names.h"
 #include "model/balloon/balloon.h"
 #include "model/section.h"
@@ -68,6 +69,10 @@ class Page : public core::Archivable {
   static constexpr int kRandomShuffle = 1;
   static constexpr int kRandomPinking = 2;
   static constexpr int kRandomPattern = 4;
+  // The most items a page holds (the canvas adds no more) and the largest frame pattern tile a saved page
+  // may hold, in pixels per edge (the bundle's tiles have 1408): larger ones are refused before decoding.
+  static constexpr int kMaxItems = 14;
+  static constexpr int kMaxArchivedPatternEdge = 2048;
 
   // A new page of the template (shared, not copied) with one new cell per template cell: background from
   // the "BackgroundColor" setting (grey 218 when unset), frame colour from "FrameBorderColor" (white when
@@ -92,6 +97,8 @@ class Page : public core::Archivable {
   // The pattern object is rebuilt at the next drawing. A name whose image cannot be loaded leaves no
   // pattern (logged) and answers false.
   bool setPattern(const std::optional<std::string>& name);
+  // The bundle name of the frame pattern when it came from one through setPattern; nothing otherwise.
+  const std::optional<std::string>& patternName() const { return patternName_; }
 
   void setDirtyPinking() { pinkingRef_.reset(); }
   void setDirtyFrame() { frameRef_.reset(); }
@@ -224,29 +231,63 @@ class Page : public core::Archivable {
 
   // ---- Fields ----
 
+  // Changes with every change of what the page archives: its own values, its template's, its cells' and
+  // its items' (each stamps its own changes), and which template, cells and items it holds. A pass over
+  // the cells and items, with no copy and no archive: the work's saves compare it to see a change.
+  uint64_t changeStamp() const;
+
   PhotoType photoType() const { return photoType_; }
-  void setPhotoType(PhotoType type) { photoType_ = type; }
+  void setPhotoType(PhotoType type) {
+    photoType_ = type;
+    stamp_.touch();
+  }
   gfx::Size canvasSize() const { return canvasSize_; }
   const std::optional<std::string>& root() const { return root_; }
-  void setRoot(std::optional<std::string> root) { root_ = std::move(root); }
+  void setRoot(std::optional<std::string> root) {
+    root_ = std::move(root);
+    stamp_.touch();
+  }
   const std::shared_ptr<QMTemplate>& tmpl() const { return tmpl_; }
-  void setTmpl(std::shared_ptr<QMTemplate> tmpl) { tmpl_ = std::move(tmpl); }
+  void setTmpl(std::shared_ptr<QMTemplate> tmpl) {
+    tmpl_ = std::move(tmpl);
+    stamp_.touch();
+  }
   const std::vector<std::shared_ptr<Section>>& sections() const { return sections_; }
-  void setSections(std::vector<std::shared_ptr<Section>> sections) { sections_ = std::move(sections); }
+  void setSections(std::vector<std::shared_ptr<Section>> sections) {
+    sections_ = std::move(sections);
+    stamp_.touch();
+  }
   // Drawing order: the last is on top.
   std::vector<std::shared_ptr<Balloon>>& items() { return items_; }
   const std::vector<std::shared_ptr<Balloon>>& items() const { return items_; }
-  void setItems(std::vector<std::shared_ptr<Balloon>> items) { items_ = std::move(items); }
+  void setItems(std::vector<std::shared_ptr<Balloon>> items) {
+    items_ = std::move(items);
+    stamp_.touch();
+  }
   FramePinking framePinking() const { return framePinking_; }
   FrameCorner frameCorner() const { return frameCorner_; }
   ShadowType frameShadow() const { return frameShadow_; }
-  void setFrameShadow(ShadowType style) { frameShadow_ = style; }
+  void setFrameShadow(ShadowType style) {
+    frameShadow_ = style;
+    stamp_.touch();
+  }
   const std::optional<gfx::Color>& bgColor() const { return bgColor_; }
-  void setBgColor(std::optional<gfx::Color> color) { bgColor_ = color; }
+  void setBgColor(std::optional<gfx::Color> color) {
+    bgColor_ = color;
+    stamp_.touch();
+  }
   const std::optional<gfx::Color>& frameColor() const { return frameColor_; }
-  void setFrameColor(std::optional<gfx::Color> color) { frameColor_ = color; }
+  void setFrameColor(std::optional<gfx::Color> color) {
+    frameColor_ = color;
+    stamp_.touch();
+  }
   const gfx::ImagePtr& patternImage() const { return patternImage_; }
-  void setPatternImage(gfx::ImagePtr image) { patternImage_ = std::move(image); }
+  // A pattern that is not one of the bundle's: saved as its pixels.
+  void setPatternImage(gfx::ImagePtr image) {
+    patternImage_ = std::move(image);
+    patternName_.reset();
+    stamp_.touch();
+  }
   double inFrameThickness() const { return inFrameThickness_; }
   double outFrameThickness() const { return outFrameThickness_; }
   double bottomFrameThickness() const { return bottomFrameThickness_; }
@@ -265,8 +306,9 @@ class Page : public core::Archivable {
 
   // Keys "root", "framePinking", "frameCorner", "frameShadow" (styles by name), "pageInFrameThickness",
   // "pageOutFrameThickness", "pageBottomFrameThickness", "pageBackgroundColor", "pageFrameColor",
-  // "pagePatternImage" (PNG data, only with a pattern), "pageTemplate", "pageSections", "pageItems" and
-  // "canvasSize". The photo type is not archived: whoever saves the page saves it beside it.
+  // "pagePatternName" (the bundle pattern's name) or "pagePatternImage" (PNG data, for a pattern that is
+  // not the bundle's; only with a pattern), "pageTemplate", "pageSections", "pageItems" and "canvasSize".
+  // The photo type is not archived: whoever saves the page saves it beside it.
   //
   // Reading checks everything: a page needs its template and exactly one cell per template cell; style
   // names that are not in their tables read as "None"; items are read from the older key "pageBalloons"
@@ -308,6 +350,8 @@ class Page : public core::Archivable {
   std::optional<gfx::Color> bgColor_;
   std::optional<gfx::Color> frameColor_;
   gfx::ImagePtr patternImage_;
+  std::optional<std::string> patternName_;  // of patternImage_, when it is a bundle pattern
+  ChangeStamp stamp_;                       // of the page's own archived values
   PagePatternPtr patternRef_;
   double inFrameThickness_ = 0;
   double outFrameThickness_ = 0;

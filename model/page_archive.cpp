@@ -1,4 +1,5 @@
 // Saving and reading pages.
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/enum_names.h"
@@ -9,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/graphics/archive_values.h"
 #include "platform/graphics/image_codecs.h"
+#include "platform/graphics/png_header.h"
 
 namespace quilt {
 
@@ -32,8 +34,12 @@ void Page::encode(core::KeyedArchiver& archiver) const {
   archiver.encodeDouble("pageBottomFrameThickness", bottomFrameThickness_);
   encodeOptionalColor(archiver, "pageBackgroundColor", bgColor_);
   encodeOptionalColor(archiver, "pageFrameColor", frameColor_);
-  // An empty pattern could not be read back (and would cost the whole page), so it is left out.
-  if (patternImage_ && patternImage_->pixelWidth() > 0 && patternImage_->pixelHeight() > 0) {
+  // A bundle pattern is saved by its name: its tile is large and encoding it would cost far more than the
+  // rest of the page. An empty pattern could not be read back (and would cost the whole page), so it is
+  // left out.
+  if (patternImage_ && patternName_) {
+    archiver.encodeString("pagePatternName", *patternName_);
+  } else if (patternImage_ && patternImage_->pixelWidth() > 0 && patternImage_->pixelHeight() > 0) {
     auto png = gfx::encodePNG(*patternImage_);
     if (png)
       archiver.encodeData("pagePatternImage", std::move(*png));
@@ -87,9 +93,22 @@ core::ArchiveResult<std::shared_ptr<Page>> Page::decodeOnCanvas(const core::Keye
   if (!frameColor) return tl::unexpected(frameColor.error());
   page->frameColor_ = *frameColor;
 
-  if (u.containsValueForKey("pagePatternImage")) {
+  if (u.containsValueForKey("pagePatternName")) {
+    auto name = u.decodeString("pagePatternName");
+    if (!name) return tl::unexpected(name.error());
+    if (!isFramePatternName(*name))
+      return tl::unexpected(u.keyPath("pagePatternName") + ": \"" + *name + "\" is no pattern name");
+    // A pattern this version does not have leaves the frame plain rather than losing the page.
+    if (!page->setPattern(*name))
+      core::log("Page: the saved frame pattern %s is not in the bundle", name->c_str());
+  } else if (u.containsValueForKey("pagePatternImage")) {
     auto png = u.decodeData("pagePatternImage");
     if (!png) return tl::unexpected(png.error());
+    const auto size = gfx::pngHeaderSize(png->data(), png->size());
+    if (!size) return tl::unexpected(u.keyPath("pagePatternImage") + ": not PNG data");
+    if (size->width > kMaxArchivedPatternEdge || size->height > kMaxArchivedPatternEdge)
+      return tl::unexpected(u.keyPath("pagePatternImage") + ": a tile of " + std::to_string(size->width) +
+                            " x " + std::to_string(size->height) + " pixels, larger than a pattern's");
     auto image = gfx::decodeImage(png->data(), png->size());
     if (!image) return tl::unexpected(u.keyPath("pagePatternImage") + ": " + image.error());
     page->patternImage_ = framePatternTile(*image);
@@ -99,7 +118,8 @@ core::ArchiveResult<std::shared_ptr<Page>> Page::decodeOnCanvas(const core::Keye
   auto tmpl = u.decodeObject<QMTemplate>("pageTemplate");
   if (!tmpl) return tl::unexpected(tmpl.error());
   page->tmpl_ = std::move(*tmpl);
-  auto sections = u.decodeObjectArray<Section>("pageSections");
+  auto sections =
+      u.decodeObjectArray<Section>("pageSections", static_cast<size_t>(std::max(page->tmpl_->numPhoto(), 0)));
   if (!sections) return tl::unexpected(sections.error());
   // Every cell of the template is drawn from its section, so the counts must agree.
   if (sections->size() != static_cast<size_t>(page->tmpl_->numPhoto()))
@@ -108,7 +128,7 @@ core::ArchiveResult<std::shared_ptr<Page>> Page::decodeOnCanvas(const core::Keye
   page->sections_ = std::move(*sections);
   const char* itemsKey = u.containsValueForKey("pageItems") ? "pageItems" : "pageBalloons";
   if (u.containsValueForKey(itemsKey)) {
-    auto items = u.decodeObjectArray<Balloon>(itemsKey);
+    auto items = u.decodeObjectArray<Balloon>(itemsKey, kMaxItems);
     if (!items) return tl::unexpected(items.error());
     page->items_ = std::move(*items);
   }

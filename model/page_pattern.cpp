@@ -1,6 +1,7 @@
 #include "model/page_pattern.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/graphics/bundle_images.h"
@@ -27,6 +28,25 @@ gfx::ImagePtr framePatternTile(const gfx::ImagePtr& image) {
 gfx::ImagePtr loadFramePatternTile(const std::string& name) {
   // Patterns have no double-size files: the one file holds every pixel there is.
   return framePatternTile(gfx::readBundleImage(name, 1));
+}
+
+bool isFramePatternName(const std::string& name) {
+  std::string_view rest = name;
+  if (name.find('\0') != std::string::npos) return false;
+  if (rest.starts_with("PATT/"))
+    rest.remove_prefix(5);
+  else if (rest.starts_with("PAT/"))
+    rest.remove_prefix(4);
+  else
+    return false;
+  while (true) {
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    if (part.empty() || part == "." || part == ".." || part.find('\\') != std::string_view::npos)
+      return false;
+    if (slash == std::string_view::npos) return true;
+    rest.remove_prefix(slash + 1);
+  }
 }
 
 gfx::ImagePtr TiledPattern::tileForResolution(double pixelsPerPoint) const {

@@ -20,6 +20,9 @@ gfx::ImagePtr framePatternTile(const gfx::ImagePtr& image);
 // The tile of a bundle pattern file ("PATT/Dots/01.pat"), read from the file (tiles are large, so the
 // bundle does not keep them); null (and logged) when it cannot be read.
 gfx::ImagePtr loadFramePatternTile(const std::string& name);
+// Whether a name read from a file may name a bundle pattern: "PATT/" or "PAT/", then names, none of
+// them empty, "." or "..", so that it can reach nothing outside the bundle's patterns.
+bool isFramePatternName(const std::string& name);
 
 // The frame pattern prepared for drawing: the pattern image tiled from the page's origin at its own
 // size, upright, in its own colours.

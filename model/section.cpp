@@ -46,6 +46,7 @@ std::shared_ptr<Section> Section::sectionWithSection(const Section& source) {
 }
 
 void Section::changeImage(gfx::ImagePtr image) {
+  stamp_.touch();
   image_ = std::move(image);
   fxImage_.reset();
   tex2D_.reset();
@@ -77,6 +78,7 @@ int Section::nextSubEffect(PhotoEffect effect) const {
 }
 
 void Section::pickRandomEffect() {
+  stamp_.touch();
   // One of the effects from "BW2" to "Magenta", the 23 that follow "None".
   effect_ = allEnumValues<PhotoEffect>()[static_cast<size_t>(1 + core::randomInt(23))];
   subEffect_ = hasSubEffects(effect_) ? static_cast<int>(core::randomInt(subEffectCount(effect_))) : 0;
@@ -88,6 +90,7 @@ void Section::effectChanged() {
 }
 
 void Section::loadEffect(PhotoEffect effect) {
+  stamp_.touch();
   if (effect == effect_) {
     if (!hasSubEffects(effect)) return;
     subEffect_ = nextSubEffectIndex(effect_, subEffect_);
@@ -100,6 +103,7 @@ void Section::loadEffect(PhotoEffect effect) {
 }
 
 void Section::loadEffectWithSubEffect(PhotoEffect effect, int subEffect) {
+  stamp_.touch();
   if (effect == PhotoEffect::Random) {
     pickRandomEffect();
   } else {
@@ -111,28 +115,33 @@ void Section::loadEffectWithSubEffect(PhotoEffect effect, int subEffect) {
 }
 
 void Section::changeEnhance(EnhanceLevel level) {
+  stamp_.touch();
   if (level == enhance_) return;
   enhance_ = level;
   effectChanged();
 }
 
 void Section::setOverlayTypeWithColor(CellOverlay type, std::optional<gfx::Color> color) {
+  stamp_.touch();
   overlayType_ = type;
   overlayColor_ = color;
   overlay_.reset();
 }
 
 void Section::setOverlayType(CellOverlay type) {
+  stamp_.touch();
   overlayType_ = type;
   overlay_.reset();
 }
 
 void Section::setOverlayStrength(double strength) {
+  stamp_.touch();
   overlayStrength_ = strength;
   overlay_.reset();
 }
 
 void Section::resetTransform() {
+  stamp_.touch();
   transform_ = gfx::AffineTransform::identity();
   hFlip_ = false;
   vFlip_ = false;

@@ -16,6 +16,7 @@
 
 #include <tl/expected.hpp>
 
+#include "foundation/change_stamp.h"
 #include "foundation/enum_names.h"
 #include "platform/core/keyed_archive.h"
 #include "platform/graphics/color.h"
@@ -87,6 +88,9 @@ class Section : public core::Archivable {
 
   // ---- Fields ----
 
+  // Changes with every change of what the cell archives or the photo it shows (not of its caches).
+  uint64_t changeStamp() const { return stamp_.value(); }
+
   // Bounding box of the cell's visible (inset) polygon on the page; the photo is fitted into it.
   const gfx::Rect& clipRect() const { return clipRect_; }
   void setClipRect(const gfx::Rect& rect) { clipRect_ = rect; }
@@ -98,20 +102,38 @@ class Section : public core::Archivable {
   void setClipRef(gfx::Path path) { clipRef_ = std::move(path); }
   // Toggled each time the editor mirrors the photo; the mirroring itself is folded into the transform.
   bool hFlip() const { return hFlip_; }
-  void setHFlip(bool flip) { hFlip_ = flip; }
+  void setHFlip(bool flip) {
+    hFlip_ = flip;
+    stamp_.touch();
+  }
   bool vFlip() const { return vFlip_; }
-  void setVFlip(bool flip) { vFlip_ = flip; }
+  void setVFlip(bool flip) {
+    vFlip_ = flip;
+    stamp_.touch();
+  }
   // Shown shows the photo; any other value shows only the cell colour; HiddenFromFrame also takes the cell
   // out of the frame's holes.
   HideType hideType() const { return hideType_; }
-  void setHideType(HideType type) { hideType_ = type; }
+  void setHideType(HideType type) {
+    hideType_ = type;
+    stamp_.touch();
+  }
   const std::optional<gfx::Color>& cellColor() const { return cellColor_; }
-  void setCellColor(std::optional<gfx::Color> color) { cellColor_ = color; }
+  void setCellColor(std::optional<gfx::Color> color) {
+    cellColor_ = color;
+    stamp_.touch();
+  }
   // Index of the tray photo shown; -1 for none.
   int imageIndex() const { return imageIndex_; }
-  void setImageIndex(int index) { imageIndex_ = index; }
+  void setImageIndex(int index) {
+    imageIndex_ = index;
+    stamp_.touch();
+  }
   const gfx::ImagePtr& image() const { return image_; }
-  void setImage(gfx::ImagePtr image) { image_ = std::move(image); }
+  void setImage(gfx::ImagePtr image) {
+    image_ = std::move(image);
+    stamp_.touch();
+  }
   // Cache: the photo with effect and enhance applied; null when stale.
   const gfx::ImagePtr& fxImage() const { return fxImage_; }
   void setFxImage(gfx::ImagePtr image) { fxImage_ = std::move(image); }
@@ -122,13 +144,25 @@ class Section : public core::Archivable {
   void setOverlay(CellTexturePtr texture) { overlay_ = std::move(texture); }
   // Placement of the photo inside the cell, applied about the centre of the photo's fitted rectangle.
   const gfx::AffineTransform& transform() const { return transform_; }
-  void setTransform(const gfx::AffineTransform& transform) { transform_ = transform; }
+  void setTransform(const gfx::AffineTransform& transform) {
+    transform_ = transform;
+    stamp_.touch();
+  }
   PhotoEffect effect() const { return effect_; }
-  void setEffect(PhotoEffect effect) { effect_ = effect; }
+  void setEffect(PhotoEffect effect) {
+    effect_ = effect;
+    stamp_.touch();
+  }
   int subEffect() const { return subEffect_; }
-  void setSubEffect(int subEffect) { subEffect_ = subEffect; }
+  void setSubEffect(int subEffect) {
+    subEffect_ = subEffect;
+    stamp_.touch();
+  }
   EnhanceLevel enhance() const { return enhance_; }
-  void setEnhance(EnhanceLevel enhance) { enhance_ = enhance; }
+  void setEnhance(EnhanceLevel enhance) {
+    enhance_ = enhance;
+    stamp_.touch();
+  }
   CellOverlay overlayType() const { return overlayType_; }
   const std::optional<gfx::Color>& overlayColor() const { return overlayColor_; }
   double overlayStrength() const { return overlayStrength_; }
@@ -170,6 +204,7 @@ class Section : public core::Archivable {
   CellOverlay overlayType_ = CellOverlay::None;
   std::optional<gfx::Color> overlayColor_;
   double overlayStrength_ = 0;
+  ChangeStamp stamp_;  // of the archived values and the photo shown
 };
 
 }  // namespace quilt

@@ -7,48 +7,42 @@
 #include "foundation/file_utilities.h"
 #include "platform/core/log.h"
 #include "platform/graphics/image_codecs.h"
+#include "platform/graphics/png_header.h"
 #include "tray/working_copies.h"
 
 namespace quilt {
 
 namespace {
 
-// The size a PNG's header claims, read before anything is decoded; nothing for data that is no PNG.
-std::optional<std::pair<uint32_t, uint32_t>> pngHeaderSize(const core::Data& bytes) {
-  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return std::nullopt;
-  if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') return std::nullopt;
-  auto be32 = [&](size_t at) {
-    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
-           uint32_t{bytes[at + 3]};
-  };
-  return std::pair{be32(16), be32(20)};
+// The pixels the PNG's header claims, checked against the edge before anything is decoded.
+core::ArchiveResult<int64_t> checkedPixels(const core::KeyedUnarchiver& unarchiver, const std::string& key,
+                                           const core::Data& bytes, int maxEdge) {
+  const auto size = gfx::pngHeaderSize(bytes.data(), bytes.size());
+  if (!size) return tl::unexpected(unarchiver.keyPath(key) + ": not PNG data");
+  if (size->width == 0 || size->height == 0 || size->width > static_cast<uint32_t>(maxEdge) ||
+      size->height > static_cast<uint32_t>(maxEdge)) {
+    return tl::unexpected(unarchiver.keyPath(key) + ": an image of " + std::to_string(size->width) + " x " +
+                          std::to_string(size->height) + " pixels is larger than the tray keeps");
+  }
+  return int64_t{size->width} * int64_t{size->height};
+}
+
+core::ArchiveResult<int64_t> archivedImagePixels(const core::KeyedUnarchiver& unarchiver,
+                                                 const std::string& key, int maxEdge) {
+  auto bytes = unarchiver.decodeData(key);
+  if (!bytes) return tl::unexpected(bytes.error());
+  return checkedPixels(unarchiver, key, *bytes, maxEdge);
 }
 
 core::ArchiveResult<gfx::ImagePtr> decodeArchivedImage(const core::KeyedUnarchiver& unarchiver,
                                                        const std::string& key, int maxEdge) {
   auto bytes = unarchiver.decodeData(key);
   if (!bytes) return tl::unexpected(bytes.error());
-  const auto size = pngHeaderSize(*bytes);
-  if (!size) return tl::unexpected(unarchiver.keyPath(key) + ": not PNG data");
-  if (size->first == 0 || size->second == 0 || size->first > static_cast<uint32_t>(maxEdge) ||
-      size->second > static_cast<uint32_t>(maxEdge)) {
-    return tl::unexpected(unarchiver.keyPath(key) + ": an image of " + std::to_string(size->first) + " x " +
-                          std::to_string(size->second) + " pixels is larger than the tray keeps");
-  }
+  if (auto pixels = checkedPixels(unarchiver, key, *bytes, maxEdge); !pixels)
+    return tl::unexpected(pixels.error());
   auto image = gfx::decodeImage(bytes->data(), bytes->size());
   if (!image) return tl::unexpected(unarchiver.keyPath(key) + ": " + image.error());
   return *image;
-}
-
-void encodeImage(core::KeyedArchiver& archiver, const std::string& key, const gfx::ImagePtr& image) {
-  if (!image) return;
-  auto png = gfx::encodePNG(*image);
-  if (!png) {
-    core::log("PhotoNode: %s not archived: %s", key.c_str(), png.error().c_str());
-    return;
-  }
-  archiver.encodeData(key, std::move(*png));
 }
 
 }  // namespace
@@ -87,10 +81,34 @@ void PhotoNode::removeCopy() const {
     core::log("PhotoNode: copy not removed: %s", removed.error().c_str());
 }
 
+std::optional<core::Data> PhotoNode::encodePNGOf(const gfx::ImagePtr& image) {
+  if (!image) return std::nullopt;
+  auto png = gfx::encodePNG(*image);
+  if (!png) {
+    core::log("PhotoNode: an image not archived: %s", png.error().c_str());
+    return std::nullopt;
+  }
+  return std::move(*png);
+}
+
 void PhotoNode::encode(core::KeyedArchiver& archiver) const {
-  encodeImage(archiver, "image", image_);
-  encodeImage(archiver, "thumb", thumb_);
+  encodeWith(archiver, encodePNGOf);
+}
+
+void PhotoNode::encodeWith(core::KeyedArchiver& archiver, const PNGSource& png) const {
+  for (const auto& [key, image] : {std::pair{"image", &image_}, std::pair{"thumb", &thumb_}}) {
+    if (!*image) continue;
+    if (auto data = png(*image)) archiver.encodeData(key, std::move(*data));
+  }
   if (filepath_) archiver.encodeString("filepath", *filepath_);
+}
+
+core::ArchiveResult<int64_t> PhotoNode::archivedPixels(const core::KeyedUnarchiver& unarchiver) {
+  auto image = archivedImagePixels(unarchiver, "image", kMaxArchivedImageEdge);
+  if (!image) return tl::unexpected(image.error());
+  auto thumb = archivedImagePixels(unarchiver, "thumb", kMaxArchivedThumbEdge);
+  if (!thumb) return tl::unexpected(thumb.error());
+  return *image + *thumb;
 }
 
 core::ArchiveResult<std::shared_ptr<PhotoNode>> PhotoNode::decode(const core::KeyedUnarchiver& unarchiver) {

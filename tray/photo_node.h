@@ -6,6 +6,8 @@
 // path anywhere else is kept as it was read and written back unchanged, but never opened or removed.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +45,16 @@ class PhotoNode : public core::Archivable {
   // Keys "image" and "thumb" (PNG data) and "filepath" (only when the photo has one).
   std::string archiveClassName() const override { return "PhotoNode"; }
   void encode(core::KeyedArchiver& archiver) const override;
+  // The same keys with the images' PNG data taken from `png` (an archive made again reuses the data it
+  // made before instead of encoding every photo again); an image it gives nothing for is left out.
+  using PNGSource = std::function<std::optional<core::Data>(const gfx::ImagePtr& image)>;
+  void encodeWith(core::KeyedArchiver& archiver, const PNGSource& png) const;
+  // The image's PNG data; nothing (and logged) when it cannot be encoded.
+  static std::optional<core::Data> encodePNGOf(const gfx::ImagePtr& image);
   static core::ArchiveResult<std::shared_ptr<PhotoNode>> decode(const core::KeyedUnarchiver& unarchiver);
+  // The pixels its working image and thumbnail would take, as their PNG headers say, read without decoding
+  // anything; refused like decode for data that is no PNG or an image larger than the tray keeps.
+  static core::ArchiveResult<int64_t> archivedPixels(const core::KeyedUnarchiver& unarchiver);
 
  private:
   gfx::ImagePtr image_;

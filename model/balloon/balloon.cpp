@@ -54,6 +54,7 @@ Balloon::~Balloon() {
 }
 
 void Balloon::copyFieldsFrom(const Balloon& o) {
+  stamp_.touch();
   bodyType_ = o.bodyType_;
   tailType_ = o.tailType_;
   edgeType_ = o.edgeType_;
@@ -87,6 +88,7 @@ std::shared_ptr<Balloon> Balloon::copyWithoutView() const {
 }
 
 bool Balloon::changeTypeOutlined(BalloonBodyType type, bool outlined) {
+  stamp_.touch();
   if (!isEnumValue(type)) return false;
   if (type == bodyType_ && outlined == outlined_) return true;
   const double side = std::max(bodyRect_.size.width, bodyRect_.size.height);
@@ -119,21 +121,25 @@ double Balloon::sizeRatioForHeight() const {
 }
 
 void Balloon::setBodyRect(const gfx::Rect& rect) {
+  stamp_.touch();
   bodyRect_ = rect;
   moveItemView(true);
 }
 
 void Balloon::move(const gfx::Rect& rect) {
+  stamp_.touch();
   bodyRect_ = rect;
   moveItemView(false);
 }
 
 void Balloon::rotate(double angle) {
+  stamp_.touch();
   angle_ = angle;
   rotateItemView();
 }
 
 void Balloon::setTailOffset(gfx::Point offset) {
+  stamp_.touch();
   tailOffset_ = offset;
   updateTail();
   moveItemView(true);

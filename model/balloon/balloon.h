@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/change_stamp.h"
 #include "foundation/enum_names.h"
 #include "model/balloon/balloon_item_view.h"
 #include "platform/core/keyed_archive.h"
@@ -148,52 +149,109 @@ class Balloon : public core::Archivable,
 
   // ---- Fields (plain setters store only; they rebuild nothing) ----
 
+  // Changes with every change of what the item archives.
+  uint64_t changeStamp() const { return stamp_.value(); }
+
   BalloonBodyType bodyType() const { return bodyType_; }
-  void setBodyType(BalloonBodyType type) { bodyType_ = type; }
+  void setBodyType(BalloonBodyType type) {
+    bodyType_ = type;
+    stamp_.touch();
+  }
   BalloonTailType tailType() const { return tailType_; }
-  void setTailType(BalloonTailType type) { tailType_ = type; }
+  void setTailType(BalloonTailType type) {
+    tailType_ = type;
+    stamp_.touch();
+  }
   BalloonEdgeType edgeType() const { return edgeType_; }
-  void setEdgeType(BalloonEdgeType type) { edgeType_ = type; }
+  void setEdgeType(BalloonEdgeType type) {
+    edgeType_ = type;
+    stamp_.touch();
+  }
   ShadowType shadowType() const { return shadowType_; }
-  void setShadowType(ShadowType type) { shadowType_ = type; }
+  void setShadowType(ShadowType type) {
+    shadowType_ = type;
+    stamp_.touch();
+  }
   TextShadowType textShadowType() const { return textShadowType_; }
-  void setTextShadowType(TextShadowType type) { textShadowType_ = type; }
+  void setTextShadowType(TextShadowType type) {
+    textShadowType_ = type;
+    stamp_.touch();
+  }
   // The body outline in the unit square; empty for the text box.
   const gfx::Path& pathRef() const { return pathRef_; }
   // The tail about the body's centre; empty when there is no tail.
   const gfx::Path& tailRef() const { return tailRef_; }
   const gfx::AffineTransform& transform() const { return transform_; }
-  void setTransform(const gfx::AffineTransform& transform) { transform_ = transform; }
+  void setTransform(const gfx::AffineTransform& transform) {
+    transform_ = transform;
+    stamp_.touch();
+  }
   const gfx::Rect& bodyRect() const { return bodyRect_; }
   gfx::Point tailOffset() const { return tailOffset_; }
   bool edgeVisible() const { return edgeVisible_; }
-  void setEdgeVisible(bool visible) { edgeVisible_ = visible; }
+  void setEdgeVisible(bool visible) {
+    edgeVisible_ = visible;
+    stamp_.touch();
+  }
   bool outlined() const { return outlined_; }
-  void setOutlined(bool outlined) { outlined_ = outlined; }
+  void setOutlined(bool outlined) {
+    outlined_ = outlined;
+    stamp_.touch();
+  }
   const std::optional<gfx::Color>& bodyColor() const { return bodyColor_; }
-  void setBodyColor(std::optional<gfx::Color> color) { bodyColor_ = color; }
+  void setBodyColor(std::optional<gfx::Color> color) {
+    bodyColor_ = color;
+    stamp_.touch();
+  }
   const std::optional<gfx::Color>& edgeColor() const { return edgeColor_; }
-  void setEdgeColor(std::optional<gfx::Color> color) { edgeColor_ = color; }
+  void setEdgeColor(std::optional<gfx::Color> color) {
+    edgeColor_ = color;
+    stamp_.touch();
+  }
   const std::optional<gfx::Color>& textColor() const { return textColor_; }
-  void setTextColor(std::optional<gfx::Color> color) { textColor_ = color; }
+  void setTextColor(std::optional<gfx::Color> color) {
+    textColor_ = color;
+    stamp_.touch();
+  }
   double alpha() const { return alpha_; }
-  void setAlpha(double alpha) { alpha_ = alpha; }
+  void setAlpha(double alpha) {
+    alpha_ = alpha;
+    stamp_.touch();
+  }
   const std::optional<std::string>& text() const { return text_; }
-  void setText(std::optional<std::string> text) { text_ = std::move(text); }
+  void setText(std::optional<std::string> text) {
+    text_ = std::move(text);
+    stamp_.touch();
+  }
   const std::string& fontName() const { return fontName_; }
-  void setFontName(std::string name) { fontName_ = std::move(name); }
+  void setFontName(std::string name) {
+    fontName_ = std::move(name);
+    stamp_.touch();
+  }
   double fontSize() const { return fontSize_; }
-  void setFontSize(double size) { fontSize_ = size; }
+  void setFontSize(double size) {
+    fontSize_ = size;
+    stamp_.touch();
+  }
   // 0 left, 1 centre, 2 right.
   int align() const { return align_; }
-  void setAlign(int align) { align_ = align; }
+  void setAlign(int align) {
+    align_ = align;
+    stamp_.touch();
+  }
   double textSizeRatio() const { return textSizeRatio_; }
-  void setTextSizeRatio(double ratio) { textSizeRatio_ = ratio; }
+  void setTextSizeRatio(double ratio) {
+    textSizeRatio_ = ratio;
+    stamp_.touch();
+  }
   const gfx::FontPtr& font() const { return font_; }
   void setFont(gfx::FontPtr font) { font_ = std::move(font); }
   // Where the text goes, relative to the body's origin.
   const gfx::Rect& textRect() const { return textRect_; }
-  void setTextRect(const gfx::Rect& rect) { textRect_ = rect; }
+  void setTextRect(const gfx::Rect& rect) {
+    textRect_ = rect;
+    stamp_.touch();
+  }
   double angle() const { return angle_; }
 
   // ---- Archive ----
@@ -252,6 +310,7 @@ class Balloon : public core::Archivable,
   gfx::Rect textRect_;
   double angle_ = 0;
   std::shared_ptr<ItemView> itemView_;
+  ChangeStamp stamp_;  // of the archived values
 };
 
 }  // namespace quilt

@@ -86,6 +86,7 @@ double Balloon::fitFontSizeToRect(const std::string& text, const gfx::Rect& rect
 }
 
 void Balloon::updateText() {
+  stamp_.touch();
   if (!text_ || text_->empty() || bodyRect_.isNull() || bodyRect_.isEmpty()) {
     text_.reset();
     font_.reset();
@@ -101,6 +102,7 @@ void Balloon::updateText() {
 }
 
 bool Balloon::rescaleBy(double sx, double sy) {
+  stamp_.touch();
   if (!(std::isfinite(sx) && std::isfinite(sy) && sx > 0 && sy > 0)) return false;
   const gfx::Rect body(bodyRect_.origin.x * sx, bodyRect_.origin.y * sy, bodyRect_.size.width * sx,
                        bodyRect_.size.height * sy);

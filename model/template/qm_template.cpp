@@ -15,6 +15,7 @@ QMTemplate QMTemplate::createWithEmpty() {
 }
 
 void QMTemplate::setupDefaultData() {
+  stamp_.touch();
   const int first = static_cast<int>(vertexs_.size());
   const gfx::Point corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (gfx::Point corner : corners) {
@@ -28,12 +29,14 @@ void QMTemplate::setupDefaultData() {
 }
 
 void QMTemplate::clearData() {
+  stamp_.touch();
   vertexs_.clear();
   lines_.clear();
   sections_.clear();
 }
 
 void QMTemplate::addSectionWithStrip(QMVertexIndexList section, QMVertexIndexList strip) {
+  stamp_.touch();
   addSection(std::move(section));
   if (!strips_) strips_.emplace();
   strips_->push_back(std::move(strip));
@@ -124,6 +127,7 @@ std::vector<int> QMTemplate::handleIndexes() const {
 }
 
 bool QMTemplate::moveHandleAtIndexWithDelta(int index, gfx::Size delta) {
+  stamp_.touch();
   if (index < 0 || index >= static_cast<int>(vertexs_.size())) return false;
 
   // Remember which cells are sound now, so that a drag that spoils one can be undone.
@@ -155,14 +159,17 @@ bool QMTemplate::moveHandleAtIndexWithDelta(int index, gfx::Size delta) {
 }
 
 void QMTemplate::setVertexAtIndexWithPosition(int index, gfx::Point position) {
+  stamp_.touch();
   vertexs_.at(index).setPosition(position);
 }
 
 void QMTemplate::updateWithPropagation(bool propagate) {
+  stamp_.touch();
   for (QMVertex& vertex : vertexs_) vertex.updateInTemplateWithPropagation(*this, propagate);
 }
 
 void QMTemplate::shakeWithPower(float power) {
+  stamp_.touch();
   for (QMVertex& vertex : vertexs_) vertex.shakeWithPower(power);
   updateWithPropagation(false);
 }

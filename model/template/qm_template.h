@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/change_stamp.h"
 #include "model/template/qm_vertex.h"
 #include "model/template/qm_vertex_index_list.h"
 #include "platform/core/keyed_archive.h"
@@ -40,9 +41,18 @@ class QMTemplate : public core::Archivable {
   // Empties the vertices, lines and sections (the strips are left as they are).
   void clearData();
 
-  void addVertex(QMVertex vertex) { vertexs_.push_back(std::move(vertex)); }
-  void addLine(QMVertexIndexList line) { lines_.push_back(std::move(line)); }
-  void addSection(QMVertexIndexList section) { sections_.push_back(std::move(section)); }
+  void addVertex(QMVertex vertex) {
+    vertexs_.push_back(std::move(vertex));
+    stamp_.touch();
+  }
+  void addLine(QMVertexIndexList line) {
+    lines_.push_back(std::move(line));
+    stamp_.touch();
+  }
+  void addSection(QMVertexIndexList section) {
+    sections_.push_back(std::move(section));
+    stamp_.touch();
+  }
   // Appends the section and its triangle strip (creating the strip list on first use).
   void addSectionWithStrip(QMVertexIndexList section, QMVertexIndexList strip);
 
@@ -89,21 +99,42 @@ class QMTemplate : public core::Archivable {
   std::optional<std::pair<gfx::Point, gfx::Point>> lineEnds(int line) const;
 
   const std::vector<QMVertex>& vertexs() const { return vertexs_; }
+  // For building a template and for the template's own operations, which stamp their changes.
   std::vector<QMVertex>& vertexs() { return vertexs_; }
-  void setVertexs(std::vector<QMVertex> vertexs) { vertexs_ = std::move(vertexs); }
+  // Changes with every change made through the operations and setters here.
+  uint64_t changeStamp() const { return stamp_.value(); }
+  void setVertexs(std::vector<QMVertex> vertexs) {
+    vertexs_ = std::move(vertexs);
+    stamp_.touch();
+  }
   const std::vector<QMVertexIndexList>& lines() const { return lines_; }
-  void setLines(std::vector<QMVertexIndexList> lines) { lines_ = std::move(lines); }
+  void setLines(std::vector<QMVertexIndexList> lines) {
+    lines_ = std::move(lines);
+    stamp_.touch();
+  }
   const std::vector<QMVertexIndexList>& sections() const { return sections_; }
-  void setSections(std::vector<QMVertexIndexList> sections) { sections_ = std::move(sections); }
+  void setSections(std::vector<QMVertexIndexList> sections) {
+    sections_ = std::move(sections);
+    stamp_.touch();
+  }
   // One strip per section in section order, or none.
   const std::optional<std::vector<QMVertexIndexList>>& strips() const { return strips_; }
-  void setStrips(std::optional<std::vector<QMVertexIndexList>> strips) { strips_ = std::move(strips); }
+  void setStrips(std::optional<std::vector<QMVertexIndexList>> strips) {
+    strips_ = std::move(strips);
+    stamp_.touch();
+  }
   // Page height divided by page width of the paper the template was made for.
   float paperRatio() const { return paperRatio_; }
-  void setPaperRatio(float paperRatio) { paperRatio_ = paperRatio; }
+  void setPaperRatio(float paperRatio) {
+    paperRatio_ = paperRatio;
+    stamp_.touch();
+  }
   // Number of photo cells.
   int numPhoto() const { return numPhoto_; }
-  void setNumPhoto(int numPhoto) { numPhoto_ = numPhoto; }
+  void setNumPhoto(int numPhoto) {
+    numPhoto_ = numPhoto;
+    stamp_.touch();
+  }
 
   // Archived under "paperRatio", "numPhoto", "templateVertexs", "templateLines", "templateSections" and,
   // only when there are strips, "templateStrips". Reading refuses a template whose lines, cells, strips or
@@ -125,6 +156,7 @@ class QMTemplate : public core::Archivable {
   std::optional<std::vector<QMVertexIndexList>> strips_;
   float paperRatio_ = 0;
   int numPhoto_ = 0;
+  ChangeStamp stamp_;
 };
 
 }  // namespace quilt

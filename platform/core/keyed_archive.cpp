@@ -1,5 +1,7 @@
 #include "platform/core/keyed_archive.h"
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
@@ -173,7 +175,10 @@ KeyedUnarchiver::KeyedUnarchiver(std::shared_ptr<const Shared> shared, const Dic
 ArchiveResult<KeyedUnarchiver> KeyedUnarchiver::open(std::span<const uint8_t> bytes,
                                                      const ArchiveClassRegistry& registry,
                                                      const UnarchiveLimits& limits) {
-  auto parsed = parsePropertyList(bytes, limits.propertyList);
+  // Arrays longer than an archive may hold are refused by the reader, before any value is built.
+  PropertyListLimits listLimits = limits.propertyList;
+  listLimits.maxArrayEntries = std::min(listLimits.maxArrayEntries, limits.maxArrayCount);
+  auto parsed = parsePropertyList(bytes, listLimits);
   if (!parsed) return tl::unexpected("archive: " + parsed.error());
   auto shared = std::make_shared<Shared>(Shared{std::move(*parsed), &registry, limits});
   const Value& root = shared->root;
@@ -259,6 +264,31 @@ ArchiveResult<const Array*> KeyedUnarchiver::arrayAt(const std::string& key) con
                           " entries, more than the limit of " +
                           std::to_string(shared_->limits.maxArrayCount));
   return array;
+}
+
+tl::unexpected<std::string> KeyedUnarchiver::tooManyEntries(const std::string& key, size_t count,
+                                                            size_t maxCount) const {
+  return tl::unexpected(keyPath(key) + ": " + std::to_string(count) + " entries, more than the " +
+                        std::to_string(maxCount) + " it may hold");
+}
+
+ArchiveResult<std::vector<KeyedUnarchiver>> KeyedUnarchiver::objectReadersInArray(const std::string& key,
+                                                                                  size_t maxCount) const {
+  auto array = arrayAt(key);
+  if (!array) return tl::unexpected(array.error());
+  if ((*array)->size() > maxCount) return tooManyEntries(key, (*array)->size(), maxCount);
+  std::vector<KeyedUnarchiver> readers;
+  readers.reserve((*array)->size());
+  for (size_t i = 0; i < (*array)->size(); ++i) {
+    const std::string path = keyPath(key) + "[" + std::to_string(i) + "]";
+    const Value& item = (**array)[i];
+    const Dictionary* dict = item.asDictionary();
+    if (!dict) return mistyped<Archivable>(path, "an object", item);
+    const auto cls = dict->find(kClassKey);
+    const std::string* className = cls == dict->end() ? nullptr : cls->second.asString();
+    readers.push_back(KeyedUnarchiver(shared_, dict, depth_ + 1, path, className ? *className : ""));
+  }
+  return readers;
 }
 
 ArchiveResult<std::vector<double>> KeyedUnarchiver::decodeDoubleArray(const std::string& key) const {

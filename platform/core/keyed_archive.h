@@ -7,12 +7,14 @@
 //
 // Reading treats the bytes as hostile: the property list reader's limits apply, every decode checks the
 // type it finds, objects nest at most UnarchiveLimits::maxObjectDepth deep, arrays hold at
-// most UnarchiveLimits::maxArrayCount entries, and an object must name a class the registry knows. Failures
+// most UnarchiveLimits::maxArrayCount entries (refused by the property list reader, before anything is
+// built), and an object must name a class the registry knows. Failures
 // come back as messages naming the key path ("page.sections[2].image: expected data, found a string").
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -156,10 +158,14 @@ class KeyedUnarchiver {
     if (!v) return missing(key);
     return cast<T>(decodeObjectValue(*v, keyPath(key)), keyPath(key));
   }
+  // The objects of the array under the key, each rebuilt by its class's factory and checked to be a T. An
+  // array of more than `maxCount` entries is refused before any of them is decoded.
   template <typename T>
-  ArchiveResult<std::vector<std::shared_ptr<T>>> decodeObjectArray(const std::string& key) const {
+  ArchiveResult<std::vector<std::shared_ptr<T>>> decodeObjectArray(
+      const std::string& key, size_t maxCount = std::numeric_limits<size_t>::max()) const {
     auto array = arrayAt(key);
     if (!array) return tl::unexpected(array.error());
+    if ((*array)->size() > maxCount) return tooManyEntries(key, (*array)->size(), maxCount);
     std::vector<std::shared_ptr<T>> objects;
     objects.reserve((*array)->size());
     for (size_t i = 0; i < (*array)->size(); ++i) {
@@ -171,6 +177,12 @@ class KeyedUnarchiver {
     return objects;
   }
 
+  // Readers of the keyed values of each object in the array under the key, for checks made before
+  // anything is decoded: no factory runs. Refused like decodeObjectArray for more than `maxCount` entries or
+  // an entry that is no object.
+  ArchiveResult<std::vector<KeyedUnarchiver>> objectReadersInArray(
+      const std::string& key, size_t maxCount = std::numeric_limits<size_t>::max()) const;
+
  private:
   struct Shared;
   KeyedUnarchiver(std::shared_ptr<const Shared> shared, const Dictionary* values, int depth, std::string path,
@@ -178,6 +190,7 @@ class KeyedUnarchiver {
 
   const Value* lookup(const std::string& key) const;
   tl::unexpected<std::string> missing(const std::string& key) const;
+  tl::unexpected<std::string> tooManyEntries(const std::string& key, size_t count, size_t maxCount) const;
   ArchiveResult<const Array*> arrayAt(const std::string& key) const;
   ArchiveResult<std::shared_ptr<Archivable>> decodeObjectValue(const Value& value,
                                                                const std::string& path) const;

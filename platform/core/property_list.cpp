@@ -23,6 +23,11 @@ tl::unexpected<std::string> fail(std::string message) {
   return tl::unexpected(std::move(message));
 }
 
+tl::unexpected<std::string> tooManyEntries(uint64_t entries, const PropertyListLimits& limits) {
+  return fail("property list: an array of " + std::to_string(entries) + " entries, more than the " +
+              std::to_string(limits.maxArrayEntries) + " it may hold");
+}
+
 // The parser holds a date as whole seconds in a signed 32-bit number (1933 to 2069); a date outside that
 // range is refused before the parser converts it.
 constexpr double kMinDateSeconds = static_cast<double>(INT32_MIN) - 1;  // exclusive
@@ -140,6 +145,7 @@ class BinaryChecker {
         break;
       case 0xA:
       case 0xD: {
+        if (type == 0xA && length > limits_.maxArrayEntries) return tooManyEntries(length, limits_);
         const uint64_t refs = type == 0xD ? length * 2 : length;
         payload = refs * refSize_;
         if (pos + payload > end) return fail("binary property list: truncated container");
@@ -324,8 +330,10 @@ Result toValue(plist_t node, int depth, const PropertyListLimits& limits, size_t
     case PLIST_ARRAY: {
       if (depth >= limits.maxDepth)
         return fail("property list: nested deeper than " + std::to_string(limits.maxDepth));
+      const size_t entries = plist_array_get_size(node);
+      if (entries > limits.maxArrayEntries) return tooManyEntries(entries, limits);
       Array array;
-      array.reserve(plist_array_get_size(node));
+      array.reserve(entries);
       // Walk with an iterator: fetching items by index costs time proportional to the index.
       plist_array_iter it = nullptr;
       plist_array_new_iter(node, &it);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct PropertyListLimits {
   size_t maxBytes = size_t{256} << 20;  // input size
   int maxDepth = 128;                   // arrays and dictionaries inside one another
   size_t maxNodes = 200'000;            // values in the tree, dictionary keys included
+  // Entries of any one array. A binary list is refused on the count its array states, before any value
+  // is built, so that one shared picture listed thousands of times costs nothing to refuse.
+  size_t maxArrayEntries = std::numeric_limits<size_t>::max();
 };
 
 // Reads either format (binary lists start with "bplist00"). Rejects values a Value cannot hold (UIDs,

@@ -13,9 +13,11 @@
 
 #include <glib-unix.h>
 #include <glib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/core/log.h"
+#include "platform/core/loop_turns.h"
 
 namespace core {
 
@@ -32,6 +34,56 @@ double sanitizedDelay(double seconds) {
 bool onProcessMainThread() {
   thread_local const bool isMain = gettid() == getpid();
   return isMain;
+}
+
+}  // namespace
+
+namespace {
+
+// The stall probe (see loop_turns.h). Turns run on the main thread only; the longest is read from anywhere.
+struct TurnProbe {
+  MonotonicClock clock;
+  std::atomic<double> longest{0};
+  std::atomic<double> longestCpu{0};
+  int depth = 0;           // turns running inside one another
+  double excluded = 0;     // of the innermost turn: time spent running the loop again inside it
+  double excludedCpu = 0;  // the same in the main thread's processor time
+};
+TurnProbe turnProbe;
+
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <typename Work>
+void asTurn(Work&& work) {
+  TurnProbe& p = turnProbe;
+  const double start = p.clock.now(), startCpu = threadCpuSeconds();
+  const double outerExcluded = p.excluded, outerExcludedCpu = p.excludedCpu;
+  p.excluded = p.excludedCpu = 0;
+  ++p.depth;
+  work();
+  --p.depth;
+  const double own = p.clock.now() - start - p.excluded;
+  const double ownCpu = threadCpuSeconds() - startCpu - p.excludedCpu;
+  p.excluded = outerExcluded;
+  p.excludedCpu = outerExcludedCpu;
+  if (own > p.longest.load()) p.longest.store(own);
+  if (ownCpu > p.longestCpu.load()) p.longestCpu.store(ownCpu);
+}
+
+// The loop run again; inside a turn, its time is not the turn's own.
+template <typename Run>
+auto nested(Run&& run) {
+  TurnProbe& p = turnProbe;
+  if (p.depth == 0) return run();
+  const double start = p.clock.now(), startCpu = threadCpuSeconds();
+  auto result = run();
+  p.excluded += p.clock.now() - start;
+  p.excludedCpu += threadCpuSeconds() - startCpu;
+  return result;
 }
 
 }  // namespace
@@ -204,6 +256,13 @@ class RunLoop::Impl {
   }
 
   void runPending() {
+    nested([this] {
+      runPendingOnce();
+      return true;
+    });
+  }
+
+  void runPendingOnce() {
     while (runPass()) {
     }
     // Other sources of the context (fd watches, signals) that are ready now, once each.
@@ -297,7 +356,7 @@ class RunLoop::Impl {
   }
 
   void fire(const Due& due) {
-    (*due.callback)();
+    asTurn(*due.callback);
     if (!due.repeats) return;
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = scheduled_.find(due.id);
@@ -322,7 +381,7 @@ class RunLoop::Impl {
       }
       if (tasks.empty()) return ran;
       ran = true;
-      for (auto& task : tasks) task();
+      for (auto& task : tasks) asTurn(task);
     }
   }
 
@@ -386,7 +445,7 @@ class RunLoop::Impl {
       ready |= static_cast<unsigned>(FdEvents::Readable);
     if (hasEvent(watch->events, FdEvents::Writable) && (failed || (condition & G_IO_OUT)))
       ready |= static_cast<unsigned>(FdEvents::Writable);
-    if (ready) watch->callback(static_cast<FdEvents>(ready));
+    if (ready) asTurn([&] { watch->callback(static_cast<FdEvents>(ready)); });
     return G_SOURCE_CONTINUE;
   }
 
@@ -470,13 +529,27 @@ void RunLoop::runPending() {
   impl_->runPending();
 }
 bool RunLoop::runUntil(std::function<bool()> done, double timeoutSeconds) {
-  return impl_->runUntil(done, timeoutSeconds);
+  return nested([&] { return impl_->runUntil(done, timeoutSeconds); });
 }
 void RunLoop::run() {
   impl_->run();
 }
 void RunLoop::quit() {
   impl_->quit();
+}
+
+double longestMainLoopTurnSeconds() {
+  return turnProbe.longest.load();
+}
+double longestMainLoopTurnCpuSeconds() {
+  return turnProbe.longestCpu.load();
+}
+void resetLongestMainLoopTurn() {
+  turnProbe.longest.store(0);
+  turnProbe.longestCpu.store(0);
+}
+void runAsMainLoopTurn(const std::function<void()>& work) {
+  asTurn(work);
 }
 
 }  // namespace core

@@ -1,4 +1,5 @@
 #include "platform/graphics/image_codecs.h"
+#include "platform/graphics/png_header.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,18 @@
 #include "platform/graphics/pixel_formats.h"
 
 namespace gfx {
+
+std::optional<PixelSize> pngHeaderSize(const uint8_t* bytes, size_t size) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  // The signature, then the IHDR chunk's length and type, then width and height.
+  if (size < 24 || !std::equal(kSignature, kSignature + 8, bytes)) return std::nullopt;
+  if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') return std::nullopt;
+  auto be32 = [&](size_t at) {
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
+           uint32_t{bytes[at + 3]};
+  };
+  return PixelSize{be32(16), be32(20)};
+}
 
 namespace codecs {
 

@@ -312,7 +312,7 @@ TEST(KeyedArchive, CorruptArchivesAreRejectedWithReasons) {
            Value(core::Dictionary{{"root", object("Album", {{"title", "t"},
                                                             {"weights", core::Array(100'001, Value(1.0))},
                                                             {"cells", core::Array{}}})}})),
-       "root.weights: 100001 entries"},
+       "an array of 100001 entries, more than the 100000"},  // refused as the file is read
   };
   for (const auto& c : cases) {
     auto album = KeyedUnarchiver::unarchiveRootObject<Album>(c.bytes, registry());
@@ -348,9 +348,10 @@ TEST(KeyedArchive, LimitsCanBeTightened) {
 
   core::UnarchiveLimits few;
   few.maxArrayCount = 2;
+  // Refused as the file is read, before anything is decoded.
   auto v = KeyedUnarchiver::open(*good, registry(), few);
-  ASSERT_TRUE(v.has_value());
-  EXPECT_FALSE(v->decodeObject<Album>("root").has_value());
+  ASSERT_FALSE(v.has_value());
+  EXPECT_NE(v.error().find("entries, more than the 2"), std::string::npos) << v.error();
 }
 
 TEST(KeyedArchive, ArchiverReportsWhatItCannotWrite) {

@@ -261,6 +261,12 @@ TEST(PropertyList, LimitsAreEnforced) {
     EXPECT_FALSE(core::parsePropertyList(*b, {.maxBytes = b->size() - 1}).has_value());
     EXPECT_FALSE(core::parsePropertyList(*b, {.maxDepth = 2}).has_value());
     EXPECT_FALSE(core::parsePropertyList(*b, {.maxNodes = 10}).has_value());
+    // "list" is the longest array, of four entries.
+    EXPECT_TRUE(core::parsePropertyList(*b, {.maxArrayEntries = 4}).has_value());
+    auto longArray = core::parsePropertyList(*b, {.maxArrayEntries = 3});
+    ASSERT_FALSE(longArray.has_value());
+    EXPECT_NE(longArray.error().find("an array of 4 entries, more than the 3"), std::string::npos)
+        << longArray.error();
   }
 }
 

@@ -1,12 +1,17 @@
 #include "platform/core/run_loop.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/core/loop_turns.h"
 
 namespace {
 
@@ -334,6 +339,47 @@ TEST_F(FdWatch, HangUpCountsAsReadableSoTheReaderSeesEndOfFile) {
   fds[1] = -1;
   EXPECT_TRUE(loop.runUntil([&] { return sawEnd; }, 10.0));
   loop.removeWatch(id);
+}
+
+// Keeps the calling thread's processor busy for that long.
+void spendProcessorSeconds(double seconds) {
+  auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  const double end = cpu() + seconds;
+  while (cpu() < end) {
+  }
+}
+
+TEST_F(RealRunLoop, TheStallProbeTakesEachTurnOnItsOwnInRealAndProcessorTime) {
+  struct Case {
+    const char* name;
+    std::function<void()> turn;
+    double minWall, maxWall, minCpu, maxCpu;
+  };
+  const Case cases[] = {
+      {"busy", [] { spendProcessorSeconds(0.06); }, 0.06, 10, 0.06, 10},
+      {"waiting", [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }, 0.06, 10, 0, 0.03},
+      // The loop run again inside a turn: the turns run there count one by one, and the waiting in it is
+      // not the outer turn's.
+      {"running the loop again",
+       [this] {
+         loop.post([] { spendProcessorSeconds(0.01); });
+         loop.runUntil([] { return false; }, 0.2);
+       },
+       0.01, 0.15, 0.01, 0.15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    core::resetLongestMainLoopTurn();
+    core::runAsMainLoopTurn(c.turn);
+    EXPECT_GE(core::longestMainLoopTurnSeconds(), c.minWall);
+    EXPECT_LT(core::longestMainLoopTurnSeconds(), c.maxWall);
+    EXPECT_GE(core::longestMainLoopTurnCpuSeconds(), c.minCpu);
+    EXPECT_LT(core::longestMainLoopTurnCpuSeconds(), c.maxCpu);
+  }
 }
 
 TEST_F(FdWatch, AWatchWhoseFdIsClosedUnderItIsDropped) {

@@ -1,12 +1,14 @@
 // The editor screen keeping its work: resumed at the same stage with the same page after termination, a
 // damaged file told to the user, the work removed when the user goes home, and the share screen's
 // renderings and gallery save through the editor.
+#include <algorithm>
 #include <filesystem>
 
 #include "editor/collage_renderer.h"
 #include "foundation/file_utilities.h"
 #include "foundation/localized_text.h"
 #include "foundation/working_files.h"
+#include "platform/core/files.h"
 #include "platform/core/notification_center.h"
 #include "tests/editor/editor_screen_fixture.h"
 
@@ -83,6 +85,74 @@ TEST_F(EditorWorkTest, LeavingEditSavesAndADamagedFileIsToldAndOpensOnShake) {
   auto alert = visibleAlert();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->message(), quilt::localizedText("WORK_LOAD_FAILED"));
+}
+
+// The alerts on screen with the tag.
+int alertsTagged(const std::shared_ptr<ui::View>& root, int tag) {
+  int count = 0;
+  std::function<void(const std::shared_ptr<ui::View>&)> search = [&](const std::shared_ptr<ui::View>& view) {
+    if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(view); alert && alert->isVisible())
+      count += alert->tag() == tag;
+    for (const auto& sub : view->subviews()) search(sub);
+  };
+  search(root);
+  return count;
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+TEST_F(EditorWorkTest, AFailedSaveOfAnUnchangedWorkIsRetriedAndToldOnce) {
+  open(PhotoType::Grid);
+  loadPhotos(2);
+  tapStage(StageBar::kEditTag);
+  quilt::WorkAutoSave& saves = *editor->workSave();
+  host->advance(quilt::WorkAutoSave::kDelay);
+  ASSERT_TRUE(core::RunLoop::main().runUntil([] { return fs::exists(quilt::savedStatePath()); }, 10));
+  const auto kept = core::readFile(quilt::savedStatePath());
+  auto wait = [](const std::function<bool()>& done) { return core::RunLoop::main().runUntil(done, 10); };
+  constexpr int kTag = quilt::EditorController::kWorkSaveFailedAlert;
+
+  // The disk fills up; the page changes once and then stays as it is.
+  struct FaultCleared {
+    ~FaultCleared() { core::setAtomicWriteFaultForTesting(core::AtomicWriteFault::None); }
+  } clearAtEnd;
+  core::setAtomicWriteFaultForTesting(core::AtomicWriteFault::Sync);
+  canvas().page()->setFramePinking(quilt::FramePinking::Wave);
+  host->advance(quilt::WorkAutoSave::kDelay);
+  ASSERT_TRUE(wait([&] { return saves.retryPending(); })) << "the first failure waits for its next try";
+  EXPECT_EQ(alertsTagged(window, kTag), 0) << "one failure is not told";
+
+  host->advance(quilt::WorkAutoSave::kDelay);  // the next try, with nothing changed
+  ASSERT_TRUE(wait([&] { return alertsTagged(window, kTag) == 1; })) << "the second failure is told";
+  EXPECT_EQ(visibleAlert()->message(), quilt::localizedText("WORK_SAVE_FAILED"));
+  // The tries after it, each twice as long after the one before (advancing by the back-off itself keeps the
+  // virtual clock, and the frames drawn on the way, short). Every try writes the unchanged work again, and
+  // its failure is logged by the writer; a try that did not run leaves the next one pending all along.
+  constexpr int kTries = 3;
+  ::testing::internal::CaptureStderr();
+  double backOff = 2 * quilt::WorkAutoSave::kDelay;
+  for (int i = 0; i < kTries; ++i, backOff *= 2) {
+    host->advance(backOff);
+    EXPECT_TRUE(wait([&] { return saves.retryPending(); })) << "try " << i;
+  }
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(occurrences(log, "] work save: "), kTries) << log;
+  EXPECT_EQ(alertsTagged(window, kTag), 1) << "told once, however often it fails";
+  EXPECT_EQ(core::readFile(quilt::savedStatePath()), kept) << "the last save is whole";
+  ASSERT_TRUE(saves.retryPending()) << "still trying while the work is open";
+
+  // Space again: the next try writes the page kept since.
+  core::setAtomicWriteFaultForTesting(core::AtomicWriteFault::None);
+  host->advance(std::min(backOff, quilt::WorkAutoSave::kMaxRetryDelay));
+  ASSERT_TRUE(wait([&] {
+    auto state = quilt::readSavedStateFile(quilt::savedStatePath());
+    return state && state->page && state->page->framePinking() == quilt::FramePinking::Wave;
+  }));
+  EXPECT_TRUE(wait([&] { return !saves.retryPending(); }));
 }
 
 TEST_F(EditorWorkTest, TheShareScreensRequestsRenderAndSaveTheWork) {

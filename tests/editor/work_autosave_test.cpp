@@ -149,6 +149,21 @@ TEST_F(WorkAutoSaveTest, AFailedSaveIsToldOnceAndKeepsTheOldFile) {
   EXPECT_EQ(storedStage(), EditorStage::Share);
 }
 
+TEST_F(WorkAutoSaveTest, TheBackgroundSaveHoldsTheWorkAsItWasWhenTaken) {
+  page_->setPattern(std::string("PATT/Dots/01.pat"));
+  page_->setFramePinking(FramePinking::Zipper);
+  page_->sections()[1]->setHFlip(true);
+  const auto expected = archiveSavedState(WorkSnapshot{stage_, PhotoType::Multi, *tray_->archive(), page_});
+  ASSERT_TRUE(expected.has_value());
+  WorkAutoSave autosave(path(), source());
+  autosave.saveSoon();
+  // Changed on the main thread while the worker archives: the file holds the work as it was handed over.
+  page_->setFramePinking(FramePinking::Cloud);
+  tray_->setPhotos({});
+  ASSERT_TRUE(waitFor([&] { return fs::exists(path()); })) << "renamed into place once whole";
+  EXPECT_EQ(core::readFile(path()), *expected);
+}
+
 TEST_F(WorkAutoSaveTest, TheTrayArchiveFollowsEveryChangeOfTheTray) {
   TrayArchiveCache cache;
   auto photoCount = [](const core::Data& data) {
@@ -156,26 +171,28 @@ TEST_F(WorkAutoSaveTest, TheTrayArchiveFollowsEveryChangeOfTheTray) {
     EXPECT_TRUE(tray->unarchive(data).has_value());
     return tray->getPhotoCount();
   };
-  auto first = cache.archiveOf(*tray_);
+  auto first = cache.archiveOf(tray_->snapshot());
   ASSERT_TRUE(first.has_value());
-  EXPECT_EQ(cache.archiveOf(*tray_), first);
+  EXPECT_EQ(cache.archiveOf(tray_->snapshot()), first);
   EXPECT_EQ(photoCount(*first), 2);
+  EXPECT_EQ(cache.encodedImages(), 4) << "two photos, each with its thumbnail";
 
   // A photo more, a paper, a photo's image replaced: each shows in the next archive.
   auto photos = tray_->photos();
   photos.push_back(trayWithPhotos(1)->photos()[0]);
   tray_->setPhotos(photos);
-  auto more = cache.archiveOf(*tray_);
+  auto more = cache.archiveOf(tray_->snapshot());
   ASSERT_TRUE(more.has_value());
   EXPECT_EQ(photoCount(*more), 3);
+  EXPECT_EQ(cache.encodedImages(), 6) << "the photos archived before are not encoded again";
 
   tray_->setPaperType(PaperType::Landscape);
-  auto paper = cache.archiveOf(*tray_);
+  auto paper = cache.archiveOf(tray_->snapshot());
   ASSERT_TRUE(paper.has_value());
   EXPECT_EQ(core::KeyedUnarchiver::open(*paper)->decodeString("paperType"), std::string("Landscape"));
 
   tray_->photos()[0]->setImage(syntheticPhoto(30, 20));
-  auto replaced = cache.archiveOf(*tray_);
+  auto replaced = cache.archiveOf(tray_->snapshot());
   ASSERT_TRUE(replaced.has_value());
   auto restored = std::make_shared<TrayContents>();
   ASSERT_TRUE(restored->unarchive(*replaced).has_value());

@@ -4,16 +4,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <thread>
 
 #include "editor/work_save.h"
+#include "foundation/app_values.h"
 #include "foundation/localized_text.h"
 #include "model/page_archive_values.h"
 #include "platform/core/keyed_archive.h"
+#include "platform/core/memory_stats.h"
+#include "platform/graphics/image_codecs.h"
 #include "tests/editor/work_test_support.h"
+#include "tray/sample_work_photos.h"
 
 namespace quilt::testing {
 namespace {
@@ -204,6 +211,82 @@ TEST_F(WorkSaveTest, DamagedAndHostileFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(tray->photos(), before) << "the tray is left as it was";
     // A stage asked for cannot be shown without a page either.
     EXPECT_EQ(doLoad(c.makeFile(), EditorStage::Edit, *tray).stage, EditorStage::Shake);
+  }
+}
+
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+TEST_F(WorkSaveTest, AFewKilobytesListingThousandsOfPhotosAreRefusedBeforeAnyDecoding) {
+  // One 1024-pixel picture, listed again and again: the file (a binary property list that stores the
+  // picture once and refers to it from every entry, as tests/fuzz/saved_state_corpus has it) is a few
+  // kilobytes; decoding would make a copy of its pixels per entry.
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"2,000 photos", "two_thousand_photos_one_picture.bplist", "entries, more than"},
+      // Within the count, but just over the pixel budget: twelve photos of the sample works' size (the
+      // largest tray the program writes) with one pixel row more each.
+      {"a full tray of the largest pictures", "full_tray_of_largest_pictures.bplist",
+       "more than a tray holds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = std::string(QUILT_SOURCE_DIR) + "/tests/fuzz/saved_state_corpus/" + c.file;
+    EXPECT_LT(fs::file_size(file), 16u * 1024) << "the picture is stored once";
+    auto tray1 = trayWithPhotos(1);
+    const auto photosBefore = tray1->photos();
+    core::restartResidentPeak();
+    const auto before = core::readProcessMemory();
+    ASSERT_TRUE(before);
+    const double start = threadSeconds();
+    const LoadedWork work = doLoad(file, std::nullopt, *tray1);
+    const double seconds = threadSeconds() - start;
+    const auto after = core::readProcessMemory();
+    ASSERT_TRUE(after);
+    const int64_t grown = static_cast<int64_t>(after->residentPeak) - static_cast<int64_t>(before->resident);
+    EXPECT_EQ(work.failure, localizedText("WORK_LOAD_FAILED"));
+    EXPECT_EQ(tray1->photos(), photosBefore);
+    EXPECT_LT(seconds, 0.1) << "processor time";
+    EXPECT_LT(grown, int64_t{64} << 20) << "peak memory grown by " << grown << " bytes";
+    auto state = readSavedStateFile(file);
+    ASSERT_FALSE(state);
+    EXPECT_NE(state.error().find(c.reason), std::string::npos) << state.error();
+  }
+}
+
+TEST_F(WorkSaveTest, ThePixelBudgetHoldsTheLargestTrayTheProgramWritesAndNoMore) {
+  // Twelve photos of a sample work's size, each with a thumbnail at the largest archived edge, as a Multi
+  // tray opened from a sample and filled up holds at most; then the same with one pixel row more.
+  struct Case {
+    int height;
+    bool admitted;
+  };
+  for (const Case c : {Case{quilt::kSamplePhotoHeight, true}, Case{quilt::kSamplePhotoHeight + 1, false}}) {
+    SCOPED_TRACE(c.height);
+    auto image = syntheticPhoto(quilt::kSamplePhotoWidth, c.height, 0.3);
+    auto thumb = syntheticPhoto(PhotoNode::kMaxArchivedThumbEdge, PhotoNode::kMaxArchivedThumbEdge, 0.3);
+    TraySnapshot tray{PhotoType::Multi, std::nullopt, WallpaperSubType::IPad, {}};
+    for (int i = 0; i < quilt::maxPhotoCountForPhotoType(PhotoType::Multi); ++i)
+      tray.photos.push_back(std::make_shared<const PhotoNode>(image, thumb, std::nullopt));
+    // Each picture encoded once: the photos share them.
+    std::map<gfx::ImagePtr, core::Data> encoded;
+    auto archive = archiveTraySnapshot(tray, [&](const gfx::ImagePtr& picture) -> std::optional<core::Data> {
+      if (!encoded.contains(picture)) encoded[picture] = *PhotoNode::encodePNGOf(picture);
+      return encoded[picture];
+    });
+    ASSERT_TRUE(archive.has_value());
+    auto checked = TrayContents::checkArchive(*archive);
+    EXPECT_EQ(checked.has_value(), c.admitted);
+    if (!c.admitted) {
+      EXPECT_NE(checked.error().find("more than a tray holds"), std::string::npos) << checked.error();
+    }
   }
 }
 

@@ -30,6 +30,7 @@
 #include "platform/host/headless/headless_host.h"
 #include "tools/sample_works/sample_photos.h"
 #include "tray/photo_node.h"
+#include "tray/sample_work_photos.h"
 #include "tray/tray_contents.h"
 
 namespace {
@@ -38,8 +39,9 @@ namespace fs = std::filesystem;
 using namespace quilt;
 using sample_works::Scene;
 
-constexpr int kWorkingEdge = 1024, kWorkingShort = 768;
-constexpr int kThumbPixels = 300;
+// The tray's archive limits allow for photos and thumbnails of these sizes in the sample works.
+constexpr int kWorkingEdge = kSamplePhotoWidth, kWorkingShort = kSamplePhotoHeight;
+constexpr int kThumbPixels = PhotoNode::kMaxArchivedThumbEdge;
 constexpr int kImageEdge = 520, kThumbBox = 150;
 
 // Stickers by their place in the body type table.
@@ -197,6 +199,9 @@ core::Dictionary metaFor(const Sample& sample, const Page& page) {
 }
 
 void makeSample(const Sample& sample, const std::string& folder, unsigned seed) {
+  // Another type's tray of sample-size photos could be more than a tray's archive may hold.
+  if (!sampleWorksUsePhotoType(sample.photoType))
+    fail(std::string(sample.folder) + ": a photo type not in kSampleWorkPhotoTypes");
   fs::create_directories(folder);
   const auto photos = makePhotos(sample, folder, seed);
   auto page = makePage(sample, photos);

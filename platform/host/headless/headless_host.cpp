@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/core/loop_turns.h"
 #include "platform/core/run_loop.h"
 #include "platform/graphics/image_codecs.h"
 #include "platform/ui/compositor.h"
@@ -46,7 +47,8 @@ HeadlessHost::~HeadlessHost() {
 }
 
 void HeadlessHost::touches(const std::vector<ui::TouchInput>& changes) {
-  ui::Application::shared()->handleTouches(changes);
+  // An event is a turn of the loop, as it is under a window.
+  core::runAsMainLoopTurn([&] { ui::Application::shared()->handleTouches(changes); });
   runPending();
 }
 
@@ -108,22 +110,22 @@ void HeadlessHost::rotate(gfx::Point center, double distance, double startAngle,
 }
 
 void HeadlessHost::shake() {
-  ui::Application::shared()->handleMotion(ui::MotionType::Shake);
+  core::runAsMainLoopTurn([&] { ui::Application::shared()->handleMotion(ui::MotionType::Shake); });
   runPending();
 }
 
 void HeadlessHost::typeText(const std::string& text) {
-  ui::Application::shared()->handleText(text);
+  core::runAsMainLoopTurn([&] { ui::Application::shared()->handleText(text); });
   runPending();
 }
 
 void HeadlessHost::setMarkedText(const std::string& text, int cursor) {
-  ui::Application::shared()->handleMarkedText(text, cursor);
+  core::runAsMainLoopTurn([&] { ui::Application::shared()->handleMarkedText(text, cursor); });
   runPending();
 }
 
 void HeadlessHost::pressKey(ui::Key key) {
-  ui::Application::shared()->handleKey(key);
+  core::runAsMainLoopTurn([&] { ui::Application::shared()->handleKey(key); });
   runPending();
 }
 

@@ -269,6 +269,29 @@ TEST_F(PageArchive, DamagedPagesAreRefusedWithAClearError) {
   {
     PageKeys k = minimalKeys(1);
     k.extra = [](core::KeyedArchiver& a) {
+      a.encodeData("pagePatternImage", *gfx::encodePNG(*solidImage(Page::kMaxArchivedPatternEdge + 1, 2)));
+    };
+    cases.push_back({"pattern larger than any tile", k, "larger than a pattern's"});
+  }
+  for (const char* name : {"PATT/../../../etc/passwd", "/etc/passwd", "PATT//01.pat", "PATT/Dots/./01.pat",
+                           "Documents/save.dat", "PAT/Dots/..", "PATT\\..\\x"}) {
+    PageKeys k = minimalKeys(1);
+    k.extra = [name](core::KeyedArchiver& a) { a.encodeString("pagePatternName", name); };
+    cases.push_back({name, k, "no pattern name"});
+  }
+  {
+    PageKeys k = minimalKeys(1);
+    k.extra = [](core::KeyedArchiver& a) {
+      std::vector<std::shared_ptr<Balloon>> items;
+      for (int i = 0; i <= Page::kMaxItems; ++i)
+        items.push_back(Balloon::create(BalloonBodyType::Text, false));
+      a.encodeObjectArray("pageItems", items);
+    };
+    cases.push_back({"more items than a page holds", k, "pageItems: 15 entries"});
+  }
+  {
+    PageKeys k = minimalKeys(1);
+    k.extra = [](core::KeyedArchiver& a) {
       a.encodeDouble("pageOutFrameThickness", std::numeric_limits<double>::infinity());
     };
     cases.push_back({"endless frame", k, "pageOutFrameThickness"});
@@ -295,6 +318,44 @@ TEST_F(PageArchive, DamagedPagesAreRefusedWithAClearError) {
     ASSERT_FALSE(back) << c.what;
     EXPECT_NE(back.error().find(c.expected), std::string::npos) << c.what << ": " << back.error();
   }
+}
+
+TEST_F(PageArchive, ABundlePatternIsSavedByItsNameAndOlderPixelPatternsStillRead) {
+  auto page = fullPage(PhotoType::Instant);
+  ASSERT_TRUE(page->setPattern(std::string("PATT/Dots/01.pat")));
+  const core::Data archive = archiveOf(*page);
+  EXPECT_LT(archive.size(), 64u * 1024) << "the tile's pixels are not in the archive";
+  auto back = readOnCanvas(archive, kShortCanvas);
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ((*back)->patternName(), std::string("PATT/Dots/01.pat"));
+  ASSERT_TRUE((*back)->patternImage());
+  EXPECT_EQ((*back)->patternImage()->pixelWidth(), page->patternImage()->pixelWidth());
+  EXPECT_EQ(Page::pageWithPage(**back)->patternName(), std::string("PATT/Dots/01.pat")) << "copies keep it";
+
+  // Files written before kept the tile's pixels under "pagePatternImage": they read as they did.
+  PageKeys older = minimalKeys(1);
+  older.extra = [&](core::KeyedArchiver& a) {
+    a.encodeData("pagePatternImage", *gfx::encodePNG(*page->patternImage()));
+  };
+  auto old = readOnCanvas(older.archive(), kShortCanvas);
+  ASSERT_TRUE(old) << old.error();
+  ASSERT_TRUE((*old)->patternImage());
+  EXPECT_EQ((*old)->patternImage()->pixelWidth(), page->patternImage()->pixelWidth());
+  EXPECT_FALSE((*old)->patternName());
+
+  // A pattern this version lacks leaves the frame plain and the rest of the page.
+  PageKeys missing = minimalKeys(1);
+  missing.extra = [](core::KeyedArchiver& a) { a.encodeString("pagePatternName", "PATT/Dots/no-such.pat"); };
+  auto plain = readOnCanvas(missing.archive(), kShortCanvas);
+  ASSERT_TRUE(plain) << plain.error();
+  EXPECT_FALSE((*plain)->patternImage());
+
+  // Pixels set by hand are no bundle pattern: saved as pixels.
+  page->setPatternImage(framePatternTile(solidImage(64, 64)));
+  EXPECT_FALSE(page->patternName());
+  auto pixels = readOnCanvas(archiveOf(*page), kShortCanvas);
+  ASSERT_TRUE(pixels) << pixels.error();
+  EXPECT_EQ((*pixels)->patternImage()->pixelWidth(), 64);
 }
 
 TEST_F(PageArchive, AnEmptyPatternIsNotSaved) {

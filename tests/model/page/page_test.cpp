@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@
 #include "page_test_support.h"
 #include "platform/core/random.h"
 #include "platform/core/user_defaults.h"
+#include "platform/graphics/context.h"
 #include "tests/foundation/enum_test_support.h"
 
 namespace quilt {
@@ -315,6 +317,60 @@ TEST_F(PageTest, NewItemPositionsWrapAfterOneHundred) {
   auto page = Page::initWithTemplate(templateWithCells(1), PhotoType::Multi);
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(page->advanceItemPosition(), (gfx::Point{10.0 * i, 10.0 * i}));
   EXPECT_EQ(page->advanceItemPosition(), (gfx::Point{10, 10}));
+}
+
+TEST_F(PageTest, EveryChangeOfWhatThePageKeepsChangesItsStampAndDrawingDoesNot) {
+  auto page = Page::initWithTemplate(draggableTemplate(), PhotoType::Multi, {320, 320});
+  page->sections()[0]->changeImage(solidImage(40, 30, 0.8, 0.2, 0.2));
+  page->sections()[0]->setImageIndex(0);
+  page->items().push_back(Balloon::create(BalloonBodyType::Speech, false));
+  const int handle = page->tmpl()->handleIndexes().front();
+  struct Change {
+    const char* name;
+    std::function<void(Page&)> make;
+  };
+  const Change changes[] = {
+      {"pinking", [](Page& p) { p.setFramePinking(FramePinking::Wave); }},
+      {"outer frame", [](Page& p) { p.setOutFrameThickness(9); }},
+      {"frame colour", [](Page& p) { p.setFrameColor(gfx::Color::black()); }},
+      {"pattern", [](Page& p) { p.setPattern(std::string("PATT/Dots/01.pat")); }},
+      {"a handle dragged",
+       [handle](Page& p) {
+         p.moveHandleAtIndexWithDelta(handle, {0.02, 0.02});
+       }},
+      {"a cell's flip", [](Page& p) { p.sections()[1]->setHFlip(true); }},
+      {"a cell's effect", [](Page& p) { p.sections()[0]->loadEffect(PhotoEffect::Sepia2); }},
+      {"cells swapped", [](Page& p) { p.changeSectionFromTo(0, 1); }},
+      {"an item's text", [](Page& p) { p.items()[0]->setText(std::string("Hi")); }},
+      {"an item moved",
+       [](Page& p) {
+         p.items()[0]->move({5, 5, 80, 60});
+       }},
+      {"an item added", [](Page& p) { p.items().push_back(Balloon::create(BalloonBodyType::Text, false)); }},
+      {"the items reordered", [](Page& p) { std::swap(p.items()[0], p.items()[1]); }},
+      {"an item removed", [](Page& p) { p.items().pop_back(); }},
+      // Another item at the address the removed one had is still another item.
+      {"an item added again",
+       [](Page& p) { p.items().push_back(Balloon::create(BalloonBodyType::Text, false)); }},
+  };
+  // As the shake screen and the canvas draw the page itself (renderings draw a copy).
+  const auto draw = [](Page& p) {
+    const gfx::Size size{160, 160};
+    gfx::ImageContext image(size, 1);
+    p.setDirtyPath();
+    p.drawImagePageSize(image.context(), size);
+    p.drawFramePageSizeForExport(image.context(), size, false);
+    p.drawBalloonPageSizeSelectionForExport(image.context(), size, -1, false);
+  };
+  std::set<uint64_t> seen{page->changeStamp()};
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    change.make(*page);
+    const uint64_t stamp = page->changeStamp();
+    EXPECT_TRUE(seen.insert(stamp).second) << "a stamp not seen before";
+    draw(*page);
+    EXPECT_EQ(page->changeStamp(), stamp) << "drawing changes nothing kept";
+  }
 }
 
 TEST_F(PageTest, GalleryMembershipNeedsARoot) {
