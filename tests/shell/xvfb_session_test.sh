@@ -7,7 +7,20 @@
 set -uo pipefail
 program=$1 python=$2 capture=$3
 if [[ -z "${QUILT_IN_XVFB:-}" ]]; then
-  QUILT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 800x1200x24 -nolisten tcp" "$0" "$@"
+  # xvfb-run -a takes the first display number it sees free; another X server starting at the same moment
+  # (the test suite runs a program per processor) can take it first, and the server then fails to start.
+  # That, and only that, is tried again after a short random pause.
+  errors=$(mktemp)
+  trap 'rm -f "$errors"' EXIT
+  for try in 1 2 3 4 5; do
+    QUILT_IN_XVFB=1 xvfb-run -a -s "-screen 0 800x1200x24 -nolisten tcp" "$0" "$@" 2> >(tee "$errors" >&2)
+    status=$?
+    wait
+    grep -q "Xvfb failed to start" "$errors" || exit "$status"
+    echo "xvfb_session_test: the X server did not start (try $try); trying again" >&2
+    sleep "0.$((RANDOM % 9 + 1))"
+  done
+  exit "$status"
 fi
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 scratch=$(mktemp -d)
