@@ -3,6 +3,8 @@
 // panel, on the 480- and the 568-point phone. QUILT_UPDATE_FIXTURES=1 writes them anew.
 #include <gtest/gtest.h>
 
+#include "tests/share/share_capture_screen.h"
+
 #include "platform/core/device_profile.h"
 #include "platform/core/run_loop.h"
 #include "platform/host/headless/headless_host.h"
@@ -23,23 +25,16 @@ using quilt::Flickr;
 using quilt::ListPicker;
 using share_fakes::CannedReply;
 
-class FlickrCaptures : public testing::Test {
+class FlickrCaptures : public share_test::ShareCaptureScreen {
  protected:
-  virtual double screenHeight() const { return 480; }
-
   void SetUp() override {
-    if (core::deviceProfile().screenHeight != screenHeight())
-      GTEST_SKIP() << "needs the " << screenHeight() << "-point device profile";
-    host = std::make_unique<host::HeadlessHost>(2, screenHeight());
-    share_test::setOnline(true);
+    ShareCaptureScreen::SetUp();
+    if (IsSkipped()) return;
     net::setBrowserOpener(browser);
     // The icons: a picture for the first set and the first group; the others show the placeholder.
     const auto icon = CannedReply::fixture("app/pictures/harbour.jpg", "image/jpeg");
     fake.service.onPath("/farm66/65535/5000000011_a1b2c3d4e5_s.jpg", icon);
     fake.service.onPath("/farm1/1/buddyicons/34427469792%40N01.jpg", icon);
-    window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
-    window->makeKeyAndVisible();
-    window->setBackgroundColor(gfx::Color::black());
     const std::string database = share_test::scratchRoot() + "/flickr_captures.sqlite";
     std::filesystem::remove(database);
     const quilt::AccountStore store(database);
@@ -58,28 +53,12 @@ class FlickrCaptures : public testing::Test {
   void TearDown() override {
     if (view) runBoth([&] { return !view->progressHUD(); });
     view.reset();
-    window.reset();
-    host.reset();
     net::setBrowserOpener(nullptr);
-    quilt::setReachabilityService({});
-  }
-  bool runBoth(const std::function<bool()>& done, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      host->advance(0.05);
-      core::RunLoop::main().runUntil(done, 0.02);
-    }
-    return true;
+    ShareCaptureScreen::TearDown();
   }
   void tap(const std::shared_ptr<ui::View>& control) {
     host->tap(control->convertRectToView(control->bounds(), nullptr).center());
     host->runPending();
-  }
-  testing::AssertionResult matchesScreen(const std::string& name) {
-    host->advance(1);
-    const std::string suffix = screenHeight() == 568 ? "_568" : "_480";
-    return matchesFixture(host->captureScreen(), "share/" + name + suffix);
   }
   void closeList() {
     tap(view->picker()->navigationBar()->leftView());
@@ -138,8 +117,6 @@ class FlickrCaptures : public testing::Test {
   share_test::FlickrFake fake;
   std::shared_ptr<net_test::RecordingBrowserOpener> browser =
       std::make_shared<net_test::RecordingBrowserOpener>();
-  std::unique_ptr<host::HeadlessHost> host;
-  std::shared_ptr<ui::Window> window;
   std::shared_ptr<Flickr> view;
 };
 

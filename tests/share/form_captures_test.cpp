@@ -5,6 +5,8 @@
 // the 568-point phone. QUILT_UPDATE_FIXTURES=1 writes them anew.
 #include <gtest/gtest.h>
 
+#include "tests/share/share_capture_screen.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -27,18 +29,11 @@
 
 namespace {
 
-class FormCaptures : public testing::Test {
+class FormCaptures : public share_test::ShareCaptureScreen {
  protected:
-  virtual double screenHeight() const { return 480; }
-
   void SetUp() override {
-    if (core::deviceProfile().screenHeight != screenHeight())
-      GTEST_SKIP() << "needs the " << screenHeight() << "-point device profile";
-    host = std::make_unique<host::HeadlessHost>(2, screenHeight());
-    share_test::setOnline(true);
-    window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
-    window->makeKeyAndVisible();
-    window->setBackgroundColor(gfx::Color::black());
+    ShareCaptureScreen::SetUp();
+    if (IsSkipped()) return;
     open<quilt::Wordpress>();
   }
   // The service's form over the screen, filled in with fixed texts.
@@ -86,14 +81,7 @@ class FormCaptures : public testing::Test {
   }
   void TearDown() override {
     view.reset();
-    window.reset();
-    host.reset();
-    quilt::setReachabilityService({});
-  }
-  testing::AssertionResult matchesScreen(const std::string& name) {
-    host->advance(1);
-    const std::string suffix = screenHeight() == 568 ? "_568" : "_480";
-    return matchesFixture(host->captureScreen(), "share/" + name + suffix);
+    ShareCaptureScreen::TearDown();
   }
   void captureBoth() {
     EXPECT_TRUE(matchesScreen("blog_form"));
@@ -125,8 +113,6 @@ class FormCaptures : public testing::Test {
     EXPECT_TRUE(matchesScreen("naver_category_list"));
   }
 
-  std::unique_ptr<host::HeadlessHost> host;
-  std::shared_ptr<ui::Window> window;
   std::shared_ptr<quilt::Wordpress> view;
 };
 

@@ -4,6 +4,8 @@
 // QUILT_UPDATE_FIXTURES=1 writes the captures anew.
 #include <gtest/gtest.h>
 
+#include "tests/share/share_capture_screen.h"
+
 #include <chrono>
 
 #include "platform/core/device_profile.h"
@@ -22,50 +24,26 @@ namespace {
 
 using share_fakes::CannedReply;
 
-class ServiceCaptures : public testing::Test {
+class ServiceCaptures : public share_test::ShareCaptureScreen {
  protected:
-  virtual double screenHeight() const { return 480; }
-
   void SetUp() override {
-    if (core::deviceProfile().screenHeight != screenHeight())
-      GTEST_SKIP() << "needs the " << screenHeight() << "-point device profile";
-    host = std::make_unique<host::HeadlessHost>(2, screenHeight());
-    share_test::setOnline(true);
+    ShareCaptureScreen::SetUp();
+    if (IsSkipped()) return;
     auto& defaults = core::UserDefaults::standard();
     for (const char* key :
          {quilt::kGoogleAccountHostSetting, quilt::kPicasaHostSetting, quilt::kBloggerHostSetting})
       defaults.set(key, core::Value(fake.baseURL()));
-    window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
-    window->makeKeyAndVisible();
-    window->setBackgroundColor(gfx::Color::black());
     database = share_test::scratchRoot() + "/google_captures.sqlite";
     std::filesystem::remove(database);
     fake.onPath(share_test::kClientLoginRoute, share_test::signedInReply("tok"));
   }
   void TearDown() override {
     view.reset();
-    window.reset();
-    host.reset();
     auto& defaults = core::UserDefaults::standard();
     for (const char* key :
          {quilt::kGoogleAccountHostSetting, quilt::kPicasaHostSetting, quilt::kBloggerHostSetting})
       defaults.remove(key);
-    quilt::setReachabilityService({});
-  }
-  testing::AssertionResult matchesScreen(const std::string& name) {
-    host->advance(1);
-    const std::string suffix = screenHeight() == 568 ? "_568" : "_480";
-    return matchesFixture(host->captureScreen(), "share/" + name + suffix);
-  }
-  // Real time and the virtual clock side by side until done() holds.
-  bool runUntil(const std::function<bool()>& done, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      host->advance(0.05);
-      core::RunLoop::main().runUntil(done, 0.02);
-    }
-    return true;
+    ShareCaptureScreen::TearDown();
   }
   static bool allIconsLoaded(quilt::ListPicker& picker) {
     for (int row = 0; row < picker.tableView()->numberOfRowsInSection(0); ++row) {
@@ -82,18 +60,16 @@ class ServiceCaptures : public testing::Test {
                              const std::string& list) {
     fake.setDelay(1.5);
     form.rowButton(field)->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-    ASSERT_TRUE(runUntil([&] { return form.progressHUD() && form.progressHUD()->superview(); }));
+    ASSERT_TRUE(runBoth([&] { return form.progressHUD() && form.progressHUD()->superview(); }));
     EXPECT_TRUE(matchesScreen(loading));
     fake.setDelay(0);
-    ASSERT_TRUE(runUntil([&] { return form.picker() && !form.progressHUD(); }));
+    ASSERT_TRUE(runBoth([&] { return form.picker() && !form.progressHUD(); }));
     host->advance(quilt::ListPicker::kSlideSeconds + 0.05);
-    ASSERT_TRUE(runUntil([&] { return allIconsLoaded(*form.picker()); }));
+    ASSERT_TRUE(runBoth([&] { return allIconsLoaded(*form.picker()); }));
     EXPECT_TRUE(matchesScreen(list));
   }
 
-  std::unique_ptr<host::HeadlessHost> host;
   share_fakes::FakeService fake;
-  std::shared_ptr<ui::Window> window;
   std::shared_ptr<quilt::FormShareView> view;
   std::string database;
 
