@@ -11,23 +11,15 @@ namespace quilt {
 namespace {
 
 constexpr std::array<ClientLoginRefusal, 9> kRefusals = {{
-    {"BadAuthentication", "ERROR_LOGIN_ERROR_MSG",
-     "The login request used a username or password that is not recognized."},
-    {"NotVerified", "ERROR_NOT_VERIFIED",
-     "The account email address has not been verified. The user will need to access their Google account "
-     "directly to resolve the issue before logging in using a non-Google application"},
-    {"TermsNotAgreed", "ERROR_TERMS_NOT_AGREED",
-     "The user has not agreed to terms. The user will need to access their Google account directly to "
-     "resolve the issue before logging in using a non-Google application"},
-    {"CaptchaRequired", "ERROR_LOGIN_ERROR_MSG",
-     "The login request used a username or password that is not recognized."},
-    {"Unknown", "ERROR_UNKNOWN",
-     "The error is unknown or unspecified; the request contained invalid input or was malformed."},
-    {"AccountDeleted", "ERROR_ACCOUNT_DELETED", "The user account has been deleted."},
-    {"AccountDisabled", "ERROR_ACCOUNT_DISABLED", "The user account has been disabled."},
-    {"ServiceDisabled", "ERROR_SERVICE_DISABLED",
-     "The user's access to the specified service has been disabled. (The user account may still be valid.)"},
-    {"ServiceUnavailable", "ERROR_SERVICE_UNAVAILABLE", "The service is not available; try again later."},
+    {"BadAuthentication", "ERROR_LOGIN_ERROR_MSG"},
+    {"NotVerified", "ERROR_NOT_VERIFIED"},
+    {"TermsNotAgreed", "ERROR_TERMS_NOT_AGREED"},
+    {"CaptchaRequired", "ERROR_LOGIN_ERROR_MSG"},
+    {"Unknown", "ERROR_UNKNOWN"},
+    {"AccountDeleted", "ERROR_ACCOUNT_DELETED"},
+    {"AccountDisabled", "ERROR_ACCOUNT_DISABLED"},
+    {"ServiceDisabled", "ERROR_SERVICE_DISABLED"},
+    {"ServiceUnavailable", "ERROR_SERVICE_UNAVAILABLE"},
 }};
 
 constexpr std::string_view kErrorMarker = "Error=";

@@ -29,12 +29,10 @@ inline constexpr ClientLoginService kWebAlbumLoginService{"lh2", "Larkstone-Quil
 inline constexpr ClientLoginService kBlogLoginService{"blogger", "Larkstone-Quiltorama-1.4"};
 inline constexpr int kClientLoginSourceNumber = 1;
 
-// A refusal the account service names after "Error=", with what the user is told: a strings key for
-// the posting views and the photo import, an English text for the import's login panel.
+// A refusal the account service names after "Error=", with what the user is told (a strings key).
 struct ClientLoginRefusal {
   const char* code;
   const char* messageKey;
-  const char* englishMessage;
 };
 
 // The nine refusals, in the order a reply is searched for them.
