@@ -7,6 +7,7 @@
 #include "share/services/picasa.h"
 #include "share/services/posterous.h"
 #include "share/services/tistory.h"
+#include "share/services/weibo.h"
 #include "share/services/wordpress.h"
 
 namespace quilt {
@@ -20,6 +21,8 @@ void registerShareServices(ShareServiceRegistry& registry) {
   registry.add<Naver>(kShareNaver);
   registry.add<FC2>(kShareFC2);
   registry.add<Posterous>(kSharePosterous);
+  // The microblog's code has no button here: only its view exists.
+  registry.add<Weibo>(kShareWeibo);
 }
 
 }  // namespace quilt
