@@ -6,6 +6,7 @@
 #include "share/services/naver.h"
 #include "share/services/picasa.h"
 #include "share/services/posterous.h"
+#include "share/services/renren.h"
 #include "share/services/tistory.h"
 #include "share/services/weibo.h"
 #include "share/services/wordpress.h"
@@ -21,8 +22,9 @@ void registerShareServices(ShareServiceRegistry& registry) {
   registry.add<Naver>(kShareNaver);
   registry.add<FC2>(kShareFC2);
   registry.add<Posterous>(kSharePosterous);
-  // The microblog's code has no button here: only its view exists.
+  // The microblog's and the social network's codes have no button here: only their views exist.
   registry.add<Weibo>(kShareWeibo);
+  registry.add<RenRen>(kShareRenRen);
 }
 
 }  // namespace quilt
