@@ -8,6 +8,7 @@
 #include "share/services/posterous.h"
 #include "share/services/renren.h"
 #include "share/services/tistory.h"
+#include "share/services/tumblr2.h"
 #include "share/services/weibo.h"
 #include "share/services/wordpress.h"
 
@@ -25,6 +26,7 @@ void registerShareServices(ShareServiceRegistry& registry) {
   // The microblog's and the social network's codes have no button here: only their views exist.
   registry.add<Weibo>(kShareWeibo);
   registry.add<RenRen>(kShareRenRen);
+  registry.add<Tumblr2>(kShareTumblr);
 }
 
 }  // namespace quilt
