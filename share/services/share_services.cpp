@@ -1,6 +1,7 @@
 #include "share/services/share_services.h"
 
 #include "share/services/blogger.h"
+#include "share/services/egloos.h"
 #include "share/services/fc2.h"
 #include "share/services/flickr.h"
 #include "share/services/naver.h"
@@ -27,6 +28,7 @@ void registerShareServices(ShareServiceRegistry& registry) {
   registry.add<Weibo>(kShareWeibo);
   registry.add<RenRen>(kShareRenRen);
   registry.add<Tumblr2>(kShareTumblr);
+  registry.add<Egloos>(kShareEgloos);
 }
 
 }  // namespace quilt
