@@ -52,12 +52,6 @@ struct EgloosView : share_test::OAuthViewScreen {
   bool signedCall(const share_fakes::RecordedRequest& request, const std::string& tokenSecret) {
     return share_test::oauthSignedRequest(request, fake.url(request.path), kKey, kSecret, tokenSecret);
   }
-  void tapRow(int row) {
-    const auto cell = view->picker()->tableView()->cellForRowAtIndexPath({0, row});
-    ASSERT_TRUE(cell);
-    host.tap(cell->convertRectToView(cell->bounds(), nullptr).center());
-    host.advance(view->picker()->style().slideSeconds + 0.1);
-  }
   // Sends: the overlay's last label and the alert's "title|message" ("" for none).
   std::pair<std::string, std::string> sendForResult() {
     const auto before = view->progressHUD();
@@ -95,7 +89,7 @@ TEST_F(EgloosView, SignsInPicksACategoryPostsAndSignsInAfresh) {
   ASSERT_TRUE(tapAndAwaitOverlay(*view, *view->rowButton("category")));
   ASSERT_TRUE(view->picker());
   ASSERT_EQ(view->picker()->rows().size(), 2u);
-  tapRow(1);
+  tapRow(*view, 1);
   EXPECT_EQ(view->valueLabel("category")->text(), "\xed\x8c\xa8\xec\xb9\x98\xec\x9b\x8c\xed\x81\xac");
   const auto blogCalls = fake.requestsTo("path:/blog.xml");
   ASSERT_EQ(blogCalls.size(), 1u);

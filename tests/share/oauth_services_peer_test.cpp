@@ -184,9 +184,7 @@ TEST_F(ProviderRoads, EgloosSignsInPicksACategoryPostsAndSignsInAgain) {
     ASSERT_TRUE(signIn(view)) << round;
     ASSERT_TRUE(tapAndAwaitOverlay(*view, *view->rowButton("category")));
     ASSERT_TRUE(view->picker());
-    const auto cell = view->picker()->tableView()->cellForRowAtIndexPath({0, 0});
-    host.tap(cell->convertRectToView(cell->bounds(), nullptr).center());
-    host.advance(1);
+    tapRow(*view, 0);
     for (const std::string& text : texts(round)) {
       view->textField("title")->setText(text);
       view->textView("description")->setText(text + "\nsecond line");

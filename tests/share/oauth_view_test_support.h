@@ -14,6 +14,7 @@
 #include "platform/core/user_defaults.h"
 #include "platform/net/web_auth_session.h"
 #include "platform/ui/view_controller.h"
+#include "share/form/form_share_view.h"
 #include "share/form/share_view.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/fakes/fake_service.h"
@@ -65,6 +66,13 @@ struct OAuthViewScreen : HeadlessShareScreen {
     browser->waitUntilIdle();
     host.advance(1);
     return ok;
+  }
+  // Taps a row of the form's open list and lets the list slide out.
+  void tapRow(const quilt::FormShareView& view, int row) {
+    const auto cell = view.picker()->tableView()->cellForRowAtIndexPath({0, row});
+    ASSERT_TRUE(cell);
+    host.tap(cell->convertRectToView(cell->bounds(), nullptr).center());
+    host.advance(view.picker()->style().slideSeconds + 0.1);
   }
   // Sends and answers the overlay's last label; "" when nothing was sent (an alert said why).
   std::string send(const quilt::ShareView& view) { return sendAndAwaitResult(view); }

@@ -44,12 +44,6 @@ struct Tumblr2View : share_test::OAuthViewScreen {
              !view->progressHUD()->taskInProgress();
     });
   }
-  void tapRow(int row) {
-    const auto cell = view->picker()->tableView()->cellForRowAtIndexPath({0, row});
-    ASSERT_TRUE(cell);
-    host.tap(cell->convertRectToView(cell->bounds(), nullptr).center());
-    host.advance(view->picker()->style().slideSeconds + 0.1);
-  }
   bool signedCall(const share_fakes::RecordedRequest& request, const std::string& tokenSecret,
                   const share_fakes::FormFields& extra = {}) {
     return share_test::oauthSignedRequest(request, fake.url(request.path), kKey, kSecret, tokenSecret, extra);
@@ -81,7 +75,7 @@ TEST_F(Tumblr2View, SignsInChoosesAPostsAndSignsInAfresh) {
   EXPECT_EQ(view->picker()->navigationBar()->topItem()->leftBarButtonItem()->title(), localizedText("CLOSE"));
   ASSERT_EQ(view->picker()->rows().size(), 2u);
   EXPECT_EQ(view->picker()->rows()[1].text, "patches.tumblr.com");
-  tapRow(1);
+  tapRow(*view, 1);
   EXPECT_EQ(view->blog(), "patches.tumblr.com");
   EXPECT_EQ(store.getFromDB(Tumblr2::kTable, "blog", false), "patches.tumblr.com");
 
