@@ -98,6 +98,11 @@ void CaptionShareView::sendUpload() {
   startUpload(uploadWork(caption()));
 }
 
+void CaptionShareView::sleepView(bool enable) {
+  FormShareView::sleepView(enable);
+  if (loginButton_) loginButton_->setEnabled(enable);
+}
+
 void CaptionShareView::textViewDidChange(ui::TextView& view) {
   const std::string cut = firstUTF16Units(view.text(), kCaptionLimit);
   if (cut.size() != view.text().size()) view.setText(cut);

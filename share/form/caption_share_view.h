@@ -38,6 +38,8 @@ class CaptionShareView : public FormShareView {
   // caption as it is now.
   void sendUpload() override;
   void textViewDidChange(ui::TextView& view) override;
+  // The form's controls and the login button: a sign-out cannot come while a call runs.
+  void sleepView(bool enable) override;
 
  protected:
   void createUI() override;

@@ -78,6 +78,11 @@ TEST_F(WeiboView, SignsInPostsSignsOutAndSignsInAfresh) {
                  R"(oauth_verifier="ver1")")));
 
   fake.onPath(kUploadPath, CannedReply::text(200, "<status><id>11</id><text>ok</text></status>"));
+  // While a call runs the login button sleeps with the rest of the panel.
+  view->sleepView(false);
+  EXPECT_FALSE(view->loginButton()->isEnabled());
+  view->sleepView(true);
+  EXPECT_TRUE(view->loginButton()->isEnabled());
   const std::string status = "Pieced \xe5\xb8\x83 & quilted #patchwork#";
   view->textView("caption")->setText(status);
   EXPECT_EQ(send(*view), localizedText("UPLOAD_COMPLETE"));
