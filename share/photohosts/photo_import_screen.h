@@ -65,6 +65,8 @@ class PhotoImportScreen : public ui::ViewController,
 
   // --- the album list ---
   const std::vector<ImportAlbumRow>& albumRows() const { return rows_; }
+  // Each row's cover, loading or loaded.
+  const std::vector<std::shared_ptr<AsyncImageView>>& albumIcons() const { return cellArray_; }
   const std::shared_ptr<ui::NavigationBar>& navigationBar() const { return bar_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return table_; }
   const std::shared_ptr<OnlinePhotoGrid>& grid() const { return grid_; }

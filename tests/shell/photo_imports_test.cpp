@@ -16,6 +16,7 @@
 #include "share/photohosts/search_google_photo.h"
 #include "shell/photo_import_sources.h"
 #include "tests/share/flickr_album_fake.h"
+#include "tests/share/web_album_fake.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/tray/tray_test_support.h"
 
@@ -33,51 +34,6 @@ using share_test::PhotoGridDriver;
 
 constexpr int kFlickrButton = 7;
 constexpr int kWebAlbumButton = 8;
-constexpr int kAlbumPhotos = 45;
-
-// The web albums on the fake: the account login, one album of 45 photos whose photo i is (100 + i) x 80.
-struct WebAlbumFake {
-  share_fakes::FakeService service;
-  std::set<int> missing;  // photos whose full size answers 404
-
-  WebAlbumFake() {
-    auto& defaults = core::UserDefaults::standard();
-    for (const char* key : {quilt::kGoogleAccountHostSetting, quilt::kPicasaHostSetting})
-      defaults.set(key, core::Value(service.baseURL()));
-    service.onPath("/accounts/ClientLogin",
-                   share_fakes::CannedReply::text(200, "SID=s\nLSID=l\nAuth=web-album-token\n"));
-    const std::string album =
-        "<feed xmlns='http://www.w3.org/2005/Atom' xmlns:media='http://search.yahoo.com/mrss/' "
-        "xmlns:gphoto='http://schemas.google.com/photos/2007'><title>me</title>"
-        "<entry><title>Harbour</title><gphoto:id>5001</gphoto:id><gphoto:numphotos>45</gphoto:numphotos>"
-        "<media:group><media:content url='" +
-        service.url("/photos/abc/p0.jpg") + "'/><media:thumbnail url='" +
-        service.url("/photos/abc/s72/p0.jpg") + "'/></media:group></entry></feed>";
-    service.onPath("/data/feed/api/user/default",
-                   share_fakes::CannedReply::text(200, album, "application/atom+xml"));
-    std::string photos =
-        "<feed xmlns='http://www.w3.org/2005/Atom' xmlns:media='http://search.yahoo.com/mrss/'>";
-    const std::string thumbnail = share_test::jpegOf(72, 72, 60);
-    for (int i = 0; i < kAlbumPhotos; ++i) {
-      const std::string name = "p" + std::to_string(i) + ".jpg";
-      photos += "<entry><media:group><media:content url='" + service.url("/photos/abc/" + name) +
-                "' type='image/jpeg'/></media:group></entry>";
-      service.onPath("/photos/abc/s72/" + name, share_fakes::CannedReply::text(200, thumbnail, "image/jpeg"));
-      service.onPath("/photos/abc/" + name, [this, i](const share_fakes::RecordedRequest&) {
-        if (missing.count(i)) return share_fakes::CannedReply::text(404, "gone");
-        return share_fakes::CannedReply::text(200, share_test::jpegOf(100 + i, 80, i * 5), "image/jpeg");
-      });
-    }
-    photos += "</feed>";
-    service.onPath("/data/feed/api/user/default/albumid/5001",
-                   share_fakes::CannedReply::text(200, photos, "application/atom+xml"));
-  }
-  ~WebAlbumFake() {
-    for (const char* key : {quilt::kGoogleAccountHostSetting, quilt::kPicasaHostSetting})
-      core::UserDefaults::standard().remove(key);
-  }
-};
-
 class PhotoImportRoad : public tray_test::TrayScreen {
  protected:
   void SetUp() override {
@@ -195,7 +151,7 @@ TEST_F(PhotoImportRoad, FlickrLoginASetThreePhotosOverTwoPagesIntoTheTray) {
 }
 
 TEST_F(PhotoImportRoad, WebAlbumLoginPanelAnAlbumOf45AndThreePhotosIntoTheTray) {
-  WebAlbumFake web;
+  share_test::WebAlbumFake web;
   auto screen = openFromSourceMenu<quilt::SearchGooglePhoto>(kWebAlbumButton);
   ASSERT_TRUE(screen) << "the source menu has the web albums' button and it opens the import";
   auto panel = screen->loginView();
@@ -284,7 +240,7 @@ TEST_F(PhotoImportRoad, OtherAccountForgetsTheLoginAndOpensAFreshScreen) {
   host->advance(1);
   ASSERT_FALSE(parent->presentedViewController());
 
-  WebAlbumFake web;
+  share_test::WebAlbumFake web;
   quilt::storeClientLoginAccount(quilt::documentPath("upload.sqlite"), "picasa", "a@example.com", "pw");
   auto google = openFromSourceMenu<quilt::SearchGooglePhoto>(kWebAlbumButton);
   ASSERT_TRUE(google);
@@ -304,7 +260,7 @@ TEST_F(PhotoImportRoad, OtherAccountForgetsTheLoginAndOpensAFreshScreen) {
 }
 
 TEST_F(PhotoImportRoad, TheTraysLimitRefusesPicksBeyondItAndAFailedDownloadIsReported) {
-  WebAlbumFake web;
+  share_test::WebAlbumFake web;
   web.missing = {1};
   const int maximum = quilt::maxPhotoCountForPhotoType(tray->photoType());
   loadSolidPhotos(maximum - 2);
