@@ -16,7 +16,7 @@ namespace quilt {
 
 using PhotoImportScreenMaker = std::function<std::shared_ptr<PhotoImportScreen>()>;
 
-// Registers both imports (the real screens unless makers are given).
+// Registers both imports with their screens.
 void registerPhotoImportSources(PhotoSourceRegistry& registry);
 // Registers one import under the type with the screens the maker makes.
 void registerPhotoImportSource(PhotoSourceRegistry& registry, PhotoSourceType type,
