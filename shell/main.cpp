@@ -17,6 +17,7 @@
 #include "share/services/share_services.h"
 #include "shell/app_delegate.h"
 #include "shell/home_menu_layout.h"
+#include "shell/photo_import_sources.h"
 #include "shell/program_screens.h"
 #include "shell/wifi_export_panel.h"
 #include "tray/camera/camera_source.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   quilt::registerCameraSources(sources, [] { return media::Camera::shared(); });
   quilt::registerMapSource(sources);
   quilt::registerLibrarySource(sources);
+  quilt::registerPhotoImportSources(sources);
   quilt::registerShareServices(*quilt::ShareServiceRegistry::shared());
   g_unix_signal_add(SIGTERM, onTerminateRequest, nullptr);
   g_unix_signal_add(SIGINT, onTerminateRequest, nullptr);

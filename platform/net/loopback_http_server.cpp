@@ -58,6 +58,10 @@ HttpServerResponse HttpServerResponse::text(int status, const std::string& conte
   return response;
 }
 
+// Connections waiting to be accepted: room for a client that opens a grid page's twenty at once (a full
+// backlog drops the surplus, whose connects then wait a second for their retry).
+constexpr int kListenBacklog = 64;
+
 std::unique_ptr<LoopbackHttpServer> LoopbackHttpServer::start(Handler handler, size_t maxBodyBytes) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) {
@@ -69,7 +73,8 @@ std::unique_ptr<LoopbackHttpServer> LoopbackHttpServer::start(Handler handler, s
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;  // any free port
   socklen_t length = sizeof address;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0 ||
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(fd, kListenBacklog) != 0 ||
       getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     core::log("loopback server: cannot listen: %s", std::strerror(errno));
     ::close(fd);

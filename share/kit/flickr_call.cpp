@@ -1,7 +1,9 @@
 #include "share/kit/flickr_call.h"
 
 #include <algorithm>
+#include <charconv>
 
+#include "foundation/service_endpoints.h"
 #include "foundation/service_settings.h"
 #include "platform/core/log.h"
 #include "share/kit/url_encoding.h"
@@ -120,6 +122,39 @@ std::vector<PhotoSet> getSetDictionary(std::span<const uint8_t> reply, const std
     sets.push_back(std::move(set));
   }
   return sets;
+}
+
+namespace {
+
+int counter(const XmlNode& node, const std::string& name) {
+  const std::string text = attribute(node, name);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  (void)end;
+  return error == std::errc{} && value > 0 ? value : 0;
+}
+
+}  // namespace
+
+FlickrPhotoPage readFlickrPhotoPage(std::span<const uint8_t> reply, const std::string& countersXPath) {
+  FlickrPhotoPage page;
+  if (reply.empty()) return page;
+  if (const auto nodes = queryXMLData(reply, countersXPath); nodes && !nodes->empty()) {
+    page.hasCounters = true;
+    page.total = counter(nodes->front(), "total");
+    page.pages = counter(nodes->front(), "pages");
+    page.page = counter(nodes->front(), "page");
+  }
+  if (const auto photos = queryXMLData(reply, "//photo"))
+    for (const XmlNode& node : *photos) {
+      PhotoSet photo;
+      photo._id = attribute(node, "id");
+      photo._secret = attribute(node, "secret");
+      photo._farm = attribute(node, "farm");
+      photo._server = attribute(node, "server");
+      page.photos.push_back(std::move(photo));
+    }
+  return page;
 }
 
 std::vector<PhotoGroup> getGroupDictionary(std::span<const uint8_t> reply, const std::string& xpath) {
@@ -278,6 +313,53 @@ FlickrUploadReply FlickrCalls::readUploadReply(const net::HttpResponse& response
   reply.status = checkResponseData(bytes(response.body));
   if (auto id = firstText(response.body, "//photoid")) reply.photoId = *id;
   return reply;
+}
+
+std::string flickrSquarePhotoURL(const PhotoSet& photo) {
+  return flickrStaticPhotoHost(encode_url(photo._farm)) + "/" + encode_url(photo._server) + "/" +
+         encode_url(photo._id) + "_" + encode_url(photo._secret) + "_s.jpg";
+}
+
+std::string flickrFullPhotoURL(const PhotoSet& photo) {
+  return flickrStaticPhotoHost(encode_url(photo._farm)) + "/" + encode_url(photo._server) + "/" +
+         encode_url(photo._id) + "_" + encode_url(photo._secret) + ".jpg";
+}
+
+FlickrResult<FlickrPhotoPage> FlickrCalls::getPhotoPage(const std::string& token,
+                                                        const std::optional<std::string>& setId,
+                                                        int page) const {
+  const std::string perPage = std::to_string(kPhotosPerPage);
+  FlickrParams params;
+  std::string countersXPath = "//photos";
+  if (setId) {
+    params = {{"method", "flickr.photosets.getPhotos"},
+              {"api_key", keys_.apiKey},
+              {"auth_token", token},
+              {"per_page", perPage}};
+    if (page > 1) params.emplace_back("page", std::to_string(page));
+    params.emplace_back("photoset_id", *setId);
+    // A further page's counters are read where the service writes them for every list.
+    if (page <= 1) countersXPath = "//photoset";
+  } else {
+    params = {{"method", "flickr.photos.getNotInSet"},
+              {"api_key", keys_.apiKey},
+              {"auth_token", token},
+              {"user_id", "me"}};
+    if (page > 1) params.emplace_back("page", std::to_string(page));
+    params.emplace_back("per_page", perPage);
+  }
+  return call(params, 3).map([countersXPath](const std::vector<uint8_t>& reply) {
+    return readFlickrPhotoPage(bytes(reply), countersXPath);
+  });
+}
+
+FlickrResult<FlickrPhotoPage> FlickrCalls::getPhotosNotInSet(const std::string& token) const {
+  return call({{"method", "flickr.photos.getNotInSet"},
+               {"api_key", keys_.apiKey},
+               {"auth_token", token},
+               {"user_id", "me"}},
+              3)
+      .map([](const std::vector<uint8_t>& reply) { return readFlickrPhotoPage(bytes(reply), "//photos"); });
 }
 
 std::string FlickrCalls::authorizationPageURL(const std::string& frob) const {

@@ -47,6 +47,23 @@ std::vector<PhotoSet> getSetDictionary(std::span<const uint8_t> reply,
 std::vector<PhotoGroup> getGroupDictionary(std::span<const uint8_t> reply,
                                            const std::string& xpath = "//group");
 
+// One page of a photo list (a set's photos, or the photos in no set): the counters of the element the
+// expression selects ("total", "pages" and "page"; hasCounters is false when it selects nothing) and every
+// "photo" element as a PhotoSet with only _id, _secret, _farm and _server, in document order. Counters that
+// are no number, or are negative, read as 0.
+struct FlickrPhotoPage {
+  bool hasCounters = false;
+  int total = 0;
+  int pages = 0;
+  int page = 0;
+  std::vector<PhotoSet> photos{};
+};
+FlickrPhotoPage readFlickrPhotoPage(std::span<const uint8_t> reply, const std::string& countersXPath);
+
+// The addresses of a photo on the static photo host of its farm: the 75 x 75 square and the full size.
+std::string flickrSquarePhotoURL(const PhotoSet& photo);
+std::string flickrFullPhotoURL(const PhotoSet& photo);
+
 // Privacy levels 1-5 (public, friends, family, friends and family, private) as the fields is_friend,
 // is_family and is_public in this order; no fields for any other level.
 FlickrParams flickrPrivacyFields(int level);
@@ -98,6 +115,15 @@ class FlickrCalls {
                                                  const std::optional<std::string>& frob) const;
   FlickrResult<std::vector<PhotoGroup>> getGroups(const std::string& token,
                                                   const std::optional<std::string>& frob) const;
+  // The photo grid's pages, 20 photos a page, of a set (flickr.photosets.getPhotos) or, without a set id,
+  // of the photos in no set (flickr.photos.getNotInSet for the user "me"). Page 1 is asked for without a
+  // page parameter.
+  static constexpr int kPhotosPerPage = 20;
+  FlickrResult<FlickrPhotoPage> getPhotoPage(const std::string& token,
+                                             const std::optional<std::string>& setId, int page) const;
+  // flickr.photos.getNotInSet without paging: how many photos are in no set, and the first of them.
+  FlickrResult<FlickrPhotoPage> getPhotosNotInSet(const std::string& token) const;
+
   // The follow-ups of an upload.
   FlickrResult<void> addPhotoToSet(const std::string& token, const std::string& photoId,
                                    const std::string& setId) const;

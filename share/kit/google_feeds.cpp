@@ -107,6 +107,24 @@ tl::expected<std::vector<BlogRecord>, XmlEventError> readBlogFeed(std::span<cons
   return records;
 }
 
+std::vector<std::string> readPhotoFeedURLs(std::span<const uint8_t> feed, size_t maxBytes) {
+  std::vector<std::string> urls;
+  XmlEventHandlers handlers;
+  handlers.didStartElement = [&](const std::string& name, const XmlEventAttributes& attributes) {
+    if (name == "media:content") urls.push_back(attributeValue(attributes, "url"));
+  };
+  if (const auto read = parseXmlEvents(feed, handlers, feedLimits(maxBytes));
+      !read && read.error() == XmlEventError::DocumentType)
+    urls.clear();
+  return urls;
+}
+
+std::string googleThumbnailURL(std::string_view photoURL) {
+  const size_t slash = photoURL.rfind('/');
+  if (slash == std::string_view::npos) return "";
+  return std::string(photoURL.substr(0, slash)) + "/s72/" + std::string(photoURL.substr(slash + 1));
+}
+
 std::string uploadedPhotoURL(std::span<const uint8_t> reply) {
   std::string url;
   XmlEventHandlers handlers;

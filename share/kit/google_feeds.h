@@ -52,6 +52,15 @@ std::string blogIdOfEntryId(std::string_view entryId);
 tl::expected<std::vector<BlogRecord>, XmlEventError> readBlogFeed(std::span<const uint8_t> feed,
                                                                   size_t maxBytes = kGoogleFeedMaxBytes);
 
+// The full-size addresses of an album's photo feed: the "url" of every "media:content", in feed order,
+// equal ones as often as they occur. A feed that breaks off keeps the addresses read before the fault.
+std::vector<std::string> readPhotoFeedURLs(std::span<const uint8_t> feed,
+                                           size_t maxBytes = kGoogleFeedMaxBytes);
+
+// The 72-pixel thumbnail of a photo address: "/s72" put before its last path segment
+// (".../abc/photo.jpg" gives ".../abc/s72/photo.jpg"); an address without "/" has none (empty).
+std::string googleThumbnailURL(std::string_view photoURL);
+
 // The "url" of the last "media:content" of a photo upload's reply; empty when there is none.
 std::string uploadedPhotoURL(std::span<const uint8_t> reply);
 

@@ -10,6 +10,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/navigation_item.h"
 #include "share/photohosts/async_image_view.h"
+#include "share/pickers/list_parts.h"
 
 namespace quilt {
 
@@ -58,30 +59,21 @@ void ListPicker::viewDidLoad() {
   root->setBackgroundColor(gfx::Color::white());
   const double height = root->bounds().size.height;
 
-  bar_ = std::make_shared<ui::NavigationBar>(gfx::Rect{0, 0, kWidth, kBarHeight});
-  bar_->setBarStyle(ui::BarStyle::Black);
-  bar_->setTranslucent(true);
-  bar_->setTintColor(kBarTint);
-  auto item = std::make_shared<ui::NavigationItem>(localizedText(style_.titleKey));
   std::weak_ptr<ListPicker> weak = self();
-  item->setLeftBarButtonItem(ui::BarButtonItem::withTitle(
-      localizedText(style_.leftKey), ui::BarButtonItemStyle::Plain, [weak](ui::BarButtonItem&) {
-        if (auto picker = weak.lock()) picker->cancelButton();
-      }));
+  auto left = ui::BarButtonItem::withTitle(localizedText(style_.leftKey), ui::BarButtonItemStyle::Plain,
+                                           [weak](ui::BarButtonItem&) {
+                                             if (auto picker = weak.lock()) picker->cancelButton();
+                                           });
+  std::shared_ptr<ui::BarButtonItem> right;
   if (style_.multipleChoice)
-    item->setRightBarButtonItem(
-        ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::Done, [weak](ui::BarButtonItem&) {
-          if (auto picker = weak.lock()) picker->doneButton();
-        }));
-  bar_->setItems({item});
+    right = ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::Done, [weak](ui::BarButtonItem&) {
+      if (auto picker = weak.lock()) picker->doneButton();
+    });
+  bar_ = makeListBar(localizedText(style_.titleKey), std::move(left), std::move(right));
 
-  table_ = std::make_shared<ui::TableView>(gfx::Rect{0, kBarHeight, kWidth, height - kBarHeight},
-                                           ui::TableViewStyle::Plain);
-  table_->setBackgroundColor(gfx::Color::clear());
-  table_->setSeparatorColor(gfx::Color::clear());
-  table_->setRowHeight(kRowHeight);
-  table_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self()));
-  table_->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self()));
+  table_ = makeListTable(gfx::Rect{0, kBarHeight, kWidth, height - kBarHeight}, kRowHeight,
+                         std::static_pointer_cast<ui::TableViewDataSource>(self()),
+                         std::static_pointer_cast<ui::TableViewDelegate>(self()));
   root->addSubview(table_);
   root->addSubview(bar_);
 }

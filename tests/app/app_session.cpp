@@ -17,6 +17,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/screen.h"
 #include "shell/app_delegate.h"
+#include "shell/photo_import_sources.h"
 #include "shell/program_screens.h"
 #include "shell/wifi_export_panel.h"
 #include "tray/camera/camera_source.h"
@@ -154,6 +155,7 @@ void AppSession::launch() {
   quilt::registerCameraSources(sources, [] { return std::shared_ptr<media::Camera>(); });
   quilt::registerMapSource(sources);
   quilt::registerLibrarySource(sources);
+  quilt::registerPhotoImportSources(sources);
   media::Pasteboard::setGeneral(pasteboard_);
   auto app = ui::Application::shared();
   app->setDelegate(

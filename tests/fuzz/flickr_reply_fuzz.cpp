@@ -18,6 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (group._title.size() > size) __builtin_trap();
   for (const auto& text : quilt::getResponseData(reply, "//tag"))
     if (text.size() > size) __builtin_trap();
+  for (const char* counters : {"//photos", "//photoset"}) {
+    const auto page = quilt::readFlickrPhotoPage(reply, counters);
+    if (page.total < 0 || page.pages < 0 || page.page < 0) __builtin_trap();
+    if (!page.hasCounters && (page.total || page.pages || page.page)) __builtin_trap();
+    if (page.photos.size() * 8 > size) __builtin_trap();  // "<photo/>" each
+    for (const auto& photo : page.photos)
+      if (photo._id.size() > size || !photo._title.empty()) __builtin_trap();
+  }
   net::HttpResponse response;
   response.statusCode = 200;
   response.body.assign(data, data + size);

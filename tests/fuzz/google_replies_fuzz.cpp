@@ -28,6 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (const auto blogs = quilt::readBlogFeed(bytes, size_t{1} << 20))
     fuzzCheck(blogs->size() * 8 <= size, "no more blogs than titles");
   fuzzCheck(quilt::uploadedPhotoURL(bytes).size() <= size, "no address longer than the reply");
+  // Every photo needs its "<media:content" element.
+  const auto photos = quilt::readPhotoFeedURLs(bytes, size_t{1} << 20);
+  fuzzCheck(photos.size() * 15 <= size, "no more photos than content elements");
+  for (const auto& url : photos) {
+    fuzzCheck(url.size() <= size, "no address longer than the feed");
+    const std::string thumbnail = quilt::googleThumbnailURL(url);
+    fuzzCheck(thumbnail.empty() == (url.find('/') == std::string::npos), "a thumbnail exactly for a path");
+    if (!thumbnail.empty()) fuzzCheck(thumbnail.size() == url.size() + 4, "the thumbnail adds \"/s72\" only");
+  }
   if (quilt::atomEntryPublished(bytes))
     fuzzCheck(text.find("<published>") != std::string_view::npos, "published only with its element");
   return 0;

@@ -1,0 +1,30 @@
+// A photo list already at hand (an album's photos fetched whole) served as the grid's pages of 20: page p
+// holds the photos from (p - 1) * 20 on. There are count / 20 + 1 pages, so a list whose count is a
+// multiple of 20 ends in an empty page. Main thread only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "share/photohosts/photo_page_source.h"
+
+namespace quilt {
+
+class PhotoListPages : public PhotoPageSource {
+ public:
+  explicit PhotoListPages(std::vector<OnlinePhoto> photos);
+  ~PhotoListPages() override { cancel(); }
+
+  // The page of the list (pages beyond the last are empty), on the next turn of the main loop.
+  void loadPage(int page, std::function<void(std::optional<PhotoPage>)> done) override;
+  void cancel() override;
+
+  PhotoPage pageAt(int page) const;
+  const std::vector<OnlinePhoto>& photos() const { return photos_; }
+
+ private:
+  std::vector<OnlinePhoto> photos_;
+  std::shared_ptr<bool> pending_;  // the page under way; false once cancelled
+};
+
+}  // namespace quilt

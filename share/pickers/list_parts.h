@@ -1,0 +1,25 @@
+// The parts the service screens' lists are made of: the dark grey bar across their top, with a title and
+// a button on either side, and the plain table of rows under it (clear, without separators). Main thread
+// only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/controls/bar_button_item.h"
+#include "platform/ui/controls/navigation_bar.h"
+#include "platform/ui/controls/table_view.h"
+
+namespace quilt {
+
+// 320 x 44 at the top; the bar is see-through unless `opaque`. Either button may be null.
+std::shared_ptr<ui::NavigationBar> makeListBar(const std::string& title,
+                                               std::shared_ptr<ui::BarButtonItem> left,
+                                               std::shared_ptr<ui::BarButtonItem> right, bool opaque = false);
+
+// A plain table in the frame, rows of the height, clear, with no separators.
+std::shared_ptr<ui::TableView> makeListTable(const gfx::Rect& frame, double rowHeight,
+                                             const std::shared_ptr<ui::TableViewDataSource>& dataSource,
+                                             const std::shared_ptr<ui::TableViewDelegate>& delegate);
+
+}  // namespace quilt

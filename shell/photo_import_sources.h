@@ -1,0 +1,25 @@
+// The photo imports of the web albums as sources of the tray's source menu: the photo service (Flickr)
+// and the web albums (Picasa). Opening one needs the network (otherwise the tray's no-network alert shows
+// and nothing opens); the import screen is presented over the tray's parent controller, and what it
+// reports reaches the tray: each tapped photo's address joins the tray's pick queue while the tray has
+// room (the photo-limit alert otherwise), Done loads the queue, Cancel drops it, and another account
+// reopens a fresh screen. Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "share/photohosts/photo_import_screen.h"
+#include "tray/photo_sources.h"
+
+namespace quilt {
+
+using PhotoImportScreenMaker = std::function<std::shared_ptr<PhotoImportScreen>()>;
+
+// Registers both imports with their screens.
+void registerPhotoImportSources(PhotoSourceRegistry& registry);
+// Registers one import under the type with the screens the maker makes.
+void registerPhotoImportSource(PhotoSourceRegistry& registry, PhotoSourceType type,
+                               PhotoImportScreenMaker maker);
+
+}  // namespace quilt
