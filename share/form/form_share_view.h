@@ -9,6 +9,7 @@
 // upload().
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,6 +96,12 @@ class FormShareView : public ShareView,
   virtual void serviceButtonTapped(const std::string& fieldName) { (void)fieldName; }
   // Writes the login fields' values to the account table (any thread).
   void storeLogin(const FormValues& values) const;
+  // The rounded log-in button of the services that sign in on their web page (grey bold title, alpha 0.8),
+  // added to the panel; `tapped` runs while the view lives.
+  std::shared_ptr<ui::Button> addLoginButton(const gfx::Rect& frame,
+                                             std::function<void(FormShareView&)> tapped);
+  // The connection test before a request the user asked for: false, after its alert, when offline.
+  bool alertUnlessOnline();
 
  private:
   void addField(const FormField& field);

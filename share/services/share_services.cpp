@@ -1,6 +1,7 @@
 #include "share/services/share_services.h"
 
 #include "share/services/blogger.h"
+#include "share/services/facebook_graph.h"
 #include "share/services/fc2.h"
 #include "share/services/flickr.h"
 #include "share/services/naver.h"
@@ -20,6 +21,7 @@ void registerShareServices(ShareServiceRegistry& registry) {
   registry.add<Naver>(kShareNaver);
   registry.add<FC2>(kShareFC2);
   registry.add<Posterous>(kSharePosterous);
+  registry.add<FacebookGraph>(kShareFacebook);
 }
 
 }  // namespace quilt
