@@ -18,6 +18,7 @@
 #include "tests/net/net_test_support.h"
 #include "tests/share/captured_log.h"
 #include "tests/share/fakes/fake_service.h"
+#include "tests/share/service_view_fixture.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
 
@@ -26,34 +27,21 @@ namespace {
 using quilt::FacebookGraph;
 using quilt::localizedText;
 using share_fakes::CannedReply;
+using share_test::alertText;
+const auto json = share_test::jsonReply;
 using Names = std::vector<std::string>;
 
 constexpr const char* kToken = "AAAB|tok/en+1";                  // as the service hands it over
 constexpr const char* kTokenInFragment = "AAAB%7Ctok%2Fen%2B1";  // as it stands in the redirect
 constexpr const char* kTokenInQuery = "AAAB%7Ctok%2Fen%2B1";     // the view's form encoding
 
-CannedReply json(int status, std::string body) {
-  return CannedReply::text(status, std::move(body), "application/json");
-}
-
-std::string alertText(const std::string& title, const std::string& message) {
-  return localizedText(title) + "|" + localizedText(message);
-}
-
-struct FacebookView : share_test::HeadlessShareScreen {
-  share_fakes::FakeService fake;
-  std::shared_ptr<net_test::NavigatingBrowser> browser = std::make_shared<net_test::NavigatingBrowser>();
-  std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
-  std::string database = share_test::scratchRoot() + "/facebook.sqlite";
-  std::shared_ptr<FacebookGraph> view;
+struct FacebookView : share_test::ServiceViewTest<FacebookGraph> {
   // What the authorise page sends the browser back with, after the loopback redirect address.
   std::string authorizeReturn = std::string("#access_token=") + kTokenInFragment + "&expires_in=0";
 
+  FacebookView() : ServiceViewTest("facebook.sqlite") {}
   void SetUp() override {
-    share_test::setOnline(true);
-    net::setBrowserOpener(browser);
-    window->setRootViewController(root);
-    std::filesystem::remove(database);
+    ServiceViewTest::SetUp();
     auto& defaults = core::UserDefaults::standard();
     defaults.set(quilt::kFacebookAPIHostSetting, core::Value(fake.baseURL()));
     defaults.set(quilt::kFacebookWebHostSetting, core::Value(fake.baseURL()));
@@ -73,24 +61,9 @@ struct FacebookView : share_test::HeadlessShareScreen {
     fake.onPath("/111/photos", json(200, R"({"id":"9002","post_id":"111_9002"})"));
   }
   void TearDown() override {
-    if (view) view->removeFromSuperview();
-    view.reset();
-    browser->waitUntilIdle();
-    net::setBrowserOpener(nullptr);
     share_test::removeDefaults({quilt::kFacebookAPIHostSetting, quilt::kFacebookWebHostSetting});
-    share_test::HeadlessShareScreen::TearDown();
+    ServiceViewTest::TearDown();
   }
-  void open() {
-    if (view) view->removeFromSuperview();
-    view = quilt::ShareView::create<FacebookGraph>(gfx::Rect(0, 0, 320, 480), database);
-    view->setDelegate(recorder);
-    view->setPhoto(share_test::solidPhoto(64, 48));
-    view->setBoundary("Larkstone_Boundary");
-    // On the screen's view, as the share screen puts it; the sign-in panel goes over it.
-    root->view()->addSubview(view);
-    host.runPending();
-  }
-  bool idle() { return !view->progressHUD(); }
   void storeToken(const std::string& token) {
     quilt::AccountStore(database).checkDB(FacebookGraph::kTable);
     quilt::AccountStore(database).setToDB(FacebookGraph::kTable, FacebookGraph::kTokenKey, token, false);
@@ -101,12 +74,6 @@ struct FacebookView : share_test::HeadlessShareScreen {
     ASSERT_TRUE(runBoth([&] { return idle(); }));
     ASSERT_EQ(view->accessToken(), kToken);
   }
-  void tap(const std::shared_ptr<ui::View>& control) {
-    ASSERT_TRUE(control);
-    host.tap(control->convertRectToView(control->bounds(), nullptr).center());
-    host.runPending();
-  }
-  std::string loginTitle() { return view->loginButton()->titleForState(ui::ControlStateNormal); }
   // Taps the login button and waits until the panel has gone again.
   void signIn() {
     tap(view->loginButton());
