@@ -44,7 +44,9 @@ MyspaceTokenReply readTokenReply(const std::optional<net::HttpResponse>& reply) 
   if (!reply) return read;
   read.text = reply->bodyText();
   ReplyFields fields = parseAmpersandQuery(read.text);
-  if (fields.size() >= 2) read.fields = std::move(fields);
+  // Two pairs are not enough: a refusal such as "error=...&error_description=..." has two as well.
+  if (fields.contains("oauth_token") && fields.contains("oauth_token_secret"))
+    read.fields = std::move(fields);
   return read;
 }
 

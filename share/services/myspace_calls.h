@@ -52,8 +52,8 @@ std::string myspaceAuthorization(const std::string& method, const std::string& b
 std::string myspaceAuthorizePage(const std::string& requestToken, const std::string& callback,
                                  const std::string& languageTag);
 
-// The token steps: the reply's pairs as sent (still encoded) when it held at least two; otherwise the
-// reply's text ("" when there was none) for the view's alert.
+// The token steps: the reply's pairs as sent (still encoded) when they hold the token and its secret;
+// otherwise the reply's text ("" when there was none) for the view's alert.
 struct MyspaceTokenReply {
   std::optional<ReplyFields> fields;
   std::string text;

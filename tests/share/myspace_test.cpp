@@ -255,6 +255,9 @@ TEST_F(MyspaceView, RefusedTokenStepsAlertAndLeaveTheUserSignedOut) {
       {"access token refused by name", "/access_token",
        CannedReply::text(401, "oauth_problem=token_rejected"), "oAuth Problem", 1},
       {"access token empty", "/access_token", CannedReply::text(200, ""), "oAuth Problem", 1},
+      {"access token refusal of two pairs", "/access_token",
+       CannedReply::text(400, "error=invalid_request&error_description=Missing+verifier."),
+       localizedText("ERROR_LOGIN_ERROR_MSG"), 1},
       {"access token unreadable", "/access_token", CannedReply::text(500, "<html>Server Error</html>"),
        localizedText("ERROR_LOGIN_ERROR_MSG"), 1},
   };
