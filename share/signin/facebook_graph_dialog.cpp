@@ -68,7 +68,9 @@ FacebookGraphDialog::FacebookGraphDialog(bool fullPermission) : fullPermission_(
   titleLabel_ = makeLabel(gfx::Rect(), kTitle, gfx::Font::boldSystemFont(14), gfx::TextAlignment::Left,
                           gfx::Color::white(), gfx::Color::clear());
   titleLabel_->setNumberOfLines(1);
+  // The page itself is in the browser: its place in the panel is a dark well under the spinner.
   auto page = std::make_shared<ui::View>();
+  page->setBackgroundColor(kPageEdge);
   auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge);
   spinner->setHidesWhenStopped(true);
   setPanelParts(page, close, spinner);
