@@ -330,7 +330,10 @@ void FormShareView::closePicker() {
   if (!picker_) return;
   const auto weak = std::weak_ptr<FormShareView>(std::static_pointer_cast<FormShareView>(self()));
   picker_->dismiss([weak, closing = picker_.get()] {
-    if (auto view = weak.lock(); view && view->picker_.get() == closing) view->picker_.reset();
+    if (auto view = weak.lock(); view && view->picker_.get() == closing) {
+      view->picker_.reset();
+      view->pickerDidClose();
+    }
   });
 }
 

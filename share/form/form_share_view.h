@@ -94,6 +94,8 @@ class FormShareView : public ShareView,
   virtual int upload(const FormValues& values) = 0;
   // A label+button row's button was tapped (the picker's fetch starts here).
   virtual void serviceButtonTapped(const std::string& fieldName) { (void)fieldName; }
+  // The list has slid out and left the panel.
+  virtual void pickerDidClose() {}
   // Writes the login fields' values to the account table (any thread).
   void storeLogin(const FormValues& values) const;
   // The rounded log-in button of the services that sign in on their web page (grey bold title, alpha 0.8),

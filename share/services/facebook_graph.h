@@ -58,6 +58,8 @@ class FacebookGraph : public FormShareView, public FacebookGraphDialogDelegate {
   void createUI() override;
   void getDatabase() override;
   void serviceButtonTapped(const std::string& fieldName) override;
+  // The message takes the keyboard again once the group list has gone.
+  void pickerDidClose() override { showKeyboard(true); }
   // The post, on the worker, to the target chosen at the send.
   int upload(const FormValues& values) override;
 

@@ -143,6 +143,7 @@ TEST_F(FacebookView, SignsInInThePanelChoosesAGroupAndPostsThePhoto) {
   host.advance(0.6);
   EXPECT_EQ(view->valueLabel("group")->text(), "Patchwork Circle");
   EXPECT_FALSE(view->picker());
+  EXPECT_TRUE(view->textView("message")->isFirstResponder());  // the keyboard is back for the message
 
   view->textView("message")->setText("Spring quilt, finished");
   EXPECT_EQ(send(), "");
