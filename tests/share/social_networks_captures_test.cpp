@@ -85,6 +85,9 @@ class SocialNetworkCaptures : public share_test::ShareCaptureScreen {
     EXPECT_TRUE(matchesScreen("facebook_groups"));
     tap(graph->picker()->tableView()->cellForRowAtIndexPath({0, 1}));
     host->advance(0.6);
+    // The list gone, the message has the keyboard again; the form is taken without it.
+    EXPECT_TRUE(graph->textView("message")->isFirstResponder());
+    graph->showKeyboard(false);
     EXPECT_TRUE(matchesScreen("facebook_form"));
     // Signed out, then the sign-in panel over the form.
     tap(graph->loginButton());
