@@ -227,6 +227,27 @@ void FormShareView::storeLogin(const FormValues& values) const {
       store.setToDB(layout_.table, field.storeKey, values.text(field.name), field.enciphered);
 }
 
+std::shared_ptr<ui::Button> FormShareView::addLoginButton(const gfx::Rect& frame,
+                                                          std::function<void(FormShareView&)> tapped) {
+  auto button = ui::Button::create(ui::ButtonType::RoundedRect, frame);
+  button->setAlpha(0.8);
+  button->setFont(gfx::Font::boldSystemFont(14));
+  button->setTitleColor(gfx::Color{0.5, 0.5, 0.5, 1}, ui::ControlStateNormal);
+  const auto weak = std::weak_ptr<FormShareView>(std::static_pointer_cast<FormShareView>(self()));
+  setButtonAction(*button, this, [weak, tapped = std::move(tapped)](ui::Control&, const ui::Event*) {
+    if (auto view = weak.lock()) tapped(*view);
+  });
+  addSubview(button);
+  return button;
+}
+
+bool FormShareView::alertUnlessOnline() {
+  if (getInternetConnectionState()) return true;
+  popupAlertView(localizedText("ERROR_INTERNET_CONNECTION_CHECK_TITLE"),
+                 localizedText("ERROR_INTERNET_CONNECTION_CHECK_MSG"), localizedText("OK"));
+  return false;
+}
+
 // --- the checks and the send ---
 
 int FormShareView::setLoginData(bool titleRequired) const {
@@ -240,11 +261,7 @@ int FormShareView::setLoginData(bool titleRequired) const {
 }
 
 std::optional<FormValues> FormShareView::setReadyForUpload(bool forCategories) {
-  if (!getInternetConnectionState()) {
-    popupAlertView(localizedText("ERROR_INTERNET_CONNECTION_CHECK_TITLE"),
-                   localizedText("ERROR_INTERNET_CONNECTION_CHECK_MSG"), localizedText("OK"));
-    return std::nullopt;
-  }
+  if (!alertUnlessOnline()) return std::nullopt;
   const int code = setLoginData(!forCategories);
   if (code != kFormReady) {
     for (const FormField& field : layout_.fields)
@@ -313,7 +330,10 @@ void FormShareView::closePicker() {
   if (!picker_) return;
   const auto weak = std::weak_ptr<FormShareView>(std::static_pointer_cast<FormShareView>(self()));
   picker_->dismiss([weak, closing = picker_.get()] {
-    if (auto view = weak.lock(); view && view->picker_.get() == closing) view->picker_.reset();
+    if (auto view = weak.lock(); view && view->picker_.get() == closing) {
+      view->picker_.reset();
+      view->pickerDidClose();
+    }
   });
 }
 

@@ -9,6 +9,7 @@
 // upload().
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -93,8 +94,16 @@ class FormShareView : public ShareView,
   virtual int upload(const FormValues& values) = 0;
   // A label+button row's button was tapped (the picker's fetch starts here).
   virtual void serviceButtonTapped(const std::string& fieldName) { (void)fieldName; }
+  // The list has slid out and left the panel.
+  virtual void pickerDidClose() {}
   // Writes the login fields' values to the account table (any thread).
   void storeLogin(const FormValues& values) const;
+  // The rounded log-in button of the services that sign in on their web page (grey bold title, alpha 0.8),
+  // added to the panel; `tapped` runs while the view lives.
+  std::shared_ptr<ui::Button> addLoginButton(const gfx::Rect& frame,
+                                             std::function<void(FormShareView&)> tapped);
+  // The connection test before a request the user asked for: false, after its alert, when offline.
+  bool alertUnlessOnline();
 
  private:
   void addField(const FormField& field);

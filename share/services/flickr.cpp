@@ -14,7 +14,6 @@ namespace quilt {
 namespace {
 
 const gfx::Color kDarkGrey{1.0 / 3, 1.0 / 3, 1.0 / 3, 1};
-const gfx::Color kGrey{0.5, 0.5, 0.5, 1};
 constexpr double kFontSize = 12;
 // The privacy rows: buttons at x 60, their captions at x 90, 25 points apart from y 310.
 constexpr double kPrivacyButtonX = 60, kPrivacyCaptionX = 90, kPrivacyTop = 310, kPrivacyStep = 25;
@@ -118,15 +117,8 @@ void Flickr::addPrivacyButtons() {
 }
 
 void Flickr::addLoginButton() {
-  loginButton_ = ui::Button::create(ui::ButtonType::RoundedRect, gfx::Rect(100, 440, 120, 28));
-  loginButton_->setAlpha(0.8);
-  loginButton_->setFont(gfx::Font::boldSystemFont(14));
-  loginButton_->setTitleColor(kGrey, ui::ControlStateNormal);
-  const auto weak = std::weak_ptr<Flickr>(std::static_pointer_cast<Flickr>(self()));
-  setButtonAction(*loginButton_, this, [weak](ui::Control&, const ui::Event*) {
-    if (auto view = weak.lock()) view->logInOrOut();
-  });
-  addSubview(loginButton_);
+  loginButton_ = FormShareView::addLoginButton(
+      gfx::Rect(100, 440, 120, 28), [](FormShareView& view) { static_cast<Flickr&>(view).logInOrOut(); });
   setLoginTitle();
 }
 

@@ -2,6 +2,7 @@
 
 #include "share/services/blogger.h"
 #include "share/services/egloos.h"
+#include "share/services/facebook_graph.h"
 #include "share/services/fc2.h"
 #include "share/services/flickr.h"
 #include "share/services/naver.h"
@@ -29,6 +30,7 @@ void registerShareServices(ShareServiceRegistry& registry) {
   registry.add<RenRen>(kShareRenRen);
   registry.add<Tumblr2>(kShareTumblr);
   registry.add<Egloos>(kShareEgloos);
+  registry.add<FacebookGraph>(kShareFacebook);
 }
 
 }  // namespace quilt

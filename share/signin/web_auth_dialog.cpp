@@ -37,7 +37,14 @@ std::string WebAuthDialog::redirectURI() {
   return session().redirectURI();
 }
 
-void WebAuthDialog::viewWillAppear() {
+void WebAuthDialog::setPanelParts(std::shared_ptr<ui::View> pageArea, std::shared_ptr<ui::Button> cancelBar,
+                                  std::shared_ptr<ui::ActivityIndicatorView> spinner) {
+  pageArea_ = std::move(pageArea);
+  cancelBar_ = std::move(cancelBar);
+  spinner_ = std::move(spinner);
+}
+
+void WebAuthDialog::buildPanel() {
   const gfx::Rect b = bounds();
   pageArea_ = std::make_shared<ui::View>(gfx::Rect(0, 0, b.size.width, b.size.height - kCancelBarHeight));
   addSubview(pageArea_);
@@ -68,14 +75,10 @@ void WebAuthDialog::showAtView(const std::shared_ptr<ui::View>& view) {
 }
 
 void WebAuthDialog::present(const std::function<void()>& addToHierarchy) {
-  viewWillAppear();
+  buildPanel();
   addToHierarchy();
-  spinner_->startAnimating();
-  setTransform(gfx::AffineTransform::translation(0, bounds().size.height));
-  ui::beginAnimations();
-  ui::setAnimationDuration(kSlideDuration);
-  setTransform(gfx::AffineTransform::identity());
-  ui::commitAnimations();
+  if (spinner_) spinner_->startAnimating();
+  animateIn();
   std::weak_ptr<WebAuthDialog> weak = std::static_pointer_cast<WebAuthDialog>(sharedView());
   core::RunLoop::main().performAfterDelay(
       0,
@@ -83,6 +86,23 @@ void WebAuthDialog::present(const std::function<void()>& addToHierarchy) {
         if (auto dialog = weak.lock()) dialog->loadPage();
       },
       this);
+}
+
+void WebAuthDialog::animateIn() {
+  setTransform(gfx::AffineTransform::translation(0, bounds().size.height));
+  ui::beginAnimations();
+  ui::setAnimationDuration(kSlideDuration);
+  setTransform(gfx::AffineTransform::identity());
+  ui::commitAnimations();
+}
+
+void WebAuthDialog::animateOut(std::function<void()> gone) {
+  ui::beginAnimations();
+  ui::setAnimationDuration(kSlideDuration);
+  ui::setAnimationDidStop(
+      [gone = std::move(gone)](const std::string&, bool, const ui::AnimationContext&) { gone(); });
+  setTransform(gfx::AffineTransform::translation(0, bounds().size.height));
+  ui::commitAnimations();
 }
 
 void WebAuthDialog::loadPage() {
@@ -97,7 +117,7 @@ void WebAuthDialog::loadPage() {
 }
 
 void WebAuthDialog::webAuthSessionDidReceiveCallback(const std::string& callbackURL) {
-  spinner_->stopAnimating();
+  if (spinner_) spinner_->stopAnimating();
   if (callbackURL.size() < callbackURL_.size() ||
       strncasecmp(callbackURL.c_str(), callbackURL_.c_str(), callbackURL_.size()) != 0)
     return;
@@ -144,13 +164,7 @@ void WebAuthDialog::dismiss() {
   dismissing_ = true;
   if (session_) session_->cancel();
   const auto keepAlive = std::static_pointer_cast<WebAuthDialog>(sharedView());
-  ui::beginAnimations();
-  ui::setAnimationDuration(kSlideDuration);
-  ui::setAnimationDidStop([keepAlive](const std::string&, bool, const ui::AnimationContext&) {
-    keepAlive->postDismissCleanup();
-  });
-  setTransform(gfx::AffineTransform::translation(0, bounds().size.height));
-  ui::commitAnimations();
+  animateOut([keepAlive] { keepAlive->postDismissCleanup(); });
 }
 
 void WebAuthDialog::postDismissCleanup() {

@@ -83,11 +83,21 @@ class WebAuthDialog : public ui::View, public net::WebAuthSession::Delegate {
   // The address the browser opens: URL() unless a kind builds it.
   virtual std::string pageAddress() { return URL(); }
 
+  // The panel's chrome, built as it is shown: by default a grey sheet over the key window with the page
+  // area above a cancel bar. A kind that draws its own calls setPanelParts with its page area, its cancel
+  // control (whose action it connects to cancel()) and the spinner over the page area.
+  virtual void buildPanel();
+  void setPanelParts(std::shared_ptr<ui::View> pageArea, std::shared_ptr<ui::Button> cancelBar,
+                     std::shared_ptr<ui::ActivityIndicatorView> spinner);
+  // How the panel comes on screen (by default it slides up) and leaves it (slides down); `gone` runs once
+  // it has left.
+  virtual void animateIn();
+  virtual void animateOut(std::function<void()> gone);
+
  private:
   void tell(const SignInOutcome& outcome);
   // Fails with a malformed callback: logged without its content, reported, and the panel closes.
   void failCallback(const std::string& reason);
-  void viewWillAppear();
   void present(const std::function<void()>& addToHierarchy);
   void loadPage();
   void postDismissCleanup();

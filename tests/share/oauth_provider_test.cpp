@@ -248,4 +248,19 @@ TEST_F(OAuthProviderTest, ImplicitGrantRedirectsWithATokenItKnows) {
       << "an unknown client is not redirected with a token";
 }
 
+// The social network's sign-in page took the user-agent form of the early drafts ("type=user_agent"); the
+// strict endpoint refuses it, and the endpoint configured as that service behaved grants it.
+TEST_F(OAuthProviderTest, TheUserAgentFormIsGrantedOnlyWhereConfigured) {
+  const std::string callback = "http://127.0.0.1:9/return";
+  const std::string query = std::string("?client_id=") + kConsumerKey + "&redirect_uri=" + callback +
+                            "&type=user_agent&display=touch&scope=publish_stream,user_groups";
+  const auto strict = provider.authorize(provider.url + "/oauth2/authorize" + query);
+  EXPECT_TRUE(!strict || strict->find("access_token=") == std::string::npos) << *strict;
+  const auto granted = provider.authorize(provider.url + "/user_agent/oauth/authorize" + query);
+  ASSERT_TRUE(granted);
+  ASSERT_EQ(granted->rfind(callback + "#access_token=", 0), 0u) << *granted;
+  const auto fragment = formFields(granted->substr(callback.size() + 1));
+  EXPECT_TRUE(provider.issuedBearerToken(fragment.at("access_token")));
+}
+
 }  // namespace

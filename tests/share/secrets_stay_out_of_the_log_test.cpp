@@ -4,8 +4,11 @@
 // that carries them, even where requests fail.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "foundation/service_settings.h"
 #include "platform/core/thread.h"
+#include "platform/core/user_defaults.h"
 #include "platform/net/http_client.h"
 #include "platform/net/web_auth_session.h"
 #include "platform/ui/view_controller.h"
@@ -15,6 +18,8 @@
 #include "share/kit/reply_parsing.h"
 #include "share/kit/url_encoding.h"
 #include "share/services/egloos.h"
+#include "share/services/facebook_graph.h"
+#include "share/services/myspace.h"
 #include "share/services/renren.h"
 #include "share/services/tumblr2.h"
 #include "share/services/weibo.h"
@@ -303,6 +308,93 @@ TEST_F(SecretsStayOutOfTheLog, ThroughTheCallbacksRefusals) {
   EXPECT_NE(text.find("refused"), std::string::npos) << text;
   for (const std::string& secret :
        {state, path, std::string(kRequestToken), std::string(kAccessToken), std::string("access_token=")})
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret << "\n" << text;
+}
+
+// The social network's sign-in in its panel and a post to a group whose list partly fails, and the music
+// network's browser sign-in, album list and post, through their real views: neither token, secret,
+// verifier nor the queries that carry them reach the log.
+TEST_F(SecretsStayOutOfTheLog, ThroughTheSocialAndMusicNetworksSignInsAndPosts) {
+  constexpr const char* kGraphToken = "FBTOK-77aa|graph";
+  constexpr const char* kMusicRequestToken = "MSRT-1f2e";
+  constexpr const char* kMusicRequestSecret = "MSRS-3d4c";
+  constexpr const char* kMusicVerifier = "MSVE-5b6a";
+  constexpr const char* kMusicAccessToken = "MSAT-7980";
+  constexpr const char* kMusicAccessSecret = "MSAS-a1b2";
+  auto& defaults = core::UserDefaults::standard();
+  defaults.set(quilt::kFacebookAPIHostSetting, core::Value(fake.url("/fb")));
+  defaults.set(quilt::kMyspaceAPIHostSetting, core::Value(fake.url("/ms")));
+  defaults.set(quilt::kMyspaceOpenSocialHostSetting, core::Value(fake.url("/ms")));
+  defaults.set(quilt::kMyspaceConsumerSecretSetting, core::Value(kConsumerSecret));
+  fake.route("/fb/oauth/authorize", [&](const net::HttpServerRequest& request) {
+    auto redirect = net::HttpServerResponse::text(302, "text/plain", "");
+    const auto query = quilt::parseAmpersandQuery(request.query);
+    redirect.headers.emplace_back("Location", query.at("redirect_uri") + "#access_token=" +
+                                                  quilt::encode_url(kGraphToken) + "&expires_in=0");
+    return redirect;
+  });
+  fake.route("/fb/me/groups", 200, R"({"data":[{"id":"1"},{"id":"2"}]})", "application/json");
+  fake.route("/fb/1", 200, R"({"id":"1","name":"Circle"})", "application/json");
+  fake.route("/fb/2", 500, "<html>fail</html>", "text/html");
+  fake.route("/fb/1/photos", 400, R"({"error":{"message":"no"}})", "application/json");
+  fake.route("/ms/request_token", 200,
+             std::string("oauth_token=") + kMusicRequestToken + "&oauth_token_secret=" + kMusicRequestSecret,
+             "text/plain");
+  fake.route("/ms/authorize", [&](const net::HttpServerRequest& request) {
+    auto redirect = net::HttpServerResponse::text(302, "text/plain", "");
+    const auto query = quilt::parseAmpersandQuery(request.query);
+    redirect.headers.emplace_back("Location", quilt::decode_url(query.at("oauth_callback")).value_or("") +
+                                                  "?oauth_token=" + kMusicRequestToken +
+                                                  "&oauth_verifier=" + kMusicVerifier);
+    return redirect;
+  });
+  fake.route("/ms/access_token", 200,
+             std::string("oauth_token=") + kMusicAccessToken + "&oauth_token_secret=" + kMusicAccessSecret,
+             "text/plain");
+  fake.route("/ms/1.0/albums/@me/@self", 200, R"({"entry":[{"album":{"id":"5","caption":"Quilts"}}]})",
+             "application/json");
+  fake.route("/ms/1.0/mediaitems/@me/@self/0", 401, "oauth_problem=signature_invalid", "text/plain");
+  const std::string database = share_test::scratchRoot() + "/social.sqlite";
+  std::filesystem::remove(database);
+  share_test::CapturedLog log;
+
+  const auto graph = quilt::ShareView::create<quilt::FacebookGraph>(gfx::Rect(0, 0, 320, 480), database);
+  graph->setPhoto(share_test::solidPhoto(32, 32));
+  root->view()->addSubview(graph);
+  graph->logInOrOut();
+  ASSERT_TRUE(runBoth([&] { return !graph->accessToken().empty() && !graph->dialog(); }, 20));
+  browser->waitUntilIdle();
+  graph->rowButton("group")->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  ASSERT_TRUE(runBoth([&] { return !graph->progressHUD() && graph->picker(); }));
+  graph->valueLabel("group")->setText("Circle");
+  graph->sendUpload();
+  finishUpload(*graph);
+  dismissAlert();
+  graph->removeFromSuperview();
+
+  const auto music = quilt::ShareView::create<quilt::Myspace>(gfx::Rect(0, 0, 320, 480), database);
+  music->setPhoto(share_test::solidPhoto(32, 32));
+  root->view()->addSubview(music);
+  music->logInOrOut();
+  ASSERT_TRUE(runBoth([&] { return music->msHaveAccessToken() && !music->loginView(); }, 20));
+  browser->waitUntilIdle();
+  music->rowButton("album")->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  ASSERT_TRUE(runBoth([&] { return !music->progressHUD() && music->picker(); }));
+  music->sendUpload();
+  finishUpload(*music);
+  music->removeFromSuperview();
+  share_test::removeDefaults({quilt::kFacebookAPIHostSetting, quilt::kMyspaceAPIHostSetting,
+                              quilt::kMyspaceOpenSocialHostSetting, quilt::kMyspaceConsumerSecretSetting});
+
+  const std::string text = log.stop();
+  EXPECT_NE(text.find("url = "), std::string::npos);  // the requests were logged ...
+  EXPECT_NE(text.find("Error = "), std::string::npos);
+  // ... without a secret in any form it travelled in.
+  for (const std::string& secret :
+       {std::string(kGraphToken), quilt::encode_url(kGraphToken), quilt::form_data_encode(kGraphToken),
+        std::string(kMusicRequestToken), std::string(kMusicRequestSecret), std::string(kMusicVerifier),
+        std::string(kMusicAccessToken), std::string(kMusicAccessSecret), std::string(kConsumerSecret),
+        std::string("access_token="), std::string("oauth_signature"), std::string("oauth_verifier=")})
     EXPECT_EQ(text.find(secret), std::string::npos) << secret << "\n" << text;
 }
 

@@ -176,8 +176,10 @@ def add_tag_button():
 
 
 def facebook_icon():
-    body = rect(0, 0, 16, 16, "#3B5998", 3) + text(8.5, 13.5, "f", 13, "#FFFFFF", "bold", "middle")
-    return document(16, 16, body)
+    """The sign-in panel's icon, drawn at twice the size the panel shows it (it halves the icon's art)."""
+    body = rect(0, 0, 32, 32, "#3B5998", 6) + outline(0, 0, 32, 32, 6, 0.6)
+    body += text(17, 27, "f", 26, "#FFFFFF", "bold", "middle")
+    return document(32, 32, body)
 
 
 # The image hosts of the Twitter view: a row picture each, our own lettering.

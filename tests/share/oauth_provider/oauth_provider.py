@@ -14,6 +14,10 @@ them. The provider serves on a free loopback port:
   /oauth/access_token    the request token and its verifier exchanged for an access token and secret.
   /oauth2/authorize      OAuth 2 implicit grant (response_type=token): redirects to redirect_uri with
                          #access_token=...&token_type=Bearer&expires_in=...&state=...
+  /user_agent/oauth/authorize
+                         the same grant in the user-agent form of the early OAuth 2 drafts, as the social
+                         network's authorise page took it: "type=user_agent" in place of
+                         "response_type=token". /oauth2/authorize itself stays strict and refuses that form.
 
 Every token, verifier and nonce is remembered, so a replayed request or a reused verifier is refused as a
 real provider refuses it.
@@ -283,6 +287,15 @@ def authorize(uri, headers):
     return status, reply_headers, (body or "").encode()
 
 
+def user_agent_form(uri):
+    """The address with the draft's "type=user_agent" written as RFC 6749's "response_type=token"."""
+    parts = urllib.parse.urlsplit(uri)
+    fields = urllib.parse.parse_qsl(parts.query, keep_blank_values=True)
+    if ("type", "user_agent") in fields and not any(name == "response_type" for name, _ in fields):
+        fields = [(name, value) for name, value in fields if name != "type"] + [("response_type", "token")]
+    return urllib.parse.urlunsplit(parts._replace(query=urllib.parse.urlencode(fields)))
+
+
 def endpoint_reply(path, uri, method, body, headers):
     if path == "/oauth/request_token":
         return issue_request_token(uri, method, body, headers)
@@ -293,6 +306,10 @@ def endpoint_reply(path, uri, method, body, headers):
         return status, reply_headers, (reply or "").encode()
     if path == "/oauth2/authorize":
         reply_headers, reply, status = IMPLICIT.create_authorization_response(uri, method, body, headers)
+        return status, reply_headers, (reply or "").encode()
+    if path == "/user_agent/oauth/authorize":
+        reply_headers, reply, status = IMPLICIT.create_authorization_response(user_agent_form(uri), method, body,
+                                                                              headers)
         return status, reply_headers, (reply or "").encode()
     return 404, {}, b"no such endpoint"
 
