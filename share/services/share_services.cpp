@@ -7,6 +7,7 @@
 #include "share/services/picasa.h"
 #include "share/services/posterous.h"
 #include "share/services/tistory.h"
+#include "share/services/twitter.h"
 #include "share/services/wordpress.h"
 
 namespace quilt {
@@ -20,6 +21,7 @@ void registerShareServices(ShareServiceRegistry& registry) {
   registry.add<Naver>(kShareNaver);
   registry.add<FC2>(kShareFC2);
   registry.add<Posterous>(kSharePosterous);
+  registry.add<Twitter>(kShareTwitter);
 }
 
 }  // namespace quilt
