@@ -3,6 +3,7 @@
 #include "share/services/blogger.h"
 #include "share/services/fc2.h"
 #include "share/services/flickr.h"
+#include "share/services/me2day.h"
 #include "share/services/naver.h"
 #include "share/services/picasa.h"
 #include "share/services/posterous.h"
@@ -22,6 +23,7 @@ void registerShareServices(ShareServiceRegistry& registry) {
   registry.add<FC2>(kShareFC2);
   registry.add<Posterous>(kSharePosterous);
   registry.add<Twitter>(kShareTwitter);
+  registry.add<Me2Day>(kShareMe2Day);
 }
 
 }  // namespace quilt
