@@ -17,6 +17,7 @@
 #include "share/services/share_services.h"
 #include "share/share_targets.h"
 #include "tests/net/net_test_support.h"
+#include "tests/share/captured_log.h"
 #include "tests/share/fakes/fake_service.h"
 #include "tests/share/readers/python_reader.h"
 #include "tests/share/share_test_environment.h"
@@ -270,6 +271,21 @@ TEST_F(Me2DayView, TheRepliesDecide) {
   }
   EXPECT_TRUE(recorder->results.empty());
   EXPECT_FALSE(stored(Me2Day::kTokenKey));
+}
+
+TEST_F(Me2DayView, NoTokenReachesTheLog) {
+  share_test::CapturedLog log;
+  logIn(kGoodLogin);
+  fake.onPath("/api/create_post/quilter.xml", xml("<post><permalink>p</permalink></post>"));
+  EXPECT_EQ(send(), "");
+  core::UserDefaults::standard().set(
+      quilt::kMe2DayAPIHostSetting,
+      core::Value("http://127.0.0.1:" + std::to_string(net_test::unusedLoopbackPort())));
+  EXPECT_EQ(send(), localizedText("ERROR_FAIL") + "|" + localizedText("ERROR_UPLOAD_FAIL_MSG"));
+  const std::string logged = log.stop();
+  EXPECT_NE(logged.find("responseString = "), std::string::npos);
+  for (const char* secret : {"full-42", "one-time-1", kKey})
+    EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
 }
 
 TEST_F(Me2DayView, TheShareScreenMakesItForItsButton) {
