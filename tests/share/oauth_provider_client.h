@@ -1,0 +1,52 @@
+// The test side of the standard OAuth provider (tests/share/oauth_provider/oauth_provider.py "serve"): its
+// loopback address and endpoints, the consumers it knows, the browser's part of a sign-in, and its verdict
+// on a signed request the loopback fake received.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "share/kit/json_value.h"
+#include "tests/share/fakes/fake_service.h"
+#include "tests/share/line_process.h"
+
+namespace share_test {
+
+// The exit status of a peer whose packages are not installed (scripts/setup installs them).
+inline constexpr int kProviderSkipped = 77;
+
+struct OAuthProvider {
+  LineProcess process;
+  // "http://127.0.0.1:<port>". Its endpoints: url + "/oauth/request_token" (the consumer's signature checked,
+  // no oauth_callback needed), "/oauth/authorize" (the browser's page), "/oauth/access_token" (request token
+  // and verifier exchanged) and "/oauth2/authorize" (the implicit grant, response_type=token).
+  std::string url;
+
+  // Starts it: 0, or kProviderSkipped where oauthlib is missing, or 1 (with the failure added).
+  int start();
+  // A consumer (OAuth 1.0) and client id (OAuth 2) it accepts.
+  void addClient(const std::string& key, const std::string& secret);
+
+  // The browser's part: the authorize page at `authorizeURL` opened (the callback, when given, stands for
+  // the return address the browser knows), answered with where the provider redirects: the callback with
+  // oauth_token and oauth_verifier, or with #access_token=... for OAuth 2. Nothing when it does not redirect.
+  std::optional<std::string> authorize(const std::string& authorizeURL, const std::string& callback = "");
+
+  struct Verdict {
+    bool valid = false;
+    std::string reason;  // the checks that failed, as the provider names them
+  };
+  // A request the fake received, checked as the provider checks it: signed by a known consumer with an
+  // access token it issued (a protected resource), or by the consumer alone. `signedURL` is the address
+  // the client signed (the fake's address and the request's target).
+  Verdict verifyResource(const share_fakes::RecordedRequest& request, const std::string& signedURL);
+  Verdict verifySignatureOnly(const share_fakes::RecordedRequest& request, const std::string& signedURL);
+  // True when the implicit grant issued this access token.
+  bool issuedBearerToken(const std::string& token);
+
+ private:
+  Verdict verify(const char* mode, const share_fakes::RecordedRequest& request, const std::string& signedURL);
+  std::optional<quilt::JsonValue> ask(const quilt::JsonValue& command);
+};
+
+}  // namespace share_test
