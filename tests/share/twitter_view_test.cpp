@@ -6,18 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "foundation/localized_text.h"
 #include "foundation/service_endpoints.h"
 #include "platform/core/user_defaults.h"
 #include "share/kit/account_store.h"
+#include "share/kit/oauth_signing.h"
 #include "share/kit/string_encryption.h"
 #include "share/services/share_services.h"
 #include "share/share_targets.h"
 #include "tests/share/captured_log.h"
 #include "tests/share/fakes/fake_service.h"
 #include "tests/share/fakes/oauth_header.h"
+#include "tests/share/oauth_provider_client.h"
 #include "tests/share/readers/python_reader.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
@@ -483,6 +486,130 @@ TEST_F(TwitterView, NeitherPasswordNorTokenReachesTheLog) {
   const std::string logged = log.stop();
   for (const std::string& secret : {kPassword, std::string("tok-secret-1"), std::string("sec-secret-2")})
     EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
+}
+
+// The service's own escaping of the sign-in (kept here only to show why the view signs as RFC 5849 says):
+// the reserved characters escaped once and a blank made "+", with "%" and "|" left as they are, the values
+// escaped twice in the base string, and the login in the address.
+std::string servicesOwnEscaping(std::string text) {
+  static const std::pair<const char*, const char*> kEscapes[] = {
+      {";", "%3B"}, {"/", "%2F"}, {"?", "%3F"}, {":", "%3A"}, {"@", "%40"}, {"&", "%26"}, {"=", "%3D"},
+      {"+", "%2B"}, {"$", "%24"}, {",", "%2C"}, {"[", "%5B"}, {"]", "%5D"}, {"#", "%23"}, {"!", "%21"},
+      {"'", "%27"}, {"(", "%28"}, {")", "%29"}, {"*", "%2A"}, {" ", "+"}};
+  for (const auto& [from, to] : kEscapes)
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + std::strlen(to)))
+      text.replace(at, 1, to);
+  return text;
+}
+
+share_fakes::RecordedRequest signInAsTheServiceEscapedIt(const std::string& signedURL,
+                                                         const std::string& user,
+                                                         const std::string& password) {
+  const std::string n = "f81d4fae-7dec-11d0-a765-00a0c91e6bf6", t = quilt::timestamp();
+  const std::string u = servicesOwnEscaping(user), p = servicesOwnEscaping(password);
+  const std::string base =
+      "POST&" + servicesOwnEscaping(signedURL) + "&" +
+      servicesOwnEscaping("oauth_consumer_key=Qm7rTz2xKp4LdV9sNh3bWe&oauth_nonce=" + n +
+                          "&oauth_signature_method=HMAC-SHA1&oauth_timestamp=" + t +
+                          "&oauth_version=1.0&x_auth_mode=client_auth&x_auth_password=" + p +
+                          "&x_auth_username=" + u);
+  share_fakes::RecordedRequest request;
+  request.method = "POST";
+  request.path = kSignIn;
+  request.query = "x_auth_mode=client_auth&x_auth_password=" + p + "&x_auth_username=" + u;
+  request.target = request.path + "?" + request.query;
+  request.headers = {
+      {"Content-Type", "application/x-www-form-urlencoded"},
+      {"Authorization", "OAuth oauth_nonce=\"" + n +
+                            "\", oauth_signature_method=\"HMAC-SHA1\", oauth_timestamp=\"" + t +
+                            "\", oauth_consumer_key=\"Qm7rTz2xKp4LdV9sNh3bWe\", oauth_signature=\"" +
+                            servicesOwnEscaping(quilt::signText(base, std::string(kConsumerSecret) + "&")) +
+                            "\", oauth_version=\"1.0\""}};
+  return request;
+}
+
+struct TwitterWithProvider : TwitterView {
+  share_test::OAuthProvider provider;
+  std::vector<std::string> verdicts;
+  std::string user, password;
+
+  void SetUp() override {
+    TwitterView::SetUp();
+    const int started = provider.start();
+    if (started == share_test::kProviderSkipped) GTEST_SKIP() << "oauthlib is not installed";
+    ASSERT_EQ(started, 0);
+    provider.addClient("Qm7rTz2xKp4LdV9sNh3bWe", kConsumerSecret);
+    // The sign-in answered by the provider, the status checked by it as a protected resource.
+    fake.onPath(kSignIn, [this](const share_fakes::RecordedRequest& request) {
+      const auto answer = provider.xAuthAccessToken(request, fake.url(request.target), user, password);
+      verdicts.push_back("sign-in " + (answer.verdict.valid ? "valid" : answer.verdict.reason));
+      return answer.verdict.valid ? CannedReply::text(200, answer.reply) : CannedReply::text(401, "refused");
+    });
+    fake.onPath(kStatus, [this](const share_fakes::RecordedRequest& request) {
+      const auto verdict = provider.verifyResource(request, fake.url(request.target));
+      verdicts.push_back("status " + (verdict.valid ? "valid" : verdict.reason));
+      return CannedReply::text(
+          200, verdict.valid ? "<status><id>5</id></status>" : "<hash><error>no</error></hash>", "text/xml");
+    });
+    for (const HostRoad& road : kRoads)
+      fake.onPath(road.path, CannedReply::text(200, road.reply, "text/xml"));
+  }
+};
+
+TEST_F(TwitterWithProvider, TheSignInAndTheStatusPassWithAwkwardLoginsAndCaptions) {
+  struct Case {
+    std::string user, password, caption;
+  };
+  const std::vector<Case> cases = {
+      {"maker@example.org", "pa ss word", "Our quilt"},
+      {"quilt maker", "pipe|line+plus", "100% cotton & more: a|b"},
+      {"w\xc3\xb6rd", "k=v&x=y%20~", "\xf0\x9f\xa7\xb5 thread (1) [2] *3* 'q' \"d\" #tag"},
+      {"plain", "plain", "plain"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.password);
+    user = c.user;
+    password = c.password;
+    verdicts.clear();
+    recorder->results.clear();
+    makeView();
+    choose(static_cast<int>(i % kRoads.size()));
+    view->textField("user")->setText(c.user);
+    view->textField("password")->setText(c.password);
+    setCaption(c.caption);
+    EXPECT_EQ(send(), "");
+    EXPECT_EQ(verdicts, (std::vector<std::string>{"sign-in valid", "status valid"}));
+    EXPECT_EQ(recorder->results, std::vector<bool>{true});
+  }
+  // The provider is no pushover: a wrong password is refused and nothing is posted.
+  password = "another";
+  verdicts.clear();
+  makeView();
+  fill();
+  EXPECT_EQ(send(), localizedText("ERROR_LOGIN_ERROR_TITLE") + "|" + localizedText("ERROR_LOGIN_ERROR_MSG"));
+  EXPECT_EQ(verdicts, (std::vector<std::string>{"sign-in wrong user name or password"}));
+}
+
+TEST_F(TwitterWithProvider, TheServicesOwnEscapingFailsWhereTheLoginHoldsReservedCharacters) {
+  struct Case {
+    std::string user, password;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"quiltmaker", "plain", true},
+      {"maker@example.org", "plain", false},  // "%40" escaped once where the base string needs "%2540"
+      {"quiltmaker", "pa ss", false},         // "+" in the address is a blank to the provider
+      {"quiltmaker", "a,b", false},
+  };
+  for (const Case& c : cases) {
+    user = c.user;
+    password = c.password;
+    const auto request = signInAsTheServiceEscapedIt(fake.url(kSignIn), c.user, c.password);
+    const auto answer = provider.xAuthAccessToken(request, fake.url(request.target), c.user, c.password);
+    EXPECT_EQ(answer.verdict.valid, c.accepted)
+        << c.user << " " << c.password << ": " << answer.verdict.reason;
+  }
 }
 
 TEST_F(TwitterView, TheShareScreenMakesItForItsButton) {
