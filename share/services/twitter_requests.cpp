@@ -51,10 +51,10 @@ net::HttpRequest twitterSignInRequest(const std::string& url, const TwitterConsu
                                       const TwitterSigning& signing) {
   OAuthParameters fields = {
       {"x_auth_mode", "client_auth"}, {"x_auth_password", password}, {"x_auth_username", user}};
-  OAuthParameters signed_ = protocolParameters(consumer, signing);
-  signed_.insert(signed_.end(), fields.begin(), fields.end());
+  OAuthParameters signedParameters = protocolParameters(consumer, signing);
+  signedParameters.insert(signedParameters.end(), fields.begin(), fields.end());
   const std::string signature =
-      oauthHmacSha1Signature(oauthSignatureBaseString("POST", url, signed_), consumer.secret, "");
+      oauthHmacSha1Signature(oauthSignatureBaseString("POST", url, signedParameters), consumer.secret, "");
   net::HttpRequest request = signedPost(url, authorizationHeader(consumer, signing, nullptr, signature));
   std::string body;
   for (const auto& [name, value] : fields)
@@ -67,14 +67,13 @@ net::HttpRequest twitterSignInRequest(const std::string& url, const TwitterConsu
 net::HttpRequest twitterStatusRequest(const std::string& url, const TwitterConsumer& consumer,
                                       const std::string& token, const std::string& tokenSecret,
                                       const std::string& status, const TwitterSigning& signing) {
-  OAuthParameters signed_ = protocolParameters(consumer, signing);
-  signed_.emplace_back("oauth_token", token);
-  signed_.emplace_back("status", status);
-  const std::string signature =
-      oauthHmacSha1Signature(oauthSignatureBaseString("POST", url, signed_), consumer.secret, tokenSecret);
-  net::HttpRequest request = signedPost(url + "?status=" + encodeOAuthString(status),
-                                        authorizationHeader(consumer, signing, &token, signature));
-  return request;
+  OAuthParameters signedParameters = protocolParameters(consumer, signing);
+  signedParameters.emplace_back("oauth_token", token);
+  signedParameters.emplace_back("status", status);
+  const std::string signature = oauthHmacSha1Signature(
+      oauthSignatureBaseString("POST", url, signedParameters), consumer.secret, tokenSecret);
+  return signedPost(url + "?status=" + encodeOAuthString(status),
+                    authorizationHeader(consumer, signing, &token, signature));
 }
 
 ReplyFields parsingAccessToken(std::string_view reply) {
