@@ -1,14 +1,18 @@
 #include "share/services/share_services.h"
 
 #include "share/services/blogger.h"
+#include "share/services/egloos.h"
 #include "share/services/fc2.h"
 #include "share/services/flickr.h"
 #include "share/services/me2day.h"
 #include "share/services/naver.h"
 #include "share/services/picasa.h"
 #include "share/services/posterous.h"
+#include "share/services/renren.h"
 #include "share/services/tistory.h"
+#include "share/services/tumblr2.h"
 #include "share/services/twitter.h"
+#include "share/services/weibo.h"
 #include "share/services/wordpress.h"
 
 namespace quilt {
@@ -24,6 +28,11 @@ void registerShareServices(ShareServiceRegistry& registry) {
   registry.add<Posterous>(kSharePosterous);
   registry.add<Twitter>(kShareTwitter);
   registry.add<Me2Day>(kShareMe2Day);
+  // The microblog's and the social network's codes have no button here: only their views exist.
+  registry.add<Weibo>(kShareWeibo);
+  registry.add<RenRen>(kShareRenRen);
+  registry.add<Tumblr2>(kShareTumblr);
+  registry.add<Egloos>(kShareEgloos);
 }
 
 }  // namespace quilt

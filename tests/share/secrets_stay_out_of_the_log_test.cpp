@@ -1,8 +1,10 @@
-// A whole OAuth 1.0 sign-in and a signed upload against loopback fakes, with the log captured: no
+// A whole OAuth 1.0 sign-in and a signed upload against loopback fakes, and the sign-ins and posts of the
+// services that sign in on their web page, with the log captured: no
 // password, token, token secret, verifier, signing key or signature may appear in it, nor any query
 // that carries them, even where requests fail.
 #include <gtest/gtest.h>
 
+#include "foundation/service_settings.h"
 #include "platform/core/thread.h"
 #include "platform/net/http_client.h"
 #include "platform/net/web_auth_session.h"
@@ -12,9 +14,14 @@
 #include "share/kit/oauth_signing.h"
 #include "share/kit/reply_parsing.h"
 #include "share/kit/url_encoding.h"
+#include "share/services/egloos.h"
+#include "share/services/renren.h"
+#include "share/services/tumblr2.h"
+#include "share/services/weibo.h"
 #include "share/signin/oauth_dialog.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/captured_log.h"
+#include "tests/share/oauth_view_test_support.h"
 #include "tests/share/sample_service.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
@@ -296,6 +303,96 @@ TEST_F(SecretsStayOutOfTheLog, ThroughTheCallbacksRefusals) {
   EXPECT_NE(text.find("refused"), std::string::npos) << text;
   for (const std::string& secret :
        {state, path, std::string(kRequestToken), std::string(kAccessToken), std::string("access_token=")})
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret << "\n" << text;
+}
+
+}  // namespace
+
+namespace {
+
+// The four services that sign in on their web page, each through a sign-in, a post and a sign-out with the
+// log captured: none of their secrets, tokens, verifiers or signatures may appear in it.
+struct ServiceSignInsKeepTheirSecrets : share_test::OAuthViewScreen {
+  template <class View>
+  std::shared_ptr<View> make(const std::string& name) {
+    auto view = quilt::ShareView::create<View>(gfx::Rect(0, 0, 320, 480), freshDatabase(name));
+    place(view);
+    return view;
+  }
+  template <class View>
+  void road(const std::shared_ptr<View>& view, const std::function<bool()>& signedIn) {
+    ASSERT_TRUE(tapLogin(*view->loginButton(), signedIn)) << typeid(View).name();
+    view->sendButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    if (const auto hud = view->progressHUD()) runBoth([&] { return !hud->taskInProgress(); }, 30);
+    host.advance(quilt::MBProgressHUD::kLinger + quilt::MBProgressHUD::kFadeDuration + 0.1);
+    dismissAlert();
+    view->loginButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_FALSE(view->isLogined());
+  }
+};
+
+TEST_F(ServiceSignInsKeepTheirSecrets, ThroughTheirSignInsPostsAndSignOuts) {
+  for (const char* key :
+       {quilt::kWeiboAPIHostSetting, quilt::kTumblrWebHostSetting, quilt::kTumblrAPIHostSetting,
+        quilt::kEgloosAPIHostSetting, quilt::kRenRenAuthHostSetting, quilt::kRenRenAPIHostSetting})
+    setSetting(key, fake.baseURL());
+  // Every service's token steps on the fake; their paths differ by service. The photo blog's go to the
+  // microblog's paths (signed with another consumer, which this test does not check).
+  share_test::FakeOAuthProvider weiboAndTumblr(fake, "/oauth", "2730468915",
+                                               "9f2c1a2d77a15e80a3a1c0d8e06c8f57");
+  share_test::FakeOAuthProvider egloos(fake, "", "2c9e71b05a3f8d64e0b2c7a19f5d3e08b6a4c2e71",
+                                       "e82b6d0f47a1c9355f0e8b2d716ca94b");
+  fake.onPath("/statuses/upload.xml", share_fakes::CannedReply::text(200, "<status><id>1</id></status>"));
+  fake.onPath("/v2/user/info",
+              share_fakes::CannedReply::text(
+                  200, R"({"meta":{"status":200},"response":{"user":{"blogs":[{"name":"q"}]}}})"));
+  fake.onPath("/v2/blog/q.tumblr.com/post",
+              share_fakes::CannedReply::text(401, R"({"meta":{"status":401}})"));
+  fake.onPath("/blog.xml", share_fakes::CannedReply::text(200, "<blog><domain>q</domain></blog>"));
+  fake.onPath("/q/attach.xml", share_fakes::CannedReply::text(500, "<error/>"));
+  const std::string renrenToken = "195%7CRSESSION-9f1e%7C2592000";
+  fake.onPath("/oauth/authorize", [&](const share_fakes::RecordedRequest& request) {
+    const auto query = quilt::parseAmpersandQuery(request.query);
+    share_fakes::CannedReply redirect = share_fakes::CannedReply::text(302, "");
+    if (query.count("redirect_uri"))  // the implicit grant
+      redirect.headers.emplace_back("Location", query.at("redirect_uri") + "#access_token=" + renrenToken);
+    else
+      redirect.headers.emplace_back("Location",
+                                    quilt::decode_url(query.at("oauth_callback")).value_or("") +
+                                        "?oauth_token=" + query.at("oauth_token") + "&oauth_verifier=" +
+                                        share_test::FakeOAuthProvider::verifier(weiboAndTumblr.rounds()));
+    return redirect;
+  });
+  share_test::CapturedLog log;
+
+  const auto weibo = make<quilt::Weibo>("weibo-secrets");
+  road(weibo, [&] { return weibo->isLogined() && !weibo->dialog()->superview(); });
+  const auto tumblr = make<quilt::Tumblr2>("tumblr-secrets");
+  road(tumblr, [&] { return tumblr->isLogined() && !tumblr->dialog()->superview(); });
+  const auto renren = make<quilt::RenRen>("renren-secrets");
+  road(renren, [&] { return renren->isLogined() && !renren->dialog(); });
+  const auto egloosView = make<quilt::Egloos>("egloos-secrets");
+  egloosView->textField("title")->setText("Quilt");
+  road(egloosView, [&] { return egloosView->isLogined() && !egloosView->dialog()->superview(); });
+
+  const std::string text = log.stop();
+  EXPECT_NE(text.find("Query Execute success"), std::string::npos);
+  std::vector<std::string> secrets = {"9f2c1a2d77a15e80a3a1c0d8e06c8f57",
+                                      "e82b6d0f47a1c9355f0e8b2d716ca94b",
+                                      "Hq3Zs8Wk1Lr6Tc0Nb5Vx9Pm2Jd7Fy4Gu8Ea3Ko1Ri6Sw5Dn0Yh",
+                                      "0f5d8a2c61e94b73a8d2c05e9b17f4a6",
+                                      "RSESSION-9f1e",
+                                      "access_token=",
+                                      "oauth_signature",
+                                      "oauth_verifier="};
+  for (int round = 1; round <= 3; ++round)
+    for (const std::string& secret :
+         {share_test::FakeOAuthProvider::requestToken(round),
+          share_test::FakeOAuthProvider::requestSecret(round),
+          share_test::FakeOAuthProvider::accessToken(round),
+          share_test::FakeOAuthProvider::accessSecret(round), share_test::FakeOAuthProvider::verifier(round)})
+      secrets.push_back(secret);
+  for (const std::string& secret : secrets)
     EXPECT_EQ(text.find(secret), std::string::npos) << secret << "\n" << text;
 }
 
