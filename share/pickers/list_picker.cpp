@@ -1,5 +1,7 @@
 #include "share/pickers/list_picker.h"
 
+#include <cmath>
+
 #include "foundation/localized_text.h"
 #include "foundation/ui/control_factories.h"
 #include "foundation/ui/image_helpers.h"
@@ -71,7 +73,7 @@ void ListPicker::viewDidLoad() {
     });
   bar_ = makeListBar(localizedText(style_.titleKey), std::move(left), std::move(right));
 
-  table_ = makeListTable(gfx::Rect{0, kBarHeight, kWidth, height - kBarHeight}, kRowHeight,
+  table_ = makeListTable(gfx::Rect{0, kBarHeight, kWidth, height - kBarHeight}, style_.rowHeight,
                          std::static_pointer_cast<ui::TableViewDataSource>(self()),
                          std::static_pointer_cast<ui::TableViewDelegate>(self()));
   root->addSubview(table_);
@@ -115,7 +117,7 @@ std::shared_ptr<ui::TableViewCell> ListPicker::cellForRowAtIndexPath(ui::TableVi
   const PickerRow& row = rows_.at(static_cast<size_t>(indexPath.row));
   auto content = cell->contentView();
   // What an earlier row left in a reused cell goes.
-  for (int tag : {kIconTag, kCountLabelTag})
+  for (int tag : {kIconTag, kCountLabelTag, kRowImageTag})
     if (auto old = content->viewWithTag(tag)) old->removeFromSuperview();
 
   gfx::Rect textFrame = kTextFrame;
@@ -147,8 +149,16 @@ std::shared_ptr<ui::TableViewCell> ListPicker::cellForRowAtIndexPath(ui::TableVi
   }
   auto label = std::static_pointer_cast<ui::Label>(content->viewWithTag(kTextLabelTag));
   label->setFrame(textFrame);
-  label->setText(row.text);
-  if (style_.multipleChoice) cell->setAccessoryView(checkMark(row.checked));
+  label->setText(row.rowImage.empty() ? row.text : "");
+  if (!row.rowImage.empty()) {
+    auto art = imageViewNamed(row.rowImage);
+    gfx::Rect frame = art->frame();
+    frame.origin = gfx::Point(kIconFrame.origin.x, std::trunc((style_.rowHeight - frame.size.height) / 2));
+    art->setFrame(frame);
+    art->setTag(kRowImageTag);
+    content->addSubview(art);
+  }
+  if (style_.multipleChoice || style_.marksCheckedRow) cell->setAccessoryView(checkMark(row.checked));
   return cell;
 }
 
@@ -166,6 +176,10 @@ void ListPicker::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath
     if (auto cell = tableView.cellForRowAtIndexPath(indexPath))
       cell->setAccessoryView(checkMark(rows_[index].checked));
     return;
+  }
+  if (style_.marksCheckedRow) {
+    for (size_t i = 0; i < rows_.size(); ++i) rows_[i].checked = i == index;
+    tableView.reloadData();
   }
   // A copy: the delegate may let the picker go.
   const std::string text = rows_[index].text;

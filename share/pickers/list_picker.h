@@ -45,8 +45,11 @@ struct PickerRow {
   std::string iconURL{};
   // A count right of the text ("12 photos"), when the list has one.
   std::optional<std::string> count{};
-  // Multiple choice: checked at the start.
+  // Multiple choice: checked at the start. Single choice with marksCheckedRow: the row that carries the mark.
   bool checked = false;
+  // Art that fills the row in place of its text (a host's name drawn as its logo), at its own size from the
+  // icon's left edge, centred in the row's height.
+  std::string rowImage{};
 };
 
 struct ListPickerStyle {
@@ -60,6 +63,10 @@ struct ListPickerStyle {
   std::string uncheckedImage{};
   // How long the slides in and out take (ListPicker::kSlideSeconds unless the service says).
   double slideSeconds = 0.2;
+  // The rows' height (ListPicker::kRowHeight unless the service says).
+  double rowHeight = 50;
+  // Single choice: the checked row shows checkedImage; a tapped row takes the mark before the delegate hears.
+  bool marksCheckedRow = false;
 };
 
 class ListPicker : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
@@ -73,6 +80,7 @@ class ListPicker : public ui::ViewController, public ui::TableViewDataSource, pu
   static constexpr int kTextLabelTag = 1001;
   static constexpr int kCountLabelTag = 1002;
   static constexpr int kIconTag = 1003;
+  static constexpr int kRowImageTag = 1004;
   static constexpr const char* kCellIdentifier = "Cell";
 
   static std::shared_ptr<ListPicker> create(ListPickerStyle style = {});

@@ -81,17 +81,23 @@ std::optional<std::string> OAuthProvider::authorize(const std::string& authorize
   return location;
 }
 
-OAuthProvider::Verdict OAuthProvider::verify(const char* mode, const share_fakes::RecordedRequest& request,
-                                             const std::string& signedURL) {
+quilt::JsonObject OAuthProvider::requestCommand(const char* name, const share_fakes::RecordedRequest& request,
+                                                const std::string& signedURL) {
   quilt::JsonObject headers;
-  for (const auto& [name, value] : request.headers) headers.set(name, value);
+  for (const auto& [header, value] : request.headers) headers.set(header, value);
   quilt::JsonObject command;
-  command.set("command", "verify");
-  command.set("mode", mode);
+  command.set("command", name);
   command.set("method", request.method);
   command.set("url", signedURL);
   command.set("headers", quilt::JsonValue(std::move(headers)));
   command.set("body", quilt::base64EncodingWithLineLength(request.body, 0));
+  return command;
+}
+
+OAuthProvider::Verdict OAuthProvider::verify(const char* mode, const share_fakes::RecordedRequest& request,
+                                             const std::string& signedURL) {
+  quilt::JsonObject command = requestCommand("verify", request, signedURL);
+  command.set("mode", mode);
   const auto reply = ask(quilt::JsonValue(std::move(command)));
   if (!reply) return {false, "no answer"};
   return {flagOf(*reply, "valid"), textOf(*reply, "reason")};
@@ -105,6 +111,18 @@ OAuthProvider::Verdict OAuthProvider::verifyResource(const share_fakes::Recorded
 OAuthProvider::Verdict OAuthProvider::verifySignatureOnly(const share_fakes::RecordedRequest& request,
                                                           const std::string& signedURL) {
   return verify("signature_only", request, signedURL);
+}
+
+OAuthProvider::XAuthAnswer OAuthProvider::xAuthAccessToken(const share_fakes::RecordedRequest& request,
+                                                           const std::string& signedURL,
+                                                           const std::string& user,
+                                                           const std::string& password) {
+  quilt::JsonObject command = requestCommand("xauth", request, signedURL);
+  command.set("user", user);
+  command.set("password", password);
+  const auto reply = ask(quilt::JsonValue(std::move(command)));
+  if (!reply) return {{false, "no answer"}, ""};
+  return {{flagOf(*reply, "valid"), textOf(*reply, "reason")}, textOf(*reply, "reply")};
 }
 
 bool OAuthProvider::issuedBearerToken(const std::string& token) {

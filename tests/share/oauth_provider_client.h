@@ -43,9 +43,21 @@ struct OAuthProvider {
   Verdict verifySignatureOnly(const share_fakes::RecordedRequest& request, const std::string& signedURL);
   // True when the implicit grant issued this access token.
   bool issuedBearerToken(const std::string& token);
+  // An xAuth sign-in the fake received, answered as the service would: the consumer's signature verified,
+  // x_auth_mode=client_auth and this user name and password; then an access token is issued (which
+  // verifyResource accepts) and `reply` is the form reply "oauth_token=...&oauth_token_secret=...".
+  struct XAuthAnswer {
+    Verdict verdict;
+    std::string reply;
+  };
+  XAuthAnswer xAuthAccessToken(const share_fakes::RecordedRequest& request, const std::string& signedURL,
+                               const std::string& user, const std::string& password);
 
  private:
   Verdict verify(const char* mode, const share_fakes::RecordedRequest& request, const std::string& signedURL);
+  // A command carrying the request as the fake received it (method, signed address, headers, body).
+  static quilt::JsonObject requestCommand(const char* command, const share_fakes::RecordedRequest& request,
+                                          const std::string& signedURL);
   std::optional<quilt::JsonValue> ask(const quilt::JsonValue& command);
 };
 

@@ -128,6 +128,32 @@ struct HeadlessShareScreen : ::testing::Test {
     host.advance(quilt::MBProgressHUD::kLinger + quilt::MBProgressHUD::kFadeDuration + 0.1);
     return label;
   }
+  // Puts a new service view on the window in place of `view` (if any), set up as the share screen sets it:
+  // this fixture's recorder as delegate, a photo, the boundary "Larkstone_Boundary".
+  template <class Service>
+  void placeServiceView(std::shared_ptr<Service>& view, const std::string& databasePath) {
+    if (view) view->removeFromSuperview();
+    view = quilt::ShareView::create<Service>(gfx::Rect(0, 0, 320, 480), databasePath);
+    view->setDelegate(recorder);
+    view->setPhoto(solidPhoto(64, 48));
+    view->setBoundary("Larkstone_Boundary");
+    window->addSubview(view);
+    host.runPending();
+  }
+  // Taps send; answers the alert it brought ("" for none) once the upload it started (if any) has ended and
+  // its overlay has gone. `sent` receives that upload's overlay.
+  std::string sendAndAwaitAlert(const quilt::ShareView& view,
+                                std::shared_ptr<quilt::MBProgressHUD>* sent = nullptr) {
+    const auto earlier = view.progressHUD();
+    view.sendButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    const auto hud = view.progressHUD();
+    if (!hud || hud == earlier) return dismissAlert();
+    if (sent) *sent = hud;
+    runBoth([&] { return findAlert(window) != nullptr || !hud->taskInProgress(); }, 30);
+    const std::string alert = dismissAlert();
+    finishUpload(view);
+    return alert;
+  }
   // Takes the alert on screen away; answers its message ("" for none).
   std::string dismissAlert() {
     host.advance(0.5);

@@ -28,6 +28,12 @@ from stdin, and stops at end of input:
   {"command": "verify", "mode": "resource" | "signature_only", "method": M, "url": U,
    "headers": {name: value}, "body": base64}         -> {"valid": bool, "reason": text}
   {"command": "bearer", "token": T}                  -> {"valid": bool}   (issued by the implicit grant)
+  {"command": "xauth", "user": U, "password": P, "method": M, "url": U, "headers": {...}, "body": base64}
+                                                     -> {"valid": bool, "reason": text, "reply": form}
+                                                        (an xAuth sign-in the fake received: the consumer's
+                                                        signature verified, x_auth_mode=client_auth and the
+                                                        user's name and password checked; an access token
+                                                        issued, which resource checks then accept)
   {"command": "browse", "url": U, "callback": C}     -> {"status": N, "location": L}   (the browser's part: the
                                                         authorize page at U opened, C as its X-Callback)
 Exit status 77 when oauthlib is not installed (scripts/setup installs it).
@@ -296,6 +302,26 @@ def user_agent_form(uri):
     return urllib.parse.urlunsplit(parts._replace(query=urllib.parse.urlencode(fields)))
 
 
+
+def xauth_access_token(command):
+    """An xAuth sign-in: the consumer alone signs the user's name and password (query or form body)."""
+    raw = base64.b64decode(command.get("body") or "")
+    body = raw.decode("utf-8", "replace") if raw else None
+    result, request = check("signature_only", command["url"], command["method"], body, command.get("headers") or {})
+    if not result["valid"]:
+        return dict(result, reply="")
+    fields = dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(command["url"]).query, keep_blank_values=True))
+    if body and "x-www-form-urlencoded" in (command.get("headers") or {}).get("Content-Type", ""):
+        fields.update(urllib.parse.parse_qsl(body, keep_blank_values=True))
+    if fields.get("x_auth_mode") != "client_auth":
+        return {"valid": False, "reason": "x_auth_mode is not client_auth", "reply": ""}
+    if fields.get("x_auth_username") != command["user"] or fields.get("x_auth_password") != command["password"]:
+        return {"valid": False, "reason": "wrong user name or password", "reply": ""}
+    token = {"oauth_token": secrets.token_urlsafe(18), "oauth_token_secret": secrets.token_urlsafe(24)}
+    OAUTH1.save_access_token(token, request)
+    return {"valid": True, "reason": "", "reply": form_reply(token).decode()}
+
+
 def endpoint_reply(path, uri, method, body, headers):
     if path == "/oauth/request_token":
         return issue_request_token(uri, method, body, headers)
@@ -361,6 +387,8 @@ def command_reply(command):
         except Exception as error:  # the library refuses some requests by raising (an unknown client id)
             return {"status": 400, "location": "", "refused": str(error)}
         return {"status": status, "location": reply_headers.get("Location", "")}
+    if kind == "xauth":
+        return xauth_access_token(command)
     if kind == "bearer":
         with STORE.lock:
             return {"valid": command.get("token") in STORE.bearer_tokens}
