@@ -302,7 +302,6 @@ def user_agent_form(uri):
     return urllib.parse.urlunsplit(parts._replace(query=urllib.parse.urlencode(fields)))
 
 
-
 def xauth_access_token(command):
     """An xAuth sign-in: the consumer alone signs the user's name and password (query or form body)."""
     raw = base64.b64decode(command.get("body") or "")
