@@ -14,11 +14,15 @@
 #include "foundation/ui/rect_arithmetic.h"
 #include "model/balloon/item_view.h"
 #include "platform/core/log.h"
+#include "platform/core/run_loop.h"
 
 namespace quilt {
 
 namespace {
 
+// The time one drawing may spend making cell textures (a 60 Hz frame is 16.7 ms): a page of many cells
+// on a software renderer gets its textures over a few drawings, the window answering between them.
+constexpr double kTextureSecondsPerDrawing = 0.012;
 constexpr double kFrameStep = 0.5;
 constexpr double kBottomFrameStep = 2;
 constexpr double kOverlayStrengthStep = 0.05;
@@ -589,7 +593,18 @@ bool CanvasView::drawPhotos(const gfx::Rect& pageRect) {
 
 void CanvasView::eaglViewRequestDrawInRectWithRenderer(EAGLView&, const gfx::Rect& rect,
                                                        const gl::Renderer& renderer) {
-  if (page_) undrawnCells_ = page_->glDrawImageForPageRect(renderer, rect);
+  if (!page_) return;
+  Page::TextureBudget budget{kTextureSecondsPerDrawing};
+  undrawnCells_ = page_->glDrawImageForPageRect(renderer, rect, &budget);
+  if (budget.texturesPending) drawAgainForPendingTextures();
+}
+
+void CanvasView::drawAgainForPendingTextures() {
+  // On a later turn, so that touches and the rest of the window are served between the drawings.
+  std::weak_ptr<CanvasView> weak = self();
+  core::RunLoop::main().post([weak] {
+    if (auto canvas = weak.lock()) canvas->redraw();
+  });
 }
 
 void CanvasView::quartzViewRequestDrawWithContext(QuartzView&, gfx::Context& context) {

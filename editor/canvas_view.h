@@ -199,6 +199,8 @@ class CanvasView : public ui::View,
   explicit CanvasView(const gfx::Rect& frame);  // use initWithFrame
 
  private:
+  // Asks for another drawing while the page's cells are still getting their textures.
+  void drawAgainForPendingTextures();
   static std::shared_ptr<CanvasView> create(const gfx::Rect& frame, bool withGL);
   std::shared_ptr<CanvasView> self() { return std::static_pointer_cast<CanvasView>(sharedView()); }
   // The canvas's own drawing: both surfaces, or the photo surface alone during a photo drag.

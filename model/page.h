@@ -205,7 +205,18 @@ class Page : public core::Archivable {
   // texture and vignette drawn inside it. pageRect is the page on the canvas, in points. Textures are made
   // on first use and kept by the cells. Answers the cells whose photo could not be drawn this way (no
   // texture could be made): the caller draws them with drawSectionPageSizeWithImage.
-  std::vector<int> glDrawImageForPageRect(const gl::Renderer& renderer, const gfx::Rect& pageRect);
+  //
+  // With a budget, the drawing makes new textures only while the time spent making them stays within
+  // budget->seconds (the first one is always made, so every drawing makes progress); the cells still
+  // without a texture show their colour alone for now and budget->texturesPending says that another
+  // drawing is needed. A page of many cells opened on a software renderer then fills in over a few
+  // frames instead of holding the window for all its textures at once.
+  struct TextureBudget {
+    double seconds = 0;
+    bool texturesPending = false;  // set by the drawing
+  };
+  std::vector<int> glDrawImageForPageRect(const gl::Renderer& renderer, const gfx::Rect& pageRect,
+                                          TextureBudget* budget = nullptr);
   // The same picture with cairo, for a canvas without OpenGL: the context is in canvas points. A photo
   // drawn much smaller than its pixels is drawn from a copy scaled to about the size it shows at, made
   // once and kept while the cell's photo and its size on screen stay (the mipmapped texture of the GL

@@ -1,6 +1,7 @@
 // The editor canvas's drawing of a page: photos through OpenGL ES 1.1 (or cairo without it), the
 // selection outlines and handles, and the hit tests of touches.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -81,8 +82,23 @@ gfx::ImagePtr vignetteImage(const Section& section) {
 
 }  // namespace
 
-std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, const gfx::Rect& pageRect) {
+std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, const gfx::Rect& pageRect,
+                                              TextureBudget* budget) {
   std::vector<int> undrawn;
+  if (budget) budget->texturesPending = false;
+  int texturesMade = 0;
+  double textureSeconds = 0;
+  const auto mayMakeTexture = [&] {
+    if (!budget || texturesMade == 0 || textureSeconds < budget->seconds) return true;
+    budget->texturesPending = true;
+    return false;
+  };
+  const auto timeTextureMaking = [&](const auto& make) {
+    const auto began = std::chrono::steady_clock::now();
+    make();
+    ++texturesMade;
+    textureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  };
   updateFramePathForPageSize(pageRect.size);
   const gfx::Rect area = calcImageRect(gfx::Rect({0, 0}, pageRect.size));
 
@@ -124,8 +140,11 @@ std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, cons
     if (section.hideType() != HideType::Shown || !section.image()) continue;
     const gfx::ImagePtr image = section.drawingImage();
     if (!section.tex2D()) {
-      section.setTex2D(makeCellTexture(image, renderer.maxTextureSize));
-      if (auto made = textureInCache(section.tex2D())) made->generateMipmap();
+      if (!mayMakeTexture()) continue;
+      timeTextureMaking([&] {
+        section.setTex2D(makeCellTexture(image, renderer.maxTextureSize));
+        if (auto made = textureInCache(section.tex2D())) made->generateMipmap();
+      });
     }
     const auto texture = textureInCache(section.tex2D());
     if (!texture || !image) {
@@ -145,8 +164,11 @@ std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, cons
     glPopMatrix();
 
     if (section.overlayType() == CellOverlay::None || !section.overlayColor()) continue;
-    if (!section.overlay())
-      section.setOverlay(makeCellTexture(vignetteImage(section), renderer.maxTextureSize));
+    if (!section.overlay()) {
+      if (!mayMakeTexture()) continue;
+      timeTextureMaking(
+          [&] { section.setOverlay(makeCellTexture(vignetteImage(section), renderer.maxTextureSize)); });
+    }
     const auto vignette = textureInCache(section.overlay());
     if (!vignette) {
       undrawn.push_back(i);

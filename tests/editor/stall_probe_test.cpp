@@ -5,9 +5,10 @@
 // The goal is three frames (50 ms); this test runs with the sanitizers on a shared machine, where the
 // processor time the main thread spends in a turn is steady and the real time is not, so it holds that
 // processor time to bounds that catch a frozen window (the saves made on the main thread took seconds),
-// and bench/ measures the goal itself. The Edit stage's first frame of a 36-cell page still makes every
-// cell's texture on the main thread (1.6 s here, about 0.4 s in a Release build): its step has a bound of
-// its own until that work is spread out.
+// and bench/ measures the goal itself. The Edit stage's first frame of a 36-cell page makes only the
+// textures that fit its budget (the rest follow on later frames), but it still sets up the canvas's
+// software renderer and draws the framed page whole (about 1 s here with the sanitizers): its step has a
+// bound of its own.
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,7 +39,7 @@ constexpr int kWidth = 1200, kHeight = 900;
 // The main thread's processor time in one turn allowed here: seconds of a frozen window are caught, the
 // sanitizers are not (the steps took at most 0.35 s here, the Edit stage's opening apart).
 constexpr double kTurnCpuBound = 0.7;
-// The Edit stage's opening: the first frame of the page makes its cells' textures (1.6 s measured here).
+// The Edit stage's opening: its first frame (1.0 s measured here; 1.6 s while it made every cell's texture).
 constexpr double kFirstEditFrameCpuBound = 4;
 
 // A photo-like picture: texture at several scales and sensor grain, which compresses about as badly as a

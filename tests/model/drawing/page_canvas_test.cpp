@@ -231,6 +231,42 @@ TEST_F(PageGLDrawing, TexturesAreMadeOnceAndFailuresAreNotRetried) {
   EXPECT_TRUE(page->glDrawImageForPageRect(surface_->renderer(), pageRect).empty());
 }
 
+TEST_F(PageGLDrawing, ABudgetSpreadsTextureMakingOverDrawingsToTheSamePicture) {
+  makeSurface(200, 200, false);
+  const gfx::Rect pageRect(0, 0, 200, 200);
+  auto whole = canvasPage();
+  whole->glDrawImageForPageRect(surface_->renderer(), pageRect);
+  const gfx::ImagePtr expected = glCapture();
+
+  // A budget no texture fits in: each drawing makes exactly one (two photos and a vignette to make; the
+  // hidden cell needs none), the others wait showing their colour, and the last drawing says none waits.
+  auto page = canvasPage();
+  const auto texturesMade = [&] {
+    int made = 0;
+    for (const auto& section : page->sections())
+      made += (section->tex2D() ? 1 : 0) + (section->overlay() ? 1 : 0);
+    return made;
+  };
+  Page::TextureBudget budget{0};
+  std::vector<bool> pending;
+  std::vector<int> made;
+  for (int drawing = 0; drawing < 5; ++drawing) {
+    EXPECT_TRUE(page->glDrawImageForPageRect(surface_->renderer(), pageRect, &budget).empty());
+    pending.push_back(budget.texturesPending);
+    made.push_back(texturesMade());
+  }
+  EXPECT_EQ(pending, (std::vector<bool>{true, true, false, false, false}));
+  EXPECT_EQ(made, (std::vector<int>{1, 2, 3, 3, 3}));
+  EXPECT_LT(differingShare(glCapture(), expected, 0), 0.001);
+
+  // A budget every texture fits in makes them all in one drawing.
+  auto roomy = canvasPage();
+  Page::TextureBudget ample{60};
+  roomy->glDrawImageForPageRect(surface_->renderer(), pageRect, &ample);
+  EXPECT_FALSE(ample.texturesPending);
+  EXPECT_LT(differingShare(glCapture(), expected, 0), 0.001);
+}
+
 TEST_F(PageGLDrawing, PhotosStayInsideTheirCells) {
   makeSurface(200, 200, false);
   auto page = pageOf(halvesTemplate());
