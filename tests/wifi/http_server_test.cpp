@@ -189,6 +189,29 @@ TEST_F(HTTPServerTest, SlowAndSilentClientsAreTimedOut) {
   EXPECT_EQ(server_.numberOfHTTPConnections(), 0u) << "dead connections are let go";
 }
 
+TEST_F(HTTPServerTest, DisagreeingContentLengthsAreRefusedAndTheConnectionCloses) {
+  // A body that is itself a request: whoever takes the other length reads a second request from it.
+  server_.setConnectionClass<BodyTakingConnection>();
+  const std::string smuggled = get("/ten.txt");
+  const std::string longer = std::to_string(smuggled.size());
+  struct Case {
+    std::string lengthFields;
+    std::vector<int> statuses;  // the POST, whatever its body holds, then a GET of ten.txt
+  };
+  const Case cases[] = {
+      {"Content-Length: 0\r\nContent-Length: " + longer + "\r\n", {400}},
+      {"Content-Length: " + longer + "\r\nContent-Length: 0\r\n", {400}},
+      {"Content-Length: " + longer + "\r\ncontent-length: 0\r\n", {400}},
+      {"Content-Length: " + longer + "\r\nContent-Length: 0" + longer + "\r\n", {400}},
+      {"Content-Length: " + longer + "\r\nContent-Length: " + longer + "\r\n", {200, 200}},
+      {"Content-Length: " + longer + "\r\n", {200, 200}},
+  };
+  for (const Case& c : cases) {
+    const std::string request = "POST /ten.txt HTTP/1.1\r\nHost: x\r\n" + c.lengthFields + "\r\n" + smuggled;
+    EXPECT_EQ(statusesOf(talk(port_, request + get("/ten.txt"))), c.statuses) << c.lengthFields;
+  }
+}
+
 TEST_F(HTTPServerTest, TheHttpClientReadsFilesAndRanges) {
   const auto whole =
       net_test::sendFromWorker(net_test::get("http://127.0.0.1:" + std::to_string(port_) + "/ten.txt"));
