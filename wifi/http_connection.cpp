@@ -89,6 +89,10 @@ std::string HTTPConnection::dateAsString(time_t when) {
   return text;
 }
 
+double HTTPConnection::writeTimeout() const {
+  return server_.requestTimeout();
+}
+
 double HTTPConnection::remainingHeaderTime() const {
   return std::max(0.001, headerDeadline_ - core::RunLoop::main().now());
 }
@@ -254,7 +258,7 @@ void HTTPConnection::replyToHTTPRequest() {
     writeNextPiece(kHttpPartialRangeResponseBody);
   } else {
     rangeIndex_ = 0;
-    asyncSocket_->writeData(rangesHeaders_[0], kWriteTimeout, kHttpPartialResponseHeader);
+    asyncSocket_->writeData(rangesHeaders_[0], writeTimeout(), kHttpPartialResponseHeader);
     httpResponse_->setOffset(ranges_[0].location);
     writeNextPiece(kHttpPartialRangesResponseBody);
   }
@@ -269,7 +273,7 @@ void HTTPConnection::writeResponseHead(int status, net::HttpHeaders headers, lon
   }
   for (const auto& [name, value] : headers) head += name + ": " + value + "\r\n";
   head += "\r\n";
-  asyncSocket_->writeData(bytesOf(head), kWriteTimeout, tag);
+  asyncSocket_->writeData(bytesOf(head), writeTimeout(), tag);
 }
 
 // The next piece of the body: of the whole body, or of the current range. Answers by writing it with the
@@ -284,7 +288,7 @@ void HTTPConnection::writeNextPiece(long tag) {
   const uint64_t left = end > offset ? end - offset : 0;
   if (left > 0) {
     if (const int file = httpResponse_->fileDescriptor(); file >= 0) {
-      asyncSocket_->writeFileRange(file, offset, left, -1, tag);
+      asyncSocket_->writeFileRange(file, offset, left, writeTimeout(), tag);
       httpResponse_->setOffset(end);
       return;
     }
@@ -294,17 +298,17 @@ void HTTPConnection::writeNextPiece(long tag) {
       asyncSocket_->disconnect();
       return;
     }
-    asyncSocket_->writeData(std::move(piece), -1, tag);
+    asyncSocket_->writeData(std::move(piece), writeTimeout(), tag);
     return;
   }
   if (tag == kHttpPartialRangesResponseBody && ++rangeIndex_ < ranges_.size()) {
-    asyncSocket_->writeData(rangesHeaders_[rangeIndex_], kWriteTimeout, kHttpPartialResponseHeader);
+    asyncSocket_->writeData(rangesHeaders_[rangeIndex_], writeTimeout(), kHttpPartialResponseHeader);
     httpResponse_->setOffset(ranges_[rangeIndex_].location);
     writeNextPiece(kHttpPartialRangesResponseBody);
     return;
   }
   if (tag == kHttpPartialRangesResponseBody) {
-    asyncSocket_->writeData(bytesOf("\r\n--" + rangesBoundry_ + "--\r\n"), kWriteTimeout, kHttpResponse);
+    asyncSocket_->writeData(bytesOf("\r\n--" + rangesBoundry_ + "--\r\n"), writeTimeout(), kHttpResponse);
     return;
   }
   finishResponse();
@@ -355,7 +359,7 @@ void HTTPConnection::handleError(int status, long finalTag, const std::string& l
   reply += "Content-Length: " + std::to_string(body.size()) + "\r\nDate: " + dateAsString(time(nullptr)) +
            "\r\nAccept-Ranges: bytes\r\n";
   reply += extraHeaders + "\r\n" + body;
-  asyncSocket_->writeData(bytesOf(reply), kWriteTimeout, finalTag);
+  asyncSocket_->writeData(bytesOf(reply), writeTimeout(), finalTag);
 }
 
 void HTTPConnection::onSocketDidDisconnect(net::AsyncSocket&) {

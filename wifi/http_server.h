@@ -44,8 +44,8 @@ class HTTPServer : public net::AsyncSocketDelegate {
   // The port asked for; after a successful start, the port bound.
   uint16_t port() const { return port_; }
   void setPort(uint16_t port) { port_ = port; }
-  // How long a request head may take to arrive, a body piece may stand still, and an idle connection is
-  // kept.
+  // How long a request head may take to arrive, a body piece or a reply may stand still, and an idle
+  // connection is kept.
   double requestTimeout() const { return requestTimeout_; }
   void setRequestTimeout(double seconds) { requestTimeout_ = seconds; }
   // Largest request body a connection takes (bodies announced longer are answered 413).

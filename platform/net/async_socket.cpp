@@ -348,18 +348,29 @@ void AsyncSocket::maybeDequeueWrite() {
   }
   currentWrite_ = std::move(writeQueue_.front());
   writeQueue_.pop_front();
-  if (currentWrite_->timeout >= 0) {
-    auto weak = weak_from_this();
-    writeTimer_ = loop().performAfterDelay(currentWrite_->timeout, [this, weak] {
-      auto keep = weak.lock();
-      if (!keep) return;
-      writeTimer_ = 0;
-      endCurrentWrite();
-      closeWithError(SocketError::own(kAsyncSocketWriteTimeoutError));
-    });
-  }
+  currentWrite_->lastProgress = loop().now();
+  if (currentWrite_->timeout >= 0) armWriteTimer(currentWrite_->timeout);
   doSendBytes();
   updateWatch();
+}
+
+// The timer looks at the write's last progress when it fires rather than being moved on every send: a
+// write that moved on since waits the rest of its time from then.
+void AsyncSocket::armWriteTimer(double delay) {
+  auto weak = weak_from_this();
+  writeTimer_ = loop().performAfterDelay(delay, [this, weak] {
+    auto keep = weak.lock();
+    if (!keep) return;
+    writeTimer_ = 0;
+    if (!currentWrite_) return;
+    const double still = loop().now() - currentWrite_->lastProgress;
+    if (still < currentWrite_->timeout) {
+      armWriteTimer(currentWrite_->timeout - still);
+      return;
+    }
+    endCurrentWrite();
+    closeWithError(SocketError::own(kAsyncSocketWriteTimeoutError));
+  });
 }
 
 // The fewest bytes that may complete the terminator: after a received tail that already matches the
@@ -509,6 +520,7 @@ bool AsyncSocket::sendSomeBytes(WritePacket& write) {
     n = send(fd_, write.buffer.data() + write.bytesDone, count, MSG_NOSIGNAL | more);
     if (n > 0) write.bytesDone += static_cast<size_t>(n);
   }
+  if (n > 0) write.lastProgress = loop().now();
   if (n >= 0 || errno == EINTR) return true;
   if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
   closeWithError(SocketError::posix(errno));

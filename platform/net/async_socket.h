@@ -77,7 +77,9 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   [[nodiscard]] bool acceptOnPort(uint16_t port, SocketError* error = nullptr);
   uint16_t localPort() const;
 
-  // A negative timeout means none; a negative maxLength means no limit.
+  // A negative timeout means none; a negative maxLength means no limit. A read's timeout bounds the whole
+  // read; a write's bounds how long it may stand still (it restarts whenever bytes go out), so a large
+  // write to a slow but steady peer completes, while a peer that stops reading is dropped.
   void readDataToLength(size_t length, double timeout, long tag);
   void readDataToData(std::vector<uint8_t> terminator, double timeout, long maxLength, long tag);
   void writeData(std::vector<uint8_t> data, double timeout, long tag);
@@ -111,6 +113,7 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
     size_t bytesDone = 0;
     long tag = 0;
     double timeout = -1;
+    double lastProgress = 0;  // loop time of the last bytes sent
     // A file range instead of the buffer: the socket's own handle of the file, and what is left of it.
     int file = -1;
     uint64_t fileOffset = 0;
@@ -132,6 +135,7 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   // One send of the current write: answers false when the socket cannot take more now or has closed.
   bool sendSomeBytes(WritePacket& write);
   void finishCurrentWrite();
+  void armWriteTimer(double delay);
   void endCurrentRead();
   void endCurrentWrite();
   size_t safeReadLength() const;
