@@ -163,6 +163,12 @@ bool AsyncSocket::acceptOnPort(uint16_t port, SocketError* error) {
   }
   // Both families on the one port, also when the system chose it.
   listen6_ = listeningSocket(AF_INET6, portOf(listen4_, false));
+  watchListeners();
+  started_ = true;
+  return true;
+}
+
+void AsyncSocket::watchListeners() {
   auto weak = weak_from_this();
   listenWatch4_ = loop().watchFd(listen4_, core::FdEvents::Readable, [this, weak](core::FdEvents) {
     if (auto keep = weak.lock()) doAccept(listen4_);
@@ -172,8 +178,34 @@ bool AsyncSocket::acceptOnPort(uint16_t port, SocketError* error) {
       if (auto keep = weak.lock()) doAccept(listen6_);
     });
   }
-  started_ = true;
-  return true;
+}
+
+void AsyncSocket::pauseAccepting(int reason) {
+  if (!acceptFailureLogged_) {
+    core::log("AsyncSocket %p couldn't accept: %s; waiting for a connection to end", static_cast<void*>(this),
+              std::strerror(reason));
+    acceptFailureLogged_ = true;
+  }
+  for (core::TaskId* watch : {&listenWatch4_, &listenWatch6_}) {
+    if (*watch) loop().removeWatch(*watch);
+    *watch = 0;
+  }
+  acceptPaused_ = true;
+  auto weak = weak_from_this();
+  acceptRetryTimer_ = loop().performAfterDelay(1, [this, weak] {
+    auto keep = weak.lock();
+    if (!keep) return;
+    acceptRetryTimer_ = 0;
+    resumeAccepting();
+  });
+}
+
+void AsyncSocket::resumeAccepting() {
+  if (!acceptPaused_ || listen4_ < 0) return;
+  acceptPaused_ = false;
+  if (acceptRetryTimer_) loop().cancelDelayedCall(acceptRetryTimer_);
+  acceptRetryTimer_ = 0;
+  watchListeners();
 }
 
 uint16_t AsyncSocket::localPort() const {
@@ -188,9 +220,15 @@ void AsyncSocket::doAccept(int listenFd) {
     if (listenFd < 0) return;
     const int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
-      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
-        core::log("AsyncSocket %p couldn't accept: %s", static_cast<void*>(this), std::strerror(errno));
-      if (errno == EINTR || errno == ECONNABORTED) continue;
+      const int reason = errno;
+      if (reason == EINTR || reason == ECONNABORTED) continue;
+      if (reason == EMFILE || reason == ENFILE || reason == ENOBUFS || reason == ENOMEM) {
+        pauseAccepting(reason);
+      } else if (reason == EAGAIN || reason == EWOULDBLOCK) {
+        acceptFailureLogged_ = false;  // every waiting client taken: a later shortage is news again
+      } else {
+        core::log("AsyncSocket %p couldn't accept: %s", static_cast<void*>(this), std::strerror(reason));
+      }
       return;
     }
     auto newSocket = create(delegate_);
@@ -628,6 +666,10 @@ void AsyncSocket::close() {
     if (*watch) loop().removeWatch(*watch);
     *watch = 0;
   }
+  if (acceptRetryTimer_) loop().cancelDelayedCall(acceptRetryTimer_);
+  acceptRetryTimer_ = 0;
+  acceptPaused_ = false;
+  acceptFailureLogged_ = false;
   watchedEvents_ = {};
   for (int* fd : {&fd_, &listen4_, &listen6_}) {
     if (*fd >= 0) ::close(*fd);

@@ -76,6 +76,11 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   // std::logic_error without a delegate or when already listening (a programming error).
   [[nodiscard]] bool acceptOnPort(uint16_t port, SocketError* error = nullptr);
   uint16_t localPort() const;
+  // A listening socket that runs out of descriptors (or kernel memory) for the connections it accepts
+  // stops looking at its listening sockets, logs that once and looks again once this is called (a
+  // connection has ended and given its descriptor back) or a second has passed. Without this the waiting
+  // connection would wake the loop at once again and again, and the loop would do nothing else.
+  void resumeAccepting();
 
   // A negative timeout means none; a negative maxLength means no limit. A read's timeout bounds the whole
   // read; a write's bounds how long it may stand still (it restarts whenever bytes go out), so a large
@@ -123,6 +128,8 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   explicit AsyncSocket(AsyncSocketDelegate* delegate) : delegate_(delegate) {}
   void close();
   void doAccept(int listenFd);
+  void watchListeners();
+  void pauseAccepting(int reason);
   void adoptAcceptedFd(int fd);
   void didOpen();
   // Runs the step on a later pass of the loop, unless a close comes first.
@@ -147,7 +154,10 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   int listen6_ = -1;
   core::TaskId listenWatch4_ = 0;
   core::TaskId listenWatch6_ = 0;
-  int fd_ = -1;  // the accepted connection
+  core::TaskId acceptRetryTimer_ = 0;  // while accepting is paused
+  bool acceptPaused_ = false;
+  bool acceptFailureLogged_ = false;  // since the waiting clients were last all taken
+  int fd_ = -1;                       // the accepted connection
   core::TaskId fdWatch_ = 0;
   core::FdEvents watchedEvents_{};
 
