@@ -230,11 +230,14 @@ void HTTPConnection::replyToHTTPRequest() {
   } else if (ranged) {
     status = 206;
     rangesBoundry_ = core::makeUuid();
+    // The body's own type belongs to each part; the reply as a whole is of the multipart type.
+    const auto ownType = net::findHeader(httpResponse_->httpHeaders(), "Content-Type");
+    const std::string partType = ownType ? "\r\nContent-Type: " + *ownType : "";
     uint64_t total = 0;
     rangesHeaders_.clear();
     for (const DDRange& range : ranges_) {
-      const std::string partHeader =
-          "\r\n--" + rangesBoundry_ + "\r\nContent-Range: " + rangeText(range, contentLength) + "\r\n\r\n";
+      const std::string partHeader = "\r\n--" + rangesBoundry_ + partType +
+                                     "\r\nContent-Range: " + rangeText(range, contentLength) + "\r\n\r\n";
       rangesHeaders_.push_back(bytesOf(partHeader));
       total += partHeader.size() + range.length;
     }
@@ -268,8 +271,11 @@ void HTTPConnection::writeResponseHead(int status, net::HttpHeaders headers, lon
   std::string head = "HTTP/1.1 " + std::to_string(status) + " " + net::reasonPhrase(status) + "\r\n";
   head += "Date: " + dateAsString(time(nullptr)) + "\r\n";
   head += "Accept-Ranges: bytes\r\n";
+  // The fields the connection set (length, range, the multipart type) stand; the response adds its own.
   if (httpResponse_) {
-    for (auto& header : httpResponse_->httpHeaders()) headers.push_back(std::move(header));
+    for (auto& header : httpResponse_->httpHeaders()) {
+      if (!net::findHeader(headers, header.first)) headers.push_back(std::move(header));
+    }
   }
   for (const auto& [name, value] : headers) head += name + ": " + value + "\r\n";
   head += "\r\n";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <strings.h>
 
 #include <chrono>
 #include <string>
@@ -113,17 +114,30 @@ TEST_F(HTTPServerTest, SingleRanges) {
 }
 
 TEST_F(HTTPServerTest, MultiRangeReplyIsExactToTheByte) {
-  const std::string answer = talk(port_, get("/ten.txt", "Range: bytes=0-1,4-5\r\n") + get("/ten.txt"));
-  ASSERT_EQ(statusesOf(answer), (std::vector<int>{206, 200}));
-  const std::string first = answer.substr(0, answer.rfind("HTTP/1.1 200"));
-  const std::string type = headerOf(first, "Content-Type");
-  ASSERT_EQ(type.rfind("multipart/byteranges; boundary=", 0), 0u) << type;
-  const std::string boundary = type.substr(type.find('=') + 1);
-  const std::string expected = "\r\n--" + boundary + "\r\nContent-Range: bytes 0-1/10\r\n\r\n01" + "\r\n--" +
-                               boundary + "\r\nContent-Range: bytes 4-5/10\r\n\r\n45" + "\r\n--" + boundary +
-                               "--\r\n";
-  EXPECT_EQ(bodyOf(first), expected);
-  EXPECT_EQ(headerOf(first, "Content-Length"), std::to_string(expected.size()));
+  wifi_test::writeText(root_ + "/ten.css", "0123456789");
+  struct Case {
+    const char* path;
+    std::string partType;  // the field each part carries for a body that names its type
+  };
+  const Case cases[] = {{"/ten.txt", ""}, {"/ten.css", "\r\nContent-Type: text/css"}};
+  for (const Case& c : cases) {
+    const std::string answer = talk(port_, get(c.path, "Range: bytes=0-1,4-5\r\n") + get(c.path));
+    ASSERT_EQ(statusesOf(answer), (std::vector<int>{206, 200})) << c.path;
+    const std::string first = answer.substr(0, answer.rfind("HTTP/1.1 200"));
+    const std::string head = first.substr(0, first.find("\r\n\r\n") + 2);
+    size_t typeFields = 0;
+    for (size_t at = 0; (at = head.find("\r\nContent-", at)) != std::string::npos; at += 2)
+      typeFields += strncasecmp(head.c_str() + at + 2, "Content-Type:", 13) == 0;
+    EXPECT_EQ(typeFields, 1u) << c.path << ": one type for the reply\n" << head;
+    const std::string type = headerOf(first, "Content-Type");
+    ASSERT_EQ(type.rfind("multipart/byteranges; boundary=", 0), 0u) << type;
+    const std::string boundary = type.substr(type.find('=') + 1);
+    const std::string expected =
+        "\r\n--" + boundary + c.partType + "\r\nContent-Range: bytes 0-1/10\r\n\r\n01" + "\r\n--" + boundary +
+        c.partType + "\r\nContent-Range: bytes 4-5/10\r\n\r\n45" + "\r\n--" + boundary + "--\r\n";
+    EXPECT_EQ(bodyOf(first), expected) << c.path;
+    EXPECT_EQ(headerOf(first, "Content-Length"), std::to_string(expected.size())) << c.path;
+  }
 }
 
 TEST_F(HTTPServerTest, ErrorRepliesAndWhetherTheConnectionStays) {
