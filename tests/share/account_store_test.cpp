@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -201,36 +200,30 @@ TEST_F(AccountStoreTest, ValuesThatCannotReadBackAsGivenAreRefusedAtTheWrite) {
       << "a store that cannot be opened reports the failure";
 }
 
-TEST_F(AccountStoreTest, TwoProcessesWritingWhileTheStoreIsHeldLoseNothing) {
+TEST_F(AccountStoreTest, TwoWritersWhileTheStoreIsHeldLoseNothing) {
   AccountStore store(path);
   store.checkDB("myspace", AccountStore::kNarrowObjectWidth);
   ASSERT_TRUE(store.setToDB("myspace", "shared", "before", false));
-  // Another writer holds the store longer than one statement waits for it.
+  // Another writer holds the store longer than one statement waits for it. The two writers work on
+  // connections of their own, as two processes would (a forked child must not use the parent's SQLite).
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "begin immediate", nullptr, nullptr, nullptr), SQLITE_OK);
-  std::vector<pid_t> children;
-  for (const char* prefix : {"a", "b"}) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      int failures = 0;
-      for (int i = 0; i < 20; ++i) {
-        failures += !store.setToDB("myspace", prefix + std::to_string(i), prefix, false);
-        failures += !store.setToDB("myspace", "shared", prefix, false);
-      }
-      _exit(failures);
+  std::atomic<int> failures{0};
+  auto writeKeys = [&](const std::string& prefix) {
+    for (int i = 0; i < 20; ++i) {
+      failures += !store.setToDB("myspace", prefix + std::to_string(i), prefix, false);
+      failures += !store.setToDB("myspace", "shared", prefix, false);
     }
-    children.push_back(child);
-  }
+  };
+  std::thread a(writeKeys, "a");
+  std::thread b(writeKeys, "b");
   std::this_thread::sleep_for(std::chrono::seconds(7));
-  ASSERT_EQ(sqlite3_exec(holder, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(holder, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(holder);
-  for (pid_t child : children) {
-    int status = -1;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writes reported failed: " << status;
-  }
+  a.join();
+  b.join();
+  EXPECT_EQ(failures, 0) << "writes reported failed";
   RawDatabase raw(path);
   EXPECT_EQ(raw.column("select count(*) from myspace"), std::vector<std::string>{"41"});
   EXPECT_EQ(raw.column("select count(*) from myspace where key = 'shared'"), std::vector<std::string>{"1"});
