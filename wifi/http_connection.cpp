@@ -89,6 +89,10 @@ std::string HTTPConnection::dateAsString(time_t when) {
   return text;
 }
 
+double HTTPConnection::writeTimeout() const {
+  return server_.requestTimeout();
+}
+
 double HTTPConnection::remainingHeaderTime() const {
   return std::max(0.001, headerDeadline_ - core::RunLoop::main().now());
 }
@@ -226,11 +230,14 @@ void HTTPConnection::replyToHTTPRequest() {
   } else if (ranged) {
     status = 206;
     rangesBoundry_ = core::makeUuid();
+    // The body's own type belongs to each part; the reply as a whole is of the multipart type.
+    const auto ownType = net::findHeader(httpResponse_->httpHeaders(), "Content-Type");
+    const std::string partType = ownType ? "\r\nContent-Type: " + *ownType : "";
     uint64_t total = 0;
     rangesHeaders_.clear();
     for (const DDRange& range : ranges_) {
-      const std::string partHeader =
-          "\r\n--" + rangesBoundry_ + "\r\nContent-Range: " + rangeText(range, contentLength) + "\r\n\r\n";
+      const std::string partHeader = "\r\n--" + rangesBoundry_ + partType +
+                                     "\r\nContent-Range: " + rangeText(range, contentLength) + "\r\n\r\n";
       rangesHeaders_.push_back(bytesOf(partHeader));
       total += partHeader.size() + range.length;
     }
@@ -254,7 +261,7 @@ void HTTPConnection::replyToHTTPRequest() {
     writeNextPiece(kHttpPartialRangeResponseBody);
   } else {
     rangeIndex_ = 0;
-    asyncSocket_->writeData(rangesHeaders_[0], kWriteTimeout, kHttpPartialResponseHeader);
+    asyncSocket_->writeData(rangesHeaders_[0], writeTimeout(), kHttpPartialResponseHeader);
     httpResponse_->setOffset(ranges_[0].location);
     writeNextPiece(kHttpPartialRangesResponseBody);
   }
@@ -264,12 +271,15 @@ void HTTPConnection::writeResponseHead(int status, net::HttpHeaders headers, lon
   std::string head = "HTTP/1.1 " + std::to_string(status) + " " + net::reasonPhrase(status) + "\r\n";
   head += "Date: " + dateAsString(time(nullptr)) + "\r\n";
   head += "Accept-Ranges: bytes\r\n";
+  // The fields the connection set (length, range, the multipart type) stand; the response adds its own.
   if (httpResponse_) {
-    for (auto& header : httpResponse_->httpHeaders()) headers.push_back(std::move(header));
+    for (auto& header : httpResponse_->httpHeaders()) {
+      if (!net::findHeader(headers, header.first)) headers.push_back(std::move(header));
+    }
   }
   for (const auto& [name, value] : headers) head += name + ": " + value + "\r\n";
   head += "\r\n";
-  asyncSocket_->writeData(bytesOf(head), kWriteTimeout, tag);
+  asyncSocket_->writeData(bytesOf(head), writeTimeout(), tag);
 }
 
 // The next piece of the body: of the whole body, or of the current range. Answers by writing it with the
@@ -284,7 +294,7 @@ void HTTPConnection::writeNextPiece(long tag) {
   const uint64_t left = end > offset ? end - offset : 0;
   if (left > 0) {
     if (const int file = httpResponse_->fileDescriptor(); file >= 0) {
-      asyncSocket_->writeFileRange(file, offset, left, -1, tag);
+      asyncSocket_->writeFileRange(file, offset, left, writeTimeout(), tag);
       httpResponse_->setOffset(end);
       return;
     }
@@ -294,17 +304,17 @@ void HTTPConnection::writeNextPiece(long tag) {
       asyncSocket_->disconnect();
       return;
     }
-    asyncSocket_->writeData(std::move(piece), -1, tag);
+    asyncSocket_->writeData(std::move(piece), writeTimeout(), tag);
     return;
   }
   if (tag == kHttpPartialRangesResponseBody && ++rangeIndex_ < ranges_.size()) {
-    asyncSocket_->writeData(rangesHeaders_[rangeIndex_], kWriteTimeout, kHttpPartialResponseHeader);
+    asyncSocket_->writeData(rangesHeaders_[rangeIndex_], writeTimeout(), kHttpPartialResponseHeader);
     httpResponse_->setOffset(ranges_[rangeIndex_].location);
     writeNextPiece(kHttpPartialRangesResponseBody);
     return;
   }
   if (tag == kHttpPartialRangesResponseBody) {
-    asyncSocket_->writeData(bytesOf("\r\n--" + rangesBoundry_ + "--\r\n"), kWriteTimeout, kHttpResponse);
+    asyncSocket_->writeData(bytesOf("\r\n--" + rangesBoundry_ + "--\r\n"), writeTimeout(), kHttpResponse);
     return;
   }
   finishResponse();
@@ -355,7 +365,7 @@ void HTTPConnection::handleError(int status, long finalTag, const std::string& l
   reply += "Content-Length: " + std::to_string(body.size()) + "\r\nDate: " + dateAsString(time(nullptr)) +
            "\r\nAccept-Ranges: bytes\r\n";
   reply += extraHeaders + "\r\n" + body;
-  asyncSocket_->writeData(bytesOf(reply), kWriteTimeout, finalTag);
+  asyncSocket_->writeData(bytesOf(reply), writeTimeout(), finalTag);
 }
 
 void HTTPConnection::onSocketDidDisconnect(net::AsyncSocket&) {

@@ -4,7 +4,17 @@
 //
 // Requests are bounded: lines of at most 8190 bytes, at most 100 header lines, a head that must arrive
 // within the server's request time-out (which is also how long an idle connection is kept), and body
-// pieces that must keep coming within it. Main thread only.
+// pieces that must keep coming within it. Replies are bounded the same way: a reply that the client stops
+// reading for longer than that time-out ends the connection. Main thread only.
+//
+// Answers chosen deliberately after the HTTP RFCs (9110, 9112), where a looser server might answer
+// otherwise:
+// - A range list whose ranges all start at or past the end of the body ("bytes=10-" of ten bytes) is
+//   unsatisfiable: 416 with "Content-Range: bytes */<length>", not the whole body.
+// - A request line whose version is not HTTP/1.x ("HTTP/2.0") is malformed in this text form of the
+//   protocol: 400. HTTP/1.0 is well formed but not served: 505.
+// - A path ending in "/", "/" itself included, names that folder's "index.html".
+// - Disagreeing Content-Length fields are answered 400 and the connection closes.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +53,6 @@ class HTTPConnection : public net::AsyncSocketDelegate {
   static constexpr int kLimitMaxHeaderLines = 100;
   static constexpr size_t kReadChunkSize = 32768;
   static constexpr size_t kWriteChunkSize = 131072;
-  static constexpr double kWriteTimeout = 30;
 
   HTTPConnection(std::shared_ptr<net::AsyncSocket> socket, HTTPServer& server);
   ~HTTPConnection() override;
@@ -94,6 +103,9 @@ class HTTPConnection : public net::AsyncSocketDelegate {
   void handleError(int status, long finalTag, const std::string& logLine,
                    const std::string& extraHeaders = "");
   void finishResponse();
+  // How long a reply's write may stand still before the client counts as gone: a client that stops
+  // reading must not hold its socket and the served file for ever.
+  double writeTimeout() const;
   double remainingHeaderTime() const;
   void lingerBeforeClosing();
 

@@ -1,8 +1,23 @@
 #include "wifi/http_request.h"
 
+#include <strings.h>
+
 #include <algorithm>
 
 namespace quilt {
+
+namespace {
+
+// Every Content-Length field of the head says the same (repeating one value is harmless).
+bool contentLengthsAgree(const net::HttpHeaders& headers) {
+  const std::optional<std::string> first = net::findHeader(headers, "Content-Length");
+  for (const auto& [name, value] : headers) {
+    if (strcasecmp(name.c_str(), "Content-Length") == 0 && value != *first) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool HTTPRequestMessage::appendLine(std::span<const uint8_t> line) {
   if (head_ || line.size() < 2 || line[line.size() - 2] != '\r' || line.back() != '\n') return false;
@@ -11,6 +26,7 @@ bool HTTPRequestMessage::appendLine(std::span<const uint8_t> line) {
   if (text.empty()) {
     if (!sawRequestLine_) return true;  // blank lines before a request are skipped
     head_ = net::parseRequestHead(text_);
+    if (head_ && !contentLengthsAgree(head_->headers)) head_.reset();
     return head_.has_value();
   }
   if (text_.size() + line.size() > kMaxHeadBytes) return false;

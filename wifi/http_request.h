@@ -16,7 +16,9 @@ class HTTPRequestMessage {
   static constexpr size_t kMaxHeadBytes = 64 * 1024;
 
   // One line with its CR LF. False when the bytes cannot belong to a request head: a line without its
-  // CR LF, a NUL, a head grown past its bound, or a completed head that is malformed.
+  // CR LF, a NUL, a head grown past its bound, or a completed head that is malformed. A head whose
+  // Content-Length fields disagree is malformed: a proxy in front that took another of them than this
+  // server would see a different request boundary, so such a request could smuggle one past it.
   [[nodiscard]] bool appendLine(std::span<const uint8_t> line);
   bool isHeaderComplete() const { return head_.has_value(); }
 

@@ -11,7 +11,14 @@
 namespace quilt {
 
 HTTPFileResponse::HTTPFileResponse(std::string filePath) : filePath_(std::move(filePath)) {
-  fileHandle_ = open(filePath_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opening a FIFO or a device could wait for a writer or the device for ever, on the thread that serves
+  // every client: nothing waits here, and only a regular file is kept.
+  fileHandle_ = open(filePath_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  struct stat attributes {};
+  if (fileHandle_ >= 0 && (fstat(fileHandle_, &attributes) != 0 || !S_ISREG(attributes.st_mode))) {
+    close(fileHandle_);
+    fileHandle_ = -1;
+  }
 }
 
 HTTPFileResponse::~HTTPFileResponse() {

@@ -48,7 +48,7 @@ class HTTPFileResponse : public HTTPResponse {
 
  private:
   std::string filePath_;
-  int fileHandle_ = -1;  // none when the file could not be opened: no bytes are read
+  int fileHandle_ = -1;  // none when the path is no regular file that could be opened: no bytes are read
 };
 
 // A file the browser saves instead of showing.

@@ -70,6 +70,11 @@ size_t HTTPServer::numberOfHTTPConnections() const {
 }
 
 void HTTPServer::onSocketDidAcceptNewSocket(net::AsyncSocket&, std::shared_ptr<net::AsyncSocket> newSocket) {
+  if (numberOfHTTPConnections() >= maxConnections_) {
+    if (!refusalLogged_) core::log("HTTP Server: %zu clients already, refusing more", maxConnections_);
+    refusalLogged_ = true;
+    return;  // the socket nobody keeps closes
+  }
   auto connection = connectionFactory_(std::move(newSocket), *this);
   std::lock_guard<std::mutex> lock(connectionsLock_);
   connections_.push_back(std::move(connection));
@@ -85,8 +90,13 @@ void HTTPServer::connectionDidDie(HTTPConnection& connection) {
     dying = std::move(*it);
     connections_.erase(it);
   }
-  // The connection is still on the stack of its own socket's report: it goes once that has returned.
-  core::RunLoop::main().post([dying = std::move(dying)] {});
+  refusalLogged_ = false;
+  // The connection is still on the stack of its own socket's report: it goes once that has returned, and
+  // with it its descriptor, so a listener that ran out of them may accept again.
+  core::RunLoop::main().post([dying = std::move(dying), listener = asyncSocket_]() mutable {
+    dying.reset();
+    listener->resumeAccepting();
+  });
 }
 
 }  // namespace quilt

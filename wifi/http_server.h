@@ -44,10 +44,14 @@ class HTTPServer : public net::AsyncSocketDelegate {
   // The port asked for; after a successful start, the port bound.
   uint16_t port() const { return port_; }
   void setPort(uint16_t port) { port_ = port; }
-  // How long a request head may take to arrive, a body piece may stand still, and an idle connection is
-  // kept.
+  // How long a request head may take to arrive, a body piece or a reply may stand still, and an idle
+  // connection is kept.
   double requestTimeout() const { return requestTimeout_; }
   void setRequestTimeout(double seconds) { requestTimeout_ = seconds; }
+  // Most clients served at once; a client beyond them is refused (its connection closed at once) until
+  // one of them ends, so that a crowd cannot take every descriptor of the process.
+  size_t maxConnections() const { return maxConnections_; }
+  void setMaxConnections(size_t count) { maxConnections_ = count; }
   // Largest request body a connection takes (bodies announced longer are answered 413).
   uint64_t maxBodyLength() const { return maxBodyLength_; }
   void setMaxBodyLength(uint64_t bytes) { maxBodyLength_ = bytes; }
@@ -81,6 +85,8 @@ class HTTPServer : public net::AsyncSocketDelegate {
   uint16_t port_ = 0;
   double requestTimeout_ = 30;
   uint64_t maxBodyLength_ = uint64_t{64} << 20;
+  size_t maxConnections_ = 64;
+  bool refusalLogged_ = false;  // since the connections were last below the cap
   bool running_ = false;
   std::unique_ptr<net::BonjourService> netService_;
   net::BonjourService::ResultHandler publicationHandler_;

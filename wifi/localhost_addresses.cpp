@@ -7,6 +7,7 @@
 #include "platform/core/notification_center.h"
 #include "platform/core/thread.h"
 #include "platform/net/interface_kind.h"
+#include "platform/net/network_monitor.h"
 
 namespace quilt {
 
@@ -33,17 +34,31 @@ void localhostAddresses::list() {
 }
 
 std::string localhostAddresses::preferredAddress(const std::map<std::string, std::string>& addresses,
+                                                 const std::string& defaultRouteInterface,
                                                  const std::string& sysfsNetDirectory) {
+  const auto isLoopback = [](const std::string& name, const std::string& address) {
+    return name == "lo" || address.rfind("127.", 0) == 0;
+  };
+  if (const auto it = addresses.find(defaultRouteInterface);
+      it != addresses.end() && !isLoopback(it->first, it->second))
+    return it->second;
   for (const char* name : {"en0", "en1"}) {
     if (const auto it = addresses.find(name); it != addresses.end()) return it->second;
   }
-  std::string other;
+  std::string card, other;
   for (const auto& [name, address] : addresses) {
-    if (name == "lo" || address.rfind("127.", 0) == 0) continue;
+    if (isLoopback(name, address)) continue;
     if (net::interfaceKind(sysfsNetDirectory, name) == net::InterfaceKind::WiFi) return address;
+    if (card.empty() && net::isHardwareInterface(sysfsNetDirectory, name)) card = address;
     if (other.empty()) other = address;
   }
-  return other;
+  return card.empty() ? other : card;
+}
+
+std::string localhostAddresses::defaultRouteInterface() {
+  // The route to 0.0.0.0 is the default route: no narrower route covers that address.
+  const auto route = net::defaultNetworkMonitor()->routeTo(net::IPv4Address{0});
+  return route ? route->interfaceName : "";
 }
 
 }  // namespace quilt

@@ -50,32 +50,44 @@ RangeRequest parseRangeRequest(std::string_view value, uint64_t contentLength) {
       ranges.push_back({*n, 1});
       continue;
     }
+    // Each bound is there or not; the numbers are read only where they are.
     const std::string first = item.substr(0, dash);
     const std::string last = item.substr(dash + 1);
-    const auto a = first.empty() ? std::nullopt : parseWholeUInt64(first);
-    const auto b = last.empty() ? std::nullopt : parseWholeUInt64(last);
-    if ((!first.empty() && !a) || (!last.empty() && !b)) return {};
-    if (a && !b) {
-      if (*a >= contentLength) {
+    const bool hasFirst = !first.empty();
+    const bool hasLast = !last.empty();
+    uint64_t a = 0;
+    uint64_t b = 0;
+    if (hasFirst) {
+      const auto value = parseWholeUInt64(first);
+      if (!value) return {};
+      a = *value;
+    }
+    if (hasLast) {
+      const auto value = parseWholeUInt64(last);
+      if (!value) return {};
+      b = *value;
+    }
+    if (hasFirst && !hasLast) {
+      if (a >= contentLength) {
         sawUnsatisfiable = true;
         continue;
       }
-      ranges.push_back({*a, contentLength - *a});
-    } else if (!a && b) {
-      if (*b < 1) {
+      ranges.push_back({a, contentLength - a});
+    } else if (!hasFirst && hasLast) {
+      if (b < 1) {
         sawUnsatisfiable = true;
         continue;
       }
-      if (*b > contentLength) return {};
-      ranges.push_back({contentLength - *b, *b});
-    } else if (a && b) {
-      if (*b < *a) return {};
-      if (*a >= contentLength) {
+      if (b > contentLength) return {};
+      ranges.push_back({contentLength - b, b});
+    } else if (hasFirst && hasLast) {
+      if (b < a) return {};
+      if (a >= contentLength) {
         sawUnsatisfiable = true;
         continue;
       }
-      const uint64_t last = std::min(*b, contentLength - 1);
-      ranges.push_back({*a, last - *a + 1});
+      const uint64_t lastByte = std::min(b, contentLength - 1);
+      ranges.push_back({a, lastByte - a + 1});
     } else {
       return {};
     }

@@ -89,10 +89,15 @@ std::optional<ResolvedPath> resolveRequestPath(const std::string& documentRoot, 
   result.filePath = root + "/" + result.relative;
 
   // A symbolic link below the root may still point out of it: where the item exists, its real place must
-  // lie inside the root's real place.
+  // lie inside the root's real place. And what may be served is judged by that real place too, so a link
+  // in a served folder to another file of the root does not serve that file.
   const auto realRoot = realPath(root);
   if (!realRoot) return std::nullopt;
-  if (const auto real = realPath(result.filePath); real && !isWithin(*real, *realRoot)) return std::nullopt;
+  if (const auto real = realPath(result.filePath)) {
+    if (!isWithin(*real, *realRoot) || *real == *realRoot) return std::nullopt;
+    result.relative = real->substr(realRoot->size() + (*realRoot == "/" ? 0 : 1));
+    result.filePath = root + "/" + result.relative;
+  }
   return result;
 }
 

@@ -19,7 +19,8 @@ inline constexpr size_t kMaxRequestPathLength = 2048;
 
 // Nothing for a path that leaves the root (also through a symbolic link), a broken or NUL escape, a
 // backslash or control character, or an over-long path. A path ending in "/" names its "index.html". The
-// query ("?...") is not part of the path. The file need not exist.
+// query ("?...") is not part of the path. The file need not exist; where it does, both paths name its real
+// place (symbolic links followed), so that what is served is judged by what would be read.
 std::optional<ResolvedPath> resolveRequestPath(const std::string& documentRoot, std::string_view target);
 
 // Percent-decoding of a path: nothing for a broken escape.

@@ -71,7 +71,8 @@ std::optional<std::string> addressFromNotification(const core::Notification& not
   for (const auto& [name, value] : notification.userInfo) {
     if (const std::string* text = value.asString()) addresses[name] = *text;
   }
-  const std::string address = localhostAddresses::preferredAddress(addresses);
+  const std::string address =
+      localhostAddresses::preferredAddress(addresses, localhostAddresses::defaultRouteInterface());
   if (address.empty()) return std::nullopt;
   return address;
 }

@@ -53,7 +53,9 @@ tl::expected<std::string, std::string> FolderPhotoAlbum::writeImage(const std::s
   if (auto made = core::createDirectories(folder); !made) return tl::unexpected(made.error());
   const std::string stem = folder + "/IMG_" + timeStamp();
   for (int n = 1; n < 1000; ++n) {
-    const std::string path = stem + (n == 1 ? "" : "_" + std::to_string(n)) + ".jpg";
+    // Appended rather than "_" + number: GCC 12 warns falsely (-Wrestrict) about the latter when optimising.
+    const std::string path =
+        stem + (n == 1 ? std::string() : std::string("_").append(std::to_string(n))) + ".jpg";
     auto written = core::writeNewFile(path, *bytes);
     if (!written) return tl::unexpected(written.error());
     if (*written) return path;

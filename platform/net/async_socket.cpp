@@ -163,6 +163,12 @@ bool AsyncSocket::acceptOnPort(uint16_t port, SocketError* error) {
   }
   // Both families on the one port, also when the system chose it.
   listen6_ = listeningSocket(AF_INET6, portOf(listen4_, false));
+  watchListeners();
+  started_ = true;
+  return true;
+}
+
+void AsyncSocket::watchListeners() {
   auto weak = weak_from_this();
   listenWatch4_ = loop().watchFd(listen4_, core::FdEvents::Readable, [this, weak](core::FdEvents) {
     if (auto keep = weak.lock()) doAccept(listen4_);
@@ -172,8 +178,34 @@ bool AsyncSocket::acceptOnPort(uint16_t port, SocketError* error) {
       if (auto keep = weak.lock()) doAccept(listen6_);
     });
   }
-  started_ = true;
-  return true;
+}
+
+void AsyncSocket::pauseAccepting(int reason) {
+  if (!acceptFailureLogged_) {
+    core::log("AsyncSocket %p couldn't accept: %s; waiting for a connection to end", static_cast<void*>(this),
+              std::strerror(reason));
+    acceptFailureLogged_ = true;
+  }
+  for (core::TaskId* watch : {&listenWatch4_, &listenWatch6_}) {
+    if (*watch) loop().removeWatch(*watch);
+    *watch = 0;
+  }
+  acceptPaused_ = true;
+  auto weak = weak_from_this();
+  acceptRetryTimer_ = loop().performAfterDelay(1, [this, weak] {
+    auto keep = weak.lock();
+    if (!keep) return;
+    acceptRetryTimer_ = 0;
+    resumeAccepting();
+  });
+}
+
+void AsyncSocket::resumeAccepting() {
+  if (!acceptPaused_ || listen4_ < 0) return;
+  acceptPaused_ = false;
+  if (acceptRetryTimer_) loop().cancelDelayedCall(acceptRetryTimer_);
+  acceptRetryTimer_ = 0;
+  watchListeners();
 }
 
 uint16_t AsyncSocket::localPort() const {
@@ -188,9 +220,15 @@ void AsyncSocket::doAccept(int listenFd) {
     if (listenFd < 0) return;
     const int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
-      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
-        core::log("AsyncSocket %p couldn't accept: %s", static_cast<void*>(this), std::strerror(errno));
-      if (errno == EINTR || errno == ECONNABORTED) continue;
+      const int reason = errno;
+      if (reason == EINTR || reason == ECONNABORTED) continue;
+      if (reason == EMFILE || reason == ENFILE || reason == ENOBUFS || reason == ENOMEM) {
+        pauseAccepting(reason);
+      } else if (reason == EAGAIN || reason == EWOULDBLOCK) {
+        acceptFailureLogged_ = false;  // every waiting client taken: a later shortage is news again
+      } else {
+        core::log("AsyncSocket %p couldn't accept: %s", static_cast<void*>(this), std::strerror(reason));
+      }
       return;
     }
     auto newSocket = create(delegate_);
@@ -348,18 +386,29 @@ void AsyncSocket::maybeDequeueWrite() {
   }
   currentWrite_ = std::move(writeQueue_.front());
   writeQueue_.pop_front();
-  if (currentWrite_->timeout >= 0) {
-    auto weak = weak_from_this();
-    writeTimer_ = loop().performAfterDelay(currentWrite_->timeout, [this, weak] {
-      auto keep = weak.lock();
-      if (!keep) return;
-      writeTimer_ = 0;
-      endCurrentWrite();
-      closeWithError(SocketError::own(kAsyncSocketWriteTimeoutError));
-    });
-  }
+  currentWrite_->lastProgress = loop().now();
+  if (currentWrite_->timeout >= 0) armWriteTimer(currentWrite_->timeout);
   doSendBytes();
   updateWatch();
+}
+
+// The timer looks at the write's last progress when it fires rather than being moved on every send: a
+// write that moved on since waits the rest of its time from then.
+void AsyncSocket::armWriteTimer(double delay) {
+  auto weak = weak_from_this();
+  writeTimer_ = loop().performAfterDelay(delay, [this, weak] {
+    auto keep = weak.lock();
+    if (!keep) return;
+    writeTimer_ = 0;
+    if (!currentWrite_) return;
+    const double still = loop().now() - currentWrite_->lastProgress;
+    if (still < currentWrite_->timeout) {
+      armWriteTimer(currentWrite_->timeout - still);
+      return;
+    }
+    endCurrentWrite();
+    closeWithError(SocketError::own(kAsyncSocketWriteTimeoutError));
+  });
 }
 
 // The fewest bytes that may complete the terminator: after a received tail that already matches the
@@ -509,6 +558,7 @@ bool AsyncSocket::sendSomeBytes(WritePacket& write) {
     n = send(fd_, write.buffer.data() + write.bytesDone, count, MSG_NOSIGNAL | more);
     if (n > 0) write.bytesDone += static_cast<size_t>(n);
   }
+  if (n > 0) write.lastProgress = loop().now();
   if (n >= 0 || errno == EINTR) return true;
   if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
   closeWithError(SocketError::posix(errno));
@@ -616,6 +666,10 @@ void AsyncSocket::close() {
     if (*watch) loop().removeWatch(*watch);
     *watch = 0;
   }
+  if (acceptRetryTimer_) loop().cancelDelayedCall(acceptRetryTimer_);
+  acceptRetryTimer_ = 0;
+  acceptPaused_ = false;
+  acceptFailureLogged_ = false;
   watchedEvents_ = {};
   for (int* fd : {&fd_, &listen4_, &listen6_}) {
     if (*fd >= 0) ::close(*fd);

@@ -76,8 +76,15 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   // std::logic_error without a delegate or when already listening (a programming error).
   [[nodiscard]] bool acceptOnPort(uint16_t port, SocketError* error = nullptr);
   uint16_t localPort() const;
+  // A listening socket that runs out of descriptors (or kernel memory) for the connections it accepts
+  // stops looking at its listening sockets, logs that once and looks again once this is called (a
+  // connection has ended and given its descriptor back) or a second has passed. Without this the waiting
+  // connection would wake the loop at once again and again, and the loop would do nothing else.
+  void resumeAccepting();
 
-  // A negative timeout means none; a negative maxLength means no limit.
+  // A negative timeout means none; a negative maxLength means no limit. A read's timeout bounds the whole
+  // read; a write's bounds how long it may stand still (it restarts whenever bytes go out), so a large
+  // write to a slow but steady peer completes, while a peer that stops reading is dropped.
   void readDataToLength(size_t length, double timeout, long tag);
   void readDataToData(std::vector<uint8_t> terminator, double timeout, long maxLength, long tag);
   void writeData(std::vector<uint8_t> data, double timeout, long tag);
@@ -111,6 +118,7 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
     size_t bytesDone = 0;
     long tag = 0;
     double timeout = -1;
+    double lastProgress = 0;  // loop time of the last bytes sent
     // A file range instead of the buffer: the socket's own handle of the file, and what is left of it.
     int file = -1;
     uint64_t fileOffset = 0;
@@ -120,6 +128,8 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   explicit AsyncSocket(AsyncSocketDelegate* delegate) : delegate_(delegate) {}
   void close();
   void doAccept(int listenFd);
+  void watchListeners();
+  void pauseAccepting(int reason);
   void adoptAcceptedFd(int fd);
   void didOpen();
   // Runs the step on a later pass of the loop, unless a close comes first.
@@ -132,6 +142,7 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   // One send of the current write: answers false when the socket cannot take more now or has closed.
   bool sendSomeBytes(WritePacket& write);
   void finishCurrentWrite();
+  void armWriteTimer(double delay);
   void endCurrentRead();
   void endCurrentWrite();
   size_t safeReadLength() const;
@@ -143,7 +154,10 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   int listen6_ = -1;
   core::TaskId listenWatch4_ = 0;
   core::TaskId listenWatch6_ = 0;
-  int fd_ = -1;  // the accepted connection
+  core::TaskId acceptRetryTimer_ = 0;  // while accepting is paused
+  bool acceptPaused_ = false;
+  bool acceptFailureLogged_ = false;  // since the waiting clients were last all taken
+  int fd_ = -1;                       // the accepted connection
   core::TaskId fdWatch_ = 0;
   core::FdEvents watchedEvents_{};
 

@@ -35,4 +35,10 @@ InterfaceKind interfaceKind(const std::string& sysfsNetDirectory, const std::str
   return InterfaceKind::Wired;
 }
 
+bool isHardwareInterface(const std::string& sysfsNetDirectory, const std::string& interfaceName) {
+  if (!isPlainInterfaceName(interfaceName)) return false;
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::path(sysfsNetDirectory) / interfaceName / "device", error);
+}
+
 }  // namespace net

@@ -11,4 +11,8 @@ namespace net {
 // A name that could lead outside that folder, or one that is not there, answers Wired.
 InterfaceKind interfaceKind(const std::string& sysfsNetDirectory, const std::string& interfaceName);
 
+// Whether the interface is a network card (the kernel shows its "device"), as opposed to a bridge, tunnel or
+// other interface made in software, such as the bridges of containers and virtual machines.
+bool isHardwareInterface(const std::string& sysfsNetDirectory, const std::string& interfaceName);
+
 }  // namespace net

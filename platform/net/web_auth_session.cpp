@@ -64,7 +64,8 @@ std::shared_ptr<BrowserOpener> browserOpener() {
 
 WebAuthSession::WebAuthSession(std::string callbackURL, double timeoutSeconds)
     : callbackURL_(std::move(callbackURL)),
-      path_("/" + crypto::randomURLSafeText(kSecretBytes)),
+      // Appended rather than "/" + text: GCC 12 warns falsely (-Wrestrict) about the latter when optimising.
+      path_(std::string("/").append(crypto::randomURLSafeText(kSecretBytes))),
       state_(crypto::randomURLSafeText(kSecretBytes)),
       timeoutSeconds_(timeoutSeconds) {}
 

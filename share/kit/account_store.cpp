@@ -4,12 +4,15 @@
 
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/core/bundle.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/core/property_list.h"
 #include "share/kit/string_encryption.h"
 
 namespace quilt {
@@ -19,6 +22,9 @@ namespace {
 constexpr const char* kStoreFileName = "upload.sqlite";
 // A writer on another thread may hold the file for a moment; wait for it rather than lose the write.
 constexpr int kBusyTimeoutMs = 5000;
+// A write that still finds the store busy is tried again, from the start, until this much time has passed:
+// other processes may write to the same file for a good while.
+constexpr auto kWriteDeadline = std::chrono::seconds(30);
 
 struct CloseDatabase {
   void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -59,17 +65,6 @@ bool bindAll(sqlite3_stmt* statement, std::initializer_list<const std::string*> 
   return true;
 }
 
-// Runs a statement with bound texts that returns no rows.
-bool run(const std::string& path, const std::string& sql, std::initializer_list<const std::string*> values) {
-  const Database db = open(path);
-  if (!db) return false;
-  const Statement statement = prepare(db.get(), sql);
-  const bool ok =
-      statement && bindAll(statement.get(), values) && sqlite3_step(statement.get()) == SQLITE_DONE;
-  core::log(ok ? "Query Execute success" : "Error Execute Query");
-  return ok;
-}
-
 std::string columnText(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
@@ -90,14 +85,50 @@ bool checkedTable(const std::string& table) {
   return false;
 }
 
-bool keyExists(const std::string& path, const std::string& table, const std::string& key) {
+struct BoundStatement {
+  std::string sql;
+  std::initializer_list<const std::string*> values;
+};
+
+// One try of the statements as one transaction: all of them or none. The write lock is taken at the
+// start, so no other writer can come between them. Answers the first failing status.
+int runTransaction(sqlite3* db, std::initializer_list<BoundStatement> statements) {
+  int status = sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+  if (status != SQLITE_OK) return status;
+  for (const BoundStatement& bound : statements) {
+    const Statement statement = prepare(db, bound.sql);
+    if (!statement) {
+      status = sqlite3_errcode(db);
+    } else if (!bindAll(statement.get(), bound.values)) {
+      status = SQLITE_ERROR;
+    } else if (const int stepped = sqlite3_step(statement.get()); stepped != SQLITE_DONE) {
+      status = stepped;
+    }
+    if (status != SQLITE_OK) {
+      sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+      return status == SQLITE_OK ? SQLITE_ERROR : status;
+    }
+  }
+  status = sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+  if (status != SQLITE_OK) sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+  return status;
+}
+
+// Runs the statements as one transaction on one connection, tried again while the store is busy until
+// the write deadline. False when they did not take effect (logged).
+bool write(const std::string& path, std::initializer_list<BoundStatement> statements) {
+  const auto deadline = std::chrono::steady_clock::now() + kWriteDeadline;
   const Database db = open(path);
-  if (!db) return false;
-  const Statement statement = prepare(db.get(), "select key from " + table + " where key = ?");
-  if (!statement || !bindAll(statement.get(), {&key})) return false;
-  bool found = false;
-  while (sqlite3_step(statement.get()) == SQLITE_ROW) found = true;
-  return found;
+  int status = db ? SQLITE_OK : SQLITE_CANTOPEN;
+  while (db) {
+    status = runTransaction(db.get(), statements);
+    const bool busy = (status & 0xff) == SQLITE_BUSY || (status & 0xff) == SQLITE_LOCKED;
+    if (!busy || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const bool ok = status == SQLITE_OK;
+  core::log(ok ? "Query Execute success" : "Error Execute Query");
+  return ok;
 }
 
 }  // namespace
@@ -146,13 +177,19 @@ void AccountStore::checkDB(const std::string& table, int objectWidth) const {
   query("create table " + table + " (key VARCHAR(50), object VARCHAR(" + std::to_string(objectWidth) + "))");
 }
 
-void AccountStore::setToDB(const std::string& table, const std::string& key,
+bool AccountStore::setToDB(const std::string& table, const std::string& key,
                            const std::optional<std::string>& value, bool encryption) const {
-  if (!checkedTable(table)) return;
-  if (keyExists(path_, table, key)) run(path_, "delete from " + table + " where  key = ?", {&key});
-  if (!value) return;
-  const std::string stored = encryption || isSecretKey(key) ? encipherStoredValue(*value) : *value;
-  run(path_, "insert into " + table + " values (?, ?)", {&key, &stored});
+  if (!checkedTable(table)) return false;
+  const std::string remove = "delete from " + table + " where  key = ?";
+  if (!value) return write(path_, {{remove, {&key}}});
+  const bool enciphered = encryption || isSecretKey(key);
+  // The cipher's text form holds UTF-8 text only: other bytes could not be read back as they were given.
+  if (enciphered && !core::isValidUtf8(*value)) {
+    core::log("account store: refused a value that is not UTF-8 text");
+    return false;
+  }
+  const std::string stored = enciphered ? encipherStoredValue(*value) : *value;
+  return write(path_, {{remove, {&key}}, {"insert into " + table + " values (?, ?)", {&key, &stored}}});
 }
 
 std::optional<std::string> AccountStore::getFromDB(const std::string& table, const std::string& key,
@@ -187,13 +224,13 @@ std::vector<AccountStore::SiteRow> AccountStore::uploadSiteRows(const std::strin
 }
 
 bool AccountStore::removeUploadSite(const std::string& site) const {
-  return run(path_, "delete from uploadsite where site = ?", {&site});
+  return write(path_, {{"delete from uploadsite where site = ?", {&site}}});
 }
 
 bool AccountStore::replaceUploadSite(const std::string& site, const std::string& key,
                                      const std::string& secret) const {
-  removeUploadSite(site);
-  return run(path_, "insert into uploadsite values (?, ?, ?)", {&site, &key, &secret});
+  return write(path_, {{"delete from uploadsite where site = ?", {&site}},
+                       {"insert into uploadsite values (?, ?, ?)", {&site, &key, &secret}}});
 }
 
 bool AccountStore::isSecretKey(const std::string& key) {

@@ -3,8 +3,8 @@
 // Each service keeps key/value rows in a table of its own (key VARCHAR(50), object VARCHAR(150) or
 // VARCHAR(100)); the table uploadsite (site, key, secret) comes with the copy from the bundle. Every
 // access opens the database, runs its statements and closes it again, so the main thread and an upload
-// worker never share a connection. Keys and values are always bound, never written into the SQL; table
-// names come from the code and must be plain identifiers.
+// worker never share a connection; a write is one transaction on its connection. Keys and values are always
+// bound, never written into the SQL; table names come from the code and must be plain identifiers.
 //
 // Values written with encryption are kept enciphered (string_encryption.h). Tokens, token secrets and
 // verifiers are kept enciphered as well whatever the caller asks, and a plain one stored by an earlier
@@ -39,8 +39,11 @@ class AccountStore {
   void checkDB(const std::string& table, int objectWidth = kObjectWidth) const;
 
   // Replaces the key's rows with one row holding the value (enciphered when asked, or when the key is a
-  // token's); no value just deletes the key.
-  void setToDB(const std::string& table, const std::string& key, const std::optional<std::string>& value,
+  // token's); no value just deletes the key. One transaction: the old rows go only when the new one is
+  // in. A store that other writers keep busy is waited for, up to half a minute. False when nothing was
+  // changed: the store could not be written, or a value to encipher is not UTF-8 text (it could not be
+  // read back as given).
+  bool setToDB(const std::string& table, const std::string& key, const std::optional<std::string>& value,
                bool encryption) const;
 
   // The value of the key's last row with a value; nothing when there is none, when the table does not

@@ -9,6 +9,23 @@
 
 namespace quilt {
 
+namespace {
+
+// A decimal with a whole value is written in plain notation; where that text would read back as an
+// integer (it fits in 64 bits), ".0" keeps it a decimal, so that what is written reads back as it was.
+void appendDecimal(const JsonDecimal& decimal, std::string& out) {
+  const std::string text = decimal.text();
+  out += text;
+  if (decimal.exponent() < 0) return;
+  const std::string_view magnitude = std::string_view(text).substr(decimal.isNegative() ? 1 : 0);
+  constexpr std::string_view kLargestInteger = "9223372036854775807";
+  if (magnitude.size() < kLargestInteger.size() ||
+      (magnitude.size() == kLargestInteger.size() && magnitude <= kLargestInteger))
+    out += ".0";
+}
+
+}  // namespace
+
 std::optional<std::string> SBJsonWriter::stringWithObject(const JsonValue& value) {
   clearErrorTrace();
   if (value.asArray() || value.asObject()) {
@@ -57,7 +74,7 @@ bool SBJsonWriter::appendValue(const JsonValue& value, std::string& out) {
       out += std::to_string(*value.asInteger());
       return true;
     case Type::Decimal:
-      out += value.asDecimal()->text();
+      appendDecimal(*value.asDecimal(), out);
       return true;
     case Type::Real: {
       const double number = *value.asReal();

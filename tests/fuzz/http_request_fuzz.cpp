@@ -1,7 +1,9 @@
 // Fuzz target for what the Wi-Fi server reads from a client: the request head line by line, the "Range"
 // value, the request path and a multipart upload body. A head must be refused or give a method and target
-// without control characters; ranges must lie inside the body and never overlap; a path must stay below the
-// folder. The corpus in http_request_corpus/ is replayed by ctest in every build.
+// without control characters and one body length; ranges must lie inside the body and never overlap; a path
+// must stay below the folder. The corpus in http_request_corpus/ is replayed by ctest in every build.
+#include <strings.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -57,6 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (request.isHeaderComplete()) {
     fuzzCheck(!request.method().empty() && request.target().rfind('/', 0) == 0,
               "a head has method and target");
+    // The body's length is never in doubt: every length field of an accepted head says the same.
+    std::string_view headText = text.substr(0, start);
+    while (headText.substr(0, 2) == "\r\n") headText.remove_prefix(2);  // skipped before a request
+    if (const auto head = net::parseRequestHead(headText)) {
+      for (const auto& [name, value] : head->headers) {
+        if (strcasecmp(name.c_str(), "Content-Length") == 0)
+          fuzzCheck(request.header("Content-Length") == value, "one body length");
+      }
+    }
     for (char c : request.target()) fuzzCheck(static_cast<unsigned char>(c) > 32, "no control in the target");
   }
 

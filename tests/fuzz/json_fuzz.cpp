@@ -1,6 +1,6 @@
 // Fuzz target for the JSON parser: any bytes must give a document or a trace whose last error has a
-// known code, and a document must write back to text that reads back and writes the same again. The corpus in
-// json_corpus/ is replayed by ctest in every build.
+// known code, and a document must write back to text that reads back as the same document and writes the
+// same again. The corpus in json_corpus/ is replayed by ctest in every build.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,9 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writer.setHumanReadable(size % 2 == 0);
   const auto written = writer.stringWithObject(*value);
   if (!written) __builtin_trap();
-  // The written text reads back to a value that writes the same text (a decimal zero may come back as
-  // the integer 0, so the texts are compared rather than the values).
+  // The written text reads back to the same value (numbers of the same kind too) and the same text.
   const auto again = parser.objectWithString(*written);
-  if (!again || writer.stringWithObject(*again) != written) __builtin_trap();
+  if (!again || !(*again == *value) || writer.stringWithObject(*again) != written) __builtin_trap();
   return 0;
 }

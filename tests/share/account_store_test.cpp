@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -169,6 +171,62 @@ TEST_F(AccountStoreTest, NarrowTablesAndConcurrentWriters) {
   writeKeys("main");
   worker.join();
   EXPECT_EQ(RawDatabase(path).column("select count(*) from myspace"), std::vector<std::string>{"60"});
+}
+
+TEST_F(AccountStoreTest, ValuesThatCannotReadBackAsGivenAreRefusedAtTheWrite) {
+  AccountStore store(path);
+  store.checkDB("weibo");
+  ASSERT_TRUE(store.setToDB("weibo", "token", "tok-1", false));
+  ASSERT_TRUE(store.setToDB("weibo", "pass", "pw-1", true));
+  struct Case {
+    const char* key;
+    std::string value;
+    bool encryption;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"token", "tok\xff\xfe", false, false},  // a token is always enciphered, and only text is
+      {"pass", "\xc3\x28", true, false},       // a broken two-byte sequence
+      {"pass", "\xed\xa0\x80", true, false},   // an encoded surrogate
+      {"id", "plain\xff\xfe", false, true},    // kept as it stands, byte for byte
+      {"token", "t\xc3\xa9l\xc3\xa9", false, true},
+  };
+  for (const Case& c : cases) {
+    const auto before = store.getFromDB("weibo", c.key, c.encryption);
+    EXPECT_EQ(store.setToDB("weibo", c.key, c.value, c.encryption), c.stored) << c.key;
+    EXPECT_EQ(store.getFromDB("weibo", c.key, c.encryption), c.stored ? c.value : before) << c.key;
+  }
+  EXPECT_FALSE(AccountStore(path + ".missing/store.sqlite").setToDB("weibo", "id", "x", false))
+      << "a store that cannot be opened reports the failure";
+}
+
+TEST_F(AccountStoreTest, TwoWritersWhileTheStoreIsHeldLoseNothing) {
+  AccountStore store(path);
+  store.checkDB("myspace", AccountStore::kNarrowObjectWidth);
+  ASSERT_TRUE(store.setToDB("myspace", "shared", "before", false));
+  // Another writer holds the store longer than one statement waits for it. The two writers work on
+  // connections of their own, as two processes would (a forked child must not use the parent's SQLite).
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "begin immediate", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::atomic<int> failures{0};
+  auto writeKeys = [&](const std::string& prefix) {
+    for (int i = 0; i < 20; ++i) {
+      failures += !store.setToDB("myspace", prefix + std::to_string(i), prefix, false);
+      failures += !store.setToDB("myspace", "shared", prefix, false);
+    }
+  };
+  std::thread a(writeKeys, "a");
+  std::thread b(writeKeys, "b");
+  std::this_thread::sleep_for(std::chrono::seconds(7));
+  EXPECT_EQ(sqlite3_exec(holder, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(holder);
+  a.join();
+  b.join();
+  EXPECT_EQ(failures, 0) << "writes reported failed";
+  RawDatabase raw(path);
+  EXPECT_EQ(raw.column("select count(*) from myspace"), std::vector<std::string>{"41"});
+  EXPECT_EQ(raw.column("select count(*) from myspace where key = 'shared'"), std::vector<std::string>{"1"});
 }
 
 TEST(AccountStoreInstall, CopiesTheBundledEmptyStoreOnce) {

@@ -58,8 +58,41 @@ TEST(JsonWriter, NumbersRoundTripThroughTheParser) {
   const auto parsed = parser.objectWithString("[12345678901234567890,-0.5,9223372036854775807,1e3]");
   ASSERT_TRUE(parsed);
   SBJsonWriter writer;
-  EXPECT_EQ(writer.stringWithObject(*parsed), "[12345678901234567890,-0.5,9223372036854775807,1000]");
+  EXPECT_EQ(writer.stringWithObject(*parsed), "[12345678901234567890,-0.5,9223372036854775807,1000.0]");
   EXPECT_EQ(writer.stringWithObject(JsonValue(JsonArray{JsonValue(0.1), JsonValue(2.0)})), "[0.1,2]");
+}
+
+TEST(JsonWriter, ParsedNumbersReadBackAsTheSameKindAndValue) {
+  struct Case {
+    const char* text;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"1E+2", "100.0"},
+      {"-2.5e3", "-2500.0"},
+      {"0e0", "0.0"},
+      {"-0.0", "0.0"},
+      {"1.50", "1.5"},
+      {"1e-5", "0.00001"},
+      {"9.223372036854775807E18", "9223372036854775807.0"},
+      {"9.223372036854775808E18", "9223372036854775808"},  // beyond 64 bits: a decimal as it stands
+      {"-9223372036854775808", "-9223372036854775808"},
+      {"9223372036854775807", "9223372036854775807"},  // an integer stays one
+      {"12e0", "12.0"},
+      {"1E+40", "1" + std::string(40, '0')},
+  };
+  quilt::SBJsonParser parser;
+  SBJsonWriter writer;
+  for (const Case& c : cases) {
+    const auto parsed = parser.objectWithString(std::string("[") + c.text + "]");
+    ASSERT_TRUE(parsed) << c.text;
+    const auto written = writer.stringWithObject(*parsed);
+    ASSERT_TRUE(written) << c.text;
+    EXPECT_EQ(*written, std::string("[") + c.written + "]") << c.text;
+    const auto reread = parser.objectWithString(*written);
+    ASSERT_TRUE(reread) << *written;
+    EXPECT_EQ(*reread, *parsed) << c.text << " -> " << *written;
+  }
 }
 
 class Photo : public quilt::JsonProxy {

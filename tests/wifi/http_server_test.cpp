@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <strings.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/core/run_loop.h"
@@ -112,17 +114,30 @@ TEST_F(HTTPServerTest, SingleRanges) {
 }
 
 TEST_F(HTTPServerTest, MultiRangeReplyIsExactToTheByte) {
-  const std::string answer = talk(port_, get("/ten.txt", "Range: bytes=0-1,4-5\r\n") + get("/ten.txt"));
-  ASSERT_EQ(statusesOf(answer), (std::vector<int>{206, 200}));
-  const std::string first = answer.substr(0, answer.rfind("HTTP/1.1 200"));
-  const std::string type = headerOf(first, "Content-Type");
-  ASSERT_EQ(type.rfind("multipart/byteranges; boundary=", 0), 0u) << type;
-  const std::string boundary = type.substr(type.find('=') + 1);
-  const std::string expected = "\r\n--" + boundary + "\r\nContent-Range: bytes 0-1/10\r\n\r\n01" + "\r\n--" +
-                               boundary + "\r\nContent-Range: bytes 4-5/10\r\n\r\n45" + "\r\n--" + boundary +
-                               "--\r\n";
-  EXPECT_EQ(bodyOf(first), expected);
-  EXPECT_EQ(headerOf(first, "Content-Length"), std::to_string(expected.size()));
+  wifi_test::writeText(root_ + "/ten.css", "0123456789");
+  struct Case {
+    const char* path;
+    std::string partType;  // the field each part carries for a body that names its type
+  };
+  const Case cases[] = {{"/ten.txt", ""}, {"/ten.css", "\r\nContent-Type: text/css"}};
+  for (const Case& c : cases) {
+    const std::string answer = talk(port_, get(c.path, "Range: bytes=0-1,4-5\r\n") + get(c.path));
+    ASSERT_EQ(statusesOf(answer), (std::vector<int>{206, 200})) << c.path;
+    const std::string first = answer.substr(0, answer.rfind("HTTP/1.1 200"));
+    const std::string head = first.substr(0, first.find("\r\n\r\n") + 2);
+    size_t typeFields = 0;
+    for (size_t at = 0; (at = head.find("\r\nContent-", at)) != std::string::npos; at += 2)
+      typeFields += strncasecmp(head.c_str() + at + 2, "Content-Type:", 13) == 0;
+    EXPECT_EQ(typeFields, 1u) << c.path << ": one type for the reply\n" << head;
+    const std::string type = headerOf(first, "Content-Type");
+    ASSERT_EQ(type.rfind("multipart/byteranges; boundary=", 0), 0u) << type;
+    const std::string boundary = type.substr(type.find('=') + 1);
+    const std::string expected =
+        "\r\n--" + boundary + c.partType + "\r\nContent-Range: bytes 0-1/10\r\n\r\n01" + "\r\n--" + boundary +
+        c.partType + "\r\nContent-Range: bytes 4-5/10\r\n\r\n45" + "\r\n--" + boundary + "--\r\n";
+    EXPECT_EQ(bodyOf(first), expected) << c.path;
+    EXPECT_EQ(headerOf(first, "Content-Length"), std::to_string(expected.size())) << c.path;
+  }
 }
 
 TEST_F(HTTPServerTest, ErrorRepliesAndWhetherTheConnectionStays) {
@@ -187,6 +202,91 @@ TEST_F(HTTPServerTest, SlowAndSilentClientsAreTimedOut) {
   EXPECT_EQ(talk(port_, std::vector<std::string>{stalled}, 0, true), "");
   core::RunLoop::main().runUntil([&] { return server_.numberOfHTTPConnections() == 0; }, 5);
   EXPECT_EQ(server_.numberOfHTTPConnections(), 0u) << "dead connections are let go";
+}
+
+TEST_F(HTTPServerTest, DisagreeingContentLengthsAreRefusedAndTheConnectionCloses) {
+  // A body that is itself a request: whoever takes the other length reads a second request from it.
+  server_.setConnectionClass<BodyTakingConnection>();
+  const std::string smuggled = get("/ten.txt");
+  const std::string longer = std::to_string(smuggled.size());
+  struct Case {
+    std::string lengthFields;
+    std::vector<int> statuses;  // the POST, whatever its body holds, then a GET of ten.txt
+  };
+  const Case cases[] = {
+      {"Content-Length: 0\r\nContent-Length: " + longer + "\r\n", {400}},
+      {"Content-Length: " + longer + "\r\nContent-Length: 0\r\n", {400}},
+      {"Content-Length: " + longer + "\r\ncontent-length: 0\r\n", {400}},
+      {"Content-Length: " + longer + "\r\nContent-Length: 0" + longer + "\r\n", {400}},
+      {"Content-Length: " + longer + "\r\nContent-Length: " + longer + "\r\n", {200, 200}},
+      {"Content-Length: " + longer + "\r\n", {200, 200}},
+  };
+  for (const Case& c : cases) {
+    const std::string request = "POST /ten.txt HTTP/1.1\r\nHost: x\r\n" + c.lengthFields + "\r\n" + smuggled;
+    EXPECT_EQ(statusesOf(talk(port_, request + get("/ten.txt"))), c.statuses) << c.lengthFields;
+  }
+}
+
+// Asks for the file with a small receive window and reads it at the given pace (bytes per tenth of a
+// second, in bursts), until the server closes or 20 s pass. A pace of 0 reads nothing and waits until the
+// server has let the connection go (its end cannot reach a client that does not read). Answers the body bytes
+// that arrived.
+size_t readReplyAtPace(quilt::HTTPServer& server, uint16_t port, const std::string& path,
+                       size_t bytesPerTenth) {
+  return net_test::onWorker([&] {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    const int window = 16384;
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    timeval wait{1, 0};  // a kept-alive connection stays open after the whole reply
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    const sockaddr_in address = net_test::loopbackAddress(port);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return size_t{0};
+    const std::string request = get(path);
+    if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+      return size_t{0};
+    std::string received;
+    std::vector<char> buffer(65536);
+    bool served = false;  // the server has taken the connection
+    for (int tenth = 0; tenth < 200; ++tenth) {
+      usleep(100000);
+      if (bytesPerTenth == 0) {
+        const size_t held = server.numberOfHTTPConnections();  // thread-safe
+        if (served && held == 0) break;
+        served = served || held > 0;
+        continue;
+      }
+      bool ended = false;
+      for (size_t got = 0; got < bytesPerTenth && !ended;) {
+        const ssize_t n = recv(fd, buffer.data(), std::min(buffer.size(), bytesPerTenth - got), 0);
+        ended = n <= 0;
+        if (!ended) received.append(buffer.data(), static_cast<size_t>(n));
+        got += static_cast<size_t>(std::max<ssize_t>(n, 0));
+      }
+      if (ended) break;
+    }
+    close(fd);
+    const size_t end = received.find("\r\n\r\n");
+    return end == std::string::npos ? size_t{0} : received.size() - end - 4;
+  });
+}
+
+TEST_F(HTTPServerTest, AReplyThatStandsStillLongerThanTheTimeOutEndsTheConnection) {
+  server_.setRequestTimeout(0.5);
+  // Far larger than what the socket buffers of both ends take in.
+  const std::string large(32 << 20, 'x');
+  wifi_test::writeText(root_ + "/large.bin", large);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(readReplyAtPace(server_, port_, "/large.bin", 0), 0u);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10))
+      << "a client that never reads is let go";
+  core::RunLoop::main().runUntil([&] { return server_.numberOfHTTPConnections() == 0; }, 5);
+  EXPECT_EQ(server_.numberOfHTTPConnections(), 0u);
+
+  // A client that reads slowly but steadily takes longer than the time-out for the whole reply, and
+  // still gets all of it.
+  const std::string medium(6 << 20, 'y');
+  wifi_test::writeText(root_ + "/medium.bin", medium);
+  EXPECT_EQ(readReplyAtPace(server_, port_, "/medium.bin", 512 << 10), medium.size());
 }
 
 TEST_F(HTTPServerTest, TheHttpClientReadsFilesAndRanges) {

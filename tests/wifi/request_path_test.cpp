@@ -2,11 +2,14 @@
 // sits next to a secret file that no spelling of a path may reach.
 #include "wifi/request_path.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/core/scratch_folder.h"
 #include "tests/wifi/wifi_test_support.h"
+#include "wifi/http_connection.h"
 #include "wifi/http_server.h"
 
 namespace {
@@ -105,6 +108,60 @@ TEST_F(RequestPathTest, TraversalCorpusAgainstTheRunningServer) {
   }
   // The folder's own file is still served.
   EXPECT_EQ(wifi_test::bodyOf(wifi_test::talk(server.port(), "GET /ten.txt HTTP/1.1\r\n\r\n")), "0123456789");
+}
+
+// Serves only what lies below "public/", as the panels serve only their page's resources.
+class PublicOnlyConnection : public quilt::HTTPConnection {
+ public:
+  using HTTPConnection::HTTPConnection;
+  bool isServablePath(const std::string& relativePath) override {
+    return relativePath.starts_with("public/");
+  }
+};
+
+TEST_F(RequestPathTest, ServedFilesAreJudgedByWhatTheyAreAndWhereTheyReallyLie) {
+  ASSERT_TRUE(core::createDirectories(root_ + "/public/folder"));
+  wifi_test::writeText(root_ + "/public/own.txt", "OWN");
+  ASSERT_EQ(symlink("../ten.txt", (root_ + "/public/to-root-file.txt").c_str()), 0);
+  ASSERT_EQ(symlink("own.txt", (root_ + "/public/to-own.txt").c_str()), 0);
+  ASSERT_EQ(symlink("..", (root_ + "/public/to-root").c_str()), 0);
+  ASSERT_EQ(mkfifo((root_ + "/public/fifo").c_str(), 0600), 0);
+  quilt::HTTPServer server;
+  server.setDocumentRoot(root_);
+  server.setPort(0);
+  server.setConnectionClass<PublicOnlyConnection>();
+  ASSERT_TRUE(server.start());
+  struct Case {
+    const char* target;
+    int status;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"/public/own.txt", 200, "OWN"},
+      {"/public/to-own.txt", 200, "OWN"},     // a link that stays among the served files
+      {"/public/to-root-file.txt", 404, ""},  // a link to a file of the root that is not served
+      {"/public/to-root/ten.txt", 404, ""},   // the same through a linked folder
+      {"/public/fifo", 404, ""},              // no regular file: never opened to wait for a writer
+      {"/public/folder", 404, ""},
+  };
+  for (const Case& c : cases) {
+    const auto [answer, readerWaited] = net_test::onWorker([&] {
+      const int client = net_test::connectToLoopback(server.port());
+      const timeval wait{3, 0};
+      setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+      const std::string request = std::string("GET ") + c.target + " HTTP/1.1\r\nHost: x\r\n\r\n";
+      (void)!send(client, request.data(), request.size(), MSG_NOSIGNAL);
+      shutdown(client, SHUT_WR);
+      const std::string reply = net_test::readToEndAndClose(client);
+      // A server stuck opening the FIFO would still hold it open for reading: a writer frees it.
+      const int writer = open((root_ + "/public/fifo").c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+      return std::make_pair(reply, writer >= 0);
+    });
+    EXPECT_EQ(wifi_test::statusesOf(answer), std::vector<int>{c.status}) << c.target;
+    EXPECT_EQ(wifi_test::bodyOf(answer), c.body) << c.target;
+    EXPECT_FALSE(readerWaited) << c.target;
+  }
 }
 
 }  // namespace

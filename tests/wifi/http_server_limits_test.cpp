@@ -1,0 +1,169 @@
+// The HTTP server at the edge of its resources: more clients than it serves at once, and a process out
+// of file descriptors. The server keeps answering the clients it has, does not spin, logs once, and takes
+// new clients again once others end.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/run_loop.h"
+#include "tests/core/scratch_folder.h"
+#include "tests/wifi/wifi_test_support.h"
+#include "wifi/http_server.h"
+
+namespace {
+
+using wifi_test::statusesOf;
+
+const std::string kGet = "GET /ten.txt HTTP/1.1\r\nHost: x\r\n\r\n";
+
+// Sends one request on an open connection and reads its reply (the ten-byte file), or what came before
+// the server closed or a second and a half passed.
+std::string ask(int fd) {
+  timeval wait{1, 500000};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  if (send(fd, kGet.data(), kGet.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(kGet.size())) return "";
+  std::string reply;
+  char buffer[4096];
+  while (reply.find("0123456789") == std::string::npos) {
+    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    reply.append(buffer, static_cast<size_t>(n));
+  }
+  return reply;
+}
+
+std::vector<int> connectMany(uint16_t port, int count) {
+  std::vector<int> fds;
+  for (int i = 0; i < count; ++i) fds.push_back(net_test::connectToLoopback(port));
+  return fds;
+}
+
+void closeAll(std::vector<int>& fds) {
+  for (int fd : fds) {
+    if (fd >= 0) close(fd);
+  }
+  fds.clear();
+}
+
+TEST(HTTPServerLimits, ClientsBeyondTheCapAreRefusedUntilOneEnds) {
+  const std::string root = quilt_test::makeScratchFolder("http-server-cap");
+  wifi_test::writeText(root + "/ten.txt", "0123456789");
+  quilt::HTTPServer server;
+  server.setDocumentRoot(root);
+  server.setPort(0);
+  server.setMaxConnections(2);
+  ASSERT_TRUE(server.start());
+  const uint16_t port = server.port();
+
+  const std::vector<int> served = {200};
+  const std::vector<int> refused = {};
+  // Two clients fill the server; a third is closed without a reply; once one of the two has gone, a
+  // new client is served again. The two stay served throughout.
+  const auto outcome = net_test::onWorker([&] {
+    std::vector<int> held = connectMany(port, 2);
+    std::vector<std::vector<int>> statuses;
+    for (int fd : held) statuses.push_back(statusesOf(ask(fd)));
+    const int third = net_test::connectToLoopback(port);
+    statuses.push_back(statusesOf(ask(third)));
+    close(third);
+    statuses.push_back(statusesOf(ask(held[0])));
+    close(held[0]);
+    for (int attempt = 0; attempt < 50 && server.numberOfHTTPConnections() > 1; ++attempt) usleep(20000);
+    const int fourth = net_test::connectToLoopback(port);
+    statuses.push_back(statusesOf(ask(fourth)));
+    close(fourth);
+    statuses.push_back(statusesOf(ask(held[1])));
+    close(held[1]);
+    return statuses;
+  });
+  EXPECT_EQ(outcome, (std::vector<std::vector<int>>{served, served, refused, served, served, served}));
+}
+
+// A descriptor limit that leaves the process about `spare` more descriptors than it has open (new ones
+// take the lowest free numbers below the limit).
+rlim_t limitWithSpareDescriptors(int spare) {
+  int open = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++open;
+  return static_cast<rlim_t>(open + spare);
+}
+
+// The server in a child process whose descriptor limit leaves room for only a few connections. The
+// clients in this process fill it up, and it must keep serving, stay quiet and idle, and accept again.
+TEST(HTTPServerLimits, OutOfDescriptorsTheServerWaitsForAConnectionToEnd) {
+  const std::string root = quilt_test::makeScratchFolder("http-server-descriptors");
+  wifi_test::writeText(root + "/ten.txt", "0123456789");
+  const std::string logPath = root + "/child.log";
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const double servingSeconds = 4;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(report[0]);
+    FILE* log = std::freopen(logPath.c_str(), "w", stderr);
+    quilt::HTTPServer server;
+    server.setDocumentRoot(root);
+    server.setPort(0);
+    server.setMaxConnections(1000);  // the descriptors run out first
+    // The listening sockets, the served file and a few connections.
+    const rlimit limit{limitWithSpareDescriptors(8), limitWithSpareDescriptors(8)};
+    if (!log || setrlimit(RLIMIT_NOFILE, &limit) != 0 || !server.start()) _exit(2);
+    const uint16_t port = server.port();
+    if (write(report[1], &port, sizeof port) != sizeof port) _exit(3);
+    core::RunLoop::main().runUntil([] { return false; }, servingSeconds);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double busy = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    if (write(report[1], &busy, sizeof busy) != sizeof busy) _exit(4);
+    std::fflush(stderr);
+    _exit(0);
+  }
+  close(report[1]);
+  uint16_t port = 0;
+  ASSERT_EQ(read(report[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+
+  const int first = net_test::connectToLoopback(port);
+  EXPECT_EQ(statusesOf(ask(first)), std::vector<int>{200});
+  // Far more clients than descriptors: the server takes what it can, the rest wait to be accepted.
+  std::vector<int> crowd = connectMany(port, 30);
+  usleep(1000000);
+  // Answered, though the file may not open while every descriptor is taken.
+  EXPECT_EQ(statusesOf(ask(first)).size(), 1u) << "a client it has is still answered";
+  closeAll(crowd);
+  usleep(300000);
+  const int late = net_test::connectToLoopback(port);
+  EXPECT_EQ(statusesOf(ask(late)), std::vector<int>{200}) << "a new client is accepted once others end";
+  close(late);
+  close(first);
+
+  double busy = -1;
+  EXPECT_EQ(read(report[0], &busy, sizeof busy), static_cast<ssize_t>(sizeof busy));
+  close(report[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_LT(busy, servingSeconds / 4) << "the server waited instead of spinning on the listening socket";
+  std::string log;
+  if (std::FILE* file = std::fopen(logPath.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) log.append(buffer, n);
+    std::fclose(file);
+  }
+  size_t failures = 0;
+  for (size_t at = log.find("couldn't accept"); at != std::string::npos;
+       at = log.find("couldn't accept", at + 1))
+    ++failures;
+  EXPECT_GE(failures, 1u) << log;
+  EXPECT_LE(failures, 2u) << "the failure is logged once, not for every wake-up";
+}
+
+}  // namespace
