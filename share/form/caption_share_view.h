@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ui/controls/button.h"
+#include "share/form/default_caption.h"
 #include "share/form/form_share_view.h"
 
 namespace quilt {
@@ -17,7 +18,7 @@ namespace quilt {
 class CaptionShareView : public FormShareView {
  public:
   static constexpr const char* kCaptionField = "caption";
-  static constexpr const char* kInitialCaption = "Created with Quiltorama for iPhone.";
+  static constexpr const char* kInitialCaption = kCreatedWithCaption;
   // The caption's length limit, in UTF-16 code units as the service counts them.
   static constexpr size_t kCaptionLimit = 140;
 

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/graphics/font.h"
 #include "share/form/caption_share_view.h"
+#include "share/form/default_caption.h"
 #include "share/form/overlay_work.h"
 #include "share/kit/account_store.h"
 #include "share/kit/multipart_form.h"
@@ -247,7 +248,7 @@ FormLayout Egloos::egloosLayout() {
        .labelKey = "FLICKR_DESCRIPTION",
        .labelFrame = caption(115),
        .frame = gfx::Rect(100, 115, 165, 90),
-       .initialText = "Created with Quiltorama for iPhone."},
+       .initialText = kCreatedWithCaption},
       {.name = "tags",
        .labelKey = "FLICKR_TAGS",
        .labelFrame = caption(220),

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "share/form/default_caption.h"
 #include "share/form/form_share_view.h"
 
 namespace quilt {
@@ -16,7 +17,7 @@ class Tumblr : public FormShareView {
   static constexpr const char* kSite = "tumblr";
   static constexpr const char* kWritePath = "/api/write";
   static constexpr const char* kFileName = "larkstone.jpg";
-  static constexpr const char* kDefaultCaption = "Created with Quiltorama for iPhone.";
+  static constexpr const char* kDefaultCaption = kCreatedWithCaption;
   static constexpr const char* kInvalidCredentials = "Invalid credentials.";
 
   explicit Tumblr(const gfx::Rect& frame);

@@ -4,6 +4,7 @@
 
 #include "foundation/service_endpoints.h"
 #include "platform/core/log.h"
+#include "share/form/default_caption.h"
 #include "share/form/login_fields.h"
 #include "share/kit/base64.h"
 #include "share/kit/json_parser.h"
@@ -76,7 +77,7 @@ FormLayout Posterous::posterousLayout() {
        .labelKey = "FLICKR_DESCRIPTION",
        .labelFrame = caption(124, 45),
        .frame = gfx::Rect(70, 124, 205, 100),
-       .initialText = "Created with Quiltorama for iPhone."},
+       .initialText = kCreatedWithCaption},
       {.name = "tags",
        .labelKey = "FLICKR_TAGS",
        .labelFrame = caption(229, 60),

@@ -15,6 +15,7 @@
 
 #include "platform/core/value.h"
 #include "platform/net/http_types.h"
+#include "share/form/default_caption.h"
 #include "share/form/form_share_view.h"
 #include "share/kit/web_error.h"
 
@@ -24,7 +25,7 @@ class Wordpress : public FormShareView {
  public:
   static constexpr const char* kTable = "wordpress";
   // The description a new post starts with.
-  static constexpr const char* kDescriptionText = "Created with Quiltorama for iPhone.";
+  static constexpr const char* kDescriptionText = kCreatedWithCaption;
   static constexpr const char* kImageName = "quiltorama.jpg";
 
   explicit Wordpress(const gfx::Rect& frame);
