@@ -1,7 +1,6 @@
 #include "platform/gl/surface.h"
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -118,21 +117,18 @@ tl::expected<gfx::ImagePtr, std::string> Surface::makeImage() const {
   CurrentContext current(*context_);
   if (!current.ok()) return tl::unexpected(std::string("the surface's context cannot be made current"));
   const int width = renderer_.bufferWidth, height = renderer_.bufferHeight;
-  const size_t rowBytes = static_cast<size_t>(width) * 4;
-  std::vector<uint8_t> bottomUp(rowBytes * height);
+  // One buffer that GL fills and the image is made from, its rows read in reverse (GL's first row is the
+  // bottom one): the canvas reads its drawing back on every frame.
+  gfx::PixelBuffer pixels{gfx::PixelFormat::PremultipliedRGBA, width, height, {}};
+  pixels.bytes.resize(static_cast<size_t>(width) * 4 * height);
   bindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);  // rows of 4-byte pixels then come tightly packed
   clearErrors();
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.bytes.data());
   if (const GLenum error = glGetError(); error != GL_NO_ERROR)
     return tl::unexpected(glFailure("glReadPixels failed", error));
 
-  // GL's first row is the bottom one.
-  gfx::PixelBuffer pixels{gfx::PixelFormat::PremultipliedRGBA, width, height, {}};
-  pixels.bytes.resize(bottomUp.size());
-  for (int y = 0; y < height; ++y)
-    std::memcpy(pixels.bytes.data() + rowBytes * y, bottomUp.data() + rowBytes * (height - 1 - y), rowBytes);
-  gfx::ImagePtr image = gfx::imageFromPixels(pixels, renderer_.retina ? 2 : 1);
+  gfx::ImagePtr image = gfx::imageFromPixels(pixels, renderer_.retina ? 2 : 1, gfx::RowOrder::BottomUp);
   if (!image) return tl::unexpected(std::string("out of memory for the surface image"));
   return image;
 }

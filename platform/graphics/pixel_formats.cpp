@@ -214,7 +214,7 @@ PixelBuffer readPixels(const Image& image, PixelFormat format) {
   return result;
 }
 
-ImagePtr imageFromPixels(const PixelBuffer& pixels, double scale) {
+ImagePtr imageFromPixels(const PixelBuffer& pixels, double scale, RowOrder order) {
   if (!pixels.isValid()) return nullptr;
   const bool alphaOnly = pixels.format == PixelFormat::Alpha8;
   SurfacePtr surface(cairo_image_surface_create(alphaOnly ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32,
@@ -224,7 +224,8 @@ ImagePtr imageFromPixels(const PixelBuffer& pixels, double scale) {
   uint8_t* data = cairo_image_surface_get_data(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());
   for (int y = 0; y < pixels.height; ++y) {
-    const uint8_t* in = pixels.bytes.data() + pixels.rowBytes() * y;
+    const int row = order == RowOrder::TopDown ? y : pixels.height - 1 - y;
+    const uint8_t* in = pixels.bytes.data() + pixels.rowBytes() * row;
     uint8_t* out = data + static_cast<ptrdiff_t>(y) * stride;
     if (alphaOnly) {
       std::memcpy(out, in, pixels.width);

@@ -64,9 +64,12 @@ PixelBuffer readPixels(const Image& image, PixelFormat format);
 // surface format other than ARGB32, RGB24 and A8.
 bool copyUprightOpaquePixels(const Image& image, uint8_t* destination);
 
+// The order of a buffer's rows: top row first, or bottom row first (as OpenGL reads a framebuffer back).
+enum class RowOrder { TopDown, BottomUp };
+
 // A new upright image from a buffer: Alpha8 gives an A8 (mask) image, the others ARGB32. Colour values
 // above their alpha in a PremultipliedRGBA buffer are brought down to it. Null for an invalid buffer.
-ImagePtr imageFromPixels(const PixelBuffer& pixels, double scale = 1);
+ImagePtr imageFromPixels(const PixelBuffer& pixels, double scale = 1, RowOrder order = RowOrder::TopDown);
 
 // In-place conversions of 8-bit B, G, R, A rows between straight and premultiplied alpha.
 void premultiplyBGRA(uint8_t* pixels, int width, int height, int stride);

@@ -267,6 +267,20 @@ TEST(PixelBuffers, ConvertBetweenLayouts) {
   // Buffers whose size does not match their dimensions are refused.
   EXPECT_EQ(gfx::imageFromPixels({gfx::PixelFormat::RGBX, 2, 2, std::vector<uint8_t>(15)}), nullptr);
   EXPECT_EQ(gfx::imageFromPixels({gfx::PixelFormat::Alpha8, 0, 0, {}}), nullptr);
+
+  // Rows given bottom first (as a framebuffer is read back) make the same upright picture (each row of the
+  // numbered picture differs in green).
+  for (const gfx::PixelFormat format : {gfx::PixelFormat::RGBX, gfx::PixelFormat::PremultipliedRGBA}) {
+    const gfx::PixelBuffer topDown = gfx::readPixels(*numbered(3, 4, Orientation::Up), format);
+    gfx::PixelBuffer bottomUp = topDown;
+    const size_t row = topDown.rowBytes();
+    for (int y = 0; y < topDown.height; ++y)
+      std::copy_n(topDown.bytes.begin() + static_cast<ptrdiff_t>(row * (topDown.height - 1 - y)), row,
+                  bottomUp.bytes.begin() + static_cast<ptrdiff_t>(row * y));
+    const gfx::ImagePtr upright = gfx::imageFromPixels(bottomUp, 1, gfx::RowOrder::BottomUp);
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(gfx::readPixels(*upright, format).bytes, topDown.bytes) << static_cast<int>(format);
+  }
 }
 
 TEST(ClearedSurfaces, AreClearedWritableAndAnImageOfTheirOwnAtEverySize) {
