@@ -163,7 +163,7 @@ void FacebookGraph::serviceButtonTapped(const std::string&) {
   _groupArray.clear();
   const auto weak = std::weak_ptr<FacebookGraph>(std::static_pointer_cast<FacebookGraph>(self()));
   runUnderOverlay<std::optional<std::vector<FacebookGroup>>>(
-      self(), "LOAD_ING", [token = _accessToken] { return fetchFacebookGroups(token); },
+      self(), kLoadingLabelKey, [token = _accessToken] { return fetchFacebookGroups(token); },
       [weak](std::optional<std::vector<FacebookGroup>> groups) {
         if (auto view = weak.lock()) view->groupsFetched(groups);
       });
