@@ -1,4 +1,4 @@
-// What the two photo imports of the web albums share: a modal screen with a bar ("CLOSE", the title,
+// What the photo imports of the web albums share: a modal screen with a bar ("CLOSE", the title,
 // "OTHER ACCOUNT") over the list of the account's albums (72-point rows: the cover, the title, "N photos"),
 // the online photo grid of an album sliding in over the list, and the road of the picked addresses to the
 // tray (PhotoImportDelegate): each tapped photo at once, all of this screen's on Done, none on CLOSE.
