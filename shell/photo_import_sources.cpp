@@ -113,6 +113,13 @@ void registerPhotoImportSource(PhotoSourceRegistry& registry, PhotoSourceType ty
   registry.add(type, [session](BrowseViewController& tray) { session->open(tray); });
 }
 
+std::shared_ptr<PhotoImportDelegate> openPhotoImport(BrowseViewController& tray,
+                                                     PhotoImportScreenMaker maker) {
+  auto session = std::make_shared<PhotoImportSession>(std::move(maker));
+  session->open(tray);
+  return session;
+}
+
 void registerPhotoImportSources(PhotoSourceRegistry& registry) {
   registerPhotoImportSource(registry, PhotoSourceType::Flickr, [] { return SearchFlickrPhoto::create(); });
   registerPhotoImportSource(registry, PhotoSourceType::Picasa, [] { return SearchGooglePhoto::create(); });

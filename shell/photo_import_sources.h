@@ -21,5 +21,9 @@ void registerPhotoImportSources(PhotoSourceRegistry& registry);
 // Registers one import under the type with the screens the maker makes.
 void registerPhotoImportSource(PhotoSourceRegistry& registry, PhotoSourceType type,
                                PhotoImportScreenMaker maker);
+// Opens an import that no source menu offers (the social network's) over the tray, as a source would. The
+// answer is the tray's side of the screen's reports: the caller keeps it while the import runs.
+std::shared_ptr<PhotoImportDelegate> openPhotoImport(BrowseViewController& tray,
+                                                     PhotoImportScreenMaker maker);
 
 }  // namespace quilt

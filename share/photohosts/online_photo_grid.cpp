@@ -45,12 +45,13 @@ std::string countText(int count, int maximum) {
 }  // namespace
 
 std::shared_ptr<OnlinePhotoGrid> OnlinePhotoGrid::create(std::shared_ptr<PhotoPageSource> source,
-                                                         std::string title) {
-  return std::make_shared<OnlinePhotoGrid>(std::move(source), std::move(title));
+                                                         std::string title, std::string backTitleKey) {
+  return std::make_shared<OnlinePhotoGrid>(std::move(source), std::move(title), std::move(backTitleKey));
 }
 
-OnlinePhotoGrid::OnlinePhotoGrid(std::shared_ptr<PhotoPageSource> source, std::string title)
-    : source_(std::move(source)), title_(std::move(title)) {}
+OnlinePhotoGrid::OnlinePhotoGrid(std::shared_ptr<PhotoPageSource> source, std::string title,
+                                 std::string backTitleKey)
+    : source_(std::move(source)), title_(std::move(title)), backTitleKey_(std::move(backTitleKey)) {}
 
 OnlinePhotoGrid::~OnlinePhotoGrid() {
   if (source_) source_->cancel();
@@ -77,7 +78,7 @@ void OnlinePhotoGrid::build() {
   };
 
   bar_ = makeListBar(title_,
-                     ui::BarButtonItem::withTitle(localizedText("SETS"), ui::BarButtonItemStyle::Plain,
+                     ui::BarButtonItem::withTitle(localizedText(backTitleKey_), ui::BarButtonItemStyle::Plain,
                                                   action(&OnlinePhotoGrid::backClicked)),
                      ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::Cancel,
                                                        action(&OnlinePhotoGrid::cancelClicked)),

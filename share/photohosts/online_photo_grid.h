@@ -5,8 +5,8 @@
 // fade out, the next page is asked for, and its thumbnails load; on the last page MORE says "No more
 // image.". The count label shows the delegate's count of picked photos (and its maximum, when it has one).
 //
-// The bar's back button ("SETS"), Cancel and Done stop every load and report; the owner slides the grid
-// away. Main thread only.
+// The bar's back button ("SETS" unless the owner names another), Cancel and Done stop every load and report;
+// the owner slides the grid away. Main thread only.
 #pragma once
 
 #include <memory>
@@ -49,9 +49,11 @@ class OnlinePhotoGrid : public ui::ViewController, public AsyncPhotoDelegate {
   static constexpr const char* kNoMoreTitle = "Error";
   static constexpr const char* kNoMoreMessage = "No more image.";
 
-  // The title shows as given (a literal or an album's title).
-  static std::shared_ptr<OnlinePhotoGrid> create(std::shared_ptr<PhotoPageSource> source, std::string title);
-  OnlinePhotoGrid(std::shared_ptr<PhotoPageSource> source, std::string title);  // use create()
+  // The title shows as given (a literal or an album's title); the back button's title is a strings key.
+  static std::shared_ptr<OnlinePhotoGrid> create(std::shared_ptr<PhotoPageSource> source, std::string title,
+                                                 std::string backTitleKey = "SETS");
+  OnlinePhotoGrid(std::shared_ptr<PhotoPageSource> source, std::string title,
+                  std::string backTitleKey);  // use create()
   ~OnlinePhotoGrid() override;
 
   void setDelegate(const std::shared_ptr<OnlinePhotoGridDelegate>& delegate) { delegate_ = delegate; }
@@ -95,6 +97,7 @@ class OnlinePhotoGrid : public ui::ViewController, public AsyncPhotoDelegate {
 
   std::shared_ptr<PhotoPageSource> source_;
   const std::string title_;
+  const std::string backTitleKey_;
   std::weak_ptr<OnlinePhotoGridDelegate> delegate_;
   std::shared_ptr<ui::NavigationBar> bar_;
   std::shared_ptr<ui::Toolbar> toolbar_;

@@ -1,4 +1,4 @@
-// What the two photo imports of the web albums share: a modal screen with a bar ("CLOSE", the title,
+// What the photo imports of the web albums share: a modal screen with a bar ("CLOSE", the title,
 // "OTHER ACCOUNT") over the list of the account's albums (72-point rows: the cover, the title, "N photos"),
 // the online photo grid of an album sliding in over the list, and the road of the picked addresses to the
 // tray (PhotoImportDelegate): each tapped photo at once, all of this screen's on Done, none on CLOSE.
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ui/progress_hud.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/thread.h"
 #include "platform/ui/controls/navigation_bar.h"
@@ -72,6 +73,8 @@ class PhotoImportScreen : public ui::ViewController,
   const std::shared_ptr<OnlinePhotoGrid>& grid() const { return grid_; }
   // Every address tapped in this screen's grids, in order.
   const std::vector<std::string>& imageUrls() const { return imageUrlArray_; }
+  // The busy overlay, while a call runs.
+  const std::shared_ptr<MBProgressHUD>& progress() const { return progress_; }
 
   int numberOfRowsInSection(ui::TableView& tableView, int section) override;
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
@@ -101,6 +104,11 @@ class PhotoImportScreen : public ui::ViewController,
   // Runs the work on a worker and hands its result to `then` on the main loop while the screen lives.
   template <class T>
   void runOffMain(std::function<T()> work, std::function<void(PhotoImportScreen&, T)> then);
+  // The same while the busy overlay (no label, at 0.4 opacity) shows in the frame; `then` runs before it
+  // hides.
+  template <class Screen, class T>
+  void underOverlay(const gfx::Rect& overlayFrame, std::function<T()> work,
+                    std::function<void(Screen&, T)> then);
 
  private:
   void slideGridOut();
@@ -114,6 +122,7 @@ class PhotoImportScreen : public ui::ViewController,
   std::vector<std::shared_ptr<AsyncImageView>> cellArray_;
   std::shared_ptr<OnlinePhotoGrid> grid_;
   std::vector<std::string> imageUrlArray_;
+  std::shared_ptr<MBProgressHUD> progress_;
   bool releaseReload_ = false;
 };
 
@@ -125,6 +134,26 @@ void PhotoImportScreen::runOffMain(std::function<T()> work, std::function<void(P
     core::RunLoop::main().post([weak, then, result = std::move(result)]() mutable {
       if (auto screen = weak.lock()) then(*screen, std::move(result));
     });
+  });
+}
+
+template <class Screen, class T>
+void PhotoImportScreen::underOverlay(const gfx::Rect& overlayFrame, std::function<T()> work,
+                                     std::function<void(Screen&, T)> then) {
+  constexpr double kOverlayOpacity = 0.4;
+  auto root = view();
+  if (!progress_) {
+    progress_ = MBProgressHUD::createWithView(root);
+    progress_->setOpacity(kOverlayOpacity);
+    progress_->setFrame(overlayFrame);
+    progress_->setHidePrompt(true);
+    progress_->setRemoveFromSuperViewOnHide(true);
+    root->addSubview(progress_);
+  }
+  progress_->show(true);
+  runOffMain<T>(std::move(work), [then = std::move(then)](PhotoImportScreen& screen, T result) {
+    then(static_cast<Screen&>(screen), std::move(result));
+    if (auto overlay = std::move(screen.progress_)) overlay->hideWithNoDelay(true);
   });
 }
 

@@ -6,13 +6,16 @@
 
 namespace quilt {
 
-PhotoListPages::PhotoListPages(std::vector<OnlinePhoto> photos) : photos_(std::move(photos)) {}
+PhotoListPages::PhotoListPages(std::vector<OnlinePhoto> photos, LastPage lastPage)
+    : photos_(std::move(photos)), lastPage_(lastPage) {}
 
 PhotoPage PhotoListPages::pageAt(int page) const {
   PhotoPage result;
   result.page = page;
   result.total = static_cast<int>(photos_.size());
-  result.pages = result.total / kPhotosPerPage + 1;
+  result.pages = lastPage_ == LastPage::AfterTheList
+                     ? result.total / kPhotosPerPage + 1
+                     : std::max(1, (result.total + kPhotosPerPage - 1) / kPhotosPerPage);
   if (page < 1) return result;
   const size_t start = static_cast<size_t>(page - 1) * kPhotosPerPage;
   if (start >= photos_.size()) return result;

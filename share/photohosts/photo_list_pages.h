@@ -1,6 +1,7 @@
 // A photo list already at hand (an album's photos fetched whole) served as the grid's pages of 20: page p
-// holds the photos from (p - 1) * 20 on. There are count / 20 + 1 pages, so a list whose count is a
-// multiple of 20 ends in an empty page. Main thread only.
+// holds the photos from (p - 1) * 20 on. The web albums count count / 20 + 1 pages, so a list whose count
+// is a multiple of 20 ends in an empty page; the social network's albums end with the page that holds the
+// last photo (one page at least). Main thread only.
 #pragma once
 
 #include <memory>
@@ -12,7 +13,9 @@ namespace quilt {
 
 class PhotoListPages : public PhotoPageSource {
  public:
-  explicit PhotoListPages(std::vector<OnlinePhoto> photos);
+  enum class LastPage { AfterTheList, WithTheLastPhoto };
+
+  explicit PhotoListPages(std::vector<OnlinePhoto> photos, LastPage lastPage = LastPage::AfterTheList);
   ~PhotoListPages() override { cancel(); }
 
   // The page of the list (pages beyond the last are empty), on the next turn of the main loop.
@@ -24,6 +27,7 @@ class PhotoListPages : public PhotoPageSource {
 
  private:
   std::vector<OnlinePhoto> photos_;
+  LastPage lastPage_;
   std::shared_ptr<bool> pending_;  // the page under way; false once cancelled
 };
 

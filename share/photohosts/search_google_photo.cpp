@@ -16,7 +16,6 @@ namespace quilt {
 namespace {
 
 const gfx::Rect kOverlayFrame{60, 190, 200, 100};
-constexpr double kOverlayOpacity = 0.4;
 
 // A feed of the web albums, fetched with the token; its bytes, or nothing.
 std::optional<std::vector<uint8_t>> fetchFeed(const std::string& url, const std::string& token) {
@@ -42,26 +41,6 @@ std::vector<OnlinePhoto> SearchGooglePhoto::photosOfFeed(const std::vector<std::
   return photos;
 }
 
-template <class T>
-void SearchGooglePhoto::underOverlay(std::function<T()> work,
-                                     std::function<void(SearchGooglePhoto&, T)> then) {
-  auto root = view();
-  if (!progress_) {
-    progress_ = MBProgressHUD::createWithView(root);
-    progress_->setOpacity(kOverlayOpacity);
-    progress_->setFrame(kOverlayFrame);
-    progress_->setHidePrompt(true);
-    progress_->setRemoveFromSuperViewOnHide(true);
-    root->addSubview(progress_);
-  }
-  progress_->show(true);
-  runOffMain<T>(std::move(work), [then = std::move(then)](PhotoImportScreen& screen, T result) {
-    auto& self = static_cast<SearchGooglePhoto&>(screen);
-    then(self, std::move(result));
-    if (auto overlay = std::move(self.progress_)) overlay->hideWithNoDelay(true);
-  });
-}
-
 void SearchGooglePhoto::initPage() {
   view();
   const AccountStore store(databasePath());
@@ -72,7 +51,8 @@ void SearchGooglePhoto::initPage() {
     showLoginPanel();
     return;
   }
-  underOverlay<Login>(
+  underOverlay<SearchGooglePhoto, Login>(
+      kOverlayFrame,
       [id, pass] {
         ClientLogin login(kWebAlbumLoginService);
         Login result{login.login(id, pass), std::nullopt};
@@ -134,7 +114,8 @@ void SearchGooglePhoto::canceledLogin(GoogleLoginPopup& popup) {
 
 void SearchGooglePhoto::getAlbumList() {
   if (!strAuth_) return;
-  underOverlay<std::vector<WebAlbumRecord>>(
+  underOverlay<SearchGooglePhoto, std::vector<WebAlbumRecord>>(
+      kOverlayFrame,
       [token = *strAuth_] {
         std::vector<WebAlbumRecord> albums;
         const auto feed = fetchFeed(serviceEndpoint(kPicasaHostSetting, kAlbumFeedPath), token);
@@ -158,7 +139,8 @@ void SearchGooglePhoto::openAlbum(int row) {
   if (bCalled_ || !strAuth_) return;
   bCalled_ = true;
   const WebAlbumRecord& album = albums_.at(static_cast<size_t>(row));
-  underOverlay<std::vector<std::string>>(
+  underOverlay<SearchGooglePhoto, std::vector<std::string>>(
+      kOverlayFrame,
       [token = *strAuth_, albumId = album.albumId] {
         const auto feed =
             fetchFeed(serviceEndpoint(kPicasaHostSetting,

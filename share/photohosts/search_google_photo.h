@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/ui/progress_hud.h"
 #include "share/kit/client_login.h"
 #include "share/kit/google_feeds.h"
 #include "share/photohosts/google_login_popup.h"
@@ -33,7 +32,6 @@ class SearchGooglePhoto : public PhotoImportScreen, public GoogleLoginDelegate {
 
   const std::shared_ptr<GoogleLoginPopup>& loginView() const { return loginView_; }
   const std::vector<WebAlbumRecord>& albums() const { return albums_; }
-  const std::shared_ptr<MBProgressHUD>& progress() const { return progress_; }
   // An album's photos are being fetched (further row taps are ignored).
   bool opening() const { return bCalled_; }
 
@@ -59,14 +57,10 @@ class SearchGooglePhoto : public PhotoImportScreen, public GoogleLoginDelegate {
   void getAlbumList();
   void showAlbumList(std::vector<WebAlbumRecord> albums);
   void showPhotoList(const std::string& title, std::vector<std::string> urls);
-  // Runs the work on a worker while the overlay shows; `then` runs on the main loop before it hides.
-  template <class T>
-  void underOverlay(std::function<T()> work, std::function<void(SearchGooglePhoto&, T)> then);
 
   std::optional<std::string> strAuth_;
   std::vector<WebAlbumRecord> albums_;
   std::shared_ptr<GoogleLoginPopup> loginView_;
-  std::shared_ptr<MBProgressHUD> progress_;
   bool bCalled_ = false;
 };
 

@@ -17,8 +17,9 @@ std::optional<JsonValue> parsed(std::string_view reply) {
   return SBJsonParser().objectWithString(reply);
 }
 
-// The reply when the service answered with success; failures are logged by their kind.
-WebResult sendLogged(const net::HttpRequest& request) {
+}  // namespace
+
+WebResult sendFacebookRequest(const net::HttpRequest& request) {
   core::log("url = %s", request.url.substr(0, request.url.find('?')).c_str());
   WebResult reply = requireSuccessStatus(sendWebRequest(request));
   if (!reply)
@@ -26,8 +27,6 @@ WebResult sendLogged(const net::HttpRequest& request) {
               reply.error().detail.c_str());
   return reply;
 }
-
-}  // namespace
 
 bool facebookReplyHasError(std::string_view reply) {
   const auto value = parsed(reply);
@@ -100,16 +99,16 @@ net::HttpRequest facebookPhotoPost(const std::string& path, const std::string& b
 }
 
 bool facebookTokenIsValid(const std::string& token) {
-  const WebResult reply = sendLogged(facebookGraphGet("/me", token));
+  const WebResult reply = sendFacebookRequest(facebookGraphGet("/me", token));
   return reply && !facebookReplyHasError(reply->bodyText());
 }
 
 std::optional<std::vector<FacebookGroup>> fetchFacebookGroups(const std::string& token) {
-  const WebResult list = sendLogged(facebookGraphGet("/me/groups", token));
+  const WebResult list = sendFacebookRequest(facebookGraphGet("/me/groups", token));
   if (!list) return std::nullopt;
   std::vector<FacebookGroup> groups;
   for (const std::string& id : facebookGroupIds(list->bodyText())) {
-    const WebResult one = sendLogged(facebookGraphGet("/" + encode_url(id), token));
+    const WebResult one = sendFacebookRequest(facebookGraphGet("/" + encode_url(id), token));
     if (!one) continue;
     if (auto group = facebookGroupEntry(one->bodyText()))
       groups.push_back(std::move(*group));
@@ -120,7 +119,7 @@ std::optional<std::vector<FacebookGroup>> fetchFacebookGroups(const std::string&
 }
 
 bool sendFacebookPost(const net::HttpRequest& post) {
-  const WebResult reply = sendLogged(post);
+  const WebResult reply = sendFacebookRequest(post);
   if (reply) core::log("Response = %ld, %zu bytes", reply->statusCode, reply->body.size());
   return reply && !facebookReplyHasError(reply->bodyText());
 }

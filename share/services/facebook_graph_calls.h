@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/net/http_types.h"
+#include "share/kit/web_error.h"
 
 namespace quilt {
 
@@ -47,6 +48,9 @@ net::HttpRequest facebookPhotoPost(const std::string& path, const std::string& b
                                    const std::string& message, const std::vector<uint8_t>& jpeg,
                                    const std::string& token);
 
+// Sends on the calling worker, logged by its address without the query: the reply when the service
+// answered with success (failures are logged by their kind).
+WebResult sendFacebookRequest(const net::HttpRequest& request);
 // Sends on the calling worker. The token is valid when the service answers with success and no "error".
 bool facebookTokenIsValid(const std::string& token);
 // The groups of the user, each asked for on its own (a group whose request fails is skipped); nothing

@@ -1,6 +1,7 @@
 // How the photo imports look, compared with stored captures (tests/fixtures/share): the photo service's set
-// list, the web albums' album list, the online grid with a photo picked, and the web albums' login panel,
-// on the 480- and the 568-point phone. QUILT_UPDATE_FIXTURES=1 writes them anew.
+// list, the web albums' album list, the online grid with a photo picked, the web albums' login panel, and
+// the social network's album list and grid, on the 480- and the 568-point phone. QUILT_UPDATE_FIXTURES=1
+// writes them anew.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,9 +10,11 @@
 #include "platform/net/web_auth_session.h"
 #include "share/kit/account_store.h"
 #include "share/kit/client_login.h"
+#include "share/photohosts/search_facebook_photo.h"
 #include "share/photohosts/search_flickr_photo.h"
 #include "share/photohosts/search_google_photo.h"
 #include "tests/net/net_test_support.h"
+#include "tests/share/facebook_album_fake.h"
 #include "tests/share/flickr_album_fake.h"
 #include "tests/share/share_capture_screen.h"
 #include "tests/share/web_album_fake.h"
@@ -101,6 +104,19 @@ class PhotoImportCaptures : public share_test::ShareCaptureScreen {
     EXPECT_TRUE(matchesScreen("photo_import_albums"));
   }
 
+  void facebookCaptures() {
+    share_test::FacebookAlbumFake facebook(
+        {{"540", "Summer at the lake house", 23}, {"541", "Quilting bee", 6}, {"542", "Empty", 0}});
+    const quilt::AccountStore store(quilt::documentPath("upload.sqlite"));
+    store.checkDB(quilt::SearchFacebookGraphPhoto::kTable);
+    store.setToDB(quilt::SearchFacebookGraphPhoto::kTable, quilt::SearchFacebookGraphPhoto::kTokenKey,
+                  "stored-token", false);
+    show<quilt::SearchFacebookGraphPhoto>();
+    awaitRows();
+    EXPECT_TRUE(matchesScreen("photo_import_facebook_albums"));
+    captureGridWithAPick("photo_import_facebook_grid");
+  }
+
   std::shared_ptr<TakingTray> tray = std::make_shared<TakingTray>();
   std::shared_ptr<quilt::PhotoImportScreen> screen;
 };
@@ -121,6 +137,13 @@ TEST_F(PhotoImportCaptures, WebAlbumLoginPanelAndAlbums) {
 }
 TEST_F(TallPhotoImportCaptures, WebAlbumLoginPanelAndAlbums) {
   webAlbumCaptures();
+}
+
+TEST_F(PhotoImportCaptures, FacebookAlbumsAndGridWithAPick) {
+  facebookCaptures();
+}
+TEST_F(TallPhotoImportCaptures, FacebookAlbumsAndGridWithAPick) {
+  facebookCaptures();
 }
 
 }  // namespace

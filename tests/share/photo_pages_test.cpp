@@ -128,14 +128,31 @@ TEST(PhotoListPages, CutsTheListIntoPagesOfTwenty) {
     int pages;
     int first;  // the index of the page's first photo
     int count;
-  } const cases[] = {{45, 1, 3, 0, 20}, {45, 3, 3, 40, 5}, {40, 2, 3, 20, 20},
-                     {40, 3, 3, 0, 0},  {20, 2, 2, 0, 0},  {7, 1, 1, 0, 7},
-                     {0, 1, 1, 0, 0},   {45, 0, 3, 0, 0},  {45, 9, 3, 0, 0}};
+    quilt::PhotoListPages::LastPage last = quilt::PhotoListPages::LastPage::AfterTheList;
+  };
+  constexpr auto kWithLast = quilt::PhotoListPages::LastPage::WithTheLastPhoto;
+  const Case cases[] = {{45, 1, 3, 0, 20},
+                        {45, 3, 3, 40, 5},
+                        {40, 2, 3, 20, 20},
+                        {40, 3, 3, 0, 0},
+                        {20, 2, 2, 0, 0},
+                        {7, 1, 1, 0, 7},
+                        {0, 1, 1, 0, 0},
+                        {45, 0, 3, 0, 0},
+                        {45, 9, 3, 0, 0},
+                        // Ending with the page of the last photo: no empty page after a full one.
+                        {20, 1, 1, 0, 20, kWithLast},
+                        {40, 2, 2, 20, 20, kWithLast},
+                        {41, 3, 3, 40, 1, kWithLast},
+                        {45, 3, 3, 40, 5, kWithLast},
+                        {0, 1, 1, 0, 0, kWithLast},
+                        {20, 2, 1, 0, 0, kWithLast}};
   for (const Case& c : cases) {
     std::vector<quilt::OnlinePhoto> list;
     for (int i = 0; i < c.records; ++i) list.push_back({"t" + std::to_string(i), "o" + std::to_string(i)});
-    const auto page = quilt::PhotoListPages(list).pageAt(c.page);
-    SCOPED_TRACE(std::to_string(c.records) + " page " + std::to_string(c.page));
+    const auto page = quilt::PhotoListPages(list, c.last).pageAt(c.page);
+    SCOPED_TRACE(std::to_string(c.records) + " page " + std::to_string(c.page) +
+                 (c.last == kWithLast ? " ending with the last photo" : ""));
     EXPECT_EQ(page.pages, c.pages);
     EXPECT_EQ(page.total, c.records);
     ASSERT_EQ(page.photos.size(), static_cast<size_t>(c.count));

@@ -2,7 +2,8 @@
 // the photo service's or the web albums' import, the user logs in against the loopback fakes, opens an
 // album, picks photos across its pages, and the photos arrive in the tray as working copies in the order
 // picked. Then the other endings (cancel, close, another account), the tray's limit and a photo that
-// cannot be downloaded.
+// cannot be downloaded. The social network's import, which no source menu offers, is opened over the tray
+// directly and brings its photos in the same way.
 #include <gtest/gtest.h>
 
 #include "foundation/app_values.h"
@@ -12,9 +13,11 @@
 #include "foundation/service_endpoints.h"
 #include "platform/net/web_auth_session.h"
 #include "share/kit/account_store.h"
+#include "share/photohosts/search_facebook_photo.h"
 #include "share/photohosts/search_flickr_photo.h"
 #include "share/photohosts/search_google_photo.h"
 #include "shell/photo_import_sources.h"
+#include "tests/share/facebook_album_fake.h"
 #include "tests/share/flickr_album_fake.h"
 #include "tests/share/web_album_fake.h"
 #include "tests/shell/shell_test_support.h"
@@ -290,6 +293,37 @@ TEST_F(PhotoImportRoad, TheTraysLimitRefusesPicksBeyondItAndAFailedDownloadIsRep
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->tag(), quilt::BrowseView::kLoadFailedAlertTag);
   EXPECT_NE(alert->message().find("p1.jpg"), std::string::npos) << alert->message();
+}
+
+TEST_F(PhotoImportRoad, FacebookOpenedDirectlyThreePhotosOverTwoPagesIntoTheTray) {
+  share_test::FacebookAlbumFake facebook({{"501", "Harbour", 3}, {"540", "Forty", 40}});
+  const quilt::AccountStore store(quilt::documentPath("upload.sqlite"));
+  store.checkDB(quilt::SearchFacebookGraphPhoto::kTable);
+  store.setToDB(quilt::SearchFacebookGraphPhoto::kTable, quilt::SearchFacebookGraphPhoto::kTokenKey,
+                "stored-token", false);
+  const auto session =
+      quilt::openPhotoImport(*tray, [] { return quilt::SearchFacebookGraphPhoto::create(); });
+  host->advance(0.6);
+  auto screen = std::dynamic_pointer_cast<quilt::SearchFacebookGraphPhoto>(parent->presentedViewController());
+  ASSERT_TRUE(screen) << "the import is presented over the tray";
+  ASSERT_TRUE(runBoth([&] { return screen->albumRows().size() == 2 && !screen->progress(); }));
+  host->advance(0.6);
+
+  auto grid = openAlbum(*screen, 1);
+  ASSERT_TRUE(grid);
+  grid->tapCell(3);
+  grid->tapCell(17);
+  ASSERT_TRUE(grid->turnPage());
+  grid->tapCell(2);
+  EXPECT_EQ(browse().getPickingCount(), 3);
+  EXPECT_EQ(screen->grid()->countLabel()->text(), "3 photos selected");
+  grid->tapDone();
+  host->advance(0.6);
+  waitForLoading();
+
+  EXPECT_FALSE(parent->presentedViewController()) << "the import screen went";
+  EXPECT_EQ(trayPhotoWidths(), (std::vector<int>{103, 117, 122})) << "the three photos, in the order picked";
+  EXPECT_FALSE(visibleAlert());
 }
 
 TEST_F(PhotoImportRoad, WithoutTheNetworkNothingOpens) {
