@@ -6,6 +6,7 @@
 #include "editor/editor_tool_tags.h"
 #include "editor/guide_view.h"
 #include "editor/library_photo_picker.h"
+#include "editor/work_caption_names.h"
 #include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
 #include "foundation/defaults_keys.h"
@@ -395,8 +396,8 @@ void EditorController::changeFormatImage(const gfx::ImagePtr& image) {
 
 void EditorController::updateMetaInfoString() {
   const TrayContents& tray = *photoBrowser_->trayContents();
-  const std::string theme = themeNameForPhotoType(photoType_);
-  const std::string paper = paperNameForPhotoType(
+  const std::string theme = captionThemeName(photoType_);
+  const std::string paper = captionPaperName(
       photoType_, tray.paperType().value_or(defaultPaperTypeForPhotoType(photoType_)), tray.paperSubType());
   std::string caption;
   const auto& page = canvasPaintor_->canvasView()->page();

@@ -9,6 +9,7 @@
 #include "foundation/file_utilities.h"
 #include "foundation/localized_text.h"
 #include "foundation/random_choice.h"
+#include "foundation/ui/art_caption.h"
 #include "foundation/ui/control_factories.h"
 #include "foundation/ui/ut_direction_indicator.h"
 #include "platform/core/run_loop.h"
@@ -22,6 +23,14 @@ namespace {
 constexpr double kDeviceButtonWidth = 72, kDeviceButtonHeight = 84, kDeviceButtonPitch = 76;
 constexpr double kServiceButtonWidth = 147, kServiceButtonHeight = 35;
 constexpr double kSlideSeconds = 0.3;
+
+// The device tiles' names, lettered under their pictograms (the art leaves the room).
+constexpr std::array<const char*, kDeviceTargetCount> kDeviceTitleKeys = {
+    "SHARE_TILE_MAIL", "SHARE_TILE_ALBUM", "SHARE_TILE_GALLERY",
+    "SHARE_TILE_WIFI", "SHARE_TILE_PRINT", "SHARE_TILE_PREVIEW"};
+const ArtCaptionStyle kDeviceTitleStyle{"Verdana-Bold", 11, gfx::Color::fromRGB255(43, 43, 43),
+                                        gfx::TextAlignment::Center, 8};
+constexpr double kDeviceTitleBaseline = 72, kDeviceTitleInset = 3;
 
 double screenHeight() {
   return ui::Screen::main().bounds().height();
@@ -103,9 +112,13 @@ void ShareViewController::initViewWithFrame(const gfx::Rect& frame) {
 }
 
 void ShareViewController::layoutDeviceStrip() {
-  for (int code = 0; code < kDeviceTargetCount; ++code)
-    scrollView_->addSubview(
-        makeButton(code, {kDeviceButtonPitch * code, 0, kDeviceButtonWidth, kDeviceButtonHeight}));
+  for (int code = 0; code < kDeviceTargetCount; ++code) {
+    auto button = makeButton(code, {kDeviceButtonPitch * code, 0, kDeviceButtonWidth, kDeviceButtonHeight});
+    button->addSubview(makeArtCaption(localizedText(kDeviceTitleKeys[static_cast<size_t>(code)]),
+                                      kDeviceTitleStyle, kDeviceTitleInset, kDeviceTitleBaseline,
+                                      kDeviceButtonWidth - 2 * kDeviceTitleInset));
+    scrollView_->addSubview(button);
+  }
 }
 
 void ShareViewController::layoutServiceGrid() {

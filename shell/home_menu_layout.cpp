@@ -20,6 +20,8 @@ HomeMenuLayout homeMenuLayout(bool tallPhone) {
   layout.logo = {130, tallPhone ? 524.0 : 440.0, 60, 40};
   layout.logoLight = {104, tallPhone ? 538.0 : 454.0, 109, 14};
   layout.versionLabel = {90, tallPhone ? 290.0 : 220.0, 144, 28};
+  layout.tagline = {20, layout.gallery.minY() + 188};
+  layout.taglineWidth = 280;
   return layout;
 }
 

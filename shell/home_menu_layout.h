@@ -28,6 +28,11 @@ inline constexpr const char* kGalleryHighlightedImage = "galleryOn.png";
 inline constexpr const char* kSettingImage = "homeSetting.png";
 inline constexpr const char* kInfoImage = "homeInfo.png";
 inline constexpr const char* kLogoLightImage = "logo_light.png";
+// The words over the art, in the language of the run: the gallery button's ribbon and the tagline under
+// the name (both placed by their baselines).
+inline constexpr const char* kGalleryTitleKey = "HOME_GALLERY";
+inline constexpr const char* kTaglineKey = "HOME_TAGLINE";
+inline constexpr double kGalleryTitleBaseline = 95;
 // The version label's look.
 inline constexpr const char* kVersionFont = "TrebuchetMS-Italic";
 inline constexpr double kVersionFontSize = 11;
@@ -39,6 +44,10 @@ struct HomeMenuLayout {
   const char* backgroundImage;
   gfx::Rect themeButtons[6];
   gfx::Rect gallery, setting, info, logo, logoLight, versionLabel;
+  // The tagline's left end and baseline, and the width it may take (under the gallery button, to the right
+  // margin).
+  gfx::Point tagline;
+  double taglineWidth;
 };
 
 HomeMenuLayout homeMenuLayout(bool tallPhone);

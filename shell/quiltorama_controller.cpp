@@ -12,6 +12,7 @@
 #include "foundation/localized_text.h"
 #include "foundation/network_checks.h"
 #include "foundation/ui/alerts.h"
+#include "foundation/ui/art_caption.h"
 #include "foundation/ui/control_factories.h"
 #include "foundation/working_files.h"
 #include "platform/core/log.h"
@@ -29,6 +30,10 @@ namespace {
 
 // The background thread that copies a gallery work into local/current while the indicator turns.
 constexpr const char* kCopyThreadName = "gallery copy";
+
+// The tagline lies on the start picture, in its soft grey and slanted.
+const ArtCaptionStyle kTaglineStyle{"Verdana-Italic", 10.5, gfx::Color::fromRGB255(117, 117, 117),
+                                    gfx::TextAlignment::Left, 8};
 
 }  // namespace
 
@@ -54,6 +59,8 @@ void QuiltoramaController::viewDidLoad() {
   const HomeMenuLayout layout = homeMenuLayout(isTallPhone());
   auto background = imageViewNamedInFrame(layout.backgroundImage, view()->bounds());
   view()->addSubview(background);
+  view()->addSubview(makeArtCaption(localizedText(kTaglineKey), kTaglineStyle, layout.tagline.x,
+                                    layout.tagline.y, layout.taglineWidth));
 
   indicator_ = makeActivityIndicator(view()->bounds(), ui::ActivityIndicatorViewStyle::WhiteLarge, 1);
 

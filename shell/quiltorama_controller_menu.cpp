@@ -3,6 +3,8 @@
 #include "foundation/defaults_access.h"
 #include "foundation/device_checks.h"
 #include "foundation/enum_names.h"
+#include "foundation/localized_text.h"
+#include "foundation/ui/art_caption.h"
 #include "foundation/ui/control_factories.h"
 #include "foundation/ui/rect_arithmetic.h"
 #include "platform/graphics/font.h"
@@ -25,6 +27,11 @@ constexpr double kGalleryGrowX = -40;
 constexpr double kGalleryGrowY = 55;
 
 const gfx::Color kVersionColor = gfx::Color{0, 0, 0, 0.2};
+
+const ArtCaptionStyle kGalleryTitleStyle{"Verdana-Bold", 14, gfx::Color::white(), gfx::TextAlignment::Center,
+                                         9};
+// Over the ribbon, inside its rounded ends.
+constexpr double kGalleryTitleLeft = 16, kGalleryTitleWidth = 85;
 
 }  // namespace
 
@@ -66,6 +73,9 @@ void QuiltoramaController::makeButtonWithAlpha(double alpha) {
   const HomeMenuLayout layout = homeMenuLayout(isTallPhone());
   for (int i = 0; i < kThemeCount; ++i) addThemeButton(i, alpha);
   addMenuButton(kGalleryTag, layout.gallery, kGalleryImage, kGalleryHighlightedImage, alpha);
+  if (auto gallery = buttonWithTag(kGalleryTag))
+    gallery->addSubview(makeArtCaption(localizedText(kGalleryTitleKey), kGalleryTitleStyle, kGalleryTitleLeft,
+                                       kGalleryTitleBaseline, kGalleryTitleWidth));
   addMenuButton(kSettingTag, layout.setting, kSettingImage, nullptr, alpha == 0 ? 0 : kSettingAlpha);
   addMenuButton(kInfoTag, layout.info, kInfoImage, nullptr, alpha == 0 ? 0 : kInfoAlpha);
   addMenuButton(kLogoTag, layout.logo, nullptr, nullptr, alpha);

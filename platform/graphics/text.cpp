@@ -17,6 +17,50 @@ std::string validUtf8(const std::string& text) {
   return result;
 }
 
+bool isHangul(gunichar c) {
+  return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
+         (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF);
+}
+
+// Korean breaks lines between words, at its spaces; the line-breaking rules would also allow a break
+// between any two syllables. Each run of non-space text holding Hangul is kept whole (a word wider than
+// the line is still split, as every word is).
+bool fitsWidth(const char* word, const char* end, const PangoFontDescription* font, double width) {
+  PangoLayout* layout = text_layout::newLayout();
+  pango_layout_set_font_description(layout, font);
+  pango_layout_set_text(layout, word, static_cast<int>(end - word));
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return pango_units_to_double(logical.width) <= width;
+}
+
+void keepKoreanWordsWhole(const std::string& text, const PangoFontDescription* font, double width,
+                          PangoAttrList* attributes) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* word = nullptr;
+  bool hangul = false;
+  for (const char* p = begin;; p = g_utf8_next_char(p)) {
+    const bool atEnd = p >= end;
+    const gunichar c = atEnd ? 0 : g_utf8_get_char(p);
+    if (atEnd || g_unichar_isspace(c)) {
+      if (word && hangul && fitsWidth(word, p, font, width)) {
+        PangoAttribute* keep = pango_attr_allow_breaks_new(FALSE);
+        keep->start_index = static_cast<guint>(word - begin);
+        keep->end_index = static_cast<guint>(p - begin);
+        pango_attr_list_insert(attributes, keep);
+      }
+      word = nullptr;
+      hangul = false;
+      if (atEnd) return;
+      continue;
+    }
+    if (!word) word = p;
+    hangul = hangul || isHangul(c);
+  }
+}
+
 struct Box {
   double width = -1;   // no wrapping when negative
   double height = -1;  // no line limit when negative
@@ -32,7 +76,7 @@ class Layout {
     pango_layout_set_font_description(layout_, font.description());
     const std::string valid = validUtf8(text);
     pango_layout_set_text(layout_, valid.data(), static_cast<int>(valid.size()));
-    if (box.width >= 0) wrap(box);
+    if (box.width >= 0) wrap(box, valid);
   }
   ~Layout() { g_object_unref(layout_); }
   Layout(const Layout&) = delete;
@@ -41,11 +85,13 @@ class Layout {
   PangoLayout* get() const { return layout_; }
 
  private:
-  void wrap(const Box& box) {
+  void wrap(const Box& box, const std::string& text) {
     pango_layout_set_width(layout_, pango_units_from_double(std::max(0.0, box.width)));
     // A word split between lines is split as it stands, without a hyphen added to its first part.
     PangoAttrList* attributes = pango_attr_list_new();
     pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    if (box.mode != LineBreakMode::CharacterWrap)
+      keepKoreanWordsWhole(text, pango_layout_get_font_description(layout_), box.width, attributes);
     pango_layout_set_attributes(layout_, attributes);
     pango_attr_list_unref(attributes);
     pango_layout_set_wrap(layout_,
@@ -172,9 +218,13 @@ WrappedText wrapText(const std::string& text, const Font& font, double width, Li
   for (GSList* item = pango_layout_get_lines_readonly(l); item; item = item->next) {
     const auto* line = static_cast<const PangoLayoutLine*>(item->data);
     if (!wrapped.lines.empty()) {
-      // A line that starts where no line may break (only a character may) continues a split word.
-      const glong at = g_utf8_pointer_to_offset(bytes, bytes + line->start_index);
+      // A line that starts where no line may break (only a character may) continues a split word, as
+      // does one that starts between two Hangul syllables (Korean breaks only between words).
+      const char* start = bytes + line->start_index;
+      const glong at = g_utf8_pointer_to_offset(bytes, start);
       if (at < attributeCount && !attributes[at].is_line_break) wrapped.breaksWords = true;
+      if (at > 0 && isHangul(g_utf8_get_char(start)) && isHangul(g_utf8_get_char(g_utf8_prev_char(start))))
+        wrapped.breaksWords = true;
     }
     wrapped.lines.emplace_back(bytes + line->start_index, static_cast<size_t>(line->length));
   }

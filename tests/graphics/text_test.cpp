@@ -161,6 +161,36 @@ TEST_F(TextTest, WrappingTellsItsLinesAndWhetherAWordWasSplit) {
             (std::vector<std::string>{"Hello ", "there, ", "friend"}));
 }
 
+TEST_F(TextTest, KoreanWrapsBetweenWordsNotSyllables) {
+  // Korean is written with spaces between words and a line breaks only there, though the line-breaking
+  // rules would allow a break between any two syllables; a word wider than the line is still split.
+  const gfx::FontPtr font = Font::named("Helvetica", 14);
+  struct Case {
+    const char* text;
+    double width;
+    std::vector<std::string> lines;
+    bool splits;
+  };
+  const Case cases[] = {
+      {"사진을 골라 주세요", 80, {"사진을 골라 ", "주세요"}, false},
+      {"콜라주를 만들어 보세요", 75, {"콜라주를 ", "만들어 ", "보세요"}, false},
+      // Mixed with Latin words, each kind keeps its words whole.
+      {"Wi-Fi 내보내기를 켭니다", 90, {"Wi-Fi ", "내보내기를 ", "켭니다"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+    const gfx::WrappedText wrapped = gfx::wrapText(c.text, *font, c.width, LineBreakMode::WordWrap);
+    EXPECT_EQ(wrapped.lines, c.lines);
+    EXPECT_EQ(wrapped.breaksWords, c.splits);
+  }
+  // One word wider than the line is split between syllables rather than drawn past the edge.
+  const std::string longWord = "대한민국의사진작가들의콜라주";
+  const gfx::WrappedText split = gfx::wrapText(longWord, *font, 60, LineBreakMode::WordWrap);
+  EXPECT_TRUE(split.breaksWords);
+  EXPECT_GT(split.lines.size(), 1u);
+  EXPECT_LE(split.size.width, 60);
+}
+
 TEST_F(TextTest, TextIsDrawnAsMeasuredUnderAnyScale) {
   // Exports draw into contexts scaled by slightly different factors across and down; the text must
   // break into the measured lines there too, with its glyphs where they were measured.

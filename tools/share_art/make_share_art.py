@@ -2,7 +2,8 @@
 """Authoring tool for the share screen's art and the service views' art.
 
 Writes the SVG sources of the device strip's buttons (72 x 84: mail, photo album, gallery, Wi-Fi export,
-printing, preview) and of the service grid's buttons (147 x 35: a coloured badge with the service's mark and
+printing, preview; their names are not in the art: the share screen letters them in the language of the run,
+bold 11 points on the baseline at 72) and of the service grid's buttons (147 x 35: a coloured badge with the service's mark and
 its name, the hand-overs to other applications and the empty slot) and the service views' art (see
 service_art.py) into resources/art/share/. The build
 rasterises each into the bundle as name.png and name@2x.png. Run it after changing a recipe and look at the
@@ -22,7 +23,7 @@ from svg import (CORAL, INK, LEAF, PAPER, SKY, SUN, TEAL, WOOD, document, outlin
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
-# ---- The device strip: a paper tile with a pictogram and a label under it ----
+# ---- The device strip: a paper tile with a pictogram, and room for a label under it ----
 
 
 def envelope(cx, cy):
@@ -71,21 +72,20 @@ def preview(cx, cy):
 
 
 DEVICES = [
-    ("shareMail", "Mail", CORAL, envelope),
-    ("sharePhoto", "Album", SUN, album),
-    ("shareGallery", "Gallery", WOOD, gallery),
-    ("shareExport", "Wi-Fi", TEAL, wifi),
-    ("sharePrint", "Print", SKY, printer),
-    ("sharePreview", "Preview", LEAF, preview),
+    ("shareMail", CORAL, envelope),
+    ("sharePhoto", SUN, album),
+    ("shareGallery", WOOD, gallery),
+    ("shareExport", TEAL, wifi),
+    ("sharePrint", SKY, printer),
+    ("sharePreview", LEAF, preview),
 ]
 
 
-def device_button(label, colour, pictogram):
+def device_button(colour, pictogram):
     defs = vertical_gradient("body", [(0, PAPER), (1, shade(PAPER, -0.08))])
     body = raised_body(2, 2, 68, 78, 12, "body")
     body += rect(8, 8, 56, 48, shade(colour, 0.7), 9) + outline(8, 8, 56, 48, 9, 0.15)
     body += pictogram(36, 32)
-    body += text(36, 72, label, 11, INK, "bold", "middle")
     return document(72, 84, body, defs)
 
 
@@ -150,8 +150,8 @@ def blank_button():
 def main():
     folder = os.path.join(ROOT, "resources", "art", "share")
     os.makedirs(folder, exist_ok=True)
-    for name, label, colour, pictogram in DEVICES:
-        write(folder, name, device_button(label, colour, pictogram))
+    for name, colour, pictogram in DEVICES:
+        write(folder, name, device_button(colour, pictogram))
     for name, label, colour, mark in SERVICES:
         write(folder, name, service_button(name, label, colour, mark))
     write(folder, "shareBlank", blank_button())

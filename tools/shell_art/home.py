@@ -49,7 +49,7 @@ def start_picture(height):
     body += text(20, top + 60, "orama", 30, TEAL, "bold", extra='letter-spacing="-0.5"')
     body += quilt_block(22, top + 78, 54, [CORAL, SUN, SKY, TEAL, WOOD, CORAL, SKY, SUN, TEAL])
     body += quilt_block(84, top + 92, 40, [SUN, TEAL, CORAL, SKY, SUN, WOOD, CORAL, TEAL, SKY])
-    body += text(20, top + 158, "make a quilt of your photos", 10.5, shade(INK, 0.35), "normal", extra='font-style="italic"')
+    # The tagline under the blocks is lettered by the home screen in the language of the run.
 
     # The board the six themes rest on.
     board_top = layout["theme_top"] - 9
@@ -156,7 +156,7 @@ def gallery_button(pressed):
     body += rect(14, 78 + dy, 89, 24, INK, 6, 'opacity="0.25" transform="translate(0 2)"')
     body += rect(14, 78 + dy, 89, 24, ribbon, 6) + outline(14, 78 + dy, 89, 24, 6)
     body += stitches(18, 81.5 + dy, 99, 81.5 + dy, "#FFFFFF", 0.6)
-    body += text(58.5, 95 + dy, "Gallery", 14, "#FFFFFF", "bold", "middle")
+    # The ribbon's word is lettered by the home screen in the language of the run.
     return document(117, 108, body)
 
 
