@@ -85,6 +85,27 @@ class PhotoImportRoad : public tray_test::TrayScreen {
     EXPECT_TRUE(driver->waitForPage());
     return driver;
   }
+  // The album's first page's cells 3 and 17 and its second page's cell 2 picked, then Done: the screen goes
+  // and the three photos (the fakes' albums make them 103, 117 and 122 wide) are in the tray, in the order
+  // picked.
+  void pickThreePhotosOverTwoPagesIntoTheTray(PhotoImportScreen& screen, int album) {
+    auto grid = openAlbum(screen, album);
+    ASSERT_TRUE(grid);
+    grid->tapCell(3);
+    grid->tapCell(17);
+    ASSERT_TRUE(grid->turnPage());
+    grid->tapCell(2);
+    EXPECT_EQ(browse().getPickingCount(), 3);
+    EXPECT_EQ(screen.grid()->countLabel()->text(), "3 photos selected");
+    grid->tapDone();
+    host->advance(0.6);
+    waitForLoading();
+
+    EXPECT_FALSE(parent->presentedViewController()) << "the import screen went";
+    EXPECT_EQ(trayPhotoWidths(), (std::vector<int>{103, 117, 122}))
+        << "the three photos, in the order picked";
+    EXPECT_FALSE(visibleAlert());
+  }
   // The widths of the tray's working copies, in tray order.
   std::vector<int> trayPhotoWidths() {
     std::vector<int> widths;
@@ -135,21 +156,7 @@ TEST_F(PhotoImportRoad, FlickrLoginASetThreePhotosOverTwoPagesIntoTheTray) {
                 {"Empty", "0", quilt::flickrSquarePhotoURL(albums.photoOf({"72157002", "", 0}, 0))},
                 {"Other Archives", "3", quilt::flickrSquarePhotoURL(albums.photoOf({"", "", 3}, 0))}}));
 
-  auto grid = openAlbum(*screen, 0);
-  ASSERT_TRUE(grid);
-  grid->tapCell(3);
-  grid->tapCell(17);
-  ASSERT_TRUE(grid->turnPage());
-  grid->tapCell(2);
-  EXPECT_EQ(browse().getPickingCount(), 3);
-  EXPECT_EQ(screen->grid()->countLabel()->text(), "3 photos selected");
-  grid->tapDone();
-  host->advance(0.6);
-  waitForLoading();
-
-  EXPECT_FALSE(parent->presentedViewController()) << "the import screen went";
-  EXPECT_EQ(trayPhotoWidths(), (std::vector<int>{103, 117, 122})) << "the three photos, in the order picked";
-  EXPECT_FALSE(visibleAlert());
+  pickThreePhotosOverTwoPagesIntoTheTray(*screen, 0);
   EXPECT_TRUE(flickr.signatureFaults().empty());
 }
 
@@ -309,21 +316,7 @@ TEST_F(PhotoImportRoad, FacebookOpenedDirectlyThreePhotosOverTwoPagesIntoTheTray
   ASSERT_TRUE(runBoth([&] { return screen->albumRows().size() == 2 && !screen->progress(); }));
   host->advance(0.6);
 
-  auto grid = openAlbum(*screen, 1);
-  ASSERT_TRUE(grid);
-  grid->tapCell(3);
-  grid->tapCell(17);
-  ASSERT_TRUE(grid->turnPage());
-  grid->tapCell(2);
-  EXPECT_EQ(browse().getPickingCount(), 3);
-  EXPECT_EQ(screen->grid()->countLabel()->text(), "3 photos selected");
-  grid->tapDone();
-  host->advance(0.6);
-  waitForLoading();
-
-  EXPECT_FALSE(parent->presentedViewController()) << "the import screen went";
-  EXPECT_EQ(trayPhotoWidths(), (std::vector<int>{103, 117, 122})) << "the three photos, in the order picked";
-  EXPECT_FALSE(visibleAlert());
+  pickThreePhotosOverTwoPagesIntoTheTray(*screen, 1);
 }
 
 TEST_F(PhotoImportRoad, WithoutTheNetworkNothingOpens) {
