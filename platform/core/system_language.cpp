@@ -60,13 +60,14 @@ std::vector<std::string> preferredLanguageCodes(const EnvironmentReader& read) {
     }
     if (!codes.empty()) return codes;
   }
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    if (const char* value = read(variable); value && *value) {
-      add(value);
-      break;
-    }
-  }
+  if (const std::string locale = messagesLocale(read); !locale.empty()) add(locale);
   return codes;
+}
+
+std::string messagesLocale(const EnvironmentReader& read) {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = read(variable); value && *value) return value;
+  return {};
 }
 
 }  // namespace core

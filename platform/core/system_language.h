@@ -22,4 +22,8 @@ std::optional<std::string> languageCodeOfLocale(std::string_view locale);
 // them: LANGUAGE (a colon-separated list), else the first non-empty of LC_ALL, LC_MESSAGES and LANG.
 std::vector<std::string> preferredLanguageCodes(const EnvironmentReader& read = std::getenv);
 
+// The locale the C library's messages follow: the first non-empty of LC_ALL, LC_MESSAGES and LANG ("" when
+// none is set).
+std::string messagesLocale(const EnvironmentReader& read = std::getenv);
+
 }  // namespace core

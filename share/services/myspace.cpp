@@ -1,12 +1,11 @@
 #include "share/services/myspace.h"
 
-#include <cstdlib>
-
 #include "foundation/localized_text.h"
 #include "foundation/service_endpoints.h"
 #include "foundation/service_settings.h"
 #include "foundation/ui/control_factories.h"
 #include "platform/core/log.h"
+#include "platform/core/system_language.h"
 #include "platform/graphics/font.h"
 #include "share/form/overlay_work.h"
 #include "share/kit/account_store.h"
@@ -24,13 +23,6 @@ constexpr double kFontSize = 12;
 // A token or secret as the replies spell it, decoded for signing.
 std::string decoded(const std::string& spelled) {
   return decode_url(spelled).value_or(spelled);
-}
-
-// The desktop's locale, as the phone's current locale gave the sign-in page its language.
-std::string currentLocaleName() {
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const char* value = std::getenv(variable); value && *value) return value;
-  return {};
 }
 
 }  // namespace
@@ -162,8 +154,9 @@ void Myspace::openLoginPage() {
   loginView_->setCompletion([weak](const SignInOutcome& outcome) {
     if (auto view = weak.lock()) view->callbackRead(outcome);
   });
+  // The sign-in page in the desktop locale's language, as the phone's locale gave it.
   loginView_->setURL(myspaceAuthorizePage(_authData["oauth_token"], loginView_->redirectURI(),
-                                          myspaceLanguageTag(currentLocaleName())));
+                                          myspaceLanguageTag(core::messagesLocale())));
   loginView_->show();
 }
 
