@@ -7,20 +7,21 @@
 set -uo pipefail
 program=$1 python=$2 capture=$3
 if [[ -z "${QUILT_IN_XVFB:-}" ]]; then
-  # xvfb-run -a takes the first display number it sees free; another X server starting at the same moment
-  # (the test suite runs a program per processor) can take it first, and the server then fails to start.
-  # That, and only that, is tried again after a short random pause.
-  errors=$(mktemp)
-  trap 'rm -f "$errors"' EXIT
-  for try in 1 2 3 4 5; do
-    QUILT_IN_XVFB=1 xvfb-run -a -s "-screen 0 800x1200x24 -nolisten tcp" "$0" "$@" 2> >(tee "$errors" >&2)
-    status=$?
-    wait
-    grep -q "Xvfb failed to start" "$errors" || exit "$status"
-    echo "xvfb_session_test: the X server did not start (try $try); trying again" >&2
-    sleep "0.$((RANDOM % 9 + 1))"
+  # The X server picks a free display number itself and writes it once it accepts connections
+  # (-displayfd): with a number chosen beforehand (xvfb-run -a), servers of tests and scripts starting at
+  # the same moment raced for the same number.
+  number=$(mktemp)
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 800x1200x24 3>"$number" 2>/dev/null &
+  server=$!
+  trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$number"' EXIT
+  for ((tenth = 0; tenth < 300; ++tenth)); do
+    [[ -s "$number" ]] && break
+    kill -0 "$server" 2>/dev/null || { echo "xvfb_session_test: the X server did not start" >&2; exit 1; }
+    sleep 0.1
   done
-  exit "$status"
+  [[ -s "$number" ]] || { echo "xvfb_session_test: the X server gave no display in 30 s" >&2; exit 1; }
+  DISPLAY=":$(head -n 1 "$number")" QUILT_IN_XVFB=1 "$0" "$@"
+  exit
 fi
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 scratch=$(mktemp -d)
@@ -66,15 +67,22 @@ setting() {
 
 # --- first start: the home screen, then SIGTERM ---
 start 1
-sleep 3  # the menu's intro has ended
-import -window "$window" "$capture" || fail "no capture"
-# The phone screen at scale 2: the teal band along the top, paper white below it.
-top=$(convert "$capture" -format '%[fx:int(255*p{320,20}.r)],%[fx:int(255*p{320,20}.g)],%[fx:int(255*p{320,20}.b)]' info:)
-paper=$(convert "$capture" -format '%[fx:int(255*p{600,500}.r)],%[fx:int(255*p{600,500}.g)]' info:)
-echo "band $top, paper $paper"
-[[ "$top" =~ ^([0-9]+),([0-9]+),([0-9]+)$ ]] && ((BASH_REMATCH[2] > BASH_REMATCH[1] + 60)) ||
-  fail "the capture shows no teal band at the top ($top)"
-[[ "$paper" =~ ^(24[0-9]|25[0-5]),(23[0-9]|24[0-9]|25[0-5])$ ]] || fail "the capture shows no paper ground ($paper)"
+# The menu's intro takes a few seconds, longer on a loaded machine: the home screen is captured until it
+# shows, for at most 60 s, instead of after a fixed pause.
+band_and_paper() {
+  import -window "$window" "$capture" || fail "no capture"
+  # The phone screen at scale 2: the teal band along the top, paper white below it.
+  top=$(convert "$capture" -format '%[fx:int(255*p{320,20}.r)],%[fx:int(255*p{320,20}.g)],%[fx:int(255*p{320,20}.b)]' info:)
+  paper=$(convert "$capture" -format '%[fx:int(255*p{600,500}.r)],%[fx:int(255*p{600,500}.g)]' info:)
+  [[ "$top" =~ ^([0-9]+),([0-9]+),([0-9]+)$ ]] && ((BASH_REMATCH[2] > BASH_REMATCH[1] + 60)) &&
+    [[ "$paper" =~ ^(24[0-9]|25[0-5]),(23[0-9]|24[0-9]|25[0-5])$ ]]
+}
+for ((half = 0; half < 120; ++half)); do
+  band_and_paper && break
+  sleep 0.5
+done
+echo "band $top, paper $paper (home screen shown after $((half / 2)) s)"
+band_and_paper || fail "the capture shows no teal band at the top ($top) or no paper ground ($paper)"
 kill -TERM "$pid"
 finish || fail "SIGTERM ended the program with status $?"
 [[ "$(setting RateCountKey)" == 1 ]] || fail "RateCountKey after the first start: $(setting RateCountKey)"
