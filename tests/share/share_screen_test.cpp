@@ -66,6 +66,32 @@ TEST_F(ShareScreen, DeviceStripHoldsItsSixButtonsInOrder) {
   EXPECT_EQ(share->viewFrame(), gfx::Rect(0, 480, 320, 480));
 }
 
+// A slow finger: it rests on a button past the strip's touch delay (the button lights up), then moves
+// on. The strip scrolls with it and the button lets go without acting; a quick tap still presses it.
+TEST_F(ShareScreen, AFingerRestingOnAStripButtonThenDraggedSlowlyScrollsTheStrip) {
+  showButtons();
+  auto album = share->buttonForCode(kSharePhotoLibrary);
+  const gfx::Point start = album->convertRectToView(album->bounds(), nullptr).center();
+  host->touchDown(start);
+  host->advance(0.5);
+  EXPECT_TRUE(album->isHighlighted());
+  gfx::Point finger = start;
+  for (int step = 0; step < 24; ++step) {
+    finger.x -= 5;
+    host->touchMove(finger);
+    host->advance(0.05);
+  }
+  host->advance(0.3);  // the finger rests before it lifts: no flick
+  host->touchUp(finger);
+  host->advance(1);
+  EXPECT_NEAR(share->scrollView()->contentOffset().x, 120, 12);
+  EXPECT_FALSE(album->isHighlighted());
+  EXPECT_FALSE(alert()) << "the drag is not a tap on the button";
+
+  tap(*album);
+  EXPECT_EQ(answerAlert(0), text(localizedText("SAVE"), "SAVE_ASK"));
+}
+
 TEST_F(TallShareScreen, TallPhoneMovesTheStripAndTheGridDown) {
   EXPECT_EQ(share->scrollView()->frame(), gfx::Rect(10, 53, 300, 84));
   EXPECT_EQ(share->scrollView2()->frame(), gfx::Rect(0, 145, 320, 568 - 97));
