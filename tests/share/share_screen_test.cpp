@@ -397,7 +397,7 @@ TEST_F(ShareScreen, PrintingLaysTheCollageOnThePrintersPaper) {
   EXPECT_NE(content.find("/Width 1024"), std::string::npos);
 }
 
-TEST_F(ShareScreen, PrintingAsksWhichPrinterOrLogsThatItCannot) {
+TEST_F(ShareScreen, PrintingAsksWhichPrinterOrSaysThatItCannot) {
   printers->printers = {"Office", "Photo"};
   showButtons();
   tapCode(kSharePrint);
@@ -409,12 +409,28 @@ TEST_F(ShareScreen, PrintingAsksWhichPrinterOrLogsThatItCannot) {
   ASSERT_TRUE(waitFor([&] { return !printers->jobs.empty(); }));
   EXPECT_EQ(printers->jobs[0].printer, "Photo");
 
+  // No printer: the user is told, not left wondering.
   printers->printers.clear();
   CapturedLog log;
   tapCode(kSharePrint);
   answerAlert(1);
+  EXPECT_EQ(answerAlert(0), text(localizedText("AIR_PRINT_TITLE"), "PRINT_NO_PRINTER"));
   EXPECT_NE(log.stop().find("Cannot Print"), std::string::npos);
   EXPECT_EQ(printers->jobs.size(), 1u);
+  EXPECT_FALSE(alert());
+}
+
+TEST_F(ShareScreen, AJobThePrintSystemRefusesIsReported) {
+  printers->printers = {"Office"};
+  printers->refusal = media::PrintError{"ipp", 1030, "client-error-not-possible"};
+  showButtons();
+  CapturedLog log;
+  tapCode(kSharePrint);
+  answerAlert(1);
+  ASSERT_TRUE(waitFor([&] { return findAlert(window) != nullptr; }));
+  EXPECT_EQ(answerAlert(0), text(localizedText("AIR_PRINT_TITLE"), "PRINT_FAILED"));
+  EXPECT_EQ(printers->jobs.size(), 1u);
+  EXPECT_NE(log.stop().find("FAILED! due to error in domain ipp with error code 1030"), std::string::npos);
 }
 
 // ---- Hand-overs ----
