@@ -80,7 +80,7 @@ void LibraryPhotoPicker::decodeOnWorker(const LibraryPhotoAssetPtr& asset) {
   });
 }
 
-void LibraryPhotoPicker::decoded(const tl::expected<gfx::ImagePtr, std::string>& image) {
+void LibraryPhotoPicker::decoded(const tl::expected<gfx::ImagePtr, PhotoLoadFailure>& image) {
   showBusy(false);
   if (!image) {
     BrowseView::showLoadFailedAlert({image.error()});

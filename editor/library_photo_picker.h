@@ -11,6 +11,7 @@
 
 #include "editor/canvas_view_controller.h"
 #include "platform/ui/controls/activity_indicator_view.h"
+#include "tray/photo_loading.h"
 #include "tray/sources/asset_photo_picker_controller.h"
 
 namespace quilt {
@@ -42,7 +43,7 @@ class LibraryPhotoPicker : public PhotoPicker,
   // Dismisses the picker and keeps where it was for the next opening.
   void closePicker(AssetPhotoPickerController& picker);
   void decodeOnWorker(const LibraryPhotoAssetPtr& asset);
-  void decoded(const tl::expected<gfx::ImagePtr, std::string>& image);
+  void decoded(const tl::expected<gfx::ImagePtr, PhotoLoadFailure>& image);
   void showBusy(bool busy);
   void cancel();
 

@@ -50,6 +50,7 @@ enum ShareAlertTag : int {
   kShareAlertMail = 6,
   kShareAlertWiFiExport = 7,
   kShareAlertPrint = 8,
+  kShareAlertPrintFailed = 9,  // no printer, or the job was refused
 };
 
 class ShareViewController : public ui::ViewController,
@@ -162,6 +163,8 @@ class ShareViewController : public ui::ViewController,
   void handOver(int code, const std::string& path, const std::string& failureTitle,
                 const std::string& failureMessageKey);
   void printOn(const std::string& printer);
+  // Tells the user that printing did not happen (the message under the print title).
+  void showPrintFailure(const char* messageKey);
   void showWiFiExportPanel(const ExportFiles& files);
   std::shared_ptr<media::Mailer> mailer() const;
   std::shared_ptr<media::PhotoAlbum> album() const;

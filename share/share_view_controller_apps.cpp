@@ -80,6 +80,8 @@ void ShareViewController::shareDoPrint() {
   const auto printers = printer()->printerNames();
   if (!d || printers.empty()) {
     core::log("Cannot Print");
+    // The phone's print dialog says so itself; here nothing else would tell the user.
+    if (d) showPrintFailure("PRINT_NO_PRINTER");
     return;
   }
   core::log("Can Print");
@@ -97,12 +99,18 @@ void ShareViewController::shareDoPrint() {
 void ShareViewController::printOn(const std::string& printerName) {
   gfx::ImagePtr image = std::move(printImage_);
   printImage_.reset();
-  printer()->printImage({printerName, kJobName, true}, std::move(image),
-                        [](std::optional<media::PrintError> error) {
-                          if (error)
-                            core::log("FAILED! due to error in domain %s with error code %u",
-                                      error->domain.c_str(), error->code);
-                        });
+  std::weak_ptr<ShareViewController> weak = self();
+  printer()->printImage(
+      {printerName, kJobName, true}, std::move(image), [weak](std::optional<media::PrintError> error) {
+        if (!error) return;
+        core::log("FAILED! due to error in domain %s with error code %u", error->domain.c_str(), error->code);
+        if (auto controller = weak.lock()) controller->showPrintFailure("PRINT_FAILED");
+      });
+}
+
+void ShareViewController::showPrintFailure(const char* messageKey) {
+  showAlert(kShareAlertPrintFailed, localizedText("AIR_PRINT_TITLE"), localizedText(messageKey),
+            std::static_pointer_cast<ui::AlertViewDelegate>(self()), std::nullopt);
 }
 
 void ShareViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {

@@ -39,6 +39,22 @@ std::string folderOf(const UTButton& button) {
   return folder ? *folder : std::string();
 }
 
+// The strip around the open panel: a tap on it counts as a tap on the panel's empty part.
+class PanelSurround : public ui::View {
+ public:
+  PanelSurround(const gfx::Rect& frame, std::weak_ptr<AlbumPanelView> panel)
+      : ui::View(frame), panel_(std::move(panel)) {}
+  void touchesBegan(const ui::TouchSet&, const ui::Event&) override {}
+  void touchesMoved(const ui::TouchSet&, const ui::Event&) override {}
+  void touchesCancelled(const ui::TouchSet&, const ui::Event&) override {}
+  void touchesEnded(const ui::TouchSet&, const ui::Event&) override {
+    if (auto panel = panel_.lock()) panel->tapped();
+  }
+
+ private:
+  std::weak_ptr<AlbumPanelView> panel_;
+};
+
 }  // namespace
 
 AlbumController::AlbumController(std::function<AlbumList()> listSource)
@@ -291,12 +307,15 @@ void AlbumController::themeClicked(const std::shared_ptr<UTButton>& button) {
   backPanel_ = AlbumPanelView::create(
       {panelTarget_ * kPageWidth + kPageInset, kPageTop, kImageBox, kImageBox}, folderOf(*button));
   backPanel_->setDelegate(self());
+  panelSurround_ = std::make_shared<PanelSurround>(gfx::Rect{gfx::Point{}, scrollView_->contentSize()},
+                                                   std::weak_ptr<AlbumPanelView>(backPanel_));
 
   ui::beginAnimations();
   ui::setAnimationDuration(0.3);
   ui::setAnimationBeginsFromCurrentState(true);
   ui::setAnimationTransition(ui::TransitionKind::FlipFromLeft, scrollView_, true);
   button->removeFromSuperview();
+  scrollView_->addSubview(panelSurround_);
   scrollView_->addSubview(backPanel_);
   ui::commitAnimations();
 }
@@ -323,6 +342,8 @@ void AlbumController::dismissBackPanelWithRemove(bool remove) {
     });
   }
   backPanel_->removeFromSuperview();
+  panelSurround_->removeFromSuperview();
+  panelSurround_ = nullptr;
   // Back in its place among the pages, below the next page that is in the strip.
   std::shared_ptr<ui::View> next;
   for (size_t i = static_cast<size_t>(panelTarget_) + 1; i < pages_.size() && !next; ++i)
@@ -382,6 +403,13 @@ void AlbumController::albumPanelViewDidActionClicked(AlbumPanelView&, int action
 
 void AlbumController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
   if (alert.tag() == kRemoveAlert && buttonIndex == 1) dismissBackPanelWithRemove(true);
+}
+
+void AlbumController::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
+  if (backPanel_)
+    backPanel_->tapped();
+  else
+    ui::ViewController::touchesEnded(touches, event);
 }
 
 // ---- Removing a work ----

@@ -78,6 +78,9 @@ class AlbumController : public ui::ViewController,
   void albumPickingControllerDidClose(AlbumPickingController& controller) override;
   void albumPickingControllerDidDoneWithIndex(AlbumPickingController& controller, int index) override;
   void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
+  // Touches that no view of the gallery took (the background, the counter while it is disabled): with the
+  // panel open, a tap there is a tap around the panel.
+  void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
 
   // --- for tests ---
   const std::vector<std::shared_ptr<UTButton>>& pages() const { return pages_; }
@@ -119,6 +122,7 @@ class AlbumController : public ui::ViewController,
   std::shared_ptr<ui::Button> counter_;
   std::shared_ptr<ui::Label> labelCount_, labelTotal_;
   std::shared_ptr<AlbumPanelView> backPanel_;
+  std::shared_ptr<ui::View> panelSurround_;  // under the open panel, over the rest of the strip
   std::shared_ptr<UTButton> buttonSaved_;
 };
 

@@ -118,6 +118,10 @@ bool AlbumPanelView::textFieldShouldReturn(ui::TextField& textField) {
 }
 
 void AlbumPanelView::touchesEnded(const ui::TouchSet&, const ui::Event&) {
+  tapped();
+}
+
+void AlbumPanelView::tapped() {
   if (titleField_->isEditing()) {
     titleField_->resignFirstResponder();
     return;

@@ -1,6 +1,7 @@
 // The back of a gallery page: the work's thumbnail, its title (editable), its rating (editable stars), its
 // properties from meta.plist and the buttons remove, edit and share. A tap on the panel outside the title
-// field writes a changed title or rating back to meta.plist and closes the panel.
+// field (or, through the gallery, on the page around the panel) writes a changed title or rating back to
+// meta.plist and closes the panel.
 #pragma once
 
 #include <memory>
@@ -50,6 +51,9 @@ class AlbumPanelView : public ui::View, public ui::TextFieldDelegate {
   void buttonClicked(int tag);
   bool textFieldShouldReturn(ui::TextField& textField) override;
   void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
+  // A tap on the panel away from its controls, or on the page around it: a title being typed is only
+  // finished; otherwise the changes are saved and the panel closes.
+  void tapped();
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
 
   // Writes a changed title or rating (telling the delegate of each), then tells the delegate to close.

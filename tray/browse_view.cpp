@@ -29,8 +29,9 @@ BrowseView::~BrowseView() {
 
 // ---- The pick queue ----
 
-void BrowseView::addFilePickingSaveToAlbum(const std::string& path, bool saveToAlbum) {
-  picking_->queue.add(FilePick{path, saveToAlbum});
+void BrowseView::addFilePickingSaveToAlbum(const std::string& path, bool saveToAlbum,
+                                           const std::string& name) {
+  picking_->queue.add(FilePick{path, saveToAlbum, name});
 }
 
 void BrowseView::addURLPicking(const std::string& url) {

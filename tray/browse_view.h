@@ -18,6 +18,7 @@
 #include "platform/media/photo_album.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/view.h"
+#include "tray/photo_loading.h"
 #include "tray/pick_queue.h"
 #include "tray/tray_contents.h"
 
@@ -54,14 +55,15 @@ class BrowseView : public ui::View, public ui::AlertViewDelegate, private TrayCo
   void setDelegate(std::weak_ptr<BrowseViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
   // ---- The pick queue (the photo sources) ----
-  void addFilePickingSaveToAlbum(const std::string& path, bool saveToAlbum);
+  // `name`: how the user knows the file, when not by its path's name.
+  void addFilePickingSaveToAlbum(const std::string& path, bool saveToAlbum, const std::string& name = "");
   void addURLPicking(const std::string& url);
   void addImagePickingSaveToAlbum(gfx::ImagePtr image, bool saveToAlbum);
   void addAssetPickingSaveToAlbum(std::shared_ptr<const LibraryAsset> asset, bool saveToAlbum);
   // Drops the entries not yet being loaded.
   void cancelPicking();
   // The alert that lists the photos that could not be loaded (each "name: reason").
-  static void showLoadFailedAlert(const std::vector<std::string>& failures);
+  static void showLoadFailedAlert(const std::vector<PhotoLoadFailure>& failures);
   // Starts a picking run for the queued entries; while one runs, the entries join it.
   void doPickingThreadForPhotoTypeSinglePicking(PhotoType photoType, bool singlePicking);
 
@@ -100,7 +102,7 @@ class BrowseView : public ui::View, public ui::AlertViewDelegate, private TrayCo
   // Picking run (browse_view_picking.cpp).
   void startPickingThread();
   void refreshPicking(const std::shared_ptr<PhotoNode>& photo);
-  void pickingFailed(std::string message);
+  void pickingFailed(PhotoLoadFailure failure);
   void endPickingThread();
   void imageDidFinishSavingWithError(const std::optional<std::string>& error);
 
@@ -118,7 +120,7 @@ class BrowseView : public ui::View, public ui::AlertViewDelegate, private TrayCo
   int delHit_ = -1;
   bool singlePicking_ = false;
   bool threadRunning_ = false;
-  std::vector<std::string> runFailures_;
+  std::vector<PhotoLoadFailure> runFailures_;
   bool albumAlertShowing_ = false;  // one alert for saves failing together
   std::shared_ptr<media::PhotoAlbum> album_;
 };

@@ -62,8 +62,8 @@ void BrowseView::startPickingThread() {
       auto loaded = loadPickEntry(taken->entry, loading);
       if (!loaded) {
         shared->queue.finish(taken->id, false);
-        core::RunLoop::main().post([weak, message = loaded.error()]() mutable {
-          if (auto view = weak.lock()) view->pickingFailed(std::move(message));
+        core::RunLoop::main().post([weak, failure = loaded.error()]() mutable {
+          if (auto view = weak.lock()) view->pickingFailed(std::move(failure));
         });
         continue;
       }
@@ -102,8 +102,8 @@ void BrowseView::refreshPicking(const std::shared_ptr<PhotoNode>& photo) {
   layOutTray(true);
 }
 
-void BrowseView::pickingFailed(std::string message) {
-  runFailures_.push_back(std::move(message));
+void BrowseView::pickingFailed(PhotoLoadFailure failure) {
+  runFailures_.push_back(std::move(failure));
 }
 
 void BrowseView::endPickingThread() {
@@ -124,9 +124,9 @@ void BrowseView::endPickingThread() {
   }
 }
 
-void BrowseView::showLoadFailedAlert(const std::vector<std::string>& failures) {
+void BrowseView::showLoadFailedAlert(const std::vector<PhotoLoadFailure>& failures) {
   std::string message = localizedText("PHOTO_NOT_LOADED");
-  for (const std::string& failure : failures) message += "\n" + failure;
+  for (const PhotoLoadFailure& failure : failures) message += "\n" + describePhotoLoadFailure(failure);
   showAlert(kLoadFailedAlertTag, localizedText("PHOTO_NOT_LOADED_TITLE"), message, nullptr, std::nullopt);
 }
 

@@ -1,10 +1,14 @@
 #include "tray/photo_loading.h"
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <limits>
 
 #include "foundation/app_values.h"
 #include "foundation/image_fitting.h"
+#include "foundation/localized_text.h"
+#include "foundation/text_format.h"
 #include "foundation/ui/image_helpers.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
@@ -16,7 +20,8 @@ namespace quilt {
 
 namespace {
 
-using LoadResult = tl::expected<LoadedPhoto, std::string>;
+using LoadResult = tl::expected<LoadedPhoto, PhotoLoadFailure>;
+using Problem = PhotoLoadProblem;
 
 constexpr double kUnbounded = std::numeric_limits<double>::max();
 
@@ -42,22 +47,31 @@ double longerEdge(const gfx::Image& image) {
   return std::max(size.width, size.height);
 }
 
-tl::unexpected<std::string> failure(const char* logLine, const std::string& what, const std::string& why) {
+// Logs the technical reason; the user is told the photo's name and the kind of problem.
+tl::unexpected<PhotoLoadFailure> failure(const char* logLine, const std::string& what, Problem problem,
+                                         const std::string& why) {
   core::log("%s:%s (%s)", logLine, what.c_str(), why.c_str());
-  return tl::unexpected(what + ": " + why);
+  return tl::unexpected(PhotoLoadFailure{what, problem});
+}
+
+// A file that could not be read: too large for the tray, or not readable at all.
+Problem readProblem(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return !error && size > kMaxPhotoFileBytes ? Problem::TooLarge : Problem::Unreadable;
 }
 
 // The working image and thumbnail of the (possibly reduced) picture whose copy was written.
 LoadResult finish(const gfx::ImagePtr& image, const CopyResult& copy, const PhotoLoading& loading,
                   const std::string& what) {
-  if (!copy) return failure("file saving failed.", what, copy.error());
+  if (!copy) return failure("file saving failed.", what, Problem::NotStored, copy.error());
   LoadedPhoto photo;
   photo.fileName = *copy;
   photo.image = makeWorkingImage(image, loading.photoType);
   photo.thumb = makeThumbnail(photo.image, loading.retina);
   if (!photo.image || !photo.thumb) {
     (void)removeCurrentPhoto(*copy);
-    return failure("file loading failed.", what, "the picture could not be scaled");
+    return failure("file loading failed.", what, Problem::TooLarge, "the picture could not be scaled");
   }
   return photo;
 }
@@ -65,14 +79,15 @@ LoadResult finish(const gfx::ImagePtr& image, const CopyResult& copy, const Phot
 LoadResult loadFile(const FilePick& pick, const PhotoLoading& loading) {
   const std::string what = describePickEntry(pick);
   auto bytes = core::readFile(pick.path, kMaxPhotoFileBytes);
-  if (!bytes) return failure("file loading failed.", what, bytes.error());
+  if (!bytes) return failure("file loading failed.", what, readProblem(pick.path), bytes.error());
   // Decoded straight to the largest size a later step keeps: the album's edge when the photo goes there
   // too, else the working edge.
   const int working = workingEdge(loading.photoType);
   const int keep = pick.saveToAlbum ? std::max(albumEdge(), working) : working;
   auto decoded = decodeFitted(*bytes, keep);
   if (!decoded || !*decoded)
-    return failure("file loading failed.", what, decoded ? "no picture" : decoded.error());
+    return failure("file loading failed.", what, Problem::NotAPicture,
+                   decoded ? "no picture" : decoded.error());
   gfx::ImagePtr image = *decoded;
   const bool reduced = longerEdge(*image) >= keep;
   if (pick.saveToAlbum && loading.saveToAlbum) loading.saveToAlbum(image);
@@ -80,7 +95,8 @@ LoadResult loadFile(const FilePick& pick, const PhotoLoading& loading) {
   if (longerEdge(*image) > working) {
     // Fitted for the album, larger than the working edge (the grid's is smaller).
     image = scaleImageToFit(image, working, working);
-    if (!image) return failure("file loading failed.", what, "the picture could not be scaled");
+    if (!image)
+      return failure("file loading failed.", what, Problem::TooLarge, "the picture could not be scaled");
     copy = saveFileWithImage(*image);
   } else if (reduced) {
     copy = saveFileWithImage(*image);
@@ -98,13 +114,15 @@ LoadResult loadURL(const URLPick& pick, const PhotoLoading& loading) {
   request.timeoutSeconds = loading.urlTimeoutSeconds;
   request.maxResponseBytes = loading.maxURLBytes;
   const net::HttpResult reply = net::sendSynchronousRequest(request);
-  if (!reply) return failure("file download failed.", what, reply.error().message);
+  if (!reply) return failure("file download failed.", what, Problem::NotDownloaded, reply.error().message);
   if (reply->statusCode < 200 || reply->statusCode > 299)
-    return failure("file download failed.", what, "HTTP status " + std::to_string(reply->statusCode));
+    return failure("file download failed.", what, Problem::NotDownloaded,
+                   "HTTP status " + std::to_string(reply->statusCode));
   const int working = workingEdge(loading.photoType);
   auto decoded = decodeFitted(reply->body, working);
   if (!decoded || !*decoded)
-    return failure("file loading failed.", what, decoded ? "no picture" : decoded.error());
+    return failure("file loading failed.", what, Problem::NotAPicture,
+                   decoded ? "no picture" : decoded.error());
   const gfx::ImagePtr image = *decoded;
   const CopyResult copy =
       longerEdge(*image) >= working ? saveFileWithImage(*image) : saveFileWithData(reply->body);
@@ -115,31 +133,42 @@ LoadResult loadURL(const URLPick& pick, const PhotoLoading& loading) {
 // working edge and stored upright.
 LoadResult loadPicture(gfx::ImagePtr image, bool saveToAlbum, const PhotoLoading& loading,
                        const std::string& what) {
-  if (!image) return failure("file loading failed.", what, "no picture");
+  if (!image) return failure("file loading failed.", what, Problem::NotAPicture, "no picture");
   if (saveToAlbum && loading.saveToAlbum) loading.saveToAlbum(image);
   if (const int limit = workingLimitOf(loading.photoType, *image))
     image = scaleImageToFit(image, limit, limit);
   if (image && image->orientation() != gfx::Orientation::Up) image = redrawImage(image);
-  if (!image) return failure("file loading failed.", what, "the picture could not be scaled");
+  if (!image)
+    return failure("file loading failed.", what, Problem::TooLarge, "the picture could not be scaled");
   return finish(image, saveFileWithImage(*image), loading, what);
 }
 
 LoadResult loadAsset(const AssetPick& pick, const PhotoLoading& loading) {
   const std::string what = describePickEntry(pick);
-  if (!pick.asset) return failure("file loading failed.", what, "no library photo");
+  if (!pick.asset) return failure("file loading failed.", what, Problem::Unreadable, "no library photo");
   if (auto adjusted = pick.asset->adjustedImage()) {
-    if (!*adjusted) return failure("file loading failed.", what, adjusted->error());
+    if (!*adjusted) return failure("file loading failed.", what, Problem::NotAPicture, adjusted->error());
     // The adjusted picture is as large as the library's photo: it gets the working edge like any other.
     return loadPicture(**adjusted, false, loading, what);
   }
   auto bytes = pick.asset->originalBytes();
-  if (!bytes) return failure("file loading failed.", what, bytes.error());
+  if (!bytes) return failure("file loading failed.", what, Problem::Unreadable, bytes.error());
   auto image = pick.asset->fullScreenImage();
-  if (!image || !*image) return failure("file loading failed.", what, image ? "no picture" : image.error());
+  if (!image || !*image)
+    return failure("file loading failed.", what, Problem::NotAPicture, image ? "no picture" : image.error());
   return finish(*image, saveImageFileWithData(*bytes), loading, what);
 }
 
 }  // namespace
+
+std::string describePhotoLoadFailure(const PhotoLoadFailure& failure) {
+  // In the order of PhotoLoadProblem.
+  static constexpr std::array<const char*, 5> kKeys = {
+      "PHOTO_FAILED_UNREADABLE", "PHOTO_FAILED_TOO_LARGE", "PHOTO_FAILED_NOT_A_PICTURE",
+      "PHOTO_FAILED_NOT_DOWNLOADED", "PHOTO_FAILED_NOT_STORED"};
+  const auto index = static_cast<size_t>(failure.problem);
+  return formatText(localizedText(index < kKeys.size() ? kKeys[index] : kKeys[0]), {failure.name});
+}
 
 gfx::ImagePtr makeWorkingImage(const gfx::ImagePtr& image, PhotoType photoType) {
   if (!image) return nullptr;
@@ -155,7 +184,8 @@ gfx::ImagePtr makeThumbnail(const gfx::ImagePtr& workingImage, bool retina) {
   return scaleImageToFill(workingImage, side, side);
 }
 
-tl::expected<LoadedPhoto, std::string> loadPickEntry(const PickEntry& entry, const PhotoLoading& loading) {
+tl::expected<LoadedPhoto, PhotoLoadFailure> loadPickEntry(const PickEntry& entry,
+                                                          const PhotoLoading& loading) {
   struct Load {
     const PhotoLoading& loading;
     LoadResult operator()(const FilePick& pick) const { return loadFile(pick, loading); }
@@ -168,23 +198,26 @@ tl::expected<LoadedPhoto, std::string> loadPickEntry(const PickEntry& entry, con
   return std::visit(Load{loading}, entry);
 }
 
-tl::expected<gfx::ImagePtr, std::string> decodeLibraryPhoto(const LibraryAsset& asset, PhotoType photoType) {
+tl::expected<gfx::ImagePtr, PhotoLoadFailure> decodeLibraryPhoto(const LibraryAsset& asset,
+                                                                 PhotoType photoType) {
   const std::string what = asset.displayName();
   if (auto adjusted = asset.adjustedImage()) {
     if (!*adjusted || !**adjusted)
-      return failure("file loading failed.", what, *adjusted ? "no picture" : adjusted->error());
+      return failure("file loading failed.", what, Problem::NotAPicture,
+                     *adjusted ? "no picture" : adjusted->error());
     return **adjusted;
   }
   auto bytes = asset.originalBytes();
-  if (!bytes) return failure("file loading failed.", what, bytes.error());
+  if (!bytes) return failure("file loading failed.", what, Problem::Unreadable, bytes.error());
   auto decoded = decodeFitted(*bytes, workingEdge(photoType));
   if (!decoded || !*decoded)
-    return failure("file loading failed.", what, decoded ? "no picture" : decoded.error());
+    return failure("file loading failed.", what, Problem::NotAPicture,
+                   decoded ? "no picture" : decoded.error());
   return *decoded;
 }
 
-tl::expected<LoadedPhoto, std::string> loadImage(const gfx::ImagePtr& image, PhotoType photoType,
-                                                 bool retina) {
+tl::expected<LoadedPhoto, PhotoLoadFailure> loadImage(const gfx::ImagePtr& image, PhotoType photoType,
+                                                      bool retina) {
   PhotoLoading loading;
   loading.photoType = photoType;
   loading.retina = retina;

@@ -20,6 +20,25 @@
 
 namespace quilt {
 
+// What kept a photo out of the tray, as the user is told it.
+enum class PhotoLoadProblem {
+  Unreadable,     // the file is missing or may not be read
+  TooLarge,       // the file, or the picture in it, is larger than the tray takes
+  NotAPicture,    // the bytes are no picture the program reads, or a damaged one
+  NotDownloaded,  // the photo could not be fetched from the network
+  NotStored,      // the tray's own copy could not be written
+};
+
+struct PhotoLoadFailure {
+  std::string name;  // the photo as the user knows it: its file name, its name in the library, its URL
+  PhotoLoadProblem problem = PhotoLoadProblem::Unreadable;
+  bool operator==(const PhotoLoadFailure&) const = default;
+};
+
+// One line of the load-failure alert: the photo's name and, in plain words of the user's language, what is
+// wrong with it (the technical reason goes to the log).
+std::string describePhotoLoadFailure(const PhotoLoadFailure& failure);
+
 struct LoadedPhoto {
   gfx::ImagePtr image;  // the working image
   gfx::ImagePtr thumb;
@@ -44,7 +63,8 @@ struct PhotoLoading {
 inline constexpr size_t kMaxPhotoFileBytes = size_t{256} << 20;
 
 // The photo of the entry, or why it could not be loaded (the copy, if one was written, is removed again).
-tl::expected<LoadedPhoto, std::string> loadPickEntry(const PickEntry& entry, const PhotoLoading& loading);
+tl::expected<LoadedPhoto, PhotoLoadFailure> loadPickEntry(const PickEntry& entry,
+                                                          const PhotoLoading& loading);
 
 // The working image: the picture fitted into the photo type's pick edge when larger, else upright.
 gfx::ImagePtr makeWorkingImage(const gfx::ImagePtr& image, PhotoType photoType);
@@ -54,10 +74,11 @@ gfx::ImagePtr makeThumbnail(const gfx::ImagePtr& workingImage, bool retina);
 // A library photo picked on the Edit stage for one cell: its file decoded upright into the photo type's
 // working edge (the library's adjusted picture when it keeps one). The failure names the photo and says
 // why, as the tray's load-failure alert lists it.
-tl::expected<gfx::ImagePtr, std::string> decodeLibraryPhoto(const LibraryAsset& asset, PhotoType photoType);
+tl::expected<gfx::ImagePtr, PhotoLoadFailure> decodeLibraryPhoto(const LibraryAsset& asset,
+                                                                 PhotoType photoType);
 
 // Working image, thumbnail and copy for a picture taken on the Edit stage (no album, no source file).
-tl::expected<LoadedPhoto, std::string> loadImage(const gfx::ImagePtr& image, PhotoType photoType,
-                                                 bool retina);
+tl::expected<LoadedPhoto, PhotoLoadFailure> loadImage(const gfx::ImagePtr& image, PhotoType photoType,
+                                                      bool retina);
 
 }  // namespace quilt

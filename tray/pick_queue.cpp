@@ -8,7 +8,9 @@ namespace quilt {
 
 std::string describePickEntry(const PickEntry& entry) {
   struct Describe {
-    std::string operator()(const FilePick& pick) const { return lastPathComponentOf(pick.path); }
+    std::string operator()(const FilePick& pick) const {
+      return pick.name.empty() ? lastPathComponentOf(pick.path) : pick.name;
+    }
     // A URL's query may carry a token: it is left out.
     std::string operator()(const URLPick& pick) const { return pick.url.substr(0, pick.url.find('?')); }
     std::string operator()(const ImagePick&) const { return "image"; }

@@ -40,6 +40,7 @@ class LibraryAsset {
 struct FilePick {
   std::string path;
   bool saveToAlbum = false;
+  std::string name = {};  // the file as the user knows it, when not by its path (a received file)
 };
 struct URLPick {
   std::string url;

@@ -86,7 +86,7 @@ tl::expected<ImportedImage, std::string> TrayContents::importImageAtIndex(const 
                                                                           int index) {
   stamp_.touch();
   auto loaded = loadImage(image, photoType_.value_or(PhotoType::Multi), isRetinaDisplay());
-  if (!loaded) return tl::unexpected(loaded.error());
+  if (!loaded) return tl::unexpected(describePhotoLoadFailure(loaded.error()));
   auto photo = std::make_shared<PhotoNode>(loaded->image, loaded->thumb, loaded->fileName);
   if (index < 0 || index >= getPhotoCount()) {
     addPhoto(photo);

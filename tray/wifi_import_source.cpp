@@ -62,8 +62,10 @@ void WiFiImportSource::WIFIImportViewDone(WIFIImportView& panel) {
   tray->photoPickingViewRemove();
   if (closing->filepaths().empty()) return;
   const bool save = closing->isSaveToAlbum();
-  for (const std::string& path : closing->filepaths())
-    tray->browseView()->addFilePickingSaveToAlbum(path, save);
+  const auto& paths = closing->filepaths();
+  const auto& names = closing->fileNames();
+  for (size_t i = 0; i < paths.size(); ++i)
+    tray->browseView()->addFilePickingSaveToAlbum(paths[i], save, i < names.size() ? names[i] : "");
   tray->startLoading(0.4, true);
 }
 

@@ -171,8 +171,10 @@ std::unique_ptr<HTTPResponse> ImportHTTPConnection::finishUpload(bool report) {
   if (whole) {
     closeUploadFile();
     if (report) {
-      core::NotificationCenter::defaultCenter().post(kNewFileUploaded,
-                                                     {{"path", core::Value(uploadFilePath_)}});
+      // The stored file has a name of the program's own; the sender's name for it goes along.
+      core::NotificationCenter::defaultCenter().post(
+          kNewFileUploaded,
+          {{"path", core::Value(uploadFilePath_)}, {"name", core::Value(extractor_->fileName())}});
     }
     answer = std::make_unique<HTTPDataResponse>(std::string_view("OK"));
   } else {

@@ -13,12 +13,17 @@ constexpr std::string_view kFilePartType = "Content-Type: application/octet-stre
 // The parameter of "Content-Disposition" that a browser's form or a command-line client gives a chosen file.
 constexpr std::string_view kFileNameParameter = "filename=";
 constexpr size_t kMaxBoundaryLength = 70;
+constexpr size_t kMaxFileNameBytes = 255;
 
-bool namesAFile(std::string_view header) {
-  std::string lower(header);
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower.find(kFileNameParameter) != std::string::npos;
+  return lower;
+}
+
+bool namesAFile(std::string_view header) {
+  return lowerCase(header).find(kFileNameParameter) != std::string::npos;
 }
 
 size_t find(const std::vector<uint8_t>& bytes, std::string_view what, size_t from) {
@@ -39,6 +44,31 @@ std::optional<std::string> multipartBoundary(std::string_view contentType) {
     boundary = boundary.substr(1, boundary.size() - 2);
   if (boundary.empty() || boundary.size() > kMaxBoundaryLength) return std::nullopt;
   return std::string(boundary);
+}
+
+std::string multipartFileName(std::string_view header) {
+  // The parameter itself, not the end of a longer one ("xfilename=").
+  const std::string lower = lowerCase(header);
+  size_t at = lower.find(kFileNameParameter);
+  while (at != std::string::npos && at > 0 && std::isalnum(static_cast<unsigned char>(lower[at - 1])))
+    at = lower.find(kFileNameParameter, at + 1);
+  if (at == std::string::npos) return "";
+  std::string_view value = header.substr(at + kFileNameParameter.size());
+  std::string name;
+  if (!value.empty() && value.front() == '"') {
+    // Browsers write a quotation mark in a name as "%22" and leave backslashes alone (the path separator
+    // of some senders), so the name ends at the next quotation mark.
+    value.remove_prefix(1);
+    name = std::string(value.substr(0, value.find('"')));
+  } else {
+    name = std::string(value.substr(0, value.find_first_of("; \t\r\n")));
+  }
+  // Some browsers send the whole path on the sender's computer.
+  const size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  std::erase_if(name, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  if (name.size() > kMaxFileNameBytes || !core::isValidUtf8(name)) return "";
+  return name;
 }
 
 MultipartFileExtractor::MultipartFileExtractor(std::string boundary)
@@ -83,6 +113,7 @@ void MultipartFileExtractor::searchHeader() {
     const size_t contentStart = blank + 4;
     if (header.find(kFilePartType) != std::string_view::npos || !core::isValidUtf8(std::string(header)) ||
         namesAFile(header)) {
+      fileName_ = multipartFileName(header);
       pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(contentStart));
       state_ = State::InFile;
       return;

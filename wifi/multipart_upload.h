@@ -22,6 +22,11 @@ namespace quilt {
 // limit of the multipart format) or empty.
 std::optional<std::string> multipartBoundary(std::string_view contentType);
 
+// The name a part's header gives its file ("filename=" in its Content-Disposition, quoted or not), as the
+// sender knows it: the last component of a path some browsers send, without control characters; empty when
+// there is none, it is not UTF-8 text or it is longer than a file name may be.
+std::string multipartFileName(std::string_view header);
+
 class MultipartFileExtractor {
  public:
   // Part headers longer than this (with what precedes them) are not searched further.
@@ -36,6 +41,8 @@ class MultipartFileExtractor {
   bool foundFilePart() const { return state_ != State::SearchingHeader; }
   // The delimiter after the file part's content has been seen.
   bool fileComplete() const { return state_ == State::Done; }
+  // The file part's own name (multipartFileName of its header); empty until it is found or without one.
+  const std::string& fileName() const { return fileName_; }
 
  private:
   enum class State { SearchingHeader, InFile, Done };
@@ -49,6 +56,7 @@ class MultipartFileExtractor {
   // have been searched for the blank line that ends the header.
   size_t blankSearchedTo_ = 0;
   bool gaveUp_ = false;
+  std::string fileName_;
 };
 
 }  // namespace quilt

@@ -114,6 +114,9 @@ void WIFIImportView::newFileUploaded(const core::Notification& notification) {
     return;
   }
   filepaths_.push_back(*text);
+  const auto name = notification.userInfo.find("name");
+  const std::string* sentName = name == notification.userInfo.end() ? nullptr : name->second.asString();
+  fileNames_.push_back(sentName ? *sentName : std::string());
   labelCount_->setText(std::to_string(filepaths_.size()));
   setButtonTitle(*closeButton_, localizedText("WIFI_READY"), std::string("Helvetica-Bold"), 18);
   setButtonTitleColor(*closeButton_, gfx::Color::fromRGB255(255, 133, 0));

@@ -38,6 +38,8 @@ class WIFIImportView : public ui::View {
   void setDelegate(std::weak_ptr<WIFIImportViewDelegate> delegate) { delegate_ = std::move(delegate); }
   const std::vector<std::string>& filepaths() const { return filepaths_; }
   void setFilepaths(std::vector<std::string> paths) { filepaths_ = std::move(paths); }
+  // The name the sender gave each accepted file, in the order of filepaths ("" when it gave none).
+  const std::vector<std::string>& fileNames() const { return fileNames_; }
   bool isSaveToAlbum() const;
   int availableCount() const { return availableCount_; }
 
@@ -70,6 +72,7 @@ class WIFIImportView : public ui::View {
   std::shared_ptr<ui::Button> saveCheck_;
   const int availableCount_;
   std::vector<std::string> filepaths_;
+  std::vector<std::string> fileNames_;
   std::optional<std::string> address_;
   std::optional<std::string> startFailure_;
   core::ObserverToken addressObserver_;

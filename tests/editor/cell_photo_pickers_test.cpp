@@ -351,7 +351,11 @@ TEST_F(CellPhotoPickerTest, AnUnreadablePhotoGivesTheTraysAlertAndLeavesTheCell)
     auto alert = visibleAlert();
     ASSERT_TRUE(alert) << "no alert for a photo that cannot be read";
     EXPECT_EQ(alert->title(), quilt::localizedText("PHOTO_NOT_LOADED_TITLE"));
-    EXPECT_NE(alert->message().find(name), std::string::npos) << alert->message();
+    // In plain words, by the photo's name: no path, no words of the decoder.
+    const auto problem = std::string(name) == "gone.jpg" ? quilt::PhotoLoadProblem::Unreadable
+                                                         : quilt::PhotoLoadProblem::NotAPicture;
+    EXPECT_EQ(alert->message(), quilt::localizedText("PHOTO_NOT_LOADED") + "\n" +
+                                    quilt::describePhotoLoadFailure({name, problem}));
     pressAlertButton(0);
     expectScreenFree();
     expectCellUnchanged();

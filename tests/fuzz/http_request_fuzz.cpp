@@ -1,7 +1,8 @@
 // Fuzz target for what the Wi-Fi server reads from a client: the request head line by line, the "Range"
-// value, the request path and a multipart upload body. A head must be refused or give a method and target
-// without control characters and one body length; ranges must lie inside the body and never overlap; a path
-// must stay below the folder. The corpus in http_request_corpus/ is replayed by ctest in every build.
+// value, the request path and a multipart upload body with its file's name. A head must be refused or give
+// a method and target without control characters and one body length; ranges must lie inside the body and
+// never overlap; a path must stay below the folder; a file name must be plain UTF-8 without a path. The
+// corpus in http_request_corpus/ is replayed by ctest in every build.
 #include <strings.h>
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/property_list.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "wifi/http_request.h"
 #include "wifi/multipart_upload.h"
@@ -95,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   // The photo found in a body must not depend on how the body was cut into pieces, and is bytes of it.
-  std::string whole, bytewise;
+  std::string whole, bytewise, wholeName, bytewiseName;
   for (size_t pieceSize : {text.size() + 1, size_t{1}}) {
     quilt::MultipartFileExtractor extractor("b");
     std::string& stored = pieceSize == 1 ? bytewise : whole;
@@ -104,8 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       extractor.feed({reinterpret_cast<const uint8_t*>(piece.data()), piece.size()},
                      [&](std::span<const uint8_t> bytes) { stored.append(bytes.begin(), bytes.end()); });
     }
+    (pieceSize == 1 ? bytewiseName : wholeName) = extractor.fileName();
   }
   fuzzCheck(whole == bytewise, "the stored photo does not depend on the pieces");
+  fuzzCheck(wholeName == bytewiseName, "the sender's file name does not depend on the pieces");
+  // A sender's file name is shown to the user: one plain UTF-8 name, never a path or control characters.
+  const std::string name = quilt::multipartFileName(text);
+  fuzzCheck(name.size() <= 255 && core::isValidUtf8(name), "a name is short UTF-8 text");
+  for (char c : name)
+    fuzzCheck(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F && c != '/' && c != '\\',
+              "a name holds no control character or path separator");
   fuzzCheck(whole.empty() || text.find(whole) != std::string_view::npos,
             "the stored photo is bytes of the body");
   return 0;

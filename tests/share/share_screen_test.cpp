@@ -66,6 +66,32 @@ TEST_F(ShareScreen, DeviceStripHoldsItsSixButtonsInOrder) {
   EXPECT_EQ(share->viewFrame(), gfx::Rect(0, 480, 320, 480));
 }
 
+// A slow finger: it rests on a button past the strip's touch delay (the button lights up), then moves
+// on. The strip scrolls with it and the button lets go without acting; a quick tap still presses it.
+TEST_F(ShareScreen, AFingerRestingOnAStripButtonThenDraggedSlowlyScrollsTheStrip) {
+  showButtons();
+  auto album = share->buttonForCode(kSharePhotoLibrary);
+  const gfx::Point start = album->convertRectToView(album->bounds(), nullptr).center();
+  host->touchDown(start);
+  host->advance(0.5);
+  EXPECT_TRUE(album->isHighlighted());
+  gfx::Point finger = start;
+  for (int step = 0; step < 24; ++step) {
+    finger.x -= 5;
+    host->touchMove(finger);
+    host->advance(0.05);
+  }
+  host->advance(0.3);  // the finger rests before it lifts: no flick
+  host->touchUp(finger);
+  host->advance(1);
+  EXPECT_NEAR(share->scrollView()->contentOffset().x, 120, 12);
+  EXPECT_FALSE(album->isHighlighted());
+  EXPECT_FALSE(alert()) << "the drag is not a tap on the button";
+
+  tap(*album);
+  EXPECT_EQ(answerAlert(0), text(localizedText("SAVE"), "SAVE_ASK"));
+}
+
 TEST_F(TallShareScreen, TallPhoneMovesTheStripAndTheGridDown) {
   EXPECT_EQ(share->scrollView()->frame(), gfx::Rect(10, 53, 300, 84));
   EXPECT_EQ(share->scrollView2()->frame(), gfx::Rect(0, 145, 320, 568 - 97));
@@ -371,7 +397,7 @@ TEST_F(ShareScreen, PrintingLaysTheCollageOnThePrintersPaper) {
   EXPECT_NE(content.find("/Width 1024"), std::string::npos);
 }
 
-TEST_F(ShareScreen, PrintingAsksWhichPrinterOrLogsThatItCannot) {
+TEST_F(ShareScreen, PrintingAsksWhichPrinterOrSaysThatItCannot) {
   printers->printers = {"Office", "Photo"};
   showButtons();
   tapCode(kSharePrint);
@@ -383,12 +409,28 @@ TEST_F(ShareScreen, PrintingAsksWhichPrinterOrLogsThatItCannot) {
   ASSERT_TRUE(waitFor([&] { return !printers->jobs.empty(); }));
   EXPECT_EQ(printers->jobs[0].printer, "Photo");
 
+  // No printer: the user is told, not left wondering.
   printers->printers.clear();
   CapturedLog log;
   tapCode(kSharePrint);
   answerAlert(1);
+  EXPECT_EQ(answerAlert(0), text(localizedText("AIR_PRINT_TITLE"), "PRINT_NO_PRINTER"));
   EXPECT_NE(log.stop().find("Cannot Print"), std::string::npos);
   EXPECT_EQ(printers->jobs.size(), 1u);
+  EXPECT_FALSE(alert());
+}
+
+TEST_F(ShareScreen, AJobThePrintSystemRefusesIsReported) {
+  printers->printers = {"Office"};
+  printers->refusal = media::PrintError{"ipp", 1030, "client-error-not-possible"};
+  showButtons();
+  CapturedLog log;
+  tapCode(kSharePrint);
+  answerAlert(1);
+  ASSERT_TRUE(waitFor([&] { return findAlert(window) != nullptr; }));
+  EXPECT_EQ(answerAlert(0), text(localizedText("AIR_PRINT_TITLE"), "PRINT_FAILED"));
+  EXPECT_EQ(printers->jobs.size(), 1u);
+  EXPECT_NE(log.stop().find("FAILED! due to error in domain ipp with error code 1030"), std::string::npos);
 }
 
 // ---- Hand-overs ----

@@ -98,12 +98,13 @@ class PdfPrinters : public media::PrintService {
   std::vector<std::string> printers;
   media::PaperSize paper;
   std::vector<media::PrintJob> jobs;
+  std::optional<media::PrintError> refusal;  // what the print system answers every job, when set
 
   std::vector<std::string> printerNames() override { return printers; }
   void printImage(const media::PrintJob& job, gfx::ImagePtr image, media::PrintReply done) override {
     jobs.push_back(job);
     auto written = media::writePrintPdf(pdfPath(jobs.size()), image, paper);
-    std::optional<media::PrintError> error;
+    std::optional<media::PrintError> error = refusal;
     if (!written) error = media::PrintError{"pdf", 1, written.error()};
     core::RunLoop::main().post([done = std::move(done), error] { done(error); });
   }

@@ -72,6 +72,53 @@ TEST_F(GalleryTest, ChangingTheRatingAloneWritesTheRateAndKeepsTheTitle) {
   EXPECT_EQ(stars->rate(), 5);
 }
 
+// The page around the open panel: the strip beside and below it, the dimmed counter, the backdrop. A tap
+// on any of them saves and closes, as a tap on the panel's empty part does.
+TEST_F(GalleryTest, ATapAroundThePanelSavesAndClosesIt) {
+  const std::string folder = shell_test::makeWork(0, "Harbour", 2);
+  openGallery();
+  const gfx::Rect strip = album->scrollView()->convertRectToView(album->scrollView()->bounds(), nullptr);
+  const gfx::Rect counter = album->counter()->convertRectToView(album->counter()->bounds(), nullptr);
+  const struct {
+    const char* where;
+    gfx::Point point;
+  } cases[] = {
+      {"the strip left of the panel", {strip.minX() + 12, strip.minY() + 150}},
+      {"the strip right of the panel", {strip.maxX() - 12, strip.minY() + 40}},
+      {"the strip below the panel", {strip.midX() - 100, strip.minY() + 340}},
+      {"the counter", counter.center()},
+  };
+  int rate = 2;
+  for (const auto& c : cases) {
+    auto panel = openPanel(0);
+    ASSERT_TRUE(panel && panel->rateView()) << c.where;
+    ASSERT_FALSE(panel->convertRectToView(panel->bounds(), nullptr).contains(c.point)) << c.where;
+    rate = rate % 5 + 1;
+    panel->rateView()->setRate(rate);
+    host.tap(c.point);
+    host.advance(1);
+    EXPECT_FALSE(album->backPanel()) << c.where;
+    EXPECT_EQ(album->pages()[0]->superview(), album->scrollView()) << c.where;
+    const auto meta = quilt::readAlbumMeta(folder);
+    ASSERT_TRUE(meta);
+    EXPECT_EQ(meta->rate, rate) << c.where;
+  }
+}
+
+// While the title is being typed, a tap around the panel only ends the typing, as on the panel itself.
+TEST_F(GalleryTest, ATapAroundThePanelFirstEndsTheTitlesTyping) {
+  shell_test::makeWork(0, "Harbour", 2);
+  openGallery();
+  auto panel = openPanel(0);
+  shell_test::tapView(host, panel->titleField());
+  ASSERT_TRUE(panel->titleField()->isEditing());
+  const gfx::Rect strip = album->scrollView()->convertRectToView(album->scrollView()->bounds(), nullptr);
+  host.tap({strip.minX() + 12, strip.minY() + 150});
+  host.advance(1);
+  EXPECT_FALSE(panel->titleField()->isEditing());
+  EXPECT_EQ(album->backPanel(), panel);
+}
+
 TEST_F(GalleryTest, RenamingAWorkWritesItsTitleAndUpdatesThePage) {
   const std::string folder = shell_test::makeWork(0, "Harbour", 3);
   openGallery();

@@ -9,6 +9,7 @@
 #include "shell/info_page_controller.h"
 #include "shell/logo_view.h"
 #include "shell/promoted_apps.h"
+#include "tests/graphics/pixel_compare.h"
 #include "tests/shell/home_screen_fixture.h"
 
 namespace {
@@ -78,6 +79,34 @@ TEST_F(InfoPagesTest, SettingAndHomePageButtonsAndClosing) {
   tapStage(quilt::StageBar::kHomeTag);
   settle();
   EXPECT_EQ(home->presentedViewController(), nullptr);
+}
+
+// The round home-page button stands over the top right corner of every page but the overview: no letter
+// of a page's white title may lie under it or within a few points of it.
+TEST_F(InfoPagesTest, TheHomePageButtonCoversNoLetterOfThePageTitle) {
+  constexpr double kClearance = 4;
+  for (int page = 1; page <= 4; ++page) {
+    info->setStage(page);
+    const auto picture = info->imageView()->image();
+    ASSERT_TRUE(picture) << page;
+    const auto& button = info->homePageButton();
+    const gfx::Rect covered = button->convertRectToView(button->bounds(), info->imageView().get())
+                                  .insetBy(-kClearance, -kClearance);
+    cairo_surface_t* pixels = pixel_compare_detail::argbCopy(picture->surface());
+    const double scale = picture->scale();
+    const int width = cairo_image_surface_get_width(pixels), height = cairo_image_surface_get_height(pixels);
+    int titleInk = 0;
+    for (int y = std::max(0, static_cast<int>(covered.minY() * scale));
+         y < std::min(height, static_cast<int>(covered.maxY() * scale)); ++y)
+      for (int x = std::max(0, static_cast<int>(covered.minX() * scale));
+           x < std::min(width, static_cast<int>(covered.maxX() * scale)); ++x) {
+        // The title's letters are pure white; the card, its stitches and the paper around it are not.
+        const uint32_t argb = pixel_compare_detail::pixelAt(pixels, x, y);
+        if (((argb >> 16) & 0xFF) >= 250 && ((argb >> 8) & 0xFF) >= 250 && (argb & 0xFF) >= 250) ++titleInk;
+      }
+    cairo_surface_destroy(pixels);
+    EXPECT_EQ(titleInk, 0) << "page " << page;
+  }
 }
 
 // A strings table naming a picture the bundle lacks: that page is empty (height 0), the others work.

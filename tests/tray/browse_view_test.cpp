@@ -54,8 +54,9 @@ TEST_F(BrowseViewTest, PhotosFromAFolderArriveInOrderAndTheBrokenOneIsRefusedWit
   // The refused file is named, with the reason, in an alert.
   auto alert = visibleAlert();
   ASSERT_TRUE(alert);
-  EXPECT_NE(alert->message().find("truncated.jpg"), std::string::npos) << alert->message();
-  EXPECT_NE(alert->message().find(quilt::localizedText("PHOTO_NOT_LOADED")), std::string::npos);
+  EXPECT_EQ(alert->message(),
+            quilt::localizedText("PHOTO_NOT_LOADED") + "\n" +
+                quilt::describePhotoLoadFailure({"truncated.jpg", quilt::PhotoLoadProblem::NotAPicture}));
   pressAlertButton(0);
   // The editor heard of the photos, and the tray is as tall as its rows.
   EXPECT_EQ(editor->photoCounts.back(), 3);

@@ -17,7 +17,7 @@ namespace {
 using quilt::PhotoType;
 
 struct Outcome {
-  tl::expected<quilt::LoadedPhoto, std::string> photo;
+  tl::expected<quilt::LoadedPhoto, quilt::PhotoLoadFailure> photo;
   std::vector<gfx::ImagePtr> album;  // what went to the photo album
 };
 
@@ -36,7 +36,7 @@ class PhotoLoadingTest : public testing::Test {
       std::lock_guard<std::mutex> lock(*mutex);
       album->push_back(std::move(image));
     };
-    std::optional<tl::expected<quilt::LoadedPhoto, std::string>> result;
+    std::optional<tl::expected<quilt::LoadedPhoto, quilt::PhotoLoadFailure>> result;
     bool done = false;
     std::thread worker([&] {
       result = quilt::loadPickEntry(entry, loading);
@@ -111,7 +111,7 @@ TEST_F(PhotoLoadingTest, FilesAreCopiedAsTheyAreWithinTheLimitsAndReducedBeyondT
     SCOPED_TRACE(c.what);
     clearCurrentFolder();
     const Outcome outcome = load(quilt::FilePick{c.path, c.save}, c.type, c.level);
-    ASSERT_TRUE(outcome.photo.has_value()) << outcome.photo.error();
+    ASSERT_TRUE(outcome.photo.has_value()) << quilt::describePhotoLoadFailure(outcome.photo.error());
     const quilt::LoadedPhoto& photo = *outcome.photo;
     ASSERT_TRUE(photo.fileName);
     EXPECT_EQ(*photo.fileName, *c.copyName);
@@ -139,21 +139,29 @@ TEST_F(PhotoLoadingTest, FilesThatAreNoPhotoAreRefusedWithTheReasonAndLeaveNoCop
   fs::create_directories(folder);
   std::ofstream(folder / "notes.jpg") << "these are words, not a picture";
   std::ofstream(folder / "empty.png");
+  // A file larger than the tray reads (sparse: it takes no room).
+  std::ofstream(folder / "huge.jpg") << "\xFF\xD8";
+  fs::resize_file(folder / "huge.jpg", quilt::kMaxPhotoFileBytes + 1);
+  using Problem = quilt::PhotoLoadProblem;
   struct Case {
     std::string path;
-    const char* reason;  // part of the message
+    std::string name;  // as the user knows the file
+    Problem problem;
   } const cases[] = {
-      {fixturePhoto("truncated.jpg"), "truncated.jpg: "},
-      {(folder / "notes.jpg").string(), "notes.jpg: "},
-      {(folder / "empty.png").string(), "empty.png: "},
-      {(folder / "missing.jpg").string(), "missing.jpg: "},
+      {fixturePhoto("truncated.jpg"), "truncated.jpg", Problem::NotAPicture},
+      {(folder / "notes.jpg").string(), "notes.jpg", Problem::NotAPicture},
+      {(folder / "empty.png").string(), "empty.png", Problem::NotAPicture},
+      {(folder / "missing.jpg").string(), "missing.jpg", Problem::Unreadable},
+      {(folder / "huge.jpg").string(), "huge.jpg", Problem::TooLarge},
+      // A received file is named as its sender named it, not by the name it was stored under.
+      {(folder / "notes.jpg").string(), "Beach day.jpg", Problem::NotAPicture},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const Outcome outcome = load(quilt::FilePick{c.path, true}, PhotoType::Multi, 3);
+    const std::string given = c.name == fs::path(c.path).filename().string() ? "" : c.name;
+    const Outcome outcome = load(quilt::FilePick{c.path, true, given}, PhotoType::Multi, 3);
     ASSERT_FALSE(outcome.photo.has_value());
-    EXPECT_EQ(outcome.photo.error().rfind(c.reason, 0), 0u) << outcome.photo.error();
-    EXPECT_GT(outcome.photo.error().size(), std::string(c.reason).size());
+    EXPECT_EQ(outcome.photo.error(), (quilt::PhotoLoadFailure{c.name, c.problem}));
     EXPECT_TRUE(outcome.album.empty());
     EXPECT_TRUE(currentFolderFiles().empty());
   }
@@ -171,7 +179,7 @@ TEST_F(PhotoLoadingTest, PicturesInMemoryAreStoredUprightWithinTheWorkingEdge) {
   for (const Case& c : cases) {
     clearCurrentFolder();
     const Outcome outcome = load(quilt::ImagePick{c.image, true}, PhotoType::Multi, c.level);
-    ASSERT_TRUE(outcome.photo.has_value()) << outcome.photo.error();
+    ASSERT_TRUE(outcome.photo.has_value()) << quilt::describePhotoLoadFailure(outcome.photo.error());
     EXPECT_EQ(*outcome.photo->fileName, "import.img");
     const gfx::ImagePtr copy = copyOf(*outcome.photo);
     ASSERT_TRUE(copy);
@@ -187,7 +195,7 @@ TEST_F(PhotoLoadingTest, PicturesInMemoryAreStoredUprightWithinTheWorkingEdge) {
 TEST_F(PhotoLoadingTest, APngKeepsItsTransparency) {
   const Outcome outcome =
       load(quilt::FilePick{fixturePhoto("alpha_300x300.png"), false}, PhotoType::Multi, 3);
-  ASSERT_TRUE(outcome.photo.has_value()) << outcome.photo.error();
+  ASSERT_TRUE(outcome.photo.has_value()) << quilt::describePhotoLoadFailure(outcome.photo.error());
   EXPECT_EQ(*outcome.photo->fileName, "alpha_300x300.png");
   const gfx::ImagePtr working = outcome.photo->image;
   cairo_surface_flush(working->surface());
@@ -219,7 +227,7 @@ TEST_F(PhotoLoadingTest, LibraryPhotosAreStoredAsTheLibraryKeepsThemOrAdjustedWi
   auto adjusted = std::make_shared<FakeAsset>();
   adjusted->adjusted = solidImage(4000, 3000);
   Outcome outcome = load(quilt::AssetPick{adjusted}, PhotoType::Multi, 0);
-  ASSERT_TRUE(outcome.photo.has_value()) << outcome.photo.error();
+  ASSERT_TRUE(outcome.photo.has_value()) << quilt::describePhotoLoadFailure(outcome.photo.error());
   EXPECT_EQ(copyOf(*outcome.photo)->size(), (gfx::Size{1920, 1440}));
 
   clearCurrentFolder();
@@ -227,7 +235,7 @@ TEST_F(PhotoLoadingTest, LibraryPhotosAreStoredAsTheLibraryKeepsThemOrAdjustedWi
   stored->bytes = fileBytes(fixturePhoto("landscape_600x400.jpg"));
   stored->screen = solidImage(600, 400);
   outcome = load(quilt::AssetPick{stored}, PhotoType::Multi, 0);
-  ASSERT_TRUE(outcome.photo.has_value()) << outcome.photo.error();
+  ASSERT_TRUE(outcome.photo.has_value()) << quilt::describePhotoLoadFailure(outcome.photo.error());
   EXPECT_EQ(*outcome.photo->fileName, "import.img");
   EXPECT_EQ(fileBytes(*quilt::currentPhotoPath("import.img")), stored->bytes);
   EXPECT_EQ(outcome.photo->image->size(), (gfx::Size{512, 340}));
@@ -237,7 +245,8 @@ TEST_F(PhotoLoadingTest, LibraryPhotosAreStoredAsTheLibraryKeepsThemOrAdjustedWi
   auto unreadable = std::make_shared<FakeAsset>();
   outcome = load(quilt::AssetPick{unreadable}, PhotoType::Multi, 0);
   ASSERT_FALSE(outcome.photo.has_value());
-  EXPECT_EQ(outcome.photo.error(), "IMG_0042: the library could not read it");
+  EXPECT_EQ(outcome.photo.error(),
+            (quilt::PhotoLoadFailure{"IMG_0042", quilt::PhotoLoadProblem::Unreadable}));
   EXPECT_TRUE(currentFolderFiles().empty());
 }
 
@@ -273,7 +282,7 @@ class URLLoadingTest : public PhotoLoadingTest {
 TEST_F(URLLoadingTest, ADownloadedPhotoIsStoredAsItsBytes) {
   const Outcome outcome =
       load(quilt::URLPick{server_->baseURL() + "/photo.jpg?token=secret"}, PhotoType::Multi, 3);
-  ASSERT_TRUE(outcome.photo.has_value()) << outcome.photo.error();
+  ASSERT_TRUE(outcome.photo.has_value()) << quilt::describePhotoLoadFailure(outcome.photo.error());
   EXPECT_EQ(*outcome.photo->fileName, "import.dat");
   EXPECT_EQ(fileBytes(*quilt::currentPhotoPath("import.dat")), photo_);
   EXPECT_EQ(outcome.photo->image->size(), (gfx::Size{512, 384}));
@@ -281,7 +290,7 @@ TEST_F(URLLoadingTest, ADownloadedPhotoIsStoredAsItsBytes) {
 
 TEST_F(URLLoadingTest, ALargeDownloadIsReducedToTheWorkingEdge) {
   const Outcome outcome = load(quilt::URLPick{server_->baseURL() + "/large.jpg"}, PhotoType::Grid, 0);
-  ASSERT_TRUE(outcome.photo.has_value()) << outcome.photo.error();
+  ASSERT_TRUE(outcome.photo.has_value()) << quilt::describePhotoLoadFailure(outcome.photo.error());
   EXPECT_EQ(*outcome.photo->fileName, "import.img");
   EXPECT_EQ(copyOf(*outcome.photo)->size(), (gfx::Size{800, 600}));
 }
@@ -290,21 +299,20 @@ TEST_F(URLLoadingTest, FailedDownloadsAreRefusedWithoutLeakingTheQuery) {
   quilt::PhotoLoading limits;
   limits.maxURLBytes = 100'000;
   limits.urlTimeoutSeconds = 1;
-  struct Case {
-    std::string url;
-    const char* reason;
-  } const cases[] = {
-      {server_->baseURL() + "/gone.jpg?token=secret", "HTTP status 404"},
-      {server_->baseURL() + "/big.jpg?token=secret", ""},
-      {server_->baseURL() + "/never?token=secret", ""},
-      {"file:///etc/passwd", ""},
+  // Each is named by its address without the query, and told as not downloaded.
+  const std::string cases[] = {
+      server_->baseURL() + "/gone.jpg?token=secret",
+      server_->baseURL() + "/big.jpg?token=secret",
+      server_->baseURL() + "/never?token=secret",
+      "file:///etc/passwd",
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.url);
-    const Outcome outcome = load(quilt::URLPick{c.url}, PhotoType::Multi, 3, limits);
+  for (const std::string& url : cases) {
+    SCOPED_TRACE(url);
+    const Outcome outcome = load(quilt::URLPick{url}, PhotoType::Multi, 3, limits);
     ASSERT_FALSE(outcome.photo.has_value());
-    EXPECT_NE(outcome.photo.error().find(c.reason), std::string::npos) << outcome.photo.error();
-    EXPECT_EQ(outcome.photo.error().find("secret"), std::string::npos) << outcome.photo.error();
+    EXPECT_EQ(outcome.photo.error(), (quilt::PhotoLoadFailure{url.substr(0, url.find('?')),
+                                                              quilt::PhotoLoadProblem::NotDownloaded}));
+    EXPECT_EQ(quilt::describePhotoLoadFailure(outcome.photo.error()).find("secret"), std::string::npos);
     EXPECT_TRUE(currentFolderFiles().empty());
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/core/user_defaults.h"
 #include "tests/tray/tray_test_support.h"
 #include "tests/wifi/wifi_test_support.h"
+#include "tray/photo_loading.h"
 #include "tray/wifi_import_source.h"
 #include "wifi/wifi_settings.h"
 
@@ -60,6 +61,33 @@ TEST_F(WiFiSourceTest, ThreeUploadedPhotosLandInTheTray) {
   EXPECT_EQ(contents().getPhotoCount(), 3);
   EXPECT_FALSE(panel->superview()) << "the panel slid away and was removed";
   EXPECT_TRUE(tray->allowShaking());
+}
+
+// The program stores a received file under a name of its own; the user is told of a damaged one by the name
+// it had on the sender's computer, with what is wrong with it in plain words.
+TEST_F(WiFiSourceTest, AReceivedFileThatIsNoPhotoIsNamedAsItsSenderNamedIt) {
+  auto panel = openPanel();
+  ASSERT_TRUE(panel && panel->httpServer());
+  const auto photo = core::readFile(fixturePhoto("landscape_600x400.jpg"));
+  ASSERT_TRUE(photo);
+  const std::string whole(photo->begin(), photo->end());
+  const std::string requests =
+      wifi_test::uploadRequest(whole, "/upload", "Harbour.jpg") +
+      wifi_test::uploadRequest(whole.substr(0, whole.size() / 3), "/upload", "C:\\Photos\\Beach day.jpg");
+  EXPECT_EQ(wifi_test::statusesOf(wifi_test::talk(panel->httpServer()->port(), requests)),
+            (std::vector<int>{200, 200}));
+  EXPECT_EQ(panel->fileNames(), (std::vector<std::string>{"Harbour.jpg", "Beach day.jpg"}));
+
+  panel->buttonClicked();
+  host->advance(3);
+  waitForLoading();
+  EXPECT_EQ(contents().getPhotoCount(), 1);
+  auto alert = visibleAlert();
+  ASSERT_TRUE(alert);
+  const std::string expected =
+      quilt::describePhotoLoadFailure({"Beach day.jpg", quilt::PhotoLoadProblem::NotAPicture});
+  EXPECT_NE(alert->message().find(expected), std::string::npos) << alert->message();
+  EXPECT_EQ(alert->message().find("data_"), std::string::npos) << alert->message();
 }
 
 TEST_F(WiFiSourceTest, AFullTrayOpensNoPanel) {

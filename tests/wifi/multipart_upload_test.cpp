@@ -124,4 +124,43 @@ TEST(MultipartUpload, BoundaryFromTheContentType) {
   EXPECT_EQ(quilt::multipartBoundary("multipart/form-data; boundary=" + std::string(71, 'x')), std::nullopt);
 }
 
+// The name the sender's header gives the file, as the user knows it; hostile or broken names give none.
+TEST(MultipartUpload, TheSendersFileName) {
+  struct Case {
+    std::string header;
+    std::string name;
+  };
+  const std::string disposition = "\r\nContent-Disposition: form-data; name=\"Filedata\"; ";
+  const Case cases[] = {
+      {disposition + "filename=\"Beach day.jpg\"\r\nContent-Type: image/jpeg", "Beach day.jpg"},
+      {disposition + "FILENAME=\"Été à Nice.jpg\"", "Été à Nice.jpg"},
+      {disposition + "filename=plain.jpg; size=3", "plain.jpg"},
+      {disposition + "filename=\"C:\\Users\\ann\\Pictures\\cat.jpg\"", "cat.jpg"},  // an old browser's path
+      {disposition + "filename=\"../../etc/passwd\"", "passwd"},
+      {disposition + "filename=\"a%22b.jpg\"", "a%22b.jpg"},  // a quotation mark as browsers send it
+      {disposition + "filename=\"tab\there\x01.jpg\"", "tabhere.jpg"},
+      {disposition + "filename=\"unterminated.jpg", "unterminated.jpg"},
+      {disposition + "xfilename=\"not-it.jpg\"", ""},
+      {disposition + "filename=\"\"", ""},
+      {disposition + "filename=\"dir/\"", ""},
+      {disposition + "filename=\"bad\xC3(.jpg\"", ""},  // not UTF-8
+      {disposition + "filename=\"" + std::string(256, 'x') + "\"", ""},
+      {"\r\nContent-Disposition: form-data; name=\"Upload\"", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(quilt::multipartFileName(c.header), c.name) << c.header;
+}
+
+TEST(MultipartUpload, TheExtractorKeepsTheFilePartsName) {
+  const std::string body = textPart("Filename", "ignored.jpg") + filePart("\xFF\xD8 data") + closing();
+  for (size_t pieceSize : {size_t{1}, size_t{4096}}) {
+    quilt::MultipartFileExtractor extractor(kBoundary);
+    for (size_t at = 0; at < body.size(); at += pieceSize) {
+      const std::string piece = body.substr(at, pieceSize);
+      extractor.feed({reinterpret_cast<const uint8_t*>(piece.data()), piece.size()}, [](auto) {});
+    }
+    EXPECT_EQ(extractor.fileName(), "a.jpg") << pieceSize;
+  }
+}
+
 }  // namespace

@@ -98,8 +98,9 @@ inline std::string uploadBody(const std::string& photo, const std::string& name 
          "\r\nContent-Disposition: form-data; name=\"Upload\"\r\n\r\nSubmit Query\r\n--" + b + "--\r\n";
 }
 
-inline std::string uploadRequest(const std::string& photo, const std::string& target = "/upload") {
-  const std::string body = uploadBody(photo);
+inline std::string uploadRequest(const std::string& photo, const std::string& target = "/upload",
+                                 const std::string& name = "photo.jpg") {
+  const std::string body = uploadBody(photo, name);
   return "POST " + target +
          " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=" + kUploadBoundary +
          "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;

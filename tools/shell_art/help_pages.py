@@ -6,6 +6,10 @@ from svg import (BAR, CORAL, INK, LEAF, PAPER, SKY, SUN, TEAL, WOOD, document, o
 
 WIDTH = 320
 MARGIN = 18
+# The information pages put their round home-page button over the top right corner of every page but the
+# overview, from x 274; a title ends a few points before it.
+HOME_BUTTON_LEFT = 274
+TITLE_SIZE = 17
 
 
 def mark(x, y, number):
@@ -162,8 +166,10 @@ def help_page(title, lead, figure, notes):
     body = ""
     y = 14
     # The title card.
-    title_lines, _ = paragraph(MARGIN + 12, y + 30, title, 19, WIDTH - 2 * MARGIN - 24, "#FFFFFF", 1.25, "bold")
-    lead_svg, lead_end = paragraph(MARGIN + 12, y + 56, lead, 11.5, WIDTH - 2 * MARGIN - 24, "#FFFFFF")
+    title_width = HOME_BUTTON_LEFT - 8 - (MARGIN + 12)
+    title_lines, title_end = paragraph(MARGIN + 12, y + 30, title, TITLE_SIZE, title_width, "#FFFFFF", 1.25,
+                                       "bold")
+    lead_svg, lead_end = paragraph(MARGIN + 12, title_end + 5, lead, 11.5, WIDTH - 2 * MARGIN - 24, "#FFFFFF")
     card_height = lead_end - y + 4
     body += rect(MARGIN, y + 2, WIDTH - 2 * MARGIN, card_height, INK, 12, 'opacity="0.2"')
     body += rect(MARGIN, y, WIDTH - 2 * MARGIN, card_height, "url(#card)", 12) + \

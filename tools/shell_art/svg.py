@@ -85,9 +85,10 @@ def text(x, y, string, size, fill=INK, weight="normal", anchor="start", extra=""
             'text-anchor="%s" %s>%s</text>\n') % (x, y, FONT, size, weight, fill, anchor, extra, string)
 
 
-def wrap(string, size, width):
-    """Splits the text into lines no wider than `width` for the font size (an estimate of the glyph widths)."""
-    average = size * 0.58
+def wrap(string, size, width, weight="normal"):
+    """Splits the text into lines no wider than `width` for the font size (an estimate of the glyph widths,
+    which are wider in bold)."""
+    average = size * (0.6 if weight == "bold" else 0.58)
     lines, line = [], ""
     for word in string.split():
         candidate = (line + " " + word).strip()
@@ -104,7 +105,7 @@ def wrap(string, size, width):
 def paragraph(x, y, string, size, width, fill=INK, leading=1.35, weight="normal"):
     """Wrapped text from the baseline y; answers (svg, the baseline after the last line)."""
     out = ""
-    for line in wrap(string, size, width):
+    for line in wrap(string, size, width, weight):
         out += text(x, y, line, size, fill, weight)
         y += size * leading
     return out, y

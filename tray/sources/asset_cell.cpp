@@ -78,6 +78,10 @@ void AssetCell::startLoads() {
       if (!thumbnail) {
         core::log("library picker: no thumbnail for %s (%s)", asset->displayName().c_str(),
                   thumbnail.error().c_str());
+        // A photo that cannot be read is marked as such rather than left a blank tile.
+        core::RunLoop::main().post([weakButton] {
+          if (auto button = weakButton.lock()) setButtonImageNamed(*button, AssetCell::kBrokenPhotoImage);
+        });
         return;
       }
       core::RunLoop::main().post([weakButton, image = std::move(*thumbnail)] {

@@ -34,6 +34,8 @@ class AssetCell : public ui::TableViewCell {
   static constexpr double kDefaultHeaderHeight = 2;
   static constexpr double kDefaultFooterHeight = 2;
   static constexpr double kPitch = 79;
+  // The thumbnail of a photo whose file cannot be read as a picture.
+  static constexpr const char* kBrokenPhotoImage = "AssetBroken.png";
 
   static std::shared_ptr<AssetCell> initWithStyleReuseIdentifier(ui::TableViewCellStyle style,
                                                                  const std::string& reuseIdentifier);

@@ -1,8 +1,10 @@
 #include "tray/sources/asset_group_cell.h"
 
 #include "foundation/ui/control_factories.h"
+#include "foundation/ui/image_helpers.h"
 #include "platform/graphics/font.h"
 #include "platform/ui/controls/image_view.h"
+#include "tray/sources/asset_cell.h"
 
 namespace quilt {
 
@@ -27,7 +29,10 @@ std::string AssetGroupCell::titleOfGroup(const AssetGroup& group) {
 }
 
 void AssetGroupCell::addAssetGroup(const AssetGroup& group) {
-  contentView()->addSubview(std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 54, 54}, group.poster));
+  // An album whose newest photo cannot be read shows the broken-photo mark rather than nothing.
+  gfx::ImagePtr poster = group.poster;
+  if (!poster && !group.album.posterPath.empty()) poster = loadImage(AssetCell::kBrokenPhotoImage);
+  contentView()->addSubview(std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 54, 54}, poster));
   const double width = bounds().width();
   // The 18-point line with room for its descenders, centred where an 18-point-high label would sit.
   contentView()->addSubview(makeLabel(

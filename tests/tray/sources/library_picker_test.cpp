@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
+#include "foundation/ui/image_helpers.h"
 #include "platform/media/photo_library.h"
 #include "tests/tray/sources/library_test_support.h"
 
@@ -153,6 +155,43 @@ TEST_F(LibraryPickerScreen, ThumbnailsFillInOnTheirWorkers) {
   auto image = cell->buttons()[0]->imageForState(ui::ControlStateNormal);
   ASSERT_TRUE(image);
   EXPECT_EQ(image->pixelWidth(), 150);
+}
+
+// A file with a photo's name that is no picture, or only the start of one, is not left a blank tile: it
+// shows the broken-photo mark, and the readable photos around it show themselves. So does the album's
+// poster when its newest photo is such a file.
+TEST_F(LibraryPickerScreen, AnUnreadablePhotoShowsTheBrokenPhotoMark) {
+  makeAlbum("Trip", 4);
+  const std::string garbage = albumPhoto("Trip", 1), cut = albumPhoto("Trip", 3);
+  const auto garbageTime = fs::last_write_time(garbage), cutTime = fs::last_write_time(cut);
+  std::ofstream(garbage, std::ios::binary | std::ios::trunc) << "not a picture at all";
+  fs::resize_file(cut, fs::file_size(cut) / 3);
+  // The album keeps its order (oldest first).
+  fs::last_write_time(garbage, garbageTime);
+  fs::last_write_time(cut, cutTime);
+  const gfx::ImagePtr broken = quilt::loadImage(AssetCell::kBrokenPhotoImage);
+  ASSERT_TRUE(broken);
+  openPicker();
+  auto row = albums()->tableView()->cellForRowAtIndexPath({0, 0});
+  ASSERT_TRUE(row);
+  std::shared_ptr<ui::ImageView> poster;
+  for (const auto& view : row->contentView()->subviews())
+    if (auto image = std::dynamic_pointer_cast<ui::ImageView>(view)) poster = image;
+  ASSERT_TRUE(poster);
+  EXPECT_EQ(poster->image(), broken);
+
+  openAlbumRow(0);
+  ASSERT_TRUE(waitForThumbnails()) << "a tile stayed blank";
+  auto cell = std::dynamic_pointer_cast<AssetCell>(grid()->tableView()->cellForRowAtIndexPath({0, 0}));
+  ASSERT_TRUE(cell);
+  const bool readable[] = {true, false, true, false};
+  for (int i = 0; i < 4; ++i) {
+    const auto image = cell->buttons()[static_cast<size_t>(i)]->imageForState(ui::ControlStateNormal);
+    if (readable[i])
+      EXPECT_NE(image, broken) << i;
+    else
+      EXPECT_EQ(image, broken) << i;
+  }
 }
 
 TEST_F(LibraryPickerScreen, AnEmptyLibraryShowsAnEmptyListAndOpensNoAlbum) {
