@@ -14,8 +14,11 @@ std::map<std::string, std::string> generalTextDefaults() {
       {kShareDatabaseKeySetting, "4826C93TWINEBELL"},
       {kShareStringKeySetting, "7305518240963187"},
       {kReachabilityHostSetting, "www.example.com"},
-      // A placeholder that never resolves: each installation names its own geocoding service.
-      {kMapGeocoderURLSetting, "https://geocoder.invalid"},
+      {kMapGeocoderURLSetting, "https://nominatim.openstreetmap.org"},
+      {kMapGeocoderFormatSetting, "jsonv2"},
+      {kMapTileURLSetting, "https://tile.openstreetmap.org/{z}/{x}/{y}.png"},
+      {kMapTileAttributionSetting, "\u00A9 OpenStreetMap contributors"},
+      {kMapUserAgentSetting, "Quiltorama/1.0 (photo-collage application for the Linux desktop)"},
   };
 }
 

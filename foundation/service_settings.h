@@ -19,12 +19,23 @@ inline constexpr const char* kShareStringKeySetting = "ShareStringKey";
 inline constexpr const char* kReachabilityHostSetting = "ShareReachabilityHost";
 // Seconds a sign-in in the browser may take before the sign-in panel gives up.
 inline constexpr const char* kWebSignInTimeoutSetting = "ShareWebSignInTimeout";
-// The map's tile URL templates ("{z}", "{x}", "{y}") per style; empty: the map draws an offline grid.
+// The map's tile URL templates ("{z}", "{x}", "{y}") per style; empty: the map draws an offline grid. The
+// standard style's tiles are OpenStreetMap's by default; it serves no satellite pictures, so the other two
+// styles have no default.
 inline constexpr const char* kMapTileURLSetting = "MapTileURL";
 inline constexpr const char* kMapSatelliteTileURLSetting = "MapSatelliteTileURL";
 inline constexpr const char* kMapHybridTileURLSetting = "MapHybridTileURL";
-// The geocoding service's endpoint (scheme and host) that address look-ups go to.
+// The attribution each style's tile provider asks for, shown on the map and kept in its snapshots.
+inline constexpr const char* kMapTileAttributionSetting = "MapTileAttribution";
+inline constexpr const char* kMapSatelliteTileAttributionSetting = "MapSatelliteTileAttribution";
+inline constexpr const char* kMapHybridTileAttributionSetting = "MapHybridTileAttribution";
+// The User-Agent the map's tile and geocoder requests carry: the public services ask applications to
+// name themselves.
+inline constexpr const char* kMapUserAgentSetting = "MapUserAgent";
+// The geocoding service's endpoint (scheme, host and any path before the look-ups' own) that address
+// look-ups go to, and how it is asked: "jsonv2" (Nominatim's /search and /reverse) or "csv" (/maps/geo).
 inline constexpr const char* kMapGeocoderURLSetting = "MapGeocoderURL";
+inline constexpr const char* kMapGeocoderFormatSetting = "MapGeocoderFormat";
 // Seconds a geocoder look-up may take to connect or stand still.
 inline constexpr const char* kMapLookupTimeoutSetting = "MapLookupTimeout";
 // Where the user is, as "latitude,longitude" in degrees; empty: the location is unknown.

@@ -17,11 +17,11 @@
 #include "share/services/share_services.h"
 #include "shell/app_delegate.h"
 #include "shell/home_menu_layout.h"
+#include "shell/map_snapshot_source.h"
 #include "shell/photo_import_sources.h"
 #include "shell/program_screens.h"
 #include "shell/wifi_export_panel.h"
 #include "tray/camera/camera_source.h"
-#include "tray/map/map_source.h"
 #include "tray/photo_sources.h"
 #include "tray/sources/library_source.h"
 #include "tray/wifi_import_source.h"
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   quilt::PhotoSourceRegistry& sources = *quilt::PhotoSourceRegistry::shared();
   quilt::registerWiFiImportSource(sources);
   quilt::registerCameraSources(sources, [] { return media::Camera::shared(); });
-  quilt::registerMapSource(sources);
+  quilt::registerMapSnapshotSource(sources);
   quilt::registerLibrarySource(sources);
   quilt::registerPhotoImportSources(sources);
   quilt::registerShareServices(*quilt::ShareServiceRegistry::shared());

@@ -1,5 +1,6 @@
 #include "platform/media/geocoder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -50,20 +51,69 @@ std::optional<Placemark> parseGeocoderReply(std::string_view reply) {
   return place;
 }
 
-std::string geocoderQueryURL(const std::string& endpoint, std::string_view query) {
-  std::string base = endpoint;
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base + "/maps/geo?q=" + net::percentEncodeQueryValue(query) + "&output=csv";
+namespace {
+
+std::string withoutTrailingSlashes(std::string endpoint) {
+  while (!endpoint.empty() && endpoint.back() == '/') endpoint.pop_back();
+  return endpoint;
 }
 
-std::string coordinateQuery(const GeoCoordinate& coordinate) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f,%.6f", coordinate.latitude, coordinate.longitude);
+std::string degrees(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", value);
   return text;
 }
 
-Geocoder::Geocoder(std::string endpoint, double timeoutSeconds)
-    : endpoint_(std::move(endpoint)), timeoutSeconds_(timeoutSeconds) {}
+}  // namespace
+
+std::string geocoderQueryURL(const std::string& endpoint, std::string_view query) {
+  return withoutTrailingSlashes(endpoint) + "/maps/geo?q=" + net::percentEncodeQueryValue(query) +
+         "&output=csv";
+}
+
+std::string nominatimSearchURL(const std::string& endpoint, std::string_view query) {
+  return withoutTrailingSlashes(endpoint) + "/search?q=" + net::percentEncodeQueryValue(query) +
+         "&format=jsonv2&limit=1";
+}
+
+std::string nominatimReverseURL(const std::string& endpoint, const GeoCoordinate& coordinate) {
+  return withoutTrailingSlashes(endpoint) + "/reverse?lat=" + degrees(coordinate.latitude) +
+         "&lon=" + degrees(coordinate.longitude) + "&format=jsonv2";
+}
+
+std::string coordinateQuery(const GeoCoordinate& coordinate) {
+  return degrees(coordinate.latitude) + "," + degrees(coordinate.longitude);
+}
+
+// ---- GeocoderTraffic ----
+
+double GeocoderTraffic::reserve() {
+  const double now = core::RunLoop::main().now();
+  const double at = last_ ? std::max(now, *last_ + interval_) : now;
+  last_ = at;
+  return at - now;
+}
+
+std::optional<std::optional<Placemark>> GeocoderTraffic::remembered(const std::string& url) const {
+  const auto found = answers_.find(url);
+  if (found == answers_.end()) return std::nullopt;
+  return found->second.second;
+}
+
+void GeocoderTraffic::remember(const std::string& url, const std::optional<Placemark>& place) {
+  answers_[url] = {++answerCount_, place};
+  if (answers_.size() <= kRememberedAnswers) return;
+  auto oldest = answers_.begin();
+  for (auto it = answers_.begin(); it != answers_.end(); ++it)
+    if (it->second.first < oldest->second.first) oldest = it;
+  answers_.erase(oldest);
+}
+
+// ---- Geocoder ----
+
+Geocoder::Geocoder(GeocoderService service) : service_(std::move(service)) {
+  if (!service_.traffic) service_.traffic = std::make_shared<GeocoderTraffic>();
+}
 
 Geocoder::~Geocoder() {
   cancel();
@@ -72,32 +122,74 @@ Geocoder::~Geocoder() {
 void Geocoder::cancel() {
   if (connection_) connection_->cancel();
   connection_.reset();
-  body_.reset();
+  if (turn_) core::RunLoop::main().cancelDelayedCall(turn_);
+  if (answering_) core::RunLoop::main().cancelDelayedCall(answering_);
+  turn_ = answering_ = 0;
 }
 
 void Geocoder::lookUp(const std::string& query, GeocoderReply reply) {
+  fetch(service_.protocol == GeocoderProtocol::Nominatim ? nominatimSearchURL(service_.endpoint, query)
+                                                         : geocoderQueryURL(service_.endpoint, query),
+        std::move(reply));
+}
+
+void Geocoder::reverseLookUp(const GeoCoordinate& coordinate, GeocoderReply reply) {
+  fetch(service_.protocol == GeocoderProtocol::Nominatim
+            ? nominatimReverseURL(service_.endpoint, coordinate)
+            : geocoderQueryURL(service_.endpoint, coordinateQuery(coordinate)),
+        std::move(reply));
+}
+
+std::optional<Placemark> Geocoder::readReply(std::string_view body) const {
+  if (service_.protocol == GeocoderProtocol::Csv) return parseGeocoderReply(body);
+  if (!service_.readNominatimReply) {
+    core::log("geocoder: no reader for the service's replies");
+    return std::nullopt;
+  }
+  return service_.readNominatimReply(body);
+}
+
+void Geocoder::fetch(const std::string& url, GeocoderReply reply) {
   cancel();
+  // The same question is not asked twice; its answer comes on the main loop all the same.
+  if (auto known = service_.traffic->remembered(url)) {
+    answering_ = core::RunLoop::main().performAfterDelay(0, [this, place = *known, reply = std::move(reply)] {
+      answering_ = 0;
+      reply(place);
+    });
+    return;
+  }
+  const double wait = service_.traffic->reserve();
+  if (wait <= 0) return send(url, std::move(reply));
+  turn_ = core::RunLoop::main().performAfterDelay(wait, [this, url, reply = std::move(reply)]() mutable {
+    turn_ = 0;
+    send(url, std::move(reply));
+  });
+}
+
+void Geocoder::send(const std::string& url, GeocoderReply reply) {
   net::HttpRequest request;
-  request.url = geocoderQueryURL(endpoint_, query);
-  request.timeoutSeconds = timeoutSeconds_;
+  request.url = url;
+  request.timeoutSeconds = service_.timeoutSeconds;
   request.maxResponseBytes = kMaxReplyBytes;
+  if (!service_.userAgent.empty()) request.headers.push_back({"User-Agent", service_.userAgent});
   auto body = std::make_shared<std::string>();
-  body_ = body;
   net::HttpConnection::Handlers handlers;
   handlers.didReceiveData = [body](std::span<const uint8_t> chunk) {
     body->append(chunk.begin(), chunk.end());
   };
-  handlers.didFinish = [this, body, reply = std::move(reply)](const net::HttpResult& result) {
+  handlers.didFinish = [this, url, body, reply = std::move(reply)](const net::HttpResult& result) {
     // Runs on the main loop while this geocoder holds the connection (a cancelled one reports nothing).
     connection_.reset();
-    body_.reset();
     std::optional<Placemark> place;
-    if (!result)
+    if (!result) {
       core::log("geocoder: no reply: %s", result.error().message.c_str());
-    else if (result->statusCode != 200)
+    } else if (result->statusCode != 200) {
       core::log("geocoder: HTTP status %ld", result->statusCode);
-    else
-      place = parseGeocoderReply(*body);
+    } else {
+      place = readReply(*body);
+      service_.traffic->remember(url, place);
+    }
     reply(std::move(place));
   };
   connection_ = net::HttpConnection::start(std::move(request), std::move(handlers));

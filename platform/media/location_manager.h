@@ -1,6 +1,7 @@
-// Where the user is. The desktop has no positioning hardware, so the place is a setting the application
-// hands in; without one, location services count as off. A fix (or the failure) is reported on the main
-// loop after updating starts, never inside the call. Main thread only.
+// Where the user is: the place a setting names ("latitude,longitude"), which wins, else what the desktop's
+// location service says (desktop_location.h) when the owner lets it be asked; with neither, location
+// services count as off. A fix (or the failure) is reported on the main loop after updating starts, never
+// inside the call. Main thread only.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/core/run_loop.h"
+#include "platform/media/desktop_location.h"
 #include "platform/media/map_geometry.h"
 
 namespace media {
@@ -24,19 +26,23 @@ class LocationManagerDelegate {
 
 class LocationManager : public std::enable_shared_from_this<LocationManager> {
  public:
-  // `place` is the setting's text ("latitude,longitude"); empty means location services are off.
-  explicit LocationManager(std::string place);
+  // `place` is the setting's text; empty: the desktop's location service is asked, when given.
+  explicit LocationManager(std::string place, std::optional<DesktopLocationOptions> desktop = std::nullopt);
   ~LocationManager();
 
-  bool locationServicesEnabled() const { return !place_.empty(); }
+  bool locationServicesEnabled() const { return !place_.empty() || desktop_.has_value(); }
   void setDelegate(std::weak_ptr<LocationManagerDelegate> delegate) { delegate_ = std::move(delegate); }
   void startUpdatingLocation();
   void stopUpdatingLocation();
 
  private:
+  void report(const std::optional<GeoCoordinate>& place, const std::string& error);
+
   std::string place_;
+  std::optional<DesktopLocationOptions> desktop_;
   std::weak_ptr<LocationManagerDelegate> delegate_;
   core::TaskId pending_ = 0;
+  std::shared_ptr<DesktopLocation> asking_;
 };
 
 }  // namespace media

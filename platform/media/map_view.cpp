@@ -19,6 +19,10 @@ constexpr size_t kMaxTileBytes = size_t{4} << 20;
 constexpr size_t kKeptTiles = 160;
 constexpr double kDropHeight = 60;
 constexpr double kDropSeconds = 0.3;
+// The provider mark: its height, its distance from the map's left and bottom edges, its text's side room.
+constexpr double kMarkHeight = 14;
+constexpr double kMarkMargin = 6;
+constexpr double kMarkPadding = 3;
 
 // A tile is at most this many pixels on an edge (256, or 512 for sharp screens, is usual).
 constexpr uint32_t kMaxTileEdge = 1024;
@@ -124,16 +128,40 @@ MapView::~MapView() {
     if (tile.connection) tile.connection->cancel();
 }
 
-void MapView::setTileURLTemplates(std::array<std::string, 3> templates) {
-  templates_ = std::move(templates);
+void MapView::setTileSources(std::array<TileSource, 3> sources) {
+  sources_ = std::move(sources);
+  updateProviderMark();
   requestTiles();
   setNeedsDisplay();
+}
+
+void MapView::updateProviderMark() {
+  if (!providerMark_) {
+    // Small dark text on a pale band, readable on any tile; the map's first subview, under the pins. Made
+    // here rather than in the constructor, where the view cannot yet be anyone's superview.
+    providerMark_ = std::make_shared<ui::Label>(
+        gfx::Rect{kMarkMargin, bounds().height() - kMarkHeight - kMarkMargin, 0, kMarkHeight});
+    providerMark_->setFont(gfx::Font::systemFont(10));
+    providerMark_->setTextColor(gfx::Color::fromRGB255(51, 51, 51));
+    providerMark_->setBackgroundColor({1, 1, 1, 0.75});
+    providerMark_->setTextAlignment(gfx::TextAlignment::Center);
+    insertSubview(providerMark_, 0);
+  }
+  const std::string& attribution = sources_[static_cast<size_t>(mapType_)].attribution;
+  providerMark_->setHidden(attribution.empty());
+  if (attribution.empty()) return;
+  providerMark_->setText(attribution);
+  const gfx::Size size = providerMark_->sizeThatFits({bounds().width(), kMarkHeight});
+  gfx::Rect frame = providerMark_->frame();
+  frame.size = {std::ceil(size.width) + 2 * kMarkPadding, kMarkHeight};
+  providerMark_->setFrame(frame);
 }
 
 void MapView::setMapType(MapType type) {
   if (type == mapType_) return;
   mapType_ = type;
   setBackgroundColor(kGridLooks[static_cast<int>(type)].ground);
+  updateProviderMark();
   requestTiles();
   setNeedsDisplay();
 }
@@ -193,7 +221,7 @@ std::vector<MapView::TileKey> MapView::visibleTiles() const {
 }
 
 std::string MapView::tileURL(const TileKey& key) const {
-  std::string url = templates_[static_cast<size_t>(key.type)];
+  std::string url = sources_[static_cast<size_t>(key.type)].urlTemplate;
   if (url.empty()) return url;
   const int count = 1 << key.zoom;
   replaceAll(url, "{z}", std::to_string(key.zoom));
@@ -204,32 +232,88 @@ std::string MapView::tileURL(const TileKey& key) const {
 
 void MapView::requestTiles() {
   if (bounds().isEmpty()) return;
-  std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(sharedView());
-  size_t loading = loading_;
-  for (TileKey key : visibleTiles()) {
-    const int count = 1 << key.zoom;
+  // Tiles still waiting their turn that the map no longer shows are not asked for at all.
+  const std::vector<TileKey> visible = visibleTiles();
+  const int count = 1 << zoom_;
+  std::vector<TileKey> wanted;
+  for (TileKey key : visible) {
     key.x = ((key.x % count) + count) % count;
+    wanted.push_back(key);
+  }
+  size_t loading = loading_;
+  for (auto it = queue_.begin(); it != queue_.end();) {
+    if (std::find(wanted.begin(), wanted.end(), *it) != wanted.end()) {
+      ++it;
+      continue;
+    }
+    tiles_.erase(*it);
+    it = queue_.erase(it);
+    --loading;
+  }
+  // Nearest the centre first: the tiles a person looks at come before those at the edges.
+  const gfx::Point c = worldPoint(center_, zoom_);
+  std::vector<std::pair<double, TileKey>> fresh;
+  for (size_t i = 0; i < visible.size(); ++i) {
+    const TileKey& key = wanted[i];
     const std::string url = tileURL(key);
     if (url.empty() || tiles_.count(key)) continue;
     Tile& tile = tiles_[key];
-    net::HttpRequest request;
-    request.url = url;
-    request.timeoutSeconds = kTileTimeoutSeconds;
-    request.maxResponseBytes = kMaxTileBytes;
-    net::HttpConnection::Handlers handlers;
-    handlers.didReceiveData = [weak, key](std::span<const uint8_t> chunk) {
-      if (auto map = weak.lock())
-        if (auto found = map->tiles_.find(key); found != map->tiles_.end())
-          found->second.bytes.insert(found->second.bytes.end(), chunk.begin(), chunk.end());
-    };
-    handlers.didFinish = [weak, key](const net::HttpResult& result) {
-      if (auto map = weak.lock()) map->tileFinished(key, result);
-    };
-    tile.connection = net::HttpConnection::start(std::move(request), std::move(handlers));
+    if (cache_) {
+      if (auto kept = cache_->find(url)) {
+        if (auto image = decodeTile(kept->bytes)) {
+          tile.image = *image;
+          if (kept->expires > TileCache::wallClock()) continue;
+          kept->bytes = {};
+          tile.stale = std::move(kept);
+        }
+      }
+    }
+    const double dx = (visible[i].x + 0.5) * kTileSize - c.x, dy = (visible[i].y + 0.5) * kTileSize - c.y;
+    fresh.push_back({dx * dx + dy * dy, key});
+  }
+  std::stable_sort(fresh.begin(), fresh.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [distance, key] : fresh) {
+    tiles_[key].queued = true;
+    queue_.push_back(key);
     ++loading;
   }
   setLoading(loading);
+  startNextTiles();
   dropFarTiles();
+}
+
+void MapView::startNextTiles() {
+  while (active_ < kMaxTileConnections && !queue_.empty()) {
+    const TileKey key = queue_.front();
+    queue_.pop_front();
+    fetchTile(key);
+  }
+}
+
+void MapView::fetchTile(const TileKey& key) {
+  Tile& tile = tiles_[key];
+  tile.queued = false;
+  std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(sharedView());
+  net::HttpRequest request;
+  request.url = tileURL(key);
+  request.timeoutSeconds = kTileTimeoutSeconds;
+  request.maxResponseBytes = kMaxTileBytes;
+  if (!userAgent_.empty()) request.headers.push_back({"User-Agent", userAgent_});
+  if (tile.stale && !tile.stale->etag.empty()) request.headers.push_back({"If-None-Match", tile.stale->etag});
+  if (tile.stale && !tile.stale->lastModified.empty())
+    request.headers.push_back({"If-Modified-Since", tile.stale->lastModified});
+  net::HttpConnection::Handlers handlers;
+  handlers.didReceiveData = [weak, key](std::span<const uint8_t> chunk) {
+    if (auto map = weak.lock())
+      if (auto found = map->tiles_.find(key); found != map->tiles_.end())
+        found->second.bytes.insert(found->second.bytes.end(), chunk.begin(), chunk.end());
+  };
+  handlers.didFinish = [weak, key](const net::HttpResult& result) {
+    if (auto map = weak.lock()) map->tileFinished(key, result);
+  };
+  tile.connection = net::HttpConnection::start(std::move(request), std::move(handlers));
+  ++active_;
 }
 
 void MapView::tileFinished(const TileKey& key, const net::HttpResult& result) {
@@ -237,20 +321,40 @@ void MapView::tileFinished(const TileKey& key, const net::HttpResult& result) {
   if (found == tiles_.end()) return;
   Tile& tile = found->second;
   tile.connection.reset();
-  if (!result || result->statusCode < 200 || result->statusCode >= 300) {
-    tile.failed = true;
+  --active_;
+  if (result && result->statusCode == 304 && tile.stale) {
+    // Not modified: the kept tile is good for another while.
+    if (auto lifetime = freshnessLifetime(result->headers)) {
+      CachedTile renewed = *std::move(tile.stale);
+      if (auto kept = cache_ ? cache_->find(tileURL(key)) : std::nullopt)
+        renewed.bytes = std::move(kept->bytes);
+      renewed.expires = TileCache::wallClock() + *lifetime;
+      if (!renewed.bytes.empty()) keepTile(key, renewed);
+    }
+  } else if (!result || result->statusCode < 200 || result->statusCode >= 300) {
+    tile.failed = !tile.image;
     core::log(
         "map: tile %d/%d/%d not loaded (%s)", key.zoom, key.x, key.y,
         result ? ("status " + std::to_string(result->statusCode)).c_str() : result.error().message.c_str());
   } else if (auto image = decodeTile(tile.bytes)) {
     tile.image = *image;
+    if (auto lifetime = freshnessLifetime(result->headers)) {
+      keepTile(key, {std::move(tile.bytes), TileCache::wallClock() + *lifetime,
+                     result->header("ETag").value_or(""), result->header("Last-Modified").value_or("")});
+    }
   } else {
-    tile.failed = true;
+    tile.failed = !tile.image;
     core::log("map: tile %d/%d/%d does not decode: %s", key.zoom, key.x, key.y, image.error().c_str());
   }
   tile.bytes = {};
+  tile.stale.reset();
   setNeedsDisplay();
   setLoading(loading_ > 0 ? loading_ - 1 : 0);
+  startNextTiles();
+}
+
+void MapView::keepTile(const TileKey& key, const CachedTile& tile) {
+  if (cache_) cache_->store(tileURL(key), tile);
 }
 
 void MapView::setLoading(size_t count) {
@@ -269,7 +373,7 @@ void MapView::dropFarTiles() {
   if (tiles_.size() <= kKeptTiles) return;
   for (auto it = tiles_.begin(); it != tiles_.end() && tiles_.size() > kKeptTiles;) {
     const bool current = it->first.zoom == zoom_ && it->first.type == static_cast<int>(mapType_);
-    if (!current && !it->second.connection)
+    if (!current && !it->second.connection && !it->second.queued)
       it = tiles_.erase(it);
     else
       ++it;

@@ -1,19 +1,27 @@
 // A map drawn from square web-map tiles: a region shown in one of three styles, panned with a finger and
 // zoomed a level at a time by pinching, with
 // pins (draggable when asked) on its annotations. Each style's tiles come from a URL template with "{z}",
-// "{x}" and "{y}" in it; a style without a template draws an offline grid instead, so the map reaches the
-// network only where it was told where to. Tiles are fetched on the main loop's HTTP connections and kept
-// while they are near the region. Main thread only.
+// "{x}" and "{y}" in it, and carry the attribution their provider asks for, which the map shows in its
+// provider mark (a subview, so that snapshots keep it); a style without a template draws an offline grid
+// instead, so the map reaches the network only where it was told where to. As the tile servers' usage
+// policies ask, only the tiles in view are asked for, nearest the centre first, at most two at a time, with
+// the application's User-Agent, and kept in the tile cache on disk for as long as their caching headers
+// allow. Tiles are fetched on the main loop's HTTP connections and kept in memory while they are near the
+// region. Main thread only.
 #pragma once
 
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/media/map_geometry.h"
+#include "platform/media/tile_cache.h"
 #include "platform/net/http_client.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/view.h"
 
 namespace media {
@@ -21,6 +29,12 @@ namespace media {
 class MapView;
 
 enum class MapType { Standard = 0, Satellite = 1, Hybrid = 2 };
+
+// Where one style's tiles come from.
+struct TileSource {
+  std::string urlTemplate;  // "{z}", "{x}" and "{y}" stand for the tile; empty: the offline grid
+  std::string attribution;  // shown on the map while the style is; empty: no provider mark
+};
 
 // What a pin marks; the pin moves its annotation's coordinate while it is dragged.
 class MapAnnotation {
@@ -75,8 +89,18 @@ class MapView : public ui::View {
   std::shared_ptr<MapViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<MapViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
-  // The tile URL templates of the three styles, in MapType order.
-  void setTileURLTemplates(std::array<std::string, 3> templates);
+  // At most this many tiles are fetched at once.
+  static constexpr size_t kMaxTileConnections = 2;
+
+  // The tile sources of the three styles, in MapType order.
+  void setTileSources(std::array<TileSource, 3> sources);
+  // Sent with every tile request.
+  void setUserAgent(std::string userAgent) { userAgent_ = std::move(userAgent); }
+  // Where tiles are kept between runs; none: every tile is fetched.
+  void setTileCache(std::shared_ptr<TileCache> cache) { cache_ = std::move(cache); }
+  // The provider's attribution on the map (bottom left until its owner moves it); hidden for a style
+  // without attribution; none before the tile sources are set.
+  const std::shared_ptr<ui::Label>& providerMark() const { return providerMark_; }
   MapType mapType() const { return mapType_; }
   void setMapType(MapType type);
 
@@ -96,8 +120,10 @@ class MapView : public ui::View {
   gfx::Point convertCoordinateToPoint(const GeoCoordinate& coordinate) const;
   GeoCoordinate convertPointToCoordinate(gfx::Point point) const;
 
-  // Tiles asked for and not yet answered.
+  // Tiles asked for (or waiting their turn) and not yet answered.
   size_t loadingTileCount() const { return loading_; }
+  // Tile requests under way now.
+  size_t activeTileRequests() const { return active_; }
 
   void layoutSubviews() override;
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
@@ -111,6 +137,8 @@ class MapView : public ui::View {
     std::shared_ptr<net::HttpConnection> connection;
     std::vector<uint8_t> bytes;
     bool failed = false;
+    bool queued = false;
+    std::optional<CachedTile> stale;  // the kept tile that is being asked for again
   };
   struct TileKey {
     int type, zoom, x, y;
@@ -120,14 +148,23 @@ class MapView : public ui::View {
   // The tiles the view shows now (x wraps round the world; rows beyond the poles are left out).
   std::vector<TileKey> visibleTiles() const;
   void requestTiles();
+  void startNextTiles();
+  void fetchTile(const TileKey& key);
   void tileFinished(const TileKey& key, const net::HttpResult& result);
+  void keepTile(const TileKey& key, const CachedTile& tile);
+  void updateProviderMark();
   void setLoading(size_t count);
   void dropFarTiles();
   void drawOfflineTile(gfx::Context& context, const gfx::Rect& rect, const TileKey& key) const;
   std::string tileURL(const TileKey& key) const;
 
   std::weak_ptr<MapViewDelegate> delegate_;
-  std::array<std::string, 3> templates_;
+  std::array<TileSource, 3> sources_;
+  std::string userAgent_;
+  std::shared_ptr<TileCache> cache_;
+  std::shared_ptr<ui::Label> providerMark_;
+  std::deque<TileKey> queue_;
+  size_t active_ = 0;
   MapType mapType_ = MapType::Standard;
   GeoCoordinate center_;
   int zoom_ = 0;

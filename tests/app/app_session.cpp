@@ -17,11 +17,11 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/screen.h"
 #include "shell/app_delegate.h"
+#include "shell/map_snapshot_source.h"
 #include "shell/photo_import_sources.h"
 #include "shell/program_screens.h"
 #include "shell/wifi_export_panel.h"
 #include "tray/camera/camera_source.h"
-#include "tray/map/map_source.h"
 #include "tray/photo_sources.h"
 #include "tray/sources/library_source.h"
 #include "tray/wifi_import_source.h"
@@ -153,7 +153,7 @@ void AppSession::launch() {
   auto& sources = *quilt::PhotoSourceRegistry::shared();
   quilt::registerWiFiImportSource(sources);
   quilt::registerCameraSources(sources, [] { return std::shared_ptr<media::Camera>(); });
-  quilt::registerMapSource(sources);
+  quilt::registerMapSnapshotSource(sources);
   quilt::registerLibrarySource(sources);
   quilt::registerPhotoImportSources(sources);
   media::Pasteboard::setGeneral(pasteboard_);

@@ -2,117 +2,10 @@
 // on the user's place, an address search moves it (without the main loop waiting, escaped, with a time-out),
 // a pin is put at the centre and removed, the styles fetch their own tiles, and Done hands the snapshot to
 // the tray.
-#include <gtest/gtest.h>
-
-#include "foundation/localized_text.h"
-#include "foundation/network_checks.h"
-#include "platform/graphics/image_codecs.h"
-#include "platform/net/loopback_http_server.h"
-#include "tests/graphics/pixel_compare.h"
-#include "tests/tray/tray_test_support.h"
-#include "tray/map/map_import_controller.h"
-#include "tray/map/map_source.h"
+#include "tests/tray/map_source_fixture.h"
 
 namespace tray_test {
 namespace {
-
-using quilt::MapImportController;
-using quilt::MapImportView;
-using quilt::PhotoSourceType;
-
-void setOnline(bool online) {
-  quilt::setReachabilityService(quilt::ReachabilityService{
-      [online] { return online; },
-      [online](const std::string&) { return online ? quilt::kReachableViaWiFi : quilt::kNotReachable; }});
-}
-
-class MapSourceTest : public TrayScreen {
- protected:
-  void SetUp() override {
-    TrayScreen::SetUp();
-    if (IsSkipped()) return;
-    auto tile = gfx::encodePNG(*solidImage(256, 256, {0.18, 0.65, 0.63, 1}));
-    ASSERT_TRUE(tile);
-    tilePNG = *tile;
-    server = net::LoopbackHttpServer::start(
-        [this](const net::HttpServerRequest& request, net::LoopbackHttpServer::Responder respond) {
-          if (request.path.rfind("/tiles/", 0) == 0 || request.path.rfind("/sat/", 0) == 0) {
-            tilePaths.push_back(request.path);
-            if (!hostileTiles.empty()) {
-              const auto& [status, body] = hostileTiles[tilePaths.size() % hostileTiles.size()];
-              net::HttpServerResponse response;
-              response.status = status;
-              response.body = body;
-              return respond(response);
-            }
-            net::HttpServerResponse response;
-            response.headers = {{"Content-Type", "image/png"}};
-            response.body = tilePNG;
-            return respond(response);
-          }
-          if (request.path == "/maps/geo") {
-            geocoderQueries.push_back(request.query);
-            if (holdGeocoder) {
-              held = respond;
-              return;
-            }
-            return respond(net::HttpServerResponse::text(geocoderStatus, "text/plain", geocoderReply));
-          }
-          respond(net::HttpServerResponse::text(404, "text/plain", "no such thing"));
-        });
-    ASSERT_TRUE(server);
-    services.tileURLTemplates = {server->baseURL() + "/tiles/{z}/{x}/{y}.png",
-                                 server->baseURL() + "/sat/{z}/{x}/{y}.png", ""};
-    services.geocoderEndpoint = server->baseURL() + "/";
-    services.lookupTimeoutSeconds = 5;
-    services.location = "48.85,2.35";
-    setOnline(true);
-    quilt::registerMapSource(*sources, [this] { return services; });
-  }
-  void TearDown() override {
-    quilt::setReachabilityService({});
-    held = nullptr;
-    TrayScreen::TearDown();
-    server.reset();
-  }
-
-  std::shared_ptr<MapImportController> open() {
-    EXPECT_TRUE(sources->open(PhotoSourceType::Map, *tray));
-    host->advance(1);
-    return std::dynamic_pointer_cast<MapImportController>(parent->presentedViewController());
-  }
-  // Waits in real time for the map's tiles and look-ups, then lets the screen settle.
-  void settle(MapImportView& view) {
-    ASSERT_TRUE(core::RunLoop::main().runUntil(
-        [&] { return view.mapView()->loadingTileCount() == 0 && !view.isSearching(); }, 20));
-    host->advance(0.5);
-  }
-  // The map screen on the offline grid (no tile template), centred on the user's place, with a pin put.
-  void showPinnedGridMap() {
-    services.tileURLTemplates = {};
-    auto controller = open();
-    ASSERT_TRUE(controller);
-    MapImportView& view = *controller->mapKitView();
-    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !view.pinPutButton()->isHidden(); }, 10));
-    tap(*view.pinPutButton());
-    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !view.mapView()->annotations().empty(); }, 10));
-    host->advance(3);
-  }
-  void search(MapImportView& view, const std::string& text) {
-    view.searchbar()->setText(text);
-    view.searchButtonClicked(*view.searchbar());
-  }
-
-  std::unique_ptr<net::LoopbackHttpServer> server;
-  std::vector<uint8_t> tilePNG;
-  std::vector<std::string> tilePaths, geocoderQueries;
-  std::vector<std::pair<int, std::vector<uint8_t>>> hostileTiles;  // (status, body) in turn, when set
-  std::string geocoderReply = "200,4,48.5,2.25,1 Rue Example";
-  int geocoderStatus = 200;
-  bool holdGeocoder = false;
-  net::LoopbackHttpServer::Responder held;
-  quilt::MapServices services;
-};
 
 TEST_F(MapSourceTest, ASearchMovesTheMapAndTheSnapshotLandsInTheTray) {
   auto controller = open();
@@ -179,7 +72,7 @@ TEST_F(MapSourceTest, RepliesThatFindNothingSayAddressNotFound) {
     SCOPED_TRACE(c.name);
     geocoderStatus = c.status;
     geocoderReply = c.reply;
-    search(view, "nowhere");
+    search(view, std::string("nowhere, ") + c.name);  // a question asked before is not asked again
     settle(view);
     auto alert = visibleAlert();
     ASSERT_TRUE(alert);
@@ -199,7 +92,7 @@ TEST_F(MapSourceTest, APlaceOnTheEquatorOrTheMeridianIsFound) {
   for (const auto& [reply, latitude, longitude] :
        {std::tuple{"200,4,0,2.25", 0.0, 2.25}, {"200,4,51.48,0", 51.48, 0.0}, {"200,8,0,0", 0.0, 0.0}}) {
     geocoderReply = reply;
-    search(view, "somewhere");
+    search(view, std::string("somewhere at ") + reply);
     settle(view);
     EXPECT_FALSE(visibleAlert()) << reply;
     EXPECT_NEAR(view.mapView()->centerCoordinate().latitude, latitude, 1e-9) << reply;
@@ -234,7 +127,7 @@ TEST_F(MapSourceTest, APinIsPutAtTheCentreEachTimeAndRemovedWithAllOthers) {
     tap(*view.pinPutButton());
     EXPECT_TRUE(view.pinPutButton()->isHidden());
     EXPECT_FALSE(view.pinPullButton()->isHidden());
-    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !view.mapView()->annotations().empty(); }, 10));
+    ASSERT_TRUE(waitFor([&] { return !view.mapView()->annotations().empty(); }));
     host->advance(0.5);
     ASSERT_EQ(view.mapView()->annotations().size(), 1u);
     EXPECT_EQ(view.mapView()->annotations()[0]->coordinate(), view.mapView()->centerCoordinate());
@@ -255,7 +148,7 @@ TEST_F(MapSourceTest, ADraggedPinMovesItsPlace) {
   MapImportView& view = *controller->mapKitView();
   settle(view);
   tap(*view.pinPutButton());
-  ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !view.mapView()->annotations().empty(); }, 10));
+  ASSERT_TRUE(waitFor([&] { return !view.mapView()->annotations().empty(); }));
   host->advance(0.5);
   auto annotation = view.mapView()->annotations()[0];
   auto pin = view.mapView()->viewForAnnotation(annotation);

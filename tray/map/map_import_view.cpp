@@ -5,6 +5,8 @@
 #include "foundation/ui/alerts.h"
 #include "foundation/ui/control_factories.h"
 #include "foundation/ui/image_helpers.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/ui/compositor.h"
 #include "tray/map/map_annotation.h"
 
@@ -29,16 +31,34 @@ std::shared_ptr<ui::Button> pinButton(const std::string& imageName, const std::s
   return button;
 }
 
+// The services with a traffic of their own when none is shared, so that the view's two geocoders (the
+// address search and the reverse look-up) at least share one.
+MapServices withGeocoderTraffic(MapServices services) {
+  if (!services.geocoderTraffic) services.geocoderTraffic = std::make_shared<media::GeocoderTraffic>();
+  return services;
+}
+
 }  // namespace
 
 MapServices MapServices::fromSettings() {
   MapServices services;
-  services.tileURLTemplates = {serviceSetting(kMapTileURLSetting),
-                               serviceSetting(kMapSatelliteTileURLSetting),
-                               serviceSetting(kMapHybridTileURLSetting)};
+  services.tileSources = {
+      media::TileSource{serviceSetting(kMapTileURLSetting), serviceSetting(kMapTileAttributionSetting)},
+      media::TileSource{serviceSetting(kMapSatelliteTileURLSetting),
+                        serviceSetting(kMapSatelliteTileAttributionSetting)},
+      media::TileSource{serviceSetting(kMapHybridTileURLSetting),
+                        serviceSetting(kMapHybridTileAttributionSetting)}};
+  services.userAgent = serviceSetting(kMapUserAgentSetting);
+  services.tileCacheFolder = core::libraryDirectory() + "/Caches/MapTiles";
   services.geocoderEndpoint = serviceSetting(kMapGeocoderURLSetting);
+  const std::string format = serviceSetting(kMapGeocoderFormatSetting);
+  if (format != "jsonv2" && format != "csv")
+    core::log("map: unknown geocoder format \"%s\", using jsonv2", format.c_str());
+  services.geocoderProtocol =
+      format == "csv" ? media::GeocoderProtocol::Csv : media::GeocoderProtocol::Nominatim;
   services.lookupTimeoutSeconds = serviceNumberSetting(kMapLookupTimeoutSetting);
   services.location = serviceSetting(kMapLocationSetting);
+  services.desktopLocation = media::DesktopLocationOptions{"", core::kApplicationId};
   return services;
 }
 
@@ -50,8 +70,13 @@ std::shared_ptr<MapImportView> MapImportView::initWithFrame(const gfx::Rect& fra
 
 MapImportView::MapImportView(const gfx::Rect& frame, MapServices services)
     : ui::View(frame),
-      services_(std::move(services)),
-      addressLookup_(services_.geocoderEndpoint, services_.lookupTimeoutSeconds) {}
+      services_(withGeocoderTraffic(std::move(services))),
+      addressLookup_(geocoderService()) {}
+
+media::GeocoderService MapImportView::geocoderService() const {
+  return {services_.geocoderEndpoint, services_.geocoderProtocol,     services_.readNominatimReply,
+          services_.userAgent,        services_.lookupTimeoutSeconds, services_.geocoderTraffic};
+}
 
 MapImportView::~MapImportView() {
   if (locationManager_) locationManager_->stopUpdatingLocation();
@@ -64,7 +89,10 @@ void MapImportView::build() {
   mapView_ =
       std::make_shared<media::MapView>(gfx::Rect{0, kSearchBarHeight, width, height - kSearchBarHeight});
   mapView_->setDelegate(std::static_pointer_cast<media::MapViewDelegate>(self));
-  mapView_->setTileURLTemplates(services_.tileURLTemplates);
+  mapView_->setUserAgent(services_.userAgent);
+  if (!services_.tileCacheFolder.empty())
+    mapView_->setTileCache(std::make_shared<media::TileCache>(services_.tileCacheFolder));
+  mapView_->setTileSources(services_.tileSources);
   addSubview(mapView_);
 
   searchbar_ = std::make_shared<ui::SearchBar>(gfx::Rect{0, 0, width, kSearchBarHeight});
@@ -72,7 +100,7 @@ void MapImportView::build() {
   searchbar_->setDelegate(std::static_pointer_cast<ui::SearchBarDelegate>(self));
   addSubview(searchbar_);
 
-  locationManager_ = std::make_shared<media::LocationManager>(services_.location);
+  locationManager_ = std::make_shared<media::LocationManager>(services_.location, services_.desktopLocation);
 
   segmentControl_ = std::make_shared<ui::SegmentedControl>(
       std::vector<std::string>{localizedText("MAP_0"), localizedText("MAP_1"), localizedText("MAP_2")},
@@ -108,7 +136,11 @@ void MapImportView::build() {
 }
 
 void MapImportView::relocateGoogleLogo() {
-  // The tile sources here bring no logo view of their own; nothing to lift above the style control.
+  const auto& logo = mapView_->providerMark();
+  if (!logo) return;
+  gfx::Rect frame = logo->frame();
+  frame.origin.y = kLogoBaseline - frame.height() - frame.minX();
+  logo->setFrame(frame);
 }
 
 void MapImportView::segmentChanged() {
@@ -128,7 +160,7 @@ void MapImportView::locationManagerDidUpdateToLocation(media::LocationManager& m
                                                        const media::GeoCoordinate& location) {
   pinPutButton_->setHidden(false);
   fix_ = location;
-  geoCoder_ = std::make_unique<media::Geocoder>(services_.geocoderEndpoint, services_.lookupTimeoutSeconds);
+  geoCoder_ = std::make_unique<media::Geocoder>(geocoderService());
   showRegionAround(location);
   manager.stopUpdatingLocation();
 }
@@ -144,7 +176,7 @@ void MapImportView::putPinAnnotation() {
   pinPutButton_->setHidden(true);
   pinPullButton_->setHidden(false);
   if (!geoCoder_) return;
-  geoCoder_->lookUp(media::coordinateQuery(fix_), [this](std::optional<media::Placemark> place) {
+  geoCoder_->reverseLookUp(fix_, [this](std::optional<media::Placemark> place) {
     if (place)
       reverseGeocoderDidFindPlacemark(*place);
     else

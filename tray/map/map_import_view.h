@@ -25,10 +25,17 @@ class MapImportViewDelegate {
 
 // Where the map's tiles, look-ups and the user's place come from.
 struct MapServices {
-  std::array<std::string, 3> tileURLTemplates;  // standard, satellite, hybrid
+  std::array<media::TileSource, 3> tileSources;  // standard, satellite, hybrid
+  std::string userAgent;                         // of the tile and geocoder requests
+  std::string tileCacheFolder;                   // empty: no tiles kept between runs
   std::string geocoderEndpoint;
+  media::GeocoderProtocol geocoderProtocol = media::GeocoderProtocol::Csv;
+  media::PlaceReader readNominatimReply;  // handed in by main(): the JSON reader lives with the web services
+  // Shared by every visit of the map screen, so that look-ups stay spaced and are not asked twice.
+  std::shared_ptr<media::GeocoderTraffic> geocoderTraffic;
   double lookupTimeoutSeconds = 15;
-  std::string location;  // "latitude,longitude"; empty: unknown
+  std::string location;  // "latitude,longitude"; empty: the desktop's location service's, when asked
+  std::optional<media::DesktopLocationOptions> desktopLocation;  // none: not asked
   // From the settings.
   static MapServices fromSettings();
 };
@@ -41,6 +48,9 @@ class MapImportView : public ui::View,
   static constexpr double kSearchBarHeight = 36;
   static constexpr double kRegionSpan = 0.02;
   static constexpr const char* kPinReuseIdentifier = "userPin";
+  // The provider mark is lifted so that its bottom edge lies as far above this line as its left edge lies
+  // from the map's left, clear of the style control.
+  static constexpr double kLogoBaseline = 365;
 
   static std::shared_ptr<MapImportView> initWithFrame(const gfx::Rect& frame, MapServices services);
   MapImportView(const gfx::Rect& frame, MapServices services);
@@ -92,6 +102,7 @@ class MapImportView : public ui::View,
   void showRegionAround(const media::GeoCoordinate& center);
   void addressFound(const std::optional<media::Placemark>& place);
   void reportLoading();
+  media::GeocoderService geocoderService() const;
 
   MapServices services_;
   std::weak_ptr<MapImportViewDelegate> delegate_;

@@ -52,7 +52,9 @@ class MapPickingSession : public MapImportControllerDelegate,
 
 void registerMapSource(PhotoSourceRegistry& registry, std::function<MapServices()> services) {
   auto current = std::make_shared<std::shared_ptr<MapPickingSession>>();
-  registry.add(PhotoSourceType::Map, [services, current](BrowseViewController& tray) {
+  // One traffic for every visit: the geocoder's pace and its remembered answers outlive a screen.
+  auto traffic = std::make_shared<media::GeocoderTraffic>();
+  registry.add(PhotoSourceType::Map, [services, current, traffic](BrowseViewController& tray) {
     if (!isNetworkAvailable()) {
       showAlert(kNoNetworkAlertTag, localizedText("ERROR_INTERNET_CONNECTION_CHECK_TITLE"),
                 localizedText("ERROR_INTERNET_CONNECTION_CHECK_MSG"), nullptr, std::nullopt);
@@ -60,7 +62,9 @@ void registerMapSource(PhotoSourceRegistry& registry, std::function<MapServices(
     }
     auto session = std::make_shared<MapPickingSession>(
         std::static_pointer_cast<BrowseViewController>(tray.shared_from_this()));
-    session->present(MapImportController::create(services()));
+    MapServices chosen = services();
+    if (!chosen.geocoderTraffic) chosen.geocoderTraffic = traffic;
+    session->present(MapImportController::create(std::move(chosen)));
     *current = session;
   });
 }
