@@ -2,35 +2,54 @@
 # Times a 1024-pixel export of a 30-photo Grid page and measures its memory, each export in a fresh
 # process (export_jobs), and, given a second build, sets it beside that build's exports run by run.
 #
-#   bench/compare_export.sh [build directory] [runs] [baseline build directory]
+#   bench/compare_export.sh [build directory] [runs] [baseline build directory] [cpus]
 #
 # The build directories must hold Release builds with -DQUILT_BENCH=ON (default: build/bench). The 30
-# photo files (1600 x 1200 JPEG) are made once beforehand, so no export pays for them; every export runs
-# in a process of its own, so none can reuse memory an earlier one freed. Each line gives the median of
-# `runs` exports (default 9) with the middle half in brackets: time, and the growth of peak resident
-# memory over the export beside its bound, one decoded photo plus the output picture. With a baseline the
-# builds take turns and the median of the per-run time ratios (ours / baseline) follows.
+# photo files are the tray's copies of camera photos (the 12-megapixel scene and texture photos in turn,
+# reduced to 3264 pixels and written as JPEG 0.95, as the tray keeps them; PHOTOS=small takes the
+# earlier 1600 x 1200 smooth pictures instead), made once beforehand so that no export pays for them;
+# every export runs in a process of its own, so none can reuse memory an earlier one freed, under
+# `taskset -c cpus` (default 2-7). Each line gives the median of `runs` exports (default 9) with the
+# smallest and largest: the whole process's time, the export's time inside it, and the growth of peak
+# resident memory over the export beside its bound, one decoded photo plus the output picture. With a
+# baseline the builds take turns in a rotating order, and the median [min-max] of the per-run ratios
+# (ours / baseline) follows.
 set -euo pipefail
 source "$(dirname "$0")/timing.sh"
 
 build=${1:-build/bench}
 runs=${2:-9}
 baseline=${3:-}
+cpus=${4:-2-7}
 ours="$build/bench/decode/export_jobs"
-require_tools "build with -DQUILT_BENCH=ON" "$ours" awk
+require_tools "build with -DQUILT_BENCH=ON" "$ours" awk taskset
 [[ -n $baseline ]] && require_tools "a baseline build with -DQUILT_BENCH=ON" "$baseline/bench/decode/export_jobs"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$ours" make-photos "$work/photos"
+if [[ ${PHOTOS:-copies} == small ]]; then
+  "$ours" make-photos "$work/photos"
+else
+  "$ours" make-copies "$work/photos"
+fi
 
-# One export: prints "ms growthMB boundMB".
+# One export: prints "whole_ms ms growthMB boundMB".
 export_once() {
-  "$1" export "$work/photos" 2>/dev/null | awk '{ print $2, $4, $6 + $8 }'
+  local start end out
+  start=$(date +%s%N)
+  out=$(taskset -c "$cpus" "$1" export "$work/photos" 2>/dev/null) || { echo "failed: $1" >&2; exit 1; }
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) '{ printf "%.3f %s %s %s\n", ns / 1e6, $2, $4, $6 + $8 }' <<<"$out"
 }
 
 builds=(ours)
 [[ -n $baseline ]] && builds+=(baseline)
+load_before=$(load_now)
+for which in "${builds[@]}"; do
+  program=$ours
+  [[ $which == baseline ]] && program="$baseline/bench/decode/export_jobs"
+  export_once "$program" >/dev/null # the file cache warmed
+done
 for ((r = 0; r < runs; r++)); do
   for ((k = 0; k < ${#builds[@]}; k++)); do
     which=${builds[$(((r + k) % ${#builds[@]}))]}
@@ -40,13 +59,16 @@ for ((r = 0; r < runs; r++)); do
   done
 done
 
-printf '%d exports per build, each in a fresh process; medians [middle half]\n\n' "$runs"
-printf '%-10s %-26s %-24s %-10s\n' build ms "peak growth MB" "bound MB"
+printf '%d exports per build, each in a fresh process, taskset -c %s (%s processors), photos: %s; load %s\n' \
+  "$runs" "$cpus" "$(taskset -c "$cpus" nproc)" "${PHOTOS:-copies}" "$load_before"
+printf 'before, %s after; median [min-max]\n\n' "$(load_now)"
+printf '%-14s %-26s %-26s %-24s %-10s\n' build "whole process ms" "export ms" "peak growth MB" "bound MB"
 for which in "${builds[@]}"; do
-  printf '%-10s %-26s %-24s %-10s\n' "$which" "$(cut -d' ' -f1 "$work/$which.txt" | median_spread)" \
-    "$(cut -d' ' -f2 "$work/$which.txt" | median_spread)" "$(cut -d' ' -f3 "$work/$which.txt" | head -1)"
+  printf '%-14s %-26s %-26s %-24s %-10s\n' "$which" "$(cut -d' ' -f1 "$work/$which.txt" | median_range)" \
+    "$(cut -d' ' -f2 "$work/$which.txt" | median_range)" "$(cut -d' ' -f3 "$work/$which.txt" | median_range)" \
+    "$(cut -d' ' -f4 "$work/$which.txt" | head -1)"
 done
 if [[ -n $baseline ]]; then
-  printf '\ntime ours/baseline: %s\n' "$(paste -d' ' <(cut -d' ' -f1 "$work/ours.txt") \
-    <(cut -d' ' -f1 "$work/baseline.txt") | awk '{ print $1 / $2 }' | median_spread)"
+  ratio() { paste -d' ' <(cut -d' ' -f"$1" "$work/ours.txt") <(cut -d' ' -f"$1" "$work/baseline.txt") | ratios | median_range; }
+  printf '%-14s %-26s %-26s %-24s\n' ours/baseline "$(ratio 1)" "$(ratio 2)" "$(ratio 3)"
 fi

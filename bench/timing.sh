@@ -42,3 +42,19 @@ median_spread() {
     function at(q,   i) { i = 1 + q * (NR - 1); return v[int(i)] + (i - int(i)) * (v[int(i) + (i > int(i))] - v[int(i)]) }
     END { if (NR) printf "%.2f [%.2f-%.2f]", at(0.5), at(0.25), at(0.75) }'
 }
+
+# The median of the numbers on standard input with the smallest and the largest: "median [min-max]".
+median_range() {
+  sort -g | awk '{ v[NR] = $1 }
+    END { if (NR) printf "%.2f [%.2f-%.2f]", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[1], v[NR] }'
+}
+
+# Per-run ratios of two columns of numbers, one run a line: "a b" -> a / b.
+ratios() {
+  awk '{ printf "%.4f\n", $1 / $2 }'
+}
+
+# The load average over the last minute, for the report of a run on a shared machine.
+load_now() {
+  cut -d' ' -f1 /proc/loadavg
+}

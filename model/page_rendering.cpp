@@ -2,6 +2,8 @@
 // from their files at the resolution they cover.
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "foundation/device_checks.h"
 #include "foundation/enum_names.h"
@@ -10,6 +12,7 @@
 #include "foundation/ui/rect_arithmetic.h"
 #include "model/page.h"
 #include "platform/core/log.h"
+#include "platform/core/ordered_parts.h"
 
 namespace quilt {
 
@@ -40,37 +43,53 @@ void prepareRenderingContext(gfx::Context& context) {
 void Page::drawImagePageSizeWithImages(gfx::Context& context, gfx::Size pageSize,
                                        const PhotoPaths& photoPaths) {
   updateFramePathForPageSize(pageSize);
+  // What each shown cell reloads: its photo's file at the size the cell covers in the output.
+  struct Reload {
+    std::string path;
+    double width = 0, height = 0;
+    bool filtered = false;
+  };
+  std::vector<std::optional<Reload>> reloads(sections_.size());
   for (size_t i = 0; i < sections_.size(); ++i) {
-    Section& section = *sections_[i];
-    logMemoryUsage(std::string("draw image"));
-    gfx::ImagePtr photo;  // released at the end of the cell: one reloaded photo at a time
-    if (section.hideType() == HideType::Shown && section.image()) {
-      const int index = section.imageIndex();
-      const std::string path = index >= 0 && static_cast<size_t>(index) < photoPaths.size()
-                                   ? photoPaths[static_cast<size_t>(index)]
-                                   : "";
-      if (fileExists(path)) {
-        const gfx::Size sides =
-            transformedRectSides(section.clipRect(), section.transform().concat(context.ctm()));
-        const double width = std::floor(sides.width), height = std::floor(sides.height);
-        core::log("clip size (%.4f,%.4f)", width, height);
-        if (section.effect() != PhotoEffect::None || section.enhance() != EnhanceLevel::None) {
-          gfx::ImagePtr loaded = stairResizeImageFile(path, width, height, 1);
-          if (loaded) {
-            auto filtered = section.applyEffectToImage(loaded);
-            if (filtered) photo = std::move(*filtered);
-          }
-        } else {
-          photo = loadResizedImageFile(path, width, height, 1);
-        }
-      }
-      if (!photo) {
-        core::log("rendering with edit image");
-        photo = section.drawingImage();
-      }
-    }
-    drawSectionPageSizeWithImage(context, static_cast<int>(i), photo);
+    const Section& section = *sections_[i];
+    if (section.hideType() != HideType::Shown || !section.image()) continue;
+    const int index = section.imageIndex();
+    const std::string path = index >= 0 && static_cast<size_t>(index) < photoPaths.size()
+                                 ? photoPaths[static_cast<size_t>(index)]
+                                 : "";
+    if (!fileExists(path)) continue;
+    const gfx::Size sides =
+        transformedRectSides(section.clipRect(), section.transform().concat(context.ctm()));
+    reloads[i] = Reload{path, std::floor(sides.width), std::floor(sides.height),
+                        section.effect() != PhotoEffect::None || section.enhance() != EnhanceLevel::None};
   }
+  // The cells' photos are decoded on every processor at once (one photo per processor at most) and drawn
+  // here, cell by cell in order, each released once drawn.
+  size_t next = 0;
+  core::makeInOrder(
+      core::processorsAvailable(),
+      [&]() -> std::optional<size_t> {
+        return next < sections_.size() ? std::optional(next++) : std::nullopt;
+      },
+      [&](const size_t& i) -> gfx::ImagePtr {
+        if (!reloads[i]) return nullptr;
+        const Reload& reload = *reloads[i];
+        if (!reload.filtered) return loadResizedImageFile(reload.path, reload.width, reload.height, 1);
+        gfx::ImagePtr loaded = stairResizeImageFile(reload.path, reload.width, reload.height, 1);
+        if (!loaded) return nullptr;
+        auto filtered = sections_[i]->applyEffectToImage(loaded);
+        return filtered ? std::move(*filtered) : nullptr;
+      },
+      [&](size_t&& i, gfx::ImagePtr&& photo) {
+        logMemoryUsage(std::string("draw image"));
+        Section& section = *sections_[i];
+        if (reloads[i]) core::log("clip size (%.4f,%.4f)", reloads[i]->width, reloads[i]->height);
+        if (!photo && section.hideType() == HideType::Shown && section.image()) {
+          core::log("rendering with edit image");
+          photo = section.drawingImage();
+        }
+        drawSectionPageSizeWithImage(context, static_cast<int>(i), photo);
+      });
 }
 
 gfx::ImagePtr Page::makeImageWithEdgeSize(int edge, const PhotoPaths* photoPaths, bool forPNG) {

@@ -7,6 +7,7 @@
 #include "foundation/localized_text.h"
 #include "foundation/ui/alerts.h"
 #include "platform/core/log.h"
+#include "platform/core/ordered_parts.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/thread.h"
 #include "platform/ui/animations.h"
@@ -42,12 +43,21 @@ void BrowseView::startPickingThread() {
   loading.photoType = contents_->photoType().value_or(PhotoType::Multi);
   loading.retina = isRetinaDisplay();
   loading.saveToAlbum = [shared, weak, album](gfx::ImagePtr image) {
-    // Saves run on while the thread goes on, but only so many at once.
-    while (shared->saveCount.load() > maxPendingAlbumSaves() && !shared->abandoned) {
+    // Saves run on while the thread goes on, but only so many at once; photos loading at once each wait
+    // for a place of their own (the count is looked at and raised in one step).
+    for (int count = shared->saveCount.load();;) {
+      if (shared->abandoned) {
+        ++shared->saveCount;
+        break;
+      }
+      if (count <= maxPendingAlbumSaves()) {
+        if (shared->saveCount.compare_exchange_weak(count, count + 1)) break;
+        continue;
+      }
       core::log("wait");
       sleepSeconds(kAlbumWaitSeconds);
+      count = shared->saveCount.load();
     }
-    ++shared->saveCount;
     album->saveImage(std::move(image), [shared, weak](std::optional<std::string> error) {
       --shared->saveCount;
       if (auto view = weak.lock()) view->imageDidFinishSavingWithError(error);
@@ -55,31 +65,43 @@ void BrowseView::startPickingThread() {
   };
 
   core::detachThread("tray-picking", [shared, weak, loading = std::move(loading)] {
-    while (!shared->abandoned) {
-      auto taken = shared->queue.takeNext();
-      if (!taken) break;
+    // Photos are read, copied and scaled on every processor at once (a decoded full-size photo per
+    // processor at most), and handed to the tray from this thread alone, one at a time, in queue order.
+    std::optional<PickQueue::Taken> carried;
+    auto take = [&]() -> std::optional<PickQueue::Taken> {
+      if (carried) return std::exchange(carried, std::nullopt);
+      if (shared->abandoned) return std::nullopt;
+      return shared->queue.takeWaiting();
+    };
+    auto load = [&](const PickQueue::Taken& taken) {
       core::CleanupScope entryScope;
-      auto loaded = loadPickEntry(taken->entry, loading);
+      return loadPickEntry(taken.entry, loading);
+    };
+    auto handOver = [&](PickQueue::Taken&& taken, tl::expected<LoadedPhoto, PhotoLoadFailure>&& loaded) {
       if (!loaded) {
-        shared->queue.finish(taken->id, false);
+        shared->queue.finish(taken.id, false);
         core::RunLoop::main().post([weak, failure = loaded.error()]() mutable {
           if (auto view = weak.lock()) view->pickingFailed(std::move(failure));
         });
-        continue;
+        return;
       }
       auto photo = std::make_shared<PhotoNode>(loaded->image, loaded->thumb, loaded->fileName);
       bool shown = false;
-      // Photos arrive one at a time, in queue order; the entry leaves the queue as its photo joins the
-      // tray, so that the counts never hold it twice.
+      // The entry leaves the queue as its photo joins the tray, so that the counts never hold it twice.
       core::RunLoop::main().postAndWait([&] {
-        shared->queue.finish(taken->id, true);
+        shared->queue.finish(taken.id, true);
         if (auto view = weak.lock()) {
           view->refreshPicking(photo);
           shown = true;
         }
       });
       if (!shown) photo->removeCopy();
-    }
+    };
+    // The thread stops counting as working only once everything it took has been handed over; an entry
+    // added meanwhile starts another round.
+    do {
+      core::makeInOrder(core::processorsAvailable(), take, load, handOver);
+    } while (!shared->abandoned && (carried = shared->queue.takeNext()));
     core::RunLoop::main().post([weak] {
       if (auto view = weak.lock()) view->endPickingThread();
     });

@@ -102,7 +102,7 @@ LoadResult loadFile(const FilePick& pick, const PhotoLoading& loading) {
     copy = saveFileWithImage(*image);
   } else {
     // Within every limit: the file itself.
-    copy = saveFileWithFile(pick.path);
+    copy = saveFileWithFile(pick.path, *bytes);
   }
   return finish(image, copy, loading, what);
 }

@@ -50,12 +50,20 @@ bool PickQueue::workerActive() const {
 
 std::optional<PickQueue::Taken> PickQueue::takeNext() {
   std::lock_guard<std::mutex> lock(mutex_);
+  auto taken = takeOldestWaiting();
+  if (!taken) workerActive_ = false;
+  return taken;
+}
+
+std::optional<PickQueue::Taken> PickQueue::takeWaiting() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return takeOldestWaiting();
+}
+
+std::optional<PickQueue::Taken> PickQueue::takeOldestWaiting() {
   auto it = std::find_if(items_.begin(), items_.end(),
                          [](const Item& item) { return item.state == State::Waiting; });
-  if (it == items_.end()) {
-    workerActive_ = false;
-    return std::nullopt;
-  }
+  if (it == items_.end()) return std::nullopt;
   it->state = State::Taken;
   return Taken{it->id, it->entry};
 }

@@ -78,6 +78,9 @@ class PickQueue {
   // Picking thread: the oldest entry not yet taken. When there is none the thread no longer counts as
   // working, in the same step, so an entry added afterwards needs a new thread.
   std::optional<Taken> takeNext();
+  // The oldest entry not yet taken, the thread counting as working whether there is one or not: for a
+  // thread that still has photos to hand over, and ends its run with takeNext() once it has.
+  std::optional<Taken> takeWaiting();
   // Picking thread: a loaded entry leaves the queue; one that failed stays counted until removeFailed().
   void finish(uint64_t id, bool loaded);
   // Main thread, at the end of a run.
@@ -90,6 +93,8 @@ class PickQueue {
     PickEntry entry;
     State state;
   };
+  std::optional<Taken> takeOldestWaiting();  // with the lock held
+
   mutable std::mutex mutex_;
   std::deque<Item> items_;  // oldest first
   uint64_t nextId_ = 1;

@@ -58,12 +58,17 @@ CopyResult saveFileWithImage(const gfx::Image& image) {
 }
 
 CopyResult saveFileWithFile(const std::string& sourcePath) {
+  auto bytes = core::readFile(sourcePath);
+  if (!bytes) return tl::unexpected("cannot copy " + sourcePath + ": " + bytes.error());
+  return saveFileWithFile(sourcePath, *bytes);
+}
+
+CopyResult saveFileWithFile(const std::string& sourcePath, std::span<const uint8_t> bytes) {
   const std::string name = lastPathComponentOf(sourcePath);
   if (!isPlainFileName(name)) return tl::unexpected("not a file name: " + sourcePath);
-  if (auto made = createDirectoryIfNeeded(currentPhotoFolder()); !made) return tl::unexpected(made.error());
-  const std::string path = uniquePathFor(currentPhotoFolder() + "/" + name);
-  if (!copyFileReplacing(sourcePath, path)) return tl::unexpected("cannot copy " + sourcePath);
-  return lastPathComponentOf(path);
+  // Written as a new file under a free name, never over one: a name picked and written by another
+  // thread in between is skipped.
+  return writeUnique(name, bytes);
 }
 
 CopyResult saveFileWithData(std::span<const uint8_t> bytes) {

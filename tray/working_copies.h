@@ -33,8 +33,11 @@ std::optional<std::string> fileNameInCurrentFolder(const std::string& storedPath
 
 // "import.img": the image as a JPEG at quality 0.95.
 CopyResult saveFileWithImage(const gfx::Image& image);
-// The source file's last path component: a copy of the file.
+// The source file's last path component: a copy of the file. Copies of files of one name made at once
+// (on several threads) each get a name of their own.
 CopyResult saveFileWithFile(const std::string& sourcePath);
+// The same with the file's bytes as already read.
+CopyResult saveFileWithFile(const std::string& sourcePath, std::span<const uint8_t> bytes);
 // "import.dat": the bytes as they are.
 CopyResult saveFileWithData(std::span<const uint8_t> bytes);
 // "import.img": bytes that already are the picture's file (a library photo's stored bytes).

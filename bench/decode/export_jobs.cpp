@@ -1,6 +1,9 @@
 // export_jobs: a 1024-pixel export of a 30-photo Grid page in a process of its own, so that its memory
 // is measured from a clean start (a second export in one process could reuse memory the first freed).
 //   export_jobs make-photos <folder>   writes the 30 photo files, 1600 x 1200 JPEG, once beforehand
+//   export_jobs make-copies <folder>   writes the 30 photo files as the tray's copies of camera photos:
+//                                      the 12-megapixel scene and texture photos in turn, reduced to
+//                                      3264 pixels upright and written as JPEG 0.95
 //   export_jobs export <folder>        one export; prints its time in milliseconds, the growth of peak
 //                                      resident memory over it and the sizes to set that beside, in MB
 
@@ -8,8 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/decode/export_photos.h"
+#include "bench/decode/test_photo.h"
 #include "model/page.h"
 #include "model/template/template_catalogue.h"
 #include "platform/core/files.h"
@@ -21,9 +26,7 @@ namespace {
 
 using namespace quilt;
 
-using bench_export::kPhotoHeight;
 using bench_export::kPhotos;
-using bench_export::kPhotoWidth;
 using bench_export::photoPath;
 using bench_export::picture;
 
@@ -46,6 +49,13 @@ int exportPage(const std::string& folder) {
     section->changeImage(picture(160, 120, index));  // the tray's small copies
     section->setImageIndex(index++ % kPhotos);
   }
+  // One photo's full size, for the memory bound: its 1/8 picture (each pixel an 8 x 8 block) tells it.
+  auto eighth = gfx::loadImageFile(photoPath(folder, 0), gfx::DecodeSize{1, 1, 0});
+  if (!eighth) {
+    std::fprintf(stderr, "export_jobs: %s\n", eighth.error().c_str());
+    return 1;
+  }
+  const double onePhotoMB = (*eighth)->pixelWidth() * 8.0 * (*eighth)->pixelHeight() * 8 * 4 / 1048576.0;
   // The peak count starts again from here, so only the export itself is measured.
   core::restartResidentPeak();
   const auto before = core::readProcessMemory();
@@ -61,7 +71,24 @@ int exportPage(const std::string& folder) {
   const double output = image->pixelWidth() * image->pixelHeight() * 4 / 1048576.0;
   std::printf("ms %.1f peakGrowthMB %.1f onePhotoMB %.1f outputMB %.1f\n", ms,
               (static_cast<double>(after->residentPeak) - static_cast<double>(before->resident)) / 1048576.0,
-              kPhotoWidth * kPhotoHeight * 4 / 1048576.0, output);
+              onePhotoMB, output);
+  return 0;
+}
+
+int makeTrayCopies(const std::string& folder) {
+  if (!core::createDirectories(folder)) return 1;
+  for (int kind = 0; kind < 2; ++kind) {
+    const std::vector<uint8_t> photo =
+        bench_photo::makeCameraPhoto(kind == 0 ? bench_photo::Kind::Scene : bench_photo::Kind::Texture);
+    auto upright = gfx::decodeImageFitted(photo.data(), photo.size(), 3264, 3264);
+    auto copy = upright ? gfx::encodeJPEG(**upright, 0.95) : tl::unexpected(upright.error());
+    if (!copy) {
+      std::fprintf(stderr, "export_jobs: %s\n", copy.error().c_str());
+      return 1;
+    }
+    for (int i = kind; i < kPhotos; i += 2)
+      if (!core::writeFileAtomically(photoPath(folder, i), *copy)) return 1;
+  }
   return 0;
 }
 
@@ -70,7 +97,8 @@ int exportPage(const std::string& folder) {
 int main(int argc, char** argv) {
   const std::string job = argc == 3 ? argv[1] : "";
   if (job == "make-photos") return bench_export::makePhotos(argv[2]);
+  if (job == "make-copies") return makeTrayCopies(argv[2]);
   if (job == "export") return exportPage(argv[2]);
-  std::fprintf(stderr, "usage: export_jobs make-photos|export <folder>\n");
+  std::fprintf(stderr, "usage: export_jobs make-photos|make-copies|export <folder>\n");
   return 2;
 }

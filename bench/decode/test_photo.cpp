@@ -1,5 +1,7 @@
 #include "bench/decode/test_photo.h"
 
+#include <turbojpeg.h>
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -167,6 +169,24 @@ std::vector<uint8_t> makeCameraPhoto(Kind kind) {
   std::memcpy(out.data() + 2, kExifOrientation6, sizeof kExifOrientation6);
   std::memcpy(out.data() + 2 + sizeof kExifOrientation6, jpeg->data() + 2, jpeg->size() - 2);
   return out;
+}
+
+std::vector<uint8_t> progressiveCopy(const std::vector<uint8_t>& jpeg) {
+  tjhandle tj = tjInitTransform();
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  tjtransform transform{};
+  transform.op = TJXOP_NONE;
+  transform.options = TJXOPT_PROGRESSIVE;
+  const int rc = tj ? tjTransform(tj, jpeg.data(), jpeg.size(), 1, &out, &outSize, &transform, 0) : -1;
+  if (rc != 0) {
+    std::fprintf(stderr, "progressive copy: %s\n", tj ? tjGetErrorStr2(tj) : "no transformer");
+    std::abort();
+  }
+  std::vector<uint8_t> bytes(out, out + outSize);
+  tjFree(out);
+  tjDestroy(tj);
+  return bytes;
 }
 
 }  // namespace bench_photo

@@ -17,4 +17,9 @@ enum class Kind { Scene, Texture };
 
 std::vector<uint8_t> makeCameraPhoto(Kind kind = Kind::Scene);
 
+// The same JPEG written progressive, as browsers save and editors write photos: the very coefficients
+// and markers (EXIF included) in the scans of the library's standard progression, without a new
+// encode. Aborts on a file it cannot read.
+std::vector<uint8_t> progressiveCopy(const std::vector<uint8_t>& jpeg);
+
 }  // namespace bench_photo

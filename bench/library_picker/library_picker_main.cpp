@@ -1,5 +1,9 @@
 // library_picker_open make FOLDER COUNT   writes COUNT camera-like JPEGs (1600 x 1200, EXIF-free, grain
 //                                         and shapes) named P0000.jpg ... into FOLDER, oldest first
+// library_picker_open make-camera FOLDER COUNT [progressive]
+//                                         writes COUNT 12-megapixel camera photos (the decode benches'
+//                                         scene and texture photos in turn, EXIF orientation 6; progressive:
+//                                         the same coefficients in progressive scans), oldest first
 // library_picker_open open FOLDER         opens FOLDER's album in the library picker on the headless screen
 //                                         (scale 2, 480 points) and prints two lines of seconds:
 //                                           first <time until every thumbnail on the first screen shows>
@@ -14,9 +18,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 
+#include "bench/decode/test_photo.h"
 #include "foundation/app_state.h"
 #include "platform/core/run_loop.h"
 #include "platform/graphics/image_codecs.h"
@@ -75,6 +81,25 @@ int makePhotos(const fs::path& folder, int count) {
   return 0;
 }
 
+int makeCameraPhotos(const fs::path& folder, int count, bool progressive) {
+  fs::create_directories(folder);
+  const auto base = fs::file_time_type::clock::now() - std::chrono::hours(24 * 30);
+  std::vector<uint8_t> photos[2] = {bench_photo::makeCameraPhoto(bench_photo::Kind::Scene),
+                                    bench_photo::makeCameraPhoto(bench_photo::Kind::Texture)};
+  if (progressive)
+    for (auto& photo : photos) photo = bench_photo::progressiveCopy(photo);
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "P%04d.jpg", i);
+    const fs::path path = folder / name;
+    const auto& bytes = photos[i % 2];
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    fs::last_write_time(path, base + std::chrono::minutes(i));
+  }
+  return 0;
+}
+
 // Whether every thumbnail of the rows on screen shows.
 bool screenComplete(const quilt::AssetPhotoSelectController& grid) {
   for (const auto& cell : grid.tableView()->visibleCells())
@@ -127,7 +152,11 @@ int openAlbum(const fs::path& folder) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "make") return makePhotos(argv[2], std::atoi(argv[3]));
+  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "make-camera")
+    return makeCameraPhotos(argv[2], std::atoi(argv[3]), argc == 5 && std::string(argv[4]) == "progressive");
   if (argc == 3 && std::string(argv[1]) == "open") return openAlbum(fs::absolute(argv[2]));
-  std::fprintf(stderr, "usage: library_picker_open make FOLDER COUNT | open FOLDER\n");
+  std::fprintf(stderr,
+               "usage: library_picker_open make FOLDER COUNT | make-camera FOLDER COUNT [progressive] | open "
+               "FOLDER\n");
   return 2;
 }

@@ -1,6 +1,7 @@
 // JPEG: decoding row by row through libjpeg (DCT scaling, CMYK files, EXIF orientation, reduction and
 // turning on the way), 1/8-scale pictures of the common files by the decoder of reduced pictures
-// (image_codecs_jpeg_eighth.h), and encoding with a quality through TurboJPEG.
+// (image_codecs_jpeg_eighth.h), those of progressive files from their first scans alone, and encoding
+// with a quality through TurboJPEG.
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -57,12 +58,21 @@ std::string checkJPEG(const JpegLayout& layout, PixelSize made) {
   return checkJpegLayout(layout);
 }
 
+// Whether a picture at 1 / denominator may be made from a progressive file's first scans alone: at 1/8,
+// from a file whose every scan is there (so that a damaged or cut file is still found out and reported
+// by the library's whole decode, as at every other scale).
+bool fromFirstScans(const JpegLayout& layout, int denominator) {
+  return denominator == 8 && layout.progressive && layout.ended;
+}
+
 // The picture at 1/8 from the decoder of reduced pictures, when it takes the file; the library decodes
 // every other scale and every file that decoder declines.
-std::optional<EighthScalePicture> decodeEighth(const JpegReader& reader, int denominator) {
+std::optional<EighthScalePicture> decodeEighth(const JpegReader& reader, const JpegLayout& layout,
+                                               int denominator) {
   if (denominator != 8) return std::nullopt;
   JpegScanInfo scan;
-  if (!reader.describeScan(scan)) return std::nullopt;
+  if (!reader.describeScan(scan) || (scan.dcOnly && !fromFirstScans(layout, denominator)))
+    return std::nullopt;
   return decodeJpegEighthScale(scan);
 }
 
@@ -125,15 +135,20 @@ std::string decodeIntoSurface(JpegReader& reader, cairo_surface_t* surface) {
 
 // Decodes at 1 / denominator, tells `begin` the decoded size, then hands every row to the taker it
 // returns (B, G, R, A, top first). Empty when every row was decoded and the data ended well.
-std::string decodeRows(JpegReader& reader, int denominator, const std::function<RowTaker(int, int)>& begin) {
-  if (std::optional<EighthScalePicture> picture = decodeEighth(reader, denominator)) {
+std::string decodeRows(JpegReader& reader, const JpegLayout& layout, int denominator,
+                       const std::function<RowTaker(int, int)>& begin) {
+  if (std::optional<EighthScalePicture> picture = decodeEighth(reader, layout, denominator)) {
     const RowTaker take = begin(picture->width, picture->height);
     if (!take) return "out of memory decoding a JPEG image";
     for (int y = 0; y < picture->height; ++y)
       take(picture->pixels.data() + static_cast<size_t>(y) * picture->width * 4);
     return {};
   }
-  if (!reader.start(denominator)) return reader.error();
+  // A progressive file the decoder of reduced pictures declines (one first scan per component, say):
+  // the library reads its first scans alone.
+  const bool started = fromFirstScans(layout, denominator) ? reader.startFromFirstScans(denominator)
+                                                           : reader.start(denominator);
+  if (!started) return reader.error();
   const RowTaker take = begin(reader.outputWidth(), reader.outputHeight());
   if (!take) return "out of memory decoding a JPEG image";
   return decodeThroughStrip(reader, take);
@@ -161,7 +176,7 @@ tl::expected<ImagePtr, std::string> decodeJPEG(const uint8_t* bytes, size_t size
   std::string error;
   if (denominator == 8 || reader.isCMYK()) {
     int y = 0;
-    error = decodeRows(reader, denominator, [&](int width, int height) -> RowTaker {
+    error = decodeRows(reader, layout, denominator, [&](int width, int height) -> RowTaker {
       surface = createClearedSurface(CAIRO_FORMAT_ARGB32, width, height);
       if (!surface) return nullptr;
       uint8_t* pixels = cairo_image_surface_get_data(surface.get());
@@ -199,7 +214,7 @@ tl::expected<ImagePtr, std::string> decodeJPEGFitted(const uint8_t* bytes, size_
   SurfacePtr surface = createClearedSurface(CAIRO_FORMAT_ARGB32, fitted.width, fitted.height);
   if (!surface) return tl::unexpected(std::string("out of memory decoding a JPEG image"));
   std::optional<BoxReducer> reducer;
-  const std::string error = decodeRows(reader, denominator, [&](int width, int height) -> RowTaker {
+  const std::string error = decodeRows(reader, layout, denominator, [&](int width, int height) -> RowTaker {
     // The reduction works on the stored picture, which is the fitted one turned back.
     reducer.emplace(width, height, swaps ? fitted.height : fitted.width, swaps ? fitted.width : fitted.height,
                     orientation, cairo_image_surface_get_data(surface.get()),

@@ -39,6 +39,8 @@ struct ComponentState {
   int across = 1, down = 1;  // blocks per MCU
   int scale = 1;             // pixels per block along each axis at 1/8: 1 (DC alone) or 2
   int prediction = 0;        // DC of the previous block
+  int dcShift = 0;           // low bits the DC values are coded without (a progressive file's first scan)
+  bool dcOnly = false;       // no AC coefficients in the scan
   uint8_t* plane = nullptr;
   size_t stride = 0;
 };
@@ -206,17 +208,21 @@ bool inverse2x2(const int16_t* block, const uint16_t* quant, uint8_t* top, uint8
 
 bool decodeBlock(JpegBitReader& bits, ComponentState& c, int blockX, int blockY) {
   if (!decodeDC(bits, c)) return false;
+  // The coefficient as the library stores it: shifted up by the bits the scan leaves out.
+  const int dc = c.prediction * (1 << c.dcShift);
+  if (dc < INT16_MIN || dc > INT16_MAX) return false;
   uint8_t* pixel =
       c.plane + static_cast<size_t>(blockY) * c.scale * c.stride + static_cast<size_t>(blockX) * c.scale;
   if (c.scale == 1) {
     // The library's 1 x 1 transform: the DC coefficient divided by 8, rounded.
-    const int value = (c.prediction * c.info->quant[0] + 4) >> 3;
+    const int value = (dc * c.info->quant[0] + 4) >> 3;
     if (value < kLowestResult || value > kHighestResult) return false;
     *pixel = limited(value);
-    return skipAC(bits, c.ac);
+    return c.dcOnly || skipAC(bits, c.ac);
   }
   int16_t block[64] = {};
-  block[0] = static_cast<int16_t>(c.prediction);
+  block[0] = static_cast<int16_t>(dc);
+  if (c.dcOnly) return inverse2x2Low(block, c.info->quant, pixel, pixel + c.stride);
   const int last = readAC(bits, c.ac, block);
   return last >= 0 && inverse2x2(block, c.info->quant, pixel, pixel + c.stride, last);
 }
@@ -292,6 +298,7 @@ bool planSampling(const JpegScanInfo& scan, ComponentState* states, int& maxAcro
 
 bool tablesUsable(const JpegScanInfo& scan) {
   if (scan.width <= 0 || scan.height <= 0 || !scan.data) return false;
+  if (scan.dcShift < 0 || scan.dcShift > 13) return false;  // the most a progressive file may leave out
   if (scan.componentCount != (scan.ycc ? 3 : 1)) return false;
   for (int i = 0; i < scan.componentCount; ++i) {
     const JpegScanInfo::Component& c = scan.components[i];
@@ -311,8 +318,11 @@ std::optional<EighthScalePicture> decodeJpegEighthScale(const JpegScanInfo& scan
   for (int i = 0; i < scan.componentCount; ++i) {
     ComponentState& c = states[i];
     c.info = &scan.components[i];
+    c.dcOnly = scan.dcOnly;
+    c.dcShift = scan.dcShift;
     const Decoder::Use ac = c.scale == 1 ? Decoder::Use::ACSkipped : Decoder::Use::ACValues;
-    if (!c.dc.build(c.info->dc, Decoder::Use::DC) || !c.ac.build(c.info->ac, ac)) return std::nullopt;
+    if (!c.dc.build(c.info->dc, Decoder::Use::DC) || (!c.dcOnly && !c.ac.build(c.info->ac, ac)))
+      return std::nullopt;
   }
 
   EighthScalePicture picture;
@@ -352,7 +362,10 @@ std::optional<EighthScalePicture> decodeJpegEighthScale(const JpegScanInfo& scan
       if (coded.overrun(bits)) return std::nullopt;
     }
   }
-  if (coded.finishSegment() != 0xD9) return std::nullopt;  // the end-of-image marker
+  // A one-scan file ends with the end-of-image marker; a first scan is followed by the next one's tables
+  // or header (or the end).
+  const int after = coded.finishSegment();
+  if (scan.dcOnly ? after < 0 || (after >= 0xD0 && after <= 0xD7) : after != 0xD9) return std::nullopt;
 
   picture.pixels = core::LargeBlock::allocate(static_cast<size_t>(picture.width) * picture.height * 4,
                                               core::LargeBlock::Lifetime::Passing);

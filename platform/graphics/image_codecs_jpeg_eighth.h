@@ -10,11 +10,14 @@
 //
 // It takes only what it decodes exactly as the library does: Huffman-coded sequential files with 8-bit
 // samples and one scan holding every component, grey or YCbCr, each component at full size or at half
-// size both ways. Anything else, and any file whose data is not quite right (bits that are no code, data
-// that ends early, a restart marker out of place, values beyond those an encoder writes), is declined as
-// a whole before a pixel is handed out; the caller then decodes it with the library, which reports the
-// damage as it always has.
-// Not for use outside the graphics library.
+// size both ways. Of a progressive file it decodes the first scan alone when that scan holds the first
+// pass of every component's DC coefficients (as encoders write them): the picture the library shows at
+// 1/8 once that scan is in, before the scans of the finer detail (the DC values without the low bits a
+// later scan may add, colour blocks without their AC coefficients), which is as much as a thumbnail
+// needs. The file's later scans are not read. Anything else, and any file whose data is not quite right (bits
+// that are no code, data that ends early, a restart marker out of place, values beyond those an encoder
+// writes), is declined as a whole before a pixel is handed out; the caller then decodes it with the library,
+// which reports the damage as it always has. Not for use outside the graphics library.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +44,8 @@ struct JpegScanInfo {
   Component components[kMaxComponents];  // in frame order
   int scanOrder[kMaxComponents] = {};    // frame index of each component of the scan, in scan order
   int restartInterval = 0;               // MCUs between restart markers; 0 without them
+  bool dcOnly = false;                   // a progressive file's first scan: DC coefficients alone,
+  int dcShift = 0;                       // each coded without its lowest dcShift bits
   const uint8_t* data = nullptr;         // the scan's coded data, to the end of the file
   size_t size = 0;
 };

@@ -112,7 +112,10 @@ JpegLayout readJpegLayout(const uint8_t* bytes, size_t size) {
       continue;
     }
     pos += 2;
-    if (marker == 0xD9) break;  // end of image
+    if (marker == 0xD9) {  // end of image
+      layout.ended = true;
+      break;
+    }
     // Markers without a segment: start of image, restart markers, TEM.
     if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
     if (pos + 2 > size) break;

@@ -39,6 +39,7 @@ struct JpegLayout {
   int scans = 0;
   int firstScanComponents = 0;    // components in the first scan (fewer than all: one scan per component)
   uint64_t codedBytes = 0;        // entropy-coded bytes of all scans, restart markers included
+  bool ended = false;             // the walk reached the end-of-image marker
   const uint8_t* exif = nullptr;  // payload of the first APP1 segment holding EXIF ("Exif\0\0" on)
   size_t exifSize = 0;
 };

@@ -31,6 +31,7 @@ struct JpegReader::Session {
   uint8_t* const* rows;
   int count;
   int done;
+  bool firstScansOnly;  // decoding from the first scans of a progressive file
 };
 
 namespace {
@@ -150,10 +151,13 @@ bool JpegReader::describeScan(JpegScanInfo& scan) const {
   const jpeg_decompress_struct& d = session_->decoder;
   const bool ycc = d.jpeg_color_space == JCS_YCbCr && d.num_components == 3;
   const bool grey = d.jpeg_color_space == JCS_GRAYSCALE && d.num_components == 1;
-  if (!error_.empty() || !d.src || d.progressive_mode || d.arith_code || d.data_precision != 8 ||
-      (!ycc && !grey) || d.comps_in_scan != d.num_components || d.Ss != 0 || d.Se != 63 || d.Ah != 0 ||
-      d.Al != 0)
+  const bool oneScan = !d.progressive_mode && d.Ss == 0 && d.Se == 63 && d.Ah == 0 && d.Al == 0;
+  const bool firstDCScan = d.progressive_mode && d.Ss == 0 && d.Se == 0 && d.Ah == 0;
+  if (!error_.empty() || !d.src || d.arith_code || d.data_precision != 8 || (!ycc && !grey) ||
+      d.comps_in_scan != d.num_components || !(oneScan || firstDCScan))
     return false;
+  scan.dcOnly = firstDCScan;
+  scan.dcShift = firstDCScan ? d.Al : 0;
   scan.width = static_cast<int>(d.image_width);
   scan.height = static_cast<int>(d.image_height);
   scan.ycc = ycc;
@@ -174,14 +178,17 @@ bool JpegReader::describeScan(JpegScanInfo& scan) const {
     };
     const JHUFF_TBL* dc = huffman(d.dc_huff_tbl_ptrs, c.dc_tbl_no);
     const JHUFF_TBL* ac = huffman(d.ac_huff_tbl_ptrs, c.ac_tbl_no);
-    if (!quant || !dc || !ac) return false;  // the library fills in missing code tables later; not here
+    // The library fills in missing code tables later; not here. A DC scan has no AC codes.
+    if (!quant || !dc || (!ac && !firstDCScan)) return false;
     out.h = c.h_samp_factor;
     out.v = c.v_samp_factor;
     std::copy(std::begin(quant->quantval), std::end(quant->quantval), out.quant);
     std::copy(std::begin(dc->bits), std::end(dc->bits), out.dc.counts);
     std::copy(std::begin(dc->huffval), std::end(dc->huffval), out.dc.symbols);
-    std::copy(std::begin(ac->bits), std::end(ac->bits), out.ac.counts);
-    std::copy(std::begin(ac->huffval), std::end(ac->huffval), out.ac.symbols);
+    if (ac) {
+      std::copy(std::begin(ac->bits), std::end(ac->bits), out.ac.counts);
+      std::copy(std::begin(ac->huffval), std::end(ac->huffval), out.ac.symbols);
+    }
   }
   scan.restartInterval = static_cast<int>(d.restart_interval);
   scan.data = d.src->next_input_byte;
@@ -195,6 +202,51 @@ bool JpegReader::start(int denominator) {
   s.decoder.scale_denom = static_cast<unsigned>(denominator);
   s.decoder.out_color_space = isCMYK() ? JCS_CMYK : JCS_EXT_BGRA;
   if (guarded(s, [](Session& t) { jpeg_start_decompress(&t.decoder); })) return true;
+  error_ = describeFailure(s, "corrupt JPEG data");
+  return false;
+}
+
+namespace {
+
+// Consumes input until libjpeg reports one of the two results (or the end of the image).
+int consumeUntil(jpeg_decompress_struct& d, int wanted) {
+  for (;;) {
+    const int result = jpeg_consume_input(&d);
+    if (result == wanted || result == JPEG_REACHED_EOI || result == JPEG_SUSPENDED) return result;
+  }
+}
+
+// The first scans of a progressive file, up to the one that completes the first pass of every component's
+// DC coefficients; then the output from what they hold.
+void readFirstScansAndStartOutput(Session& t) {
+  jpeg_decompress_struct& d = t.decoder;
+  d.buffered_image = TRUE;
+  d.do_block_smoothing = FALSE;  // the output is as the scans read have it, not guessed beyond it
+  jpeg_start_decompress(&d);
+  bool covered[MAX_COMPONENTS] = {};
+  int lastRead = 0;
+  for (;;) {
+    // The header of the next scan has been read, its data not yet.
+    if (d.Ss == 0 && d.Ah == 0)
+      for (int i = 0; i < d.comps_in_scan; ++i) covered[d.cur_comp_info[i]->component_index] = true;
+    if (consumeUntil(d, JPEG_SCAN_COMPLETED) != JPEG_SCAN_COMPLETED) break;
+    lastRead = d.input_scan_number;
+    if (std::all_of(covered, covered + d.num_components, [](bool c) { return c; })) break;
+    if (consumeUntil(d, JPEG_REACHED_SOS) != JPEG_REACHED_SOS) break;
+  }
+  jpeg_start_output(&d, std::max(lastRead, 1));
+}
+
+}  // namespace
+
+bool JpegReader::startFromFirstScans(int denominator) {
+  Session& s = *session_;
+  if (!s.decoder.progressive_mode) return false;
+  s.decoder.scale_num = 1;
+  s.decoder.scale_denom = static_cast<unsigned>(denominator);
+  s.decoder.out_color_space = isCMYK() ? JCS_CMYK : JCS_EXT_BGRA;
+  s.firstScansOnly = true;
+  if (guarded(s, readFirstScansAndStartOutput)) return true;
   error_ = describeFailure(s, "corrupt JPEG data");
   return false;
 }
@@ -224,7 +276,9 @@ int JpegReader::readRows(uint8_t* const* rows, int count) {
 
 bool JpegReader::finish() {
   Session& s = *session_;
-  const bool ok = guarded(s, [](Session& t) { jpeg_finish_decompress(&t.decoder); });
+  // From the first scans, nothing after them is read: the decode simply ends.
+  const bool ok = s.firstScansOnly ? guarded(s, [](Session& t) { jpeg_abort_decompress(&t.decoder); })
+                                   : guarded(s, [](Session& t) { jpeg_finish_decompress(&t.decoder); });
   if (s.warning[0]) warning_ = s.warning;
   if (ok) return true;
   error_ = describeFailure(s, "corrupt JPEG data");

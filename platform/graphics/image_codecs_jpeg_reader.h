@@ -31,12 +31,17 @@ class JpegReader {
   bool isCMYK() const;
 
   // The frame and the first scan, for the decoder of reduced pictures (image_codecs_jpeg_eighth.h);
-  // false unless the file is sequential, Huffman-coded, 8-bit grey or YCbCr with every component in
-  // its first scan.
+  // false unless the file is Huffman-coded, 8-bit grey or YCbCr with every component in its first scan,
+  // and sequential or progressive with a first scan of DC coefficients.
   bool describeScan(JpegScanInfo& scan) const;
 
   // Starts decoding at the scale 1 / denominator (1, 2, 4 or 8).
   bool start(int denominator);
+  // Starts decoding a progressive file at 1 / denominator from its first scans alone: those up to the one
+  // that completes the first pass of every component's DC coefficients, enough for 1/8, where a block
+  // is one pixel. The later scans are never read (finish() checks nothing of them). False for any
+  // other file, or when the scans read are damaged.
+  bool startFromFirstScans(int denominator);
   int outputWidth() const;
   int outputHeight() const;
   // Decodes up to `count` next rows into rows[0..count), 4 bytes per pixel. Returns how many were

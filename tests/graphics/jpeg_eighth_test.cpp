@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,8 +49,8 @@ std::string firstDifference(const EighthScalePicture& ours, const LibraryPicture
   return "sizes differ";
 }
 
-void expectSameAsLibrary(const Bytes& file, const std::string& what) {
-  const LibraryPicture library = libraryEighth(file);
+void expectSameAsLibrary(const Bytes& file, const std::string& what, bool firstScans = false) {
+  const LibraryPicture library = jpeg_test::libraryEighth(file.data(), file.size(), firstScans);
   ASSERT_TRUE(library.ok) << what << ": " << library.error;
   const std::optional<EighthScalePicture> ours = oursEighth(file);
   ASSERT_TRUE(ours) << what << ": declined";
@@ -127,9 +128,61 @@ TEST(JpegEighthScale, ReadsDataLargerThanItGathersAtATime) {
   expectSameAsLibrary(padded, "150 KB of extra bytes before a restart marker");
 }
 
+// A progressive file's first scan: the library's picture once that scan is in, for every layout taken.
+TEST(JpegEighthScale, OfAProgressiveFileGivesTheLibrarysPictureOfItsFirstScan) {
+  const int samplings[][3][2] = {{{2, 2}, {1, 1}, {1, 1}}, {{1, 1}, {1, 1}, {1, 1}}};
+  const int sizes[][2] = {{1, 1}, {17, 9}, {250, 190}};
+  for (int components : {3, 1})
+    for (const auto& sampling : samplings)
+      for (const auto& size : sizes)
+        for (int quality : {95, 50, 3})
+          for (int restart : {0, 3}) {
+            Recipe r = recipe(size[0], size[1], quality);
+            r.progressive = true;
+            r.components = components;
+            for (int c = 0; c < 3; ++c) r.sampling[c][0] = sampling[c][0], r.sampling[c][1] = sampling[c][1];
+            r.restartMCUs = restart;
+            r.seed = static_cast<uint32_t>(size[1] * 7 + quality);
+            const Bytes file = makeJpeg(r);
+            const std::string what = std::to_string(components) + " components " + std::to_string(size[0]) +
+                                     "x" + std::to_string(size[1]) + " q" + std::to_string(quality) +
+                                     " restart " + std::to_string(restart);
+            expectSameAsLibrary(file, what, true);
+          }
+}
+
+// The first scan's picture is the whole picture's at 1/8 but for the detail within each 2 x 2 pixels (the
+// colour blocks' AC coefficients, which average out over the four) and the low bit of the DC values.
+TEST(JpegEighthScale, AProgressiveFilesFirstScanIsCloseToItsWholePicture) {
+  Recipe r = recipe(640, 480, 92);
+  r.progressive = true;
+  const Bytes file = makeJpeg(r);
+  const std::optional<EighthScalePicture> ours = oursEighth(file);
+  const LibraryPicture whole = libraryEighth(file);
+  ASSERT_TRUE(ours && whole.ok);
+  const std::span<const uint8_t> pixels = ours->pixels.bytes();
+  ASSERT_EQ(pixels.size(), whole.pixels.size());
+  const auto at = [&](auto& bytes, int x, int y, int c) {
+    return static_cast<int>(bytes[(static_cast<size_t>(y) * ours->width + x) * 4 + c]);
+  };
+  double sum = 0;
+  int squares = 0;
+  for (int y = 0; y + 1 < ours->height; y += 2)
+    for (int x = 0; x + 1 < ours->width; x += 2, ++squares)
+      for (int c = 0; c < 3; ++c) {
+        int difference = 0;
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx)
+            difference += at(pixels, x + dx, y + dy, c) - at(whole.pixels, x + dx, y + dy, c);
+        sum += std::abs(difference) / 4.0;
+      }
+  EXPECT_LT(sum / (squares * 3), 2.0);
+}
+
 TEST(JpegEighthScale, DeclinesWhatTheLibraryDecodesOtherwise) {
-  Recipe progressive = recipe(64, 48, 90);
+  Recipe progressive = recipe(64, 48, 90);  // the first scan holds the brightness alone
   progressive.progressive = true;
+  progressive.dcScanPerComponent = true;
   Recipe halfAcross = recipe(64, 48, 90);  // 4:2:2: the library enlarges the colour with a filter
   halfAcross.sampling[0][1] = 1;
   Recipe quarter = recipe(64, 48, 90);  // 4:1:1: colour at a quarter across
@@ -189,6 +242,58 @@ TEST(JpegEighthScale, DeclinesDamagedDataAndTheLibraryReportsIt) {
     auto image = gfx::decodeImage(file.data(), file.size(), gfx::DecodeSize{1, 1, 0});
     EXPECT_FALSE(image) << name;
   }
+}
+
+// The position of the marker (its 0xFF) of the nth scan, counted from 0.
+size_t scanMarker(const Bytes& file, int nth) {
+  for (size_t i = 0; i + 1 < file.size(); ++i)
+    if (file[i] == 0xFF && file[i + 1] == 0xDA && nth-- == 0) return i;
+  return 0;
+}
+
+// Progressive files cut or damaged: a thumbnail is made from the first scan only when the file is whole to
+// its end, so a cut anywhere is reported as before; damage in the first scan is declined and reported;
+// damage in a later scan, which a thumbnail never reads, leaves the thumbnail as the first scan makes it.
+TEST(JpegEighthScale, ProgressiveFilesCutOrDamagedAreFoundOut) {
+  Recipe r = recipe(160, 120, 90);
+  r.progressive = true;
+  r.restartMCUs = 5;
+  const Bytes good = makeJpeg(r);
+  const size_t first = scanMarker(good, 0), second = scanMarker(good, 1), last = scanMarker(good, 9);
+  ASSERT_TRUE(first > 0 && second > first && last > second);
+  const gfx::DecodeSize thumbnail{1, 1, 0};  // the smallest picture: 1/8
+  auto cut = [&](size_t at) { return Bytes(good.begin(), good.begin() + static_cast<ptrdiff_t>(at)); };
+  Bytes noCode = good;  // sixteen ones (two stuffed 0xFF bytes) at the start of the first scan's data
+  const size_t data = scanStart(good);
+  for (size_t i = 0; i < 4; ++i) noCode[data + i] = i % 2 ? 0x00 : 0xFF;
+  Bytes misnumbered = good;  // the first scan's first restart marker renumbered
+  for (size_t i = data; i < second; ++i)
+    if (misnumbered[i] == 0xFF && misnumbered[i + 1] == 0xD0) {
+      misnumbered[i + 1] = 0xD5;
+      break;
+    }
+  for (const auto& [name, file] : {std::pair{"cut in the first scan", cut((data + second) / 2)},
+                                   std::pair{"cut after the first scan", cut(second + 20)},
+                                   std::pair{"cut in the last scan", cut(last + 40)},
+                                   std::pair{"end marker missing", withByte(good, 1, 0x00)},
+                                   std::pair{"no code in the first scan", noCode},
+                                   std::pair{"restart marker misnumbered", misnumbered}}) {
+    auto image = gfx::decodeImage(file.data(), file.size(), thumbnail);
+    ASSERT_FALSE(image) << name;
+    EXPECT_FALSE(image.error().empty()) << name;
+  }
+  EXPECT_FALSE(oursEighth(cut((data + second) / 2))) << "data ends in the first scan";
+  EXPECT_FALSE(oursEighth(noCode));
+
+  // Garbage (without a 0xFF) in the middle of the last scan.
+  Bytes laterDamage = good;
+  for (size_t i = last + 20; i < last + 60 && i + 2 < laterDamage.size(); ++i) laterDamage[i] = 0x5A;
+  auto image = gfx::decodeImage(laterDamage.data(), laterDamage.size(), thumbnail);
+  ASSERT_TRUE(image) << image.error();
+  const LibraryPicture firstScan = jpeg_test::libraryEighth(good.data(), good.size(), true);
+  ASSERT_TRUE(firstScan.ok);
+  EXPECT_EQ((*image)->pixelWidth(), firstScan.width);
+  expectSameAsLibrary(laterDamage, "later scan damaged", true);
 }
 
 // Whatever bytes of the coded data are changed, a picture it takes is the library's picture.

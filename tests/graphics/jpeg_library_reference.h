@@ -1,5 +1,6 @@
 // The system library's own 1/8-scale decode of a JPEG file, through the graphics layer's reader: the
-// reference the decoder of reduced pictures must equal.
+// reference the decoder of reduced pictures must equal (for a progressive file, the library's picture of
+// the same first scans).
 #pragma once
 
 #include <cstddef>
@@ -18,10 +19,12 @@ struct LibraryPicture {
   std::vector<uint8_t> pixels;  // B, G, R, A rows, top first
 };
 
-inline LibraryPicture libraryEighth(const uint8_t* data, size_t size) {
+// The library's picture at 1/8; with `firstScans`, of a progressive file as its first scans make it (up to
+// the first pass of every component's DC coefficients), the later ones unread.
+inline LibraryPicture libraryEighth(const uint8_t* data, size_t size, bool firstScans = false) {
   LibraryPicture out;
   gfx::codecs::JpegReader reader;
-  if (!reader.readHeader(data, size) || !reader.start(8)) {
+  if (!reader.readHeader(data, size) || !(firstScans ? reader.startFromFirstScans(8) : reader.start(8))) {
     out.error = reader.error();
     return out;
   }

@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -24,6 +25,8 @@ struct Recipe {
   bool optimize = false;  // code tables made for the picture instead of the standard ones
   int restartMCUs = 0;    // a restart marker every so many MCUs
   bool progressive = false;
+  bool dcScanPerComponent =
+      false;  // progressive, each component's DC coefficients in a first scan of its own
   bool arithmetic = false;
   uint32_t seed = 1;  // varies the noise
 };
@@ -59,6 +62,21 @@ inline Bytes makeJpeg(const Recipe& r) {
   encoder.restart_interval = static_cast<unsigned>(r.restartMCUs);
   encoder.arith_code = r.arithmetic ? TRUE : FALSE;
   if (r.progressive) jpeg_simple_progression(&encoder);
+  // Per component: its DC without the lowest bit, its AC, then the DC's last bit.
+  jpeg_scan_info perComponent[3 * 3];
+  if (r.progressive && r.dcScanPerComponent) {
+    int n = 0;
+    for (const auto& [ss, se, ah, al] :
+         {std::array{0, 0, 0, 1}, std::array{1, 63, 0, 0}, std::array{0, 0, 1, 0}})
+      for (int c = 0; c < r.components; ++c) {
+        jpeg_scan_info& scan = perComponent[n++];
+        scan.comps_in_scan = 1;
+        scan.component_index[0] = c;
+        scan.Ss = ss, scan.Se = se, scan.Ah = ah, scan.Al = al;
+      }
+    encoder.scan_info = perComponent;
+    encoder.num_scans = n;
+  }
   jpeg_start_compress(&encoder, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(r.width) * r.components);
   uint32_t noise = r.seed * 2654435761u + 12345;

@@ -64,6 +64,46 @@ TEST_F(BrowseViewTest, PhotosFromAFolderArriveInOrderAndTheBrokenOneIsRefusedWit
   EXPECT_EQ(tray->scrollView()->contentSize(), quilt::trayFrameForPhotoCount(3).size);
 }
 
+// A batch loads on every processor at once: a large photo first (it ends last), photos of one name from
+// two folders, a broken file in the middle. They join the tray in pick order, the broken one is refused
+// in its place, and each photo keeps a copy of its own.
+TEST_F(BrowseViewTest, ABatchLoadedAtOnceJoinsTheTrayInPickOrderWithTheBrokenFileRefusedInItsPlace) {
+  std::vector<std::string> paths = {writeJpeg("large.jpg", 1400, 1050)};
+  std::vector<int> widths = {512};
+  for (int i = 0; i < 10; ++i) {
+    if (i == 5) paths.push_back(fixturePhoto("truncated.jpg"));
+    const int width = 200 + 10 * i;
+    paths.push_back(writeJpeg("photo" + std::to_string(i) + ".jpg", width, 150));
+    widths.push_back(width);
+  }
+  // The same name twice: the second copy takes the next free name.
+  const fs::path other = fs::path(scratchRoot()) / "other";
+  fs::create_directories(other);
+  fs::rename(writeJpeg("elsewhere.jpg", 330, 150), other / "same.jpg");
+  paths.push_back((other / "same.jpg").string());
+  paths.push_back(writeJpeg("same.jpg", 200, 150));
+  widths.push_back(330);
+  widths.push_back(200);
+
+  loadFiles(paths);
+
+  ASSERT_EQ(contents().getPhotoCount(), static_cast<int>(widths.size()));
+  const auto& photos = contents().photos();
+  for (size_t i = 0; i < widths.size(); ++i) {
+    EXPECT_EQ(photos[i]->image()->pixelWidth(), widths[i]) << "photo " << i;
+    EXPECT_EQ(thumbAt(browse(), i)->image(), photos[i]->thumb());
+  }
+  EXPECT_EQ(*photos[widths.size() - 2]->filepath(), "same.jpg");
+  EXPECT_EQ(*photos[widths.size() - 1]->filepath(), "same.jpg.1");
+  EXPECT_EQ(fileBytes(quilt::currentPhotoFolder() + "/same.jpg"), fileBytes((other / "same.jpg").string()));
+  EXPECT_EQ(currentFolderFiles().size(), widths.size());
+  auto alert = visibleAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_NE(alert->message().find("truncated.jpg"), std::string::npos) << alert->message();
+  pressAlertButton(0);
+  EXPECT_EQ(browse().getPickingCount(), 0);
+}
+
 TEST_F(BrowseViewTest, EntriesAddedWhileARunLoadsJoinItAndOneThreadLoadsThemAll) {
   // A paste while photos load, and a map snapshot right after: nothing is lost, nothing loaded twice.
   for (int i = 0; i < 3; ++i) browse().addImagePickingSaveToAlbum(solidImage(900, 600), false);

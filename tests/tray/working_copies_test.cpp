@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+
 #include "platform/core/keyed_archive.h"
 #include "tests/tray/tray_test_support.h"
 #include "tray/photo_node.h"
@@ -33,6 +36,29 @@ TEST_F(WorkingCopiesTest, OnlyPlainFileNamesResolveIntoTheFolder) {
   EXPECT_FALSE(quilt::fileNameInCurrentFolder(folder + "/sub/photo.jpg"));
   EXPECT_FALSE(quilt::fileNameInCurrentFolder("/home/someone/Pictures/photo.jpg"));
   EXPECT_FALSE(quilt::fileNameInCurrentFolder(folder));
+}
+
+// Photos load on several threads at once: copies of files of one name made at the same moment each get a
+// name of their own, none written over another.
+TEST_F(WorkingCopiesTest, CopiesOfOneNameMadeAtOnceEachGetTheirOwnName) {
+  constexpr int kThreads = 8;
+  const std::vector<uint8_t> source = fileBytes(fixturePhoto("landscape_600x400.jpg"));
+  std::vector<quilt::CopyResult> copies(kThreads);
+  {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+      threads.emplace_back(
+          [&, i] { copies[i] = quilt::saveFileWithFile(fixturePhoto("landscape_600x400.jpg")); });
+    for (auto& thread : threads) thread.join();
+  }
+  std::set<std::string> names;
+  for (const auto& copy : copies) {
+    ASSERT_TRUE(copy.has_value()) << copy.error();
+    names.insert(*copy);
+    EXPECT_EQ(fileBytes(quilt::currentPhotoFolder() + "/" + *copy), source) << *copy;
+  }
+  EXPECT_EQ(names.size(), static_cast<size_t>(kThreads));
+  EXPECT_EQ(currentFolderFiles().size(), static_cast<size_t>(kThreads));
 }
 
 TEST_F(WorkingCopiesTest, CopiesTakeTheNextFreeNameAndRemovalStaysInTheFolder) {

@@ -6,6 +6,7 @@
 
 #include "foundation/enum_names.h"
 #include "model/page.h"
+#include "model/template/template_catalogue.h"
 #include "platform/core/files.h"
 #include "platform/graphics/image_codecs.h"
 #include "platform/graphics/pixel_formats.h"
@@ -30,6 +31,21 @@ int largestDifference(const gfx::ImagePtr& a, const gfx::ImagePtr& b) {
   for (size_t i = 0; i < pa.bytes.size(); ++i)
     largest = std::max(largest, std::abs(pa.bytes[i] - pb.bytes[i]));
   return largest;
+}
+
+// The share of pixels of two images of one size with a channel more than `tolerance` apart.
+double shareOfDifferingPixels(const gfx::ImagePtr& a, const gfx::ImagePtr& b, int tolerance) {
+  const gfx::PixelBuffer pa = gfx::readPixels(*a, gfx::PixelFormat::PremultipliedRGBA);
+  const gfx::PixelBuffer pb = gfx::readPixels(*b, gfx::PixelFormat::PremultipliedRGBA);
+  if (pa.width != pb.width || pa.height != pb.height || pa.bytes.empty()) return 1;
+  size_t differing = 0;
+  for (size_t i = 0; i < pa.bytes.size(); i += 4)
+    for (size_t c = 0; c < 4; ++c)
+      if (std::abs(pa.bytes[i + c] - pb.bytes[i + c]) > tolerance) {
+        ++differing;
+        break;
+      }
+  return static_cast<double>(differing) / static_cast<double>(pa.bytes.size() / 4);
 }
 
 gfx::ImagePtr solidPhoto(int width, int height, gfx::Color colour) {
@@ -149,6 +165,34 @@ TEST_F(PageRenderingFiles, ReloadedPhotosTakeTheCellsEffect) {
   const Rgba fromFile = pixelAt(page->makeImageWithEdgeSize(200, &paths, false), 50, 100);
   const Rgba inMemory = pixelAt(page->makeImageWithEdgeSize(200, nullptr, false), 50, 100);
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(fromFile[c], inMemory[c], 6) << c;
+}
+
+// Thirty and more cells reload their photos at once (on every processor): each cell draws its own photo, the
+// cell whose file is gone its in-memory photo and the cells with an effect their filtered photo, as when
+// every cell is drawn from memory. (The cells' colours are far apart, so a photo in the wrong cell shows.)
+TEST_F(PageRenderingFiles, ThirtyCellsReloadedAtOnceEachDrawTheirOwnPhoto) {
+  buildTemplateCatalogue();
+  auto grid = makeTemplateForPhotoType(PhotoType::Grid, PaperType::Square, WallpaperSubType::IPad, 30, 0);
+  ASSERT_TRUE(grid.has_value());
+  auto page = pageOf(*grid, PhotoType::Grid);
+  const int cells = static_cast<int>(page->sections().size());
+  ASSERT_GE(cells, 30);
+  PhotoPaths paths;
+  for (int i = 0; i < cells; ++i) {
+    const gfx::Color colour =
+        gfx::Color::fromRGB255((i * 37) % 256, (i * 91 + 40) % 256, (i * 53 + 90) % 256);
+    page->sections()[i]->changeImage(solidPhoto(90, 60, colour));
+    page->sections()[i]->setImageIndex(i);
+    if (i % 7 == 3) page->sections()[i]->loadEffectWithSubEffect(PhotoEffect::BW2, 0);
+    paths.push_back(i == 14 ? (folder_ / "gone.png").string()
+                            : writePhoto(std::to_string(i) + ".png", solidPhoto(900, 600, colour)));
+  }
+  const gfx::ImagePtr fromFiles = page->makeImageWithEdgeSize(1024, &paths, false);
+  const gfx::ImagePtr fromMemory = page->makeImageWithEdgeSize(1024, nullptr, false);
+  ASSERT_TRUE(fromFiles && fromMemory);
+  // Only the cells' edges may differ a little, where photos of other sizes are resampled.
+  EXPECT_LT(shareOfDifferingPixels(fromFiles, fromMemory, 6), 0.01);
+  releaseTemplateCatalogue();
 }
 
 TEST(PageRendering, TwoPagesRenderOnTwoThreadsAtOnce) {
