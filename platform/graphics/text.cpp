@@ -235,6 +235,19 @@ WrappedText wrapText(const std::string& text, const Font& font, double width, Li
 
 namespace {
 
+// The text a line shows, in visual order: a shortened line with its ellipsis in place of what it leaves out.
+std::string shownText(const char* bytes, const PangoLayoutLine* line) {
+  std::string shown;
+  for (const GSList* r = line->runs; r; r = r->next) {
+    const auto* run = static_cast<const PangoGlyphItem*>(r->data);
+    if (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS)
+      shown += "\u2026";
+    else
+      shown.append(bytes + run->item->offset, static_cast<size_t>(run->item->length));
+  }
+  return shown;
+}
+
 // Notes where the first `lines` lines of the layout, placed with its top left at origin, put their ink.
 void noteLines(Context& context, PangoLayout* layout, int lines, Point origin, const Font& font,
                const TextPaint& paint) {
@@ -250,7 +263,7 @@ void noteLines(Context& context, PangoLayout* layout, int lines, Point origin, c
     const Rect box(origin.x + pango_units_to_double(ink.x), origin.y + pango_units_to_double(ink.y),
                    pango_units_to_double(ink.width), pango_units_to_double(ink.height));
     noteTextLine(context.cairo(), box, font.size(), bold, paint.mode == TextDrawingMode::FillStroke, color,
-                 std::string(bytes + layoutLine->start_index, static_cast<size_t>(layoutLine->length)));
+                 shownText(bytes, layoutLine));
     if (!pango_layout_iter_next_line(iter)) break;
   }
   pango_layout_iter_free(iter);
@@ -265,10 +278,18 @@ Size drawText(Context& context, const std::string& text, Point point, const Font
   if (fit.lines == 0) return {};
   context.drawWithEffects([&](cairo_t* cr) {
     cairo_save(cr);
-    cairo_move_to(cr, point.x, point.y);
+    // Each way of painting starts its own path, so each places the text itself.
+    auto place = [&] { cairo_move_to(cr, point.x, point.y); };
     paintText(
-        cr, paint, [&] { pango_cairo_show_layout(cr, layout.get()); },
-        [&] { pango_cairo_layout_path(cr, layout.get()); });
+        cr, paint,
+        [&] {
+          place();
+          pango_cairo_show_layout(cr, layout.get());
+        },
+        [&] {
+          place();
+          pango_cairo_layout_path(cr, layout.get());
+        });
     cairo_restore(cr);
   });
   noteLines(context, layout.get(), fit.lines, point, font, paint);
