@@ -215,10 +215,11 @@ void SegmentedControl::draw(gfx::Context& context, const gfx::Rect&) {
       const double h = font->lineHeight();
       const gfx::Rect text(r.minX(), std::round(r.midY() - h / 2), r.width(), h);
       // White titles with a dark shadow above them on a dark face, ink with a light shadow below on a light
-      // one: a bar's titles are white unless ink reads better on its tint (a light grey, say).
+      // one: a bar's titles are white unless ink reads better on the segment's face (its tint, a fifth
+      // darker when chosen).
+      const gfx::Color face = chosen ? gfx::Color{tint_.r * 0.8, tint_.g * 0.8, tint_.b * 0.8, 1} : tint_;
       const bool light =
-          bar ? gfx::contrastRatio(art::kInk, tint_) > gfx::contrastRatio(gfx::Color::white(), tint_)
-              : !chosen;
+          bar ? gfx::contrastRatio(art::kInk, face) > gfx::contrastRatio(gfx::Color::white(), face) : !chosen;
       const gfx::Color colour = light ? art::kInk : gfx::Color::white();
       gfx::TextPaint shadow{light ? gfx::Color::white(0.8) : gfx::Color::black(0.3)};
       gfx::drawText(context, s.title, text.offsetBy(0, light ? 1 : -1), *font,
