@@ -347,6 +347,9 @@ void EditorController::showShareStage(EditorStage from) {
     root->insertSubviewBelow(shareView_, progress_);
   else
     root->addSubview(shareView_);
+  // The caption bar stays above the share screen's dark backdrop: the work's caption reads in its own gold.
+  const auto& captionBar = bars_->tabBars()[static_cast<size_t>(stageIndex(EditorStage::Share))];
+  if (captionBar->superview() == root) root->insertSubviewAbove(captionBar, shareView_);
   // The share buttons come in after the stage has settled when it came from the tray.
   const double delay = from == EditorStage::Shake ? kShareButtonsDelayFromShake : 0;
   shareScreen_->showButtonsWithDelay(true, delay, nullptr);

@@ -19,6 +19,8 @@ namespace quilt {
 namespace {
 
 constexpr double kThumbnailRadius = 8;
+// The grey of the section titles, light enough to read on the headers' dark grey (4.7:1).
+const gfx::Color kSectionTitleGrey{0.62, 0.62, 0.62, 1};
 
 std::optional<ui::IndexPath> gRemembered;
 
@@ -137,7 +139,7 @@ std::shared_ptr<ui::View> PatternPickerController::viewForHeaderInSection(ui::Ta
                                                                           int section) {
   if (section < 0 || static_cast<size_t>(section) >= titleList_.size()) return nullptr;
   return pickerSectionHeader(tableView.bounds().size.width, titleList_[static_cast<size_t>(section)], 4,
-                             kThumbnailRadius, gfx::Color{0.5, 0.5, 0.5, 1});
+                             kThumbnailRadius, kSectionTitleGrey);
 }
 
 std::shared_ptr<ui::TableViewCell> PatternPickerController::cellForRowAtIndexPath(ui::TableView& tableView,

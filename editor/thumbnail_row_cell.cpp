@@ -48,13 +48,19 @@ void ThumbnailRowCell::waitUntilThumbnailsDrawn() {
 
 void ThumbnailRowCell::draw(gfx::Context&, const gfx::Rect&) {}
 
+namespace {
+
+const gfx::Color kSectionHeaderFace{0.2, 0.2, 0.2, 1};
+
+}  // namespace
+
 std::shared_ptr<ui::View> pickerSectionHeader(double width, const std::string& title, double top,
                                               double radius, const gfx::Color& titleColor) {
   auto header = std::make_shared<ui::View>(gfx::Rect{0, 0, width, 30});
   auto button = std::make_shared<ui::Button>(ui::ButtonType::RoundedRect, gfx::Rect{4, top, 312, 28});
   button->setTitle(title);
   button->setTitleColor(titleColor);
-  button->setBackgroundImage(roundedRectImage(312, 28, isRetinaDisplay(), gfx::Color::white(0.2), radius));
+  button->setBackgroundImage(roundedRectImage(312, 28, isRetinaDisplay(), kSectionHeaderFace, radius));
   button->setAdjustsImageWhenHighlighted(false);
   header->addSubview(button);
   return header;

@@ -46,7 +46,8 @@ class ThumbnailRowCell : public ui::TableViewCell {
 };
 
 // The header of a picker section: a view of the width and 30 points holding a 312 x 28 button at
-// (4, top) with the title over a rounded rectangle of white 0.2.
+// (4, top) with the title over a rounded rectangle of grey 0.2 (an opaque grey, as the pickers' grey 0.3
+// background is: the title keeps one contrast whatever lies behind the header).
 std::shared_ptr<ui::View> pickerSectionHeader(double width, const std::string& title, double top,
                                               double radius, const gfx::Color& titleColor);
 

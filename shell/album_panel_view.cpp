@@ -1,5 +1,7 @@
 #include "shell/album_panel_view.h"
 
+#include <algorithm>
+
 #include "foundation/localized_text.h"
 #include "foundation/text_format.h"
 #include "foundation/ui/control_factories.h"
@@ -15,6 +17,10 @@ namespace {
 
 constexpr const char* kPanelFont = "Georgia";
 constexpr double kPanelFontSize = 12;
+constexpr double kRightColumnX = 140;
+constexpr double kColumnGap = 6;    // between a value of the left column and the right column's label
+constexpr double kValueInset = 12;  // from the panel's edge, inside its 5-point frame
+constexpr double kMinimumValueSize = 10;
 const gfx::Color kLabelColour = gfx::Color{0.5, 0.5, 0.5, 1};
 const gfx::Color kValueColour = gfx::Color::fromRGB255(196, 149, 57);
 constexpr gfx::Rect kThumbnailBox{30, 25, 75, 75};
@@ -66,7 +72,8 @@ void AlbumPanelView::build() {
   titleField_->setTextColor(gfx::Color{2.0 / 3, 2.0 / 3, 2.0 / 3, 1});
   titleField_->setTextAlignment(gfx::TextAlignment::Center);
   titleField_->setAdjustsFontSizeToFitWidth(true);
-  titleField_->setMinimumFontSize(6);
+  // Letters smaller than this do not read on the panel: a longer title ends in an ellipsis instead.
+  titleField_->setMinimumFontSize(kMinimumValueSize);
   titleField_->setPlaceholder(localizedText("ALBUM_TITLE"));
   if (bTutorial_) {
     titleField_->setText("Tutorial Sample");
@@ -173,13 +180,20 @@ void AlbumPanelView::draw(gfx::Context& context, const gfx::Rect&) {
   context.fillPath();
 
   const auto font = gfx::Font::named(kPanelFont, kPanelFontSize);
+  // A value stays clear of the column to its right (or of the frame): a long one is drawn smaller, down to
+  // a size that still reads, and then shortened with an ellipsis.
   auto pair = [&](const char* labelKey, double x, double y, const std::optional<std::string>& value) {
     gfx::TextPaint paint;
     paint.fill = kLabelColour;
     const gfx::Size label = gfx::drawText(context, localizedText(labelKey), gfx::Point{x, y}, *font, paint);
     if (!value) return;
     paint.fill = kValueColour;
-    gfx::drawText(context, *value, gfx::Point{x + label.width, y}, *font, paint);
+    const double end = x < kRightColumnX ? kRightColumnX - kColumnGap : bounds().width() - kValueInset;
+    const double width = std::max(0.0, end - x - label.width);
+    const gfx::FontPtr fitted = gfx::fontFittingWidth(*value, font, width, kMinimumValueSize);
+    const double drop = font->ascender() - fitted->ascender();  // on the label's baseline
+    gfx::drawText(context, *value, gfx::Rect{x + label.width, y + drop, width, fitted->lineHeight()}, *fitted,
+                  gfx::LineBreakMode::TailTruncation, gfx::TextAlignment::Left, paint);
   };
   const bool known = meta_.has_value();
   std::optional<std::string> photos, quality;
@@ -189,9 +203,9 @@ void AlbumPanelView::draw(gfx::Context& context, const gfx::Rect&) {
   pair("PANEL_THEME", 20, 125, known ? meta_->theme : std::nullopt);
   pair("PANEL_TYPE", 20, 145, known ? meta_->type : std::nullopt);
   pair("PANEL_PINKING", 20, 165, known ? meta_->pinking : std::nullopt);
-  pair("PANEL_PHOTO", 140, 125, photos);
-  pair("PANEL_QUALITY", 140, 145, quality);
-  pair("PANEL_DATE", 140, 165, known ? meta_->date : std::nullopt);
+  pair("PANEL_PHOTO", kRightColumnX, 125, photos);
+  pair("PANEL_QUALITY", kRightColumnX, 145, quality);
+  pair("PANEL_DATE", kRightColumnX, 165, known ? meta_->date : std::nullopt);
 }
 
 }  // namespace quilt

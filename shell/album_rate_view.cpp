@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kStar = "\u2605";
 const gfx::Color kLitStar = gfx::Color::fromRGB255(204, 169, 62);
+// An unlit star is black, rimmed in grey so that its shape shows on the gallery's dark pages and panel.
+const gfx::Color kUnlitStarRim = gfx::Color::fromRGB255(150, 150, 150);
 
 }  // namespace
 
@@ -48,6 +50,10 @@ void AlbumRateView::draw(gfx::Context& context, const gfx::Rect&) {
   for (int star = 1; star <= kAlbumMaxRate; ++star) {
     gfx::TextPaint paint;
     paint.fill = star <= rate_ ? kLitStar : gfx::Color::black();
+    if (star > rate_) {
+      paint.mode = gfx::TextDrawingMode::FillStroke;
+      paint.stroke = kUnlitStarRim;
+    }
     gfx::drawText(context, kStar, gfx::Point{first + step * (star - 1), y}, *font, paint);
   }
 }

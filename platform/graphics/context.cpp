@@ -8,6 +8,7 @@
 #include "platform/graphics/gradient.h"
 #include "platform/graphics/image_placement.h"
 #include "platform/graphics/shadow_blur.h"
+#include "platform/graphics/text_marks.h"
 
 namespace gfx {
 
@@ -512,6 +513,8 @@ void Context::drawImage(const ImagePtr& image, const Rect& rect) {
     cairo_restore(cr);
     cairo_pattern_destroy(pattern);
   });
+  if (image->orientation() == Orientation::Up)
+    noteImageText(cr_, textMarksOf(*image), image->pixelWidth(), image->pixelHeight(), dest);
   cairo_new_path(cr_);
   cairo_append_path(cr_, kept);
   cairo_path_destroy(kept);

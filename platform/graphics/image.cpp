@@ -1,5 +1,7 @@
 #include "platform/graphics/image.h"
 
+#include "platform/graphics/text_marks.h"
+
 namespace gfx {
 
 ImagePtr Image::fromSurface(cairo_surface_t* surface, double scale, Orientation orientation) {
@@ -27,6 +29,7 @@ Image::Image(cairo_surface_t* surface, double scale, Orientation orientation)
 }
 
 Image::~Image() {
+  forgetTextMarks(this);
   cairo_surface_destroy(surface_);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/graphics/text_marks.h"
 
 namespace gfx {
 
@@ -51,6 +52,7 @@ ImageContext::ImageContext(Size points, double scale, ImagePtr reuse)
     reuse.reset();
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   }
+  startTextMarks(surface_);
   cairo_t* cr = cairo_create(surface_);
   cairo_scale(cr, scale_, scale_);
   context_ = std::make_unique<Context>(cr);
@@ -59,19 +61,24 @@ ImageContext::ImageContext(Size points, double scale, ImagePtr reuse)
 
 ImageContext::~ImageContext() {
   context_.reset();
+  finishTextMarks(surface_);
   cairo_surface_destroy(surface_);
 }
 
 ImagePtr ImageContext::makeImage() {
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return nullptr;
-  return Image::copyOfSurface(surface_, scale_);
+  ImagePtr image = Image::copyOfSurface(surface_, scale_);
+  if (image) attachTextMarks(*image, textMarksSoFar(surface_));
+  return image;
 }
 
 ImagePtr ImageContext::takeImage() {
   context_.reset();  // nothing may draw into the image's pixels any more
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return nullptr;
   cairo_surface_flush(surface_);
-  return Image::fromSurface(surface_, scale_);
+  ImagePtr image = Image::fromSurface(surface_, scale_);
+  if (image) attachTextMarks(*image, finishTextMarks(surface_));
+  return image;
 }
 
 }  // namespace gfx

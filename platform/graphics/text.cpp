@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/text_layout.h"
+#include "platform/graphics/text_marks.h"
 
 namespace gfx {
 
@@ -232,6 +233,44 @@ WrappedText wrapText(const std::string& text, const Font& font, double width, Li
   return wrapped;
 }
 
+namespace {
+
+// The text a line shows, in visual order: a shortened line with its ellipsis in place of what it leaves out.
+std::string shownText(const char* bytes, const PangoLayoutLine* line) {
+  std::string shown;
+  for (const GSList* r = line->runs; r; r = r->next) {
+    const auto* run = static_cast<const PangoGlyphItem*>(r->data);
+    if (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS)
+      shown += "\u2026";
+    else
+      shown.append(bytes + run->item->offset, static_cast<size_t>(run->item->length));
+  }
+  return shown;
+}
+
+// Notes where the first `lines` lines of the layout, placed with its top left at origin, put their ink.
+void noteLines(Context& context, PangoLayout* layout, int lines, Point origin, const Font& font,
+               const TextPaint& paint) {
+  if (!textMarking()) return;
+  const bool bold = pango_font_description_get_weight(font.description()) >= PANGO_WEIGHT_SEMIBOLD;
+  const Color& color = paint.mode == TextDrawingMode::Stroke ? paint.stroke : paint.fill;
+  const char* bytes = pango_layout_get_text(layout);
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  for (int line = 0; line < lines; ++line) {
+    PangoRectangle ink;
+    pango_layout_iter_get_line_extents(iter, &ink, nullptr);
+    const PangoLayoutLine* layoutLine = pango_layout_iter_get_line_readonly(iter);
+    const Rect box(origin.x + pango_units_to_double(ink.x), origin.y + pango_units_to_double(ink.y),
+                   pango_units_to_double(ink.width), pango_units_to_double(ink.height));
+    noteTextLine(context.cairo(), box, font.size(), bold, paint.mode == TextDrawingMode::FillStroke, color,
+                 shownText(bytes, layoutLine));
+    if (!pango_layout_iter_next_line(iter)) break;
+  }
+  pango_layout_iter_free(iter);
+}
+
+}  // namespace
+
 Size drawText(Context& context, const std::string& text, Point point, const Font& font,
               const TextPaint& paint) {
   const Layout layout(text, font, {});
@@ -239,12 +278,21 @@ Size drawText(Context& context, const std::string& text, Point point, const Font
   if (fit.lines == 0) return {};
   context.drawWithEffects([&](cairo_t* cr) {
     cairo_save(cr);
-    cairo_move_to(cr, point.x, point.y);
+    // Each way of painting starts its own path, so each places the text itself.
+    auto place = [&] { cairo_move_to(cr, point.x, point.y); };
     paintText(
-        cr, paint, [&] { pango_cairo_show_layout(cr, layout.get()); },
-        [&] { pango_cairo_layout_path(cr, layout.get()); });
+        cr, paint,
+        [&] {
+          place();
+          pango_cairo_show_layout(cr, layout.get());
+        },
+        [&] {
+          place();
+          pango_cairo_layout_path(cr, layout.get());
+        });
     cairo_restore(cr);
   });
+  noteLines(context, layout.get(), fit.lines, point, font, paint);
   return fit.size;
 }
 
@@ -280,6 +328,7 @@ Size drawText(Context& context, const std::string& text, const Rect& rect, const
     pango_layout_iter_free(iter);
     cairo_restore(cr);
   });
+  noteLines(context, layout.get(), fit.lines, area.origin, font, paint);
   return fit.size;
 }
 

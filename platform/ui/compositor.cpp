@@ -6,6 +6,7 @@
 
 #include "platform/graphics/context.h"
 #include "platform/graphics/shadow_blur.h"
+#include "platform/graphics/text_marks.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/application.h"
 #include "platform/ui/drawn_state.h"
@@ -46,6 +47,7 @@ void drawImageInRect(cairo_t* cr, const gfx::ImagePtr& image, const gfx::Rect& r
     cairo_rectangle(cr, 0, 0, image->pixelWidth(), image->pixelHeight());
     cairo_fill(cr);
     cairo_restore(cr);
+    gfx::noteImageText(cr, gfx::textMarksOf(*image), image->pixelWidth(), image->pixelHeight(), rect);
     return;
   }
   gfx::Context context(cr);
@@ -60,6 +62,9 @@ enum class Pass { Screen, Offscreen, Replay };
 
 class CompositorAccess {
  public:
+  // The alpha the view being drawn shows with, its superviews' alphas included.
+  static inline double opacity = 1;
+
   static uint64_t& lastFrame() { return Application::shared()->compositor().lastFrame; }
   static std::vector<std::weak_ptr<View>>& departed() { return Application::shared()->compositor().departed; }
 
@@ -157,6 +162,8 @@ class CompositorAccess {
       addShapePath(cr, b, radius);
       setSourceColor(cr, s.background);
       cairo_fill(cr);
+      // Text an opaque view covers is no text a person sees.
+      if (s.background.a >= 1 && opacity >= 1 && radius <= 0) gfx::hideTextUnder(cr, b);
     }
     cairo_save(cr);
     if (s.clips) {
@@ -254,6 +261,8 @@ class CompositorAccess {
   static void drawLayer(cairo_t* cr, const DrawnState& s, Pass pass, bool withAlpha = true) {
     ++Compositor::stats().viewsDrawn;
     const double alpha = withAlpha ? s.alpha : 1;
+    const double outerOpacity = opacity;
+    opacity *= alpha;
     const bool shadow = s.shadowOpacity > 0 && s.shadowColor.a > 0;
     // The mask cuts the finished group once, so its edges are smoothed once, not for every drawing inside.
     const bool group = alpha < 1 || shadow || s.maskPath;
@@ -291,6 +300,7 @@ class CompositorAccess {
       }
       cairo_paint_with_alpha(cr, alpha);
     }
+    opacity = outerOpacity;
   }
 
   enum class Part { Whole, Content };
@@ -301,6 +311,7 @@ class CompositorAccess {
               height = static_cast<int>(std::ceil(b.height() * scale));
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    gfx::startTextMarks(surface);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -b.origin.x, -b.origin.y);
@@ -310,6 +321,10 @@ class CompositorAccess {
       drawContent(cr, s, pass);
     cairo_destroy(cr);
     gfx::ImagePtr image = gfx::Image::fromSurface(surface, scale);
+    if (image)
+      gfx::attachTextMarks(*image, gfx::finishTextMarks(surface));
+    else
+      gfx::finishTextMarks(surface);
     cairo_surface_destroy(surface);
     return image;
   }

@@ -11,6 +11,10 @@
 // instead. On a mismatch the actual image is written to fixture-failures/<name>.png under the test's
 // working directory (the build tree when run by ctest), for looking at. The file is header-only so
 // that any test folder can include it without build changes.
+//
+// An image that carries the marks of its text (captures of the screen and of views) has them written
+// beside its fixture as <name>.text (see text_sidecar.h), where the readability check of every stored
+// capture finds them; a capture whose boxes file lists other texts does not match.
 #pragma once
 
 #include <cairo.h>
@@ -22,8 +26,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/image.h"
+#include "tests/graphics/text_sidecar.h"
 
 namespace pixel_compare_detail {
 
@@ -86,11 +92,30 @@ inline testing::AssertionResult matchesFixture(const gfx::ImagePtr& image, const
     ~Release() { cairo_surface_destroy(s); }
   } releaseActual{actual};
 
+  const gfx::TextMarksPtr marks = gfx::textMarksOf(*image);
+  const std::filesystem::path boxesPath = text_sidecar::pathFor(expectedPath);
   const char* update = std::getenv("QUILT_UPDATE_FIXTURES");
   if (update && std::string(update) == "1") {
     if (!d::writePng(actual, expectedPath))
       return testing::AssertionFailure() << "could not write fixture " << expectedPath;
+    std::error_code ignored;
+    if (!marks)
+      std::filesystem::remove(boxesPath, ignored);
+    else if (!text_sidecar::write(boxesPath, image->scale(), *marks))
+      return testing::AssertionFailure() << "could not write text boxes " << boxesPath;
     return testing::AssertionSuccess() << "fixture " << expectedPath << " written";
+  }
+  if (marks) {
+    // Boxes written with the capture must still tell its texts (a capture written before the boxes were
+    // kept has none yet: the readability check lists those).
+    if (const auto stored = text_sidecar::read(boxesPath)) {
+      std::vector<std::string> storedTexts, drawnTexts;
+      for (const auto& box : stored->boxes) storedTexts.push_back(box.text);
+      for (const auto& box : text_sidecar::boxesOf(*marks)) drawnTexts.push_back(box.text);
+      if (storedTexts != drawnTexts)
+        return testing::AssertionFailure() << "text boxes " << boxesPath << " list other texts"
+                                           << " (run with QUILT_UPDATE_FIXTURES=1 to write them anew)";
+    }
   }
 
   const std::filesystem::path failurePath =

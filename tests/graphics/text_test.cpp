@@ -384,6 +384,17 @@ TEST_F(TextTest, FillStrokeAndEffects) {
   EXPECT_GT(count(*stroke, red), 50);
   EXPECT_GT(count(*both, blue), 20);
   EXPECT_GT(count(*both, red), 50);
+  // Stroked text stands where filled text does: its outline hugs the filled letter's first column.
+  auto leftmost = [](const gfx::Image& image, auto test) {
+    int first = image.pixelWidth();
+    for (int y = 0; y < image.pixelHeight(); ++y)
+      for (int x = 0; x < first; ++x)
+        if (test(pixelAt(image, x, y))) first = x;
+    return first;
+  };
+  const int letter = leftmost(*fill, blue);
+  EXPECT_NEAR(leftmost(*stroke, red), letter - 2, 2);
+  EXPECT_NEAR(leftmost(*both, red), letter - 2, 2);
   // The context's alpha applies to text.
   const gfx::ImagePtr faint = draw(gfx::TextDrawingMode::Fill, 0.5);
   EXPECT_GT(count(*faint, [](uint32_t p) { return (p >> 24) >= 126 && (p >> 24) <= 129; }), 100);

@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "foundation/localized_text.h"
+#include "platform/graphics/text_marks.h"
 #include "shell/album_meta.h"
 #include "shell/album_panel_view.h"
 #include "tests/shell/gallery_fixture.h"
@@ -190,6 +193,46 @@ TEST_F(GalleryTest, AFailedWriteLeavesTheOldMetaWhole) {
   const auto meta = quilt::readAlbumMeta(folder);
   ASSERT_TRUE(meta);
   EXPECT_EQ(meta->rate, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The marks of the drawn lines that start with the text, on the screen now.
+std::vector<gfx::TextMark> marksStartingWith(host::HeadlessHost& host, const std::string& start) {
+  std::vector<gfx::TextMark> found;
+  const gfx::TextMarksPtr marks = gfx::textMarksOf(*host.captureScreen());
+  if (marks)
+    for (const auto& m : *marks)
+      if (m.text.rfind(start, 0) == 0) found.push_back(m);
+  return found;
+}
+
+// A value too long for its column is drawn smaller, no smaller than 10 points, and ends in an ellipsis
+// clear of the next column; so is a title too long for its field.
+TEST_F(GalleryTest, LongValuesAndTitlesStayReadableAndApart) {
+  const std::string folder = shell_test::makeWork(0);
+  core::Dictionary meta = shell_test::workMeta(
+      "A very long title for a summer afternoon at the harbour with the whole family and the dog", 3);
+  meta["theme"] = core::Value("SinglePhotoWithAVeryLongThemeName");
+  shell_test::writeMeta(folder, core::Value(meta));
+  openGallery();
+  ASSERT_TRUE(openPanel(0));
+
+  const auto theme = marksStartingWith(host, "SinglePho");
+  const auto photos = marksStartingWith(host, quilt::localizedText("PANEL_PHOTO"));
+  ASSERT_EQ(theme.size(), 1u);
+  ASSERT_EQ(photos.size(), 1u);
+  EXPECT_GE(theme[0].size, 10);
+  EXPECT_NE(theme[0].text.find("\u2026"), std::string::npos) << theme[0].text;
+  EXPECT_GE(photos[0].ink.minX() - theme[0].ink.maxX(), 4) << "the theme runs into the photo count";
+
+  const auto title = marksStartingWith(host, "A very long");
+  ASSERT_EQ(title.size(), 1u);
+  EXPECT_GE(title[0].size, 10);
+  EXPECT_FALSE(title[0].cut);
+  EXPECT_NE(title[0].text.find("\u2026"), std::string::npos) << title[0].text;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/loop_turns.h"
 #include "platform/core/run_loop.h"
 #include "platform/graphics/image_codecs.h"
+#include "platform/graphics/text_marks.h"
 #include "platform/ui/compositor.h"
 #include "platform/ui/screen.h"
 
@@ -24,6 +25,8 @@ gfx::Point fingerPosition(gfx::Point center, double distance, double angle, int 
 }  // namespace
 
 HeadlessHost::HeadlessHost(double scale, double height) {
+  // While a host lives, captures carry where their text lies, for the checks of what a person can read.
+  gfx::setTextMarking(true);
   ui::Screen::main().configure(scale, height);
   scale_ = ui::Screen::main().scale();
   core::RunLoop::main().useVirtualClock();
@@ -32,6 +35,7 @@ HeadlessHost::HeadlessHost(double scale, double height) {
   const gfx::Size pixels = ui::Screen::main().pixelSize();
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(pixels.width),
                                         static_cast<int>(pixels.height));
+  gfx::startTextMarks(surface_);
   liveHost = this;
   generation_ = ++liveGeneration;
   requestRedraw();
@@ -43,6 +47,8 @@ HeadlessHost::~HeadlessHost() {
   liveHost = nullptr;
   ++liveGeneration;
   core::RunLoop::main().runPending();
+  gfx::finishTextMarks(surface_);
+  gfx::setTextMarking(false);
   cairo_surface_destroy(surface_);
 }
 
@@ -150,13 +156,19 @@ void HeadlessHost::requestRedraw() {
 
 void HeadlessHost::drawIfNeeded() {
   redrawPosted_ = false;
+  if (!ui::Application::shared()->needsRedraw()) return;
+  // The surface's marks are those of the frame it shows.
+  gfx::finishTextMarks(surface_);
+  gfx::startTextMarks(surface_);
   if (ui::Compositor::renderScreenIfNeeded(surface_, scale_)) ++framesDrawn_;
 }
 
 gfx::ImagePtr HeadlessHost::captureScreen() {
   runPending();
   drawIfNeeded();
-  return gfx::Image::copyOfSurface(surface_, scale_);
+  gfx::ImagePtr image = gfx::Image::copyOfSurface(surface_, scale_);
+  if (image) gfx::attachTextMarks(*image, gfx::textMarksSoFar(surface_));
+  return image;
 }
 
 bool HeadlessHost::writeScreenPNG(const std::string& path) {

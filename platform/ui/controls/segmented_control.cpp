@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/run_loop.h"
+#include "platform/graphics/color_contrast.h"
 #include "platform/graphics/path.h"
 #include "platform/graphics/text.h"
 #include "platform/ui/controls/control_art.h"
@@ -213,9 +214,15 @@ void SegmentedControl::draw(gfx::Context& context, const gfx::Rect&) {
     } else if (!s.title.empty()) {
       const double h = font->lineHeight();
       const gfx::Rect text(r.minX(), std::round(r.midY() - h / 2), r.width(), h);
-      const gfx::Color colour = chosen || bar ? gfx::Color::white() : art::kInk;
-      gfx::TextPaint shadow{chosen || bar ? gfx::Color::black(0.3) : gfx::Color::white(0.8)};
-      gfx::drawText(context, s.title, text.offsetBy(0, chosen || bar ? -1 : 1), *font,
+      // White titles with a dark shadow above them on a dark face, ink with a light shadow below on a light
+      // one: a bar's titles are white unless ink reads better on the segment's face (its tint, a fifth
+      // darker when chosen).
+      const gfx::Color face = chosen ? gfx::Color{tint_.r * 0.8, tint_.g * 0.8, tint_.b * 0.8, 1} : tint_;
+      const bool light =
+          bar ? gfx::contrastRatio(art::kInk, face) > gfx::contrastRatio(gfx::Color::white(), face) : !chosen;
+      const gfx::Color colour = light ? art::kInk : gfx::Color::white();
+      gfx::TextPaint shadow{light ? gfx::Color::white(0.8) : gfx::Color::black(0.3)};
+      gfx::drawText(context, s.title, text.offsetBy(0, light ? 1 : -1), *font,
                     gfx::LineBreakMode::TailTruncation, gfx::TextAlignment::Center, shadow);
       gfx::TextPaint paint{colour};
       gfx::drawText(context, s.title, text, *font, gfx::LineBreakMode::TailTruncation,

@@ -232,7 +232,12 @@ void TextField::draw(gfx::Context& context, const gfx::Rect&) {
     context.save();
     context.clipToRect(tr.insetBy(0, -2));
     gfx::TextPaint paint{textColor()};
-    const gfx::Size done = gfx::drawText(context, shown, {x, y}, *drawn, paint);
+    // Text too long for the field shows its start, ending in an ellipsis, until it is edited.
+    const bool shorten = !isEditing() && marked.empty() && width > tr.width();
+    const gfx::Size done =
+        shorten ? gfx::drawText(context, shown, {tr.minX(), y, tr.width(), drawn->lineHeight()}, *drawn,
+                                gfx::LineBreakMode::TailTruncation, gfx::TextAlignment::Left, paint)
+                : gfx::drawText(context, shown, {x, y}, *drawn, paint);
     caretX = x + done.width;
     if (!marked.empty()) {
       const gfx::Size composing = gfx::drawText(context, marked, {caretX, tr.minY()}, *font(), paint);
