@@ -133,8 +133,7 @@ void BrowseViewController::doSelectPhoto() {
   if (bgView_ || !browseView_) return;
   const PhotoType type = photoType();
   if (browseView_->getTotalCount() >= maxPhotoCountForPhotoType(type)) {
-    showAlert(kTooManyPhotosAlertTag, "", tooManyPhotosMessage(type),
-              std::static_pointer_cast<ui::AlertViewDelegate>(self()), std::nullopt);
+    showTooManyPhotosAlert();
     return;
   }
   photoView_ = PhotoPickingView::initWithFrameForSinglePhoto(
@@ -143,6 +142,11 @@ void BrowseViewController::doSelectPhoto() {
   photoView_->setDelegate(std::static_pointer_cast<PhotoPickingViewDelegate>(self()));
   popUpMenu(photoView_, kSourceMenuAnchor);
   if (!bgView_) photoView_.reset();
+}
+
+void BrowseViewController::showTooManyPhotosAlert() {
+  showAlert(kTooManyPhotosAlertTag, "", tooManyPhotosMessage(photoType()),
+            std::static_pointer_cast<ui::AlertViewDelegate>(self()), std::nullopt);
 }
 
 void BrowseViewController::photoPickingViewClose() {
