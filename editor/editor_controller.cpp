@@ -454,6 +454,8 @@ std::optional<ImportedPhoto> EditorController::importImageAtIndex(const gfx::Ima
   auto stored = photoBrowser_->trayContents()->importImageAtIndex(image, index);
   if (!stored) {
     core::log("The photo could not be stored in the tray: %s", stored.error().c_str());
+    // Told as the tray tells of the photos it could not take; the cell keeps its photo.
+    BrowseView::showLoadFailedAlert({stored.error()});
     return std::nullopt;
   }
   return ImportedPhoto{stored->image, stored->index};
