@@ -363,9 +363,13 @@ void EditorController::showShareStage(EditorStage from) {
 
 void EditorController::hideShareStage() {
   canvasPaintor_->canvasView()->redrawForExport(false);
-  // The buttons go at once; the view leaves with them.
-  shareScreen_->showButtonsWithDelay(false, 0, nullptr);
-  shareView_->removeFromSuperview();
+  // The buttons fold away and the screen fades; the view leaves when they are gone, unless the user
+  // came back to Share meanwhile.
+  std::weak_ptr<EditorController> weak = self();
+  shareScreen_->showButtonsWithDelay(false, 0, [weak](const std::string&, bool, const ui::AnimationContext&) {
+    auto editor = weak.lock();
+    if (editor && editor->stage() != EditorStage::Share) editor->shareView_->removeFromSuperview();
+  });
 }
 
 void EditorController::changeStageDidStop(const std::shared_ptr<UTTabBar>& next) {

@@ -86,6 +86,16 @@ TEST_F(EditorStagesTest, StagesChangeThroughTheStageBarWithTheTraysPage) {
   EXPECT_TRUE(canvas().drawsForExport());
   EXPECT_FALSE(editor->contentView()->isInTransition()) << "Edit and Share share the canvas";
 
+  // Over to Edit and back to Share while the share buttons still fold away: the share screen stays.
+  tap(*editor->stageBar()->viewWithTag(StageBar::kEditTag));
+  host->advance(0.45);
+  EXPECT_EQ(editor->stage(), EditorStage::Edit);
+  tapStage(StageBar::kShareTag);
+  host->advance(1);
+  EXPECT_EQ(editor->stage(), EditorStage::Share);
+  EXPECT_TRUE(contains(*root, editor->shareView()));
+  EXPECT_EQ(editor->shareScreen()->buttonForCode(kShareMail)->presentationAlpha(), 1);
+
   // Back to Shake needs a confirmation; declining keeps the stage.
   tapStage(StageBar::kShakeTag);
   ASSERT_TRUE(visibleAlert());
@@ -94,8 +104,19 @@ TEST_F(EditorStagesTest, StagesChangeThroughTheStageBarWithTheTraysPage) {
   EXPECT_EQ(editor->stage(), EditorStage::Share);
   EXPECT_EQ(editor->stageBar()->stage(), 2);
   tapStage(StageBar::kShakeTag);
-  pressAlertButton(1);
+  ASSERT_TRUE(visibleAlert());
+  tap(*visibleAlert()->buttonAtIndex(1));
+  for (int step = 0; step < 20 && editor->stage() != EditorStage::Shake; ++step) host->advance(0.05);
   EXPECT_EQ(editor->stage(), EditorStage::Shake);
+  // The share buttons fold away and the screen fades before it leaves.
+  const auto mail = editor->shareScreen()->buttonForCode(kShareMail);
+  EXPECT_TRUE(contains(*root, editor->shareView())) << "the share screen stays while its buttons go";
+  host->advance(0.25);
+  EXPECT_GT(mail->presentationAlpha(), 0);
+  EXPECT_LT(mail->presentationAlpha(), 1);
+  EXPECT_LT(mail->presentationTransform().d, 1) << "folding flat";
+  EXPECT_TRUE(contains(*root, editor->shareView()));
+  host->advance(0.5);
   EXPECT_FALSE(contains(*root, editor->shareView()));
   EXPECT_FALSE(canvas().drawsForExport());
   EXPECT_TRUE(contains(*editor->contentView(), editor->photoBrowser()->view()));
