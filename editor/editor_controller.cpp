@@ -227,11 +227,7 @@ void EditorController::viewDidAppear(bool) {
   core::RunLoop::main().performAfterDelay(
       0,
       [weak] {
-        auto editor = weak.lock();
-        if (!editor) return;
-        const auto& sources = editor->sources_ ? editor->sources_ : PhotoSourceRegistry::shared();
-        if (!sources->open(PhotoSourceType::Camera, *editor->photoBrowser_))
-          core::log("The camera is not available for a direct start");
+        if (auto editor = weak.lock()) editor->photoBrowser_->doDirectCamera();
       },
       this);
 }

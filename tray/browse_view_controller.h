@@ -104,6 +104,8 @@ class BrowseViewController : public ui::ViewController,
   void doLayout(bool share);
   void doSelectPaper();
   void doSelectPhoto();
+  // Opens the direct camera of the photo sources over the tray (a work started with the camera).
+  void doDirectCamera();
   void animateIntro();
   void introAction();
 

@@ -8,6 +8,7 @@
 #include "foundation/ui/alerts.h"
 #include "foundation/ui/app_windows.h"
 #include "foundation/ui/image_helpers.h"
+#include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "platform/ui/animations.h"
 #include "tray/browse_view_controller.h"
@@ -170,6 +171,11 @@ void BrowseViewController::photoPickingViewPaste(gfx::ImagePtr image) {
 
 void BrowseViewController::photoPickingViewPickType(PhotoSourceType type) {
   if (sources_) sources_->open(type, *this);
+}
+
+void BrowseViewController::doDirectCamera() {
+  if (!sources_ || !sources_->openDirectCamera(*this))
+    core::log("The camera is not available for a direct start");
 }
 
 // ---- Loading what a source queued ----

@@ -5,10 +5,14 @@
 
 #include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
+#include "foundation/device_checks.h"
 #include "foundation/localized_text.h"
 #include "foundation/text_format.h"
 #include "share/share_targets.h"
 #include "tests/editor/editor_screen_fixture.h"
+#include "tests/tray/fake_camera.h"
+#include "tray/camera/camera_source.h"
+#include "tray/camera/multi_image_picker_controller.h"
 
 namespace editor_test {
 namespace {
@@ -240,22 +244,36 @@ TEST_F(EditorStagesTest, SettingsChangesReachTheOpenWork) {
   EXPECT_EQ(home->closes, 1) << "a new work is started from home";
 }
 
-TEST_F(EditorStagesTest, TheDirectCameraOpensOnceOnTheFirstAppearance) {
+// A work started with the camera: once the editor shows, the multi-shot camera (self-timer, runs of five) is
+// up at once over it, without an animation, on paper the photo type starts with; it opens only once.
+TEST_F(EditorStagesTest, TheDirectCameraIsTheMultiShotCameraOnceOnTheFirstAppearance) {
   auto sources = std::make_shared<quilt::PhotoSourceRegistry>();
-  int opened = 0;
-  sources->add(quilt::PhotoSourceType::Camera, [&](quilt::BrowseViewController&) { ++opened; });
+  auto camera = std::make_shared<tray_test::FakeCamera>();
+  quilt::registerCameraSources(*sources, [camera] { return camera; });
+  struct NoCameraAfterwards {
+    ~NoCameraAfterwards() { quilt::setCameraAvailabilityCheck(nullptr); }
+  } noCameraAfterwards;
   editor = quilt::EditorController::create();
   editor->setDelegate(home);
   editor->setPhotoType(PhotoType::Wide);
   editor->setDirectCamera(true);
   editor->setPhotoSources(sources);
   home->presentViewController(editor, false);
-  host->advance(0.5);
-  EXPECT_EQ(opened, 1);
+  host->runPending();
+  auto picker =
+      std::dynamic_pointer_cast<quilt::MultiImagePickerController>(editor->presentedViewController());
+  ASSERT_TRUE(picker) << "no camera over the new work";
+  EXPECT_TRUE(picker->multiShotView()) << "the multi-shot camera";
+  EXPECT_EQ(picker->view()->presentationFrame(), window->bounds()) << "up without the clock moving";
+  EXPECT_FALSE(editor->view()->superview()) << "no animation keeps the editor on screen";
   EXPECT_EQ(trayContents().paperType(), quilt::defaultPaperTypeForPhotoType(PhotoType::Wide));
+  host->advance(0.5);
   editor->viewDidAppear(false);
   host->advance(0.5);
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(editor->presentedViewController(), picker) << "one camera";
+  EXPECT_EQ(camera->previewStarts, 1);
+  editor->dismissViewController(false);
+  host->advance(0.5);
 }
 
 }  // namespace
