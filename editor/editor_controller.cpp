@@ -227,11 +227,7 @@ void EditorController::viewDidAppear(bool) {
   core::RunLoop::main().performAfterDelay(
       0,
       [weak] {
-        auto editor = weak.lock();
-        if (!editor) return;
-        const auto& sources = editor->sources_ ? editor->sources_ : PhotoSourceRegistry::shared();
-        if (!sources->open(PhotoSourceType::Camera, *editor->photoBrowser_))
-          core::log("The camera is not available for a direct start");
+        if (auto editor = weak.lock()) editor->photoBrowser_->doDirectCamera();
       },
       this);
 }
@@ -366,9 +362,13 @@ void EditorController::showShareStage(EditorStage from) {
 
 void EditorController::hideShareStage() {
   canvasPaintor_->canvasView()->redrawForExport(false);
-  // The buttons go at once; the view leaves with them.
-  shareScreen_->showButtonsWithDelay(false, 0, nullptr);
-  shareView_->removeFromSuperview();
+  // The buttons fold away and the screen fades; the view leaves when they are gone, unless the user
+  // came back to Share meanwhile.
+  std::weak_ptr<EditorController> weak = self();
+  shareScreen_->showButtonsWithDelay(false, 0, [weak](const std::string&, bool, const ui::AnimationContext&) {
+    auto editor = weak.lock();
+    if (editor && editor->stage() != EditorStage::Share) editor->shareView_->removeFromSuperview();
+  });
 }
 
 void EditorController::changeStageDidStop(const std::shared_ptr<UTTabBar>& next) {
@@ -457,6 +457,8 @@ std::optional<ImportedPhoto> EditorController::importImageAtIndex(const gfx::Ima
   auto stored = photoBrowser_->trayContents()->importImageAtIndex(image, index);
   if (!stored) {
     core::log("The photo could not be stored in the tray: %s", stored.error().c_str());
+    // Told as the tray tells of the photos it could not take; the cell keeps its photo.
+    BrowseView::showLoadFailedAlert({stored.error()});
     return std::nullopt;
   }
   return ImportedPhoto{stored->image, stored->index};

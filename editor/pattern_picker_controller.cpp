@@ -24,14 +24,18 @@ const gfx::Color kSectionTitleGrey{0.62, 0.62, 0.62, 1};
 
 std::optional<ui::IndexPath> gRemembered;
 
+// The file's name without a pattern tile extension; nothing when it has none.
+std::optional<std::string> patternStem(const std::string& name) {
+  for (const std::string extension : PatternPickerController::kPatternExtensions)
+    if (name.size() > extension.size() && name.ends_with(extension))
+      return name.substr(0, name.size() - extension.size());
+  return std::nullopt;
+}
+
 bool isPatternFile(const std::string& folder, const std::string& name) {
-  const std::string extension = PatternPickerController::kPatternExtension;
   if (name.empty() || name.front() == '.') return false;
-  if (name.size() <= extension.size() ||
-      name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
-    return false;
-  const std::string stem = name.substr(0, name.size() - extension.size());
-  if (stem.size() >= 3 && stem.compare(stem.size() - 3, 3, "@2x") == 0) return false;
+  const std::optional<std::string> stem = patternStem(name);
+  if (!stem || stem->ends_with("@2x")) return false;
   return !core::isDirectory(folder + "/" + name);
 }
 

@@ -31,13 +31,15 @@ class PatternPickerController : public ThumbnailPickerController {
   static constexpr std::array<const char*, 13> kCategories = {
       "Wood", "Heart", "Leather", "Star",  "Square", "Abstract", "Floral",
       "Dots", "Lines", "Notes",   "Paper", "Black",  "Plaid"};
-  static constexpr const char* kPatternExtension = ".pat";
+  // The kinds of pattern tile files: the ".pat" tiles most categories hold and the PNG tiles of others
+  // (Plaid).
+  static constexpr std::array<const char*, 2> kPatternExtensions = {".pat", ".png"};
 
   static std::shared_ptr<PatternPickerController> initWithCellPerLine(int perLine);
 
   void setDelegate(const std::shared_ptr<PatternPickerControllerDelegate>& delegate) { delegate_ = delegate; }
   // Fills the lists from the bundle: per category its pattern files, sorted without regard to case. Only
-  // pattern tiles count: no "@2x" twin, hidden file, folder or file of another kind.
+  // pattern tiles count (".pat" or ".png"): no "@2x" twin, hidden file, folder or file of another kind.
   void makeList();
   // The pattern files of one folder in that order.
   static std::vector<std::string> patternFilesInFolder(const std::string& folder);

@@ -17,14 +17,9 @@
 #include "share/services/share_services.h"
 #include "shell/app_delegate.h"
 #include "shell/home_menu_layout.h"
-#include "shell/map_snapshot_source.h"
-#include "shell/photo_import_sources.h"
 #include "shell/program_screens.h"
+#include "shell/tray_photo_sources.h"
 #include "shell/wifi_export_panel.h"
-#include "tray/camera/camera_source.h"
-#include "tray/photo_sources.h"
-#include "tray/sources/library_source.h"
-#include "tray/wifi_import_source.h"
 
 namespace {
 
@@ -44,12 +39,8 @@ int main(int argc, char** argv) {
   core::RunLoop::main();
   // Every photo source of the tray's source menu; the camera is looked for when the menu first asks, the map
   // reads its services from the settings.
-  quilt::PhotoSourceRegistry& sources = *quilt::PhotoSourceRegistry::shared();
-  quilt::registerWiFiImportSource(sources);
-  quilt::registerCameraSources(sources, [] { return media::Camera::shared(); });
-  quilt::registerMapSnapshotSource(sources);
-  quilt::registerLibrarySource(sources);
-  quilt::registerPhotoImportSources(sources);
+  quilt::registerTrayPhotoSources(*quilt::PhotoSourceRegistry::shared(),
+                                  [] { return media::Camera::shared(); });
   quilt::registerShareServices(*quilt::ShareServiceRegistry::shared());
   g_unix_signal_add(SIGTERM, onTerminateRequest, nullptr);
   g_unix_signal_add(SIGINT, onTerminateRequest, nullptr);

@@ -104,6 +104,8 @@ class BrowseViewController : public ui::ViewController,
   void doLayout(bool share);
   void doSelectPaper();
   void doSelectPhoto();
+  // Opens the direct camera of the photo sources over the tray (a work started with the camera).
+  void doDirectCamera();
   void animateIntro();
   void introAction();
 
@@ -123,6 +125,9 @@ class BrowseViewController : public ui::ViewController,
   // ---- For the photo sources ----
   // The photo type of the work (the delegate's; Multi without one).
   PhotoType photoType() const;
+  // Tells the user that the tray holds as many photos as the photo type takes (the alert of tag
+  // kTooManyPhotosAlertTag, answered by this controller).
+  void showTooManyPhotosAlert();
   // Starts loading what a source queued: after `delay` seconds the picking run starts; with the indicator
   // the user interface is locked and the busy wheel spins until the run ends.
   void startLoading(double delay, bool withIndicator);

@@ -8,6 +8,7 @@
 #include "foundation/ui/alerts.h"
 #include "foundation/ui/app_windows.h"
 #include "foundation/ui/image_helpers.h"
+#include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "platform/ui/animations.h"
 #include "tray/browse_view_controller.h"
@@ -133,8 +134,7 @@ void BrowseViewController::doSelectPhoto() {
   if (bgView_ || !browseView_) return;
   const PhotoType type = photoType();
   if (browseView_->getTotalCount() >= maxPhotoCountForPhotoType(type)) {
-    showAlert(kTooManyPhotosAlertTag, "", tooManyPhotosMessage(type),
-              std::static_pointer_cast<ui::AlertViewDelegate>(self()), std::nullopt);
+    showTooManyPhotosAlert();
     return;
   }
   photoView_ = PhotoPickingView::initWithFrameForSinglePhoto(
@@ -143,6 +143,11 @@ void BrowseViewController::doSelectPhoto() {
   photoView_->setDelegate(std::static_pointer_cast<PhotoPickingViewDelegate>(self()));
   popUpMenu(photoView_, kSourceMenuAnchor);
   if (!bgView_) photoView_.reset();
+}
+
+void BrowseViewController::showTooManyPhotosAlert() {
+  showAlert(kTooManyPhotosAlertTag, "", tooManyPhotosMessage(photoType()),
+            std::static_pointer_cast<ui::AlertViewDelegate>(self()), std::nullopt);
 }
 
 void BrowseViewController::photoPickingViewClose() {
@@ -166,6 +171,11 @@ void BrowseViewController::photoPickingViewPaste(gfx::ImagePtr image) {
 
 void BrowseViewController::photoPickingViewPickType(PhotoSourceType type) {
   if (sources_) sources_->open(type, *this);
+}
+
+void BrowseViewController::doDirectCamera() {
+  if (!sources_ || !sources_->openDirectCamera(*this))
+    core::log("The camera is not available for a direct start");
 }
 
 // ---- Loading what a source queued ----

@@ -47,7 +47,7 @@ void LayoutView::build() {
   addSubview(scrollView_);
 
   actButton_ = makeIconButton(kNextLayoutTag, width - 35, "modeSlide.png");
-  places_ = {height, actButton_->frame()};
+  places_ = {height, actButton_->frame(), actButton_};
   setButtonAction(*actButton_, this, [this](ui::Control&, const ui::Event*) { actionClicked(); });
   addSubview(actButton_);
 

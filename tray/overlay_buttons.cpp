@@ -117,8 +117,10 @@ void settleOverlayButton(const std::string& name, const ButtonPtr& button, const
     ui::animate(kSettleSeconds, 0, ui::AnimationOptionCurveEaseIn,
                 [&] { button->setTransform(gfx::AffineTransform::identity()); });
   } else if (name == "iconShow") {
+    const ButtonPtr icon = places.icon.lock();
+    if (!icon) return;
     ui::animate(kSettleSeconds, 0, ui::AnimationOptionCurveEaseOut,
-                [&] { moveViewTop(*button, places.rectIcon.minY()); });
+                [&] { moveViewTop(*icon, places.rectIcon.minY()); });
   }
 }
 

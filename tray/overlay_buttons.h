@@ -1,8 +1,9 @@
 // The buttons the shake screen and the layout picker share: three exits along the bottom (cancel, edit,
 // share), a round icon button at the top right, and the bounces that show them.
 //
-// Each bounce is a named animation block of its own whose end settles the button: "move" back down to its
-// row, "resize" and "iconMove" back to the identity transform, "iconShow" to the icon's resting place.
+// Each bounce is a named animation block of its own whose end settles a button: "move" back down to its
+// row, "resize" and "iconMove" back to the identity transform; "iconShow" brings the icon button (whichever
+// button's bounce ended) to its resting place, so buttons dropped in beside it stay where they dropped.
 #pragma once
 
 #include <array>
@@ -19,10 +20,12 @@ inline constexpr int kSelectionCancel = 1;
 inline constexpr int kSelectionEdit = 2;
 inline constexpr int kSelectionShare = 3;
 
-// Where the bounces take the buttons: the screen's height (the exit row) and the icon's resting frame.
+// Where the bounces take the buttons: the screen's height (the exit row), the icon's resting frame and the
+// icon button itself.
 struct OverlayPlaces {
   double height = 0;
   gfx::Rect rectIcon;
+  std::weak_ptr<ui::Button> icon;
 };
 
 // A custom button with a background image and, when given, a localized title in Helvetica 12 of the grey,

@@ -30,4 +30,11 @@ bool PhotoSourceRegistry::open(PhotoSourceType type, BrowseViewController& tray)
   return true;
 }
 
+bool PhotoSourceRegistry::openDirectCamera(BrowseViewController& tray) const {
+  if (!directCamera_) return false;
+  const PhotoSourceOpener opener = directCamera_;
+  opener(tray);
+  return true;
+}
+
 }  // namespace quilt

@@ -3,13 +3,15 @@
 // Each source (camera, library picker, Wi-Fi import, multi-shot camera, map snapshot, online searches) is
 // registered by the code that provides it, usually at start-up, with a function that opens it over the
 // tray. The source menu shows a source's button only while the source is registered, so no button ever
-// leads nowhere. An opened source hands its photos to the tray through BrowseViewController: it queues
-// files, URLs, images or library photos on browseView() and then calls startLoading(). Main thread only.
+// leads nowhere. The camera a work may start with (the direct camera) is registered beside them. An opened
+// source hands its photos to the tray through BrowseViewController: it queues files, URLs, images or library
+// photos on browseView() and then calls startLoading(). Main thread only.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace quilt {
 
@@ -39,8 +41,14 @@ class PhotoSourceRegistry {
   // Opens the source over the tray; false when it is not registered.
   bool open(PhotoSourceType type, BrowseViewController& tray) const;
 
+  // The camera a new work opens by itself when the user asked for that in the settings; no menu shows it.
+  void setDirectCamera(PhotoSourceOpener opener) { directCamera_ = std::move(opener); }
+  // Opens it over the tray; false when none is registered.
+  bool openDirectCamera(BrowseViewController& tray) const;
+
  private:
   std::map<PhotoSourceType, PhotoSourceOpener> openers_;
+  PhotoSourceOpener directCamera_;
 };
 
 }  // namespace quilt

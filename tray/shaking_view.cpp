@@ -44,7 +44,7 @@ void ShakingView::build(int photoCount) {
   setAlpha(0);
 
   actButton_ = makeIconButton(kShakeAgainTag, width - 40, "modeShake.png");
-  places_ = {height, actButton_->frame()};
+  places_ = {height, actButton_->frame(), actButton_};
   frameButton_ = makeOverlayButton(kFrameTag, {20, 0, kSmallButtonSize, kSmallButtonSize}, "btShakeFrame.png",
                                    std::string("frame"), 0.5, 60);
   patternButton_ = makeOverlayButton(kPatternTag, {80, 0, kSmallButtonSize, kSmallButtonSize},

@@ -1,9 +1,6 @@
 #include "tray/wifi_import_source.h"
 
 #include "foundation/app_values.h"
-#include "foundation/enum_names.h"
-#include "foundation/localized_text.h"
-#include "foundation/ui/alerts.h"
 #include "platform/ui/animations.h"
 
 namespace quilt {
@@ -21,7 +18,7 @@ void WiFiImportSource::doWIFI(BrowseViewController& tray) {
   const int maximum = maxPhotoCountForPhotoType(photoType);
   const int total = tray.browseView() ? tray.browseView()->getTotalCount() : 0;
   if (total >= maximum) {
-    showAlert(0, "", localizedText(kTooManyPhotosKeys[photoType]), nullptr, std::nullopt);
+    tray.showTooManyPhotosAlert();
     return;
   }
   auto parent = tray.parentController();

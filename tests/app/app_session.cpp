@@ -17,14 +17,9 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/screen.h"
 #include "shell/app_delegate.h"
-#include "shell/map_snapshot_source.h"
-#include "shell/photo_import_sources.h"
 #include "shell/program_screens.h"
+#include "shell/tray_photo_sources.h"
 #include "shell/wifi_export_panel.h"
-#include "tray/camera/camera_source.h"
-#include "tray/photo_sources.h"
-#include "tray/sources/library_source.h"
-#include "tray/wifi_import_source.h"
 
 namespace app_test {
 
@@ -150,12 +145,8 @@ AppSession::~AppSession() {
 void AppSession::launch() {
   // What main() does before the run loop starts, with the machine's services the road cannot use put
   // aside: no camera (the menu offers none) and the pasteboard of this test.
-  auto& sources = *quilt::PhotoSourceRegistry::shared();
-  quilt::registerWiFiImportSource(sources);
-  quilt::registerCameraSources(sources, [] { return std::shared_ptr<media::Camera>(); });
-  quilt::registerMapSnapshotSource(sources);
-  quilt::registerLibrarySource(sources);
-  quilt::registerPhotoImportSources(sources);
+  quilt::registerTrayPhotoSources(*quilt::PhotoSourceRegistry::shared(),
+                                  [] { return std::shared_ptr<media::Camera>(); });
   media::Pasteboard::setGeneral(pasteboard_);
   auto app = ui::Application::shared();
   app->setDelegate(

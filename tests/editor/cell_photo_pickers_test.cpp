@@ -15,6 +15,7 @@
 
 #include "editor/library_photo_picker.h"
 #include "foundation/device_checks.h"
+#include "foundation/file_utilities.h"
 #include "foundation/localized_text.h"
 #include "platform/core/files.h"
 #include "platform/core/keyed_archive.h"
@@ -432,6 +433,46 @@ TEST_F(CellCameraTest, WithoutACameraTheButtonSaysSo) {
   pressAlertButton(0);
   expectScreenFree();
   expectCellUnchanged();
+}
+
+// The tray cannot store the new photo (its folder has become a file): the user is told as the tray tells of
+// the photos it could not take, and the cell keeps its photo, wherever the new one came from.
+TEST_F(CellCameraTest, APhotoTheTrayCannotStoreIsToldAndLeavesTheCell) {
+  installCamera({0, 1, 0, 1});
+  writeFile(albumFile("harbour.jpg"), solidJPEG(64, 48, kPickedColour));
+  openWork();
+  const fs::path current = quilt::documentPath("local/current");
+  const fs::path away = current.string() + ".away";
+  struct Source {
+    const char* name;
+    std::function<void()> pick;
+  } const sources[] = {
+      {"library", [&] { pickFromLibrary(0); }},
+      {"camera",
+       [&] {
+         usePalette(kPhotoSourceTool, kCameraButton);
+         auto screen = cameraScreen();
+         ASSERT_TRUE(screen && screen->shutterButton()) << "the camera screen did not open";
+         tap(*screen->shutterButton());
+       }},
+  };
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.name);
+    fs::rename(current, away);
+    writeFile(current, {'x'});
+    source.pick();
+    settle();
+    auto alert = visibleAlert();
+    ASSERT_TRUE(alert) << "no word of the photo that was not stored";
+    EXPECT_EQ(alert->title(), quilt::localizedText("PHOTO_NOT_LOADED_TITLE"));
+    EXPECT_EQ(alert->message().rfind(quilt::localizedText("PHOTO_NOT_LOADED") + "\n", 0), 0u)
+        << alert->message();
+    pressAlertButton(0);
+    fs::remove(current);
+    fs::rename(away, current);
+    expectScreenFree();
+    expectCellUnchanged();
+  }
 }
 
 // ---- No dead button ----

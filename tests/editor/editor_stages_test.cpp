@@ -5,10 +5,14 @@
 
 #include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
+#include "foundation/device_checks.h"
 #include "foundation/localized_text.h"
 #include "foundation/text_format.h"
 #include "share/share_targets.h"
 #include "tests/editor/editor_screen_fixture.h"
+#include "tests/tray/fake_camera.h"
+#include "tray/camera/camera_source.h"
+#include "tray/camera/multi_image_picker_controller.h"
 
 namespace editor_test {
 namespace {
@@ -86,6 +90,16 @@ TEST_F(EditorStagesTest, StagesChangeThroughTheStageBarWithTheTraysPage) {
   EXPECT_TRUE(canvas().drawsForExport());
   EXPECT_FALSE(editor->contentView()->isInTransition()) << "Edit and Share share the canvas";
 
+  // Over to Edit and back to Share while the share buttons still fold away: the share screen stays.
+  tap(*editor->stageBar()->viewWithTag(StageBar::kEditTag));
+  host->advance(0.45);
+  EXPECT_EQ(editor->stage(), EditorStage::Edit);
+  tapStage(StageBar::kShareTag);
+  host->advance(1);
+  EXPECT_EQ(editor->stage(), EditorStage::Share);
+  EXPECT_TRUE(contains(*root, editor->shareView()));
+  EXPECT_EQ(editor->shareScreen()->buttonForCode(kShareMail)->presentationAlpha(), 1);
+
   // Back to Shake needs a confirmation; declining keeps the stage.
   tapStage(StageBar::kShakeTag);
   ASSERT_TRUE(visibleAlert());
@@ -94,8 +108,19 @@ TEST_F(EditorStagesTest, StagesChangeThroughTheStageBarWithTheTraysPage) {
   EXPECT_EQ(editor->stage(), EditorStage::Share);
   EXPECT_EQ(editor->stageBar()->stage(), 2);
   tapStage(StageBar::kShakeTag);
-  pressAlertButton(1);
+  ASSERT_TRUE(visibleAlert());
+  tap(*visibleAlert()->buttonAtIndex(1));
+  for (int step = 0; step < 20 && editor->stage() != EditorStage::Shake; ++step) host->advance(0.05);
   EXPECT_EQ(editor->stage(), EditorStage::Shake);
+  // The share buttons fold away and the screen fades before it leaves.
+  const auto mail = editor->shareScreen()->buttonForCode(kShareMail);
+  EXPECT_TRUE(contains(*root, editor->shareView())) << "the share screen stays while its buttons go";
+  host->advance(0.25);
+  EXPECT_GT(mail->presentationAlpha(), 0);
+  EXPECT_LT(mail->presentationAlpha(), 1);
+  EXPECT_LT(mail->presentationTransform().d, 1) << "folding flat";
+  EXPECT_TRUE(contains(*root, editor->shareView()));
+  host->advance(0.5);
   EXPECT_FALSE(contains(*root, editor->shareView()));
   EXPECT_FALSE(canvas().drawsForExport());
   EXPECT_TRUE(contains(*editor->contentView(), editor->photoBrowser()->view()));
@@ -219,22 +244,36 @@ TEST_F(EditorStagesTest, SettingsChangesReachTheOpenWork) {
   EXPECT_EQ(home->closes, 1) << "a new work is started from home";
 }
 
-TEST_F(EditorStagesTest, TheDirectCameraOpensOnceOnTheFirstAppearance) {
+// A work started with the camera: once the editor shows, the multi-shot camera (self-timer, runs of five) is
+// up at once over it, without an animation, on paper the photo type starts with; it opens only once.
+TEST_F(EditorStagesTest, TheDirectCameraIsTheMultiShotCameraOnceOnTheFirstAppearance) {
   auto sources = std::make_shared<quilt::PhotoSourceRegistry>();
-  int opened = 0;
-  sources->add(quilt::PhotoSourceType::Camera, [&](quilt::BrowseViewController&) { ++opened; });
+  auto camera = std::make_shared<tray_test::FakeCamera>();
+  quilt::registerCameraSources(*sources, [camera] { return camera; });
+  struct NoCameraAfterwards {
+    ~NoCameraAfterwards() { quilt::setCameraAvailabilityCheck(nullptr); }
+  } noCameraAfterwards;
   editor = quilt::EditorController::create();
   editor->setDelegate(home);
   editor->setPhotoType(PhotoType::Wide);
   editor->setDirectCamera(true);
   editor->setPhotoSources(sources);
   home->presentViewController(editor, false);
-  host->advance(0.5);
-  EXPECT_EQ(opened, 1);
+  host->runPending();
+  auto picker =
+      std::dynamic_pointer_cast<quilt::MultiImagePickerController>(editor->presentedViewController());
+  ASSERT_TRUE(picker) << "no camera over the new work";
+  EXPECT_TRUE(picker->multiShotView()) << "the multi-shot camera";
+  EXPECT_EQ(picker->view()->presentationFrame(), window->bounds()) << "up without the clock moving";
+  EXPECT_FALSE(editor->view()->superview()) << "no animation keeps the editor on screen";
   EXPECT_EQ(trayContents().paperType(), quilt::defaultPaperTypeForPhotoType(PhotoType::Wide));
+  host->advance(0.5);
   editor->viewDidAppear(false);
   host->advance(0.5);
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(editor->presentedViewController(), picker) << "one camera";
+  EXPECT_EQ(camera->previewStarts, 1);
+  editor->dismissViewController(false);
+  host->advance(0.5);
 }
 
 }  // namespace

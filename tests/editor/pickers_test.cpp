@@ -10,10 +10,12 @@
 #include "foundation/app_state.h"
 #include "foundation/defaults_access.h"
 #include "foundation/localized_text.h"
+#include "model/page_pattern.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
+#include "tests/graphics/codec_test_support.h"
 
 namespace quilt {
 namespace {
@@ -150,10 +152,12 @@ TEST_F(PickerTest, PatternListsTakeOnlyPatternTilesSortedWithoutCase) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::temp_directory_path() / ("patterns-" + std::to_string(::getpid()));
   fs::create_directories(folder / "sub.pat");
-  for (const char* name : {"b.pat", "A.pat", "c@2x.pat", "c.pat", ".hidden.pat", "notes.txt", "d.PAT.bak"})
+  fs::create_directories(folder / "tiles.png");
+  for (const char* name : {"b.pat", "A.pat", "c@2x.pat", "c.pat", ".hidden.pat", "notes.txt", "d.PAT.bak",
+                           "B2.png", "a9.png", "a9@2x.png", ".png", "photo.jpg", "e.png.txt"})
     std::ofstream(folder / name) << "x";
   EXPECT_EQ(PatternPickerController::patternFilesInFolder(folder.string()),
-            (std::vector<std::string>{"A.pat", "b.pat", "c.pat"}));
+            (std::vector<std::string>{"A.pat", "a9.png", "b.pat", "B2.png", "c.pat"}));
   EXPECT_TRUE(PatternPickerController::patternFilesInFolder((folder / "missing").string()).empty());
   fs::remove_all(folder);
 }
@@ -168,9 +172,25 @@ TEST_F(PickerTest, PatternsComeFromTheBundleAndAPickReportsItsPath) {
   ASSERT_GE(dots.size(), 2u);
   for (const auto& path : dots) EXPECT_EQ(path.find("@2x"), std::string::npos) << path;
   auto table = picker->tableView();
+  // Every category shows its tiles, whatever kind of file they are.
+  for (int section = 0; section < 13; ++section) {
+    const auto& paths = picker->list()[static_cast<size_t>(section)];
+    SCOPED_TRACE(picker->titleList()[static_cast<size_t>(section)]);
+    EXPECT_FALSE(paths.empty());
+    EXPECT_EQ(picker->numberOfRowsInSection(*table, section), (static_cast<int>(paths.size()) + 3) / 4);
+    if (!paths.empty()) {
+      EXPECT_TRUE(loadFramePatternTile(paths.front())) << paths.front();
+    }
+  }
+  EXPECT_EQ(picker->titleList()[12], "Plaid");
+  EXPECT_EQ(picker->list()[12], (std::vector<std::string>{"PATT/Plaid/a02.png", "PATT/Plaid/a28.png"}));
   const int lastSection = static_cast<int>(picker->list().size()) - 1;
   const int lastRow = picker->numberOfRowsInSection(*table, lastSection) - 1;
+  ASSERT_GE(lastRow, 0) << "the last category has rows";
   EXPECT_EQ(picker->heightForRowAtIndexPath(*table, {lastSection, lastRow}), 83);
+  if (lastRow > 0) {
+    EXPECT_EQ(picker->heightForRowAtIndexPath(*table, {lastSection, lastRow - 1}), 79);
+  }
   EXPECT_EQ(picker->heightForRowAtIndexPath(*table, {0, picker->numberOfRowsInSection(*table, 0) - 1}), 79);
 
   auto row = std::dynamic_pointer_cast<ThumbnailRowCell>(picker->cellForRowAtIndexPath(*table, {7, 0}));
@@ -183,10 +203,33 @@ TEST_F(PickerTest, PatternsComeFromTheBundleAndAPickReportsItsPath) {
   EXPECT_EQ(answers_->patterns[0], dots[1]);
   EXPECT_EQ(answers_->patterns[0].rfind("PATT/Dots/", 0), 0u);
 
+  // The PNG tiles of the last category are drawn as thumbnails too.
+  auto plaid = std::dynamic_pointer_cast<ThumbnailRowCell>(picker->cellForRowAtIndexPath(*table, {12, 0}));
+  ASSERT_TRUE(plaid);
+  plaid->waitUntilThumbnailsDrawn();
+  host_.advance(0.05);
+  ASSERT_EQ(plaid->buttons().size(), 2u);
+  for (const auto& button : plaid->buttons()) EXPECT_TRUE(button->imageForState(ui::ControlStateNormal));
+
   const gfx::ImagePtr thumb = PatternPickerController::imageOfPatternSizeRound(dots[0], {75, 75}, true, 2);
   ASSERT_TRUE(thumb);
   EXPECT_EQ(thumb->size(), (gfx::Size{75, 75}));
   EXPECT_FALSE(PatternPickerController::imageOfPatternSizeRound("PATT/Dots/none.pat", {75, 75}, true, 2));
+}
+
+// A thumbnail repeats the tile at the size the page repeats it, from the top-left corner.
+TEST_F(PickerTest, PatternThumbnailsRepeatTheTileAsThePageDoes) {
+  constexpr int kTile = static_cast<int>(kFramePatternPoints);
+  const gfx::ImagePtr strip =
+      PatternPickerController::imageOfPatternSizeRound("PATT/Plaid/a02.png", {2 * kTile + 40, 40}, false, 1);
+  ASSERT_TRUE(strip);
+  bool varies = false;
+  for (int x : {0, 17, 63, 100, 127, 150}) {
+    const uint32_t here = codec_test::pixelAt(*strip, x, 20);
+    EXPECT_EQ(here, codec_test::pixelAt(*strip, x + kTile, 20)) << x;
+    varies = varies || here != codec_test::pixelAt(*strip, 0, 20);
+  }
+  EXPECT_TRUE(varies) << "a plaid has stripes";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "foundation/device_checks.h"
 #include "foundation/localized_text.h"
 #include "tests/graphics/pixel_compare.h"
+#include "tests/tray/fake_camera.h"
 #include "tests/tray/tray_test_support.h"
 #include "tray/camera/camera_source.h"
 #include "tray/camera/multi_image_picker_controller.h"
@@ -18,38 +19,6 @@ using quilt::MultiImagePickerController;
 using quilt::MultiShotControlView;
 using quilt::PhotoSourceType;
 using quilt::PhotoType;
-
-// A camera whose frames and pictures are pictures of one colour each, numbered from 1, answered on the
-// main loop; it can be told to fail.
-class FakeCamera : public media::Camera {
- public:
-  std::string name() const override { return "fake camera"; }
-  void startPreview(media::CameraFrameHandler onFrame) override {
-    ++previewStarts;
-    onFrame_ = std::move(onFrame);
-    core::RunLoop::main().post([this] {
-      if (onFrame_) onFrame_(solidImage(96, 128, {0.2, 0.6, 0.4, 1}));
-    });
-  }
-  void stopPreview() override { onFrame_ = nullptr; }
-  void takePicture(media::CameraPictureReply reply) override {
-    ++pictures;
-    const bool fail = failing;
-    const int number = pictures;
-    core::RunLoop::main().post([reply = std::move(reply), fail, number] {
-      if (fail)
-        reply(tl::unexpected(std::string("the device went away")));
-      else
-        reply(solidImage(120 + number, 90, {0.1 * number, 0.3, 0.8, 1}));
-    });
-  }
-  int previewStarts = 0;
-  int pictures = 0;
-  bool failing = false;
-
- private:
-  media::CameraFrameHandler onFrame_;
-};
 
 class CameraSourceTest : public TrayScreen {
  protected:
@@ -268,6 +237,27 @@ TEST_F(CameraSourceTest, CancelEmptiesTheQueueAndAFailedPictureIsTold) {
   EXPECT_FALSE(parent->presentedViewController());
   EXPECT_EQ(browse().getPickingCount(), 0);
   EXPECT_EQ(contents().getPhotoCount(), 0);
+}
+
+// The camera a work starts with: the multi-shot camera, up at once, the pixel budget left as it was; the
+// camera from the menu comes in with its animation and a fresh budget.
+TEST_F(CameraSourceTest, TheDirectCameraIsTheMultiShotCameraShownAtOnce) {
+  tray->setTotalPickingMemory(1000);
+  ASSERT_TRUE(sources->openDirectCamera(*tray));
+  auto picker = std::dynamic_pointer_cast<MultiImagePickerController>(parent->presentedViewController());
+  ASSERT_TRUE(picker);
+  EXPECT_TRUE(picker->multiShotView()) << "the self-timer and runs of five";
+  EXPECT_EQ(picker->view()->superview(), window) << "on screen without the clock moving";
+  EXPECT_EQ(picker->view()->presentationFrame(), window->bounds());
+  EXPECT_FALSE(parent->view()->superview()) << "no animation keeps the tray on screen";
+  EXPECT_EQ(tray->totalPickingMemory(), 1000);
+  tap(*bar(*picker).doneButton());
+  host->advance(1);
+  ASSERT_FALSE(parent->presentedViewController());
+
+  ASSERT_TRUE(sources->open(PhotoSourceType::MultiShot, *tray));
+  EXPECT_TRUE(parent->view()->superview()) << "the menu's camera slides in over the tray";
+  EXPECT_EQ(tray->totalPickingMemory(), 0);
 }
 
 TEST_F(CameraSourceTest, WithoutACameraTheCameraIsUnavailable) {

@@ -78,9 +78,14 @@ TEST_F(ShakeTest, AShakeOpensTheScreenAndDealsTheFirstPageWithItsAnimation) {
     EXPECT_EQ(exit->frame().minY(), 480 - 77);
   }
   EXPECT_EQ(screen->actButton()->frame(), screen->rectIcon());
-  EXPECT_EQ(screen->frameButton()->frame().minY(), screen->rectIcon().minY());
   ASSERT_TRUE(screen->orderButton()) << "three photos: the photo-order button is there";
-  EXPECT_EQ(screen->orderButton()->presentationAlpha(), 1);
+  // The variation buttons drop to 4 points below the icon row's top and stay there; only the shake-again
+  // button settles back up.
+  for (const auto& button : {screen->frameButton(), screen->patternButton(), screen->orderButton()}) {
+    EXPECT_EQ(button->frame().minY(), screen->rectIcon().minY() + 4) << button->frame().minX();
+    EXPECT_EQ(button->presentationFrame().minY(), screen->rectIcon().minY() + 4) << button->frame().minX();
+    EXPECT_EQ(button->presentationAlpha(), 1) << button->frame().minX();
+  }
 }
 
 TEST_F(ShakeTest, AReshakeWhileAPageMovesIsIgnoredAndAfterwardsDealsWithTheChangeAnimation) {

@@ -1,9 +1,9 @@
 // How the Shake stage looks, compared with stored captures (tests/fixtures/tray): the tray with photos,
-// the source menu, the paper menu of every photo type, the shake screen and the layout picker, on the
-// 480- and the 568-point screen where they differ. QUILT_UPDATE_FIXTURES=1 writes them anew.
+// the paper menu of every photo type, the shake screen and the layout picker, on the 480- and the
+// 568-point screen where they differ (the source menu, with the program's sources, is captured by the
+// shell's tests). QUILT_UPDATE_FIXTURES=1 writes them anew.
 #include <gtest/gtest.h>
 
-#include "foundation/device_checks.h"
 #include "tests/graphics/pixel_compare.h"
 #include "tests/tray/tray_test_support.h"
 
@@ -36,16 +36,6 @@ class CaptureTest : public TrayScreen {
     host->advance(0.5);
     pressAlertButton(1);
   }
-  void showSourceMenu() {
-    for (auto type :
-         {quilt::PhotoSourceType::Camera, quilt::PhotoSourceType::Album, quilt::PhotoSourceType::WiFi,
-          quilt::PhotoSourceType::MultiShot, quilt::PhotoSourceType::Map, quilt::PhotoSourceType::Flickr,
-          quilt::PhotoSourceType::Picasa})
-      sources->add(type, [](quilt::BrowseViewController&) {});
-    quilt::setCameraAvailabilityCheck([] { return true; });
-    tray->doSelectPhoto();
-    quilt::setCameraAvailabilityCheck(nullptr);
-  }
   void showPaperMenu(PhotoType type) {
     editor->photoType = type;
     tray->doSelectPaper();
@@ -60,11 +50,6 @@ class TallCaptureTest : public CaptureTest {
 TEST_F(CaptureTest, TrayWithPhotos) {
   loadStagePhotos();
   EXPECT_TRUE(matches("tray_with_photos"));
-}
-
-TEST_F(CaptureTest, SourceMenu) {
-  showSourceMenu();
-  EXPECT_TRUE(matches("source_menu"));
 }
 
 TEST_F(CaptureTest, ShakeScreen) {

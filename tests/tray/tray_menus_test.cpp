@@ -3,109 +3,47 @@
 // paper chosen for each photo type and tells the editor its image.
 #include <gtest/gtest.h>
 
-#include "foundation/device_checks.h"
 #include "foundation/localized_text.h"
 #include "foundation/paper_styles.h"
 #include "foundation/ui/image_helpers.h"
 #include "tests/tray/tray_test_support.h"
+#include "tray/sources/library_source.h"
+#include "tray/wifi_import_source.h"
 
 namespace tray_test {
 namespace {
 
 using quilt::PaperType;
-using quilt::PhotoSourceType;
 using quilt::PhotoType;
 
-class MenuTest : public TrayScreen {
- protected:
-  void TearDown() override {
-    quilt::setCameraAvailabilityCheck(nullptr);
-    TrayScreen::TearDown();
-  }
-  void registerAllSources() {
-    for (PhotoSourceType type :
-         {PhotoSourceType::Camera, PhotoSourceType::Album, PhotoSourceType::WiFi, PhotoSourceType::MultiShot,
-          PhotoSourceType::Map, PhotoSourceType::Flickr, PhotoSourceType::Picasa})
-      sources->add(type, [this, type](quilt::BrowseViewController&) { opened.push_back(type); });
-  }
-  std::shared_ptr<quilt::PhotoPickingView> openSourceMenu() {
-    tray->doSelectPhoto();
-    host->advance(0.5);
-    return tray->photoView();
-  }
-  quilt::ButtonPtr menuButton(const quilt::PhotoPickingView& menu, int tag) {
-    for (const auto& view : menu.parts().list->subviews())
-      if (view->tag() == tag) return std::dynamic_pointer_cast<ui::Button>(view);
-    return nullptr;
-  }
-  std::vector<PhotoSourceType> opened;
-};
+using MenuTest = TrayScreen;
 
+// The menu with every source the program offers is tested with the program's registration (the shell's
+// source menu tests); here, that the buttons follow the registry.
 TEST_F(MenuTest, OnlyRegisteredSourcesHaveButtonsAndTheListFollowsThem) {
   auto bare = openSourceMenu();
   ASSERT_TRUE(bare);
   EXPECT_EQ(bare->buttonTags(), std::vector<int>{quilt::kPasteButtonTag}) << "no button leads nowhere";
+  EXPECT_EQ(bare->parts().list->contentSize().height, 55);
   tray->photoPickingViewRemove();
 
-  registerAllSources();
-  quilt::setCameraAvailabilityCheck([] { return true; });
-  struct Case {
-    PhotoType type;
-    std::vector<int> tags;
-    double listHeight;
-  } const cases[] = {
-      {PhotoType::Multi, {1, 2, 3, 4, 5, 6, 7, 8}, 440},
-      {PhotoType::Single, {1, 2, 3, 4, 6, 7, 8}, 385},
-      {PhotoType::Instant, {1, 2, 3, 4, 6, 7, 8}, 385},
-  };
-  for (const Case& c : cases) {
-    editor->photoType = c.type;
-    auto menu = openSourceMenu();
-    ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->buttonTags(), c.tags);
-    EXPECT_EQ(menu->parts().list->contentSize().height, c.listHeight);
-    EXPECT_EQ(menu->frame(), (gfx::Rect{45, 29, 230, 422}));
-    tray->photoPickingViewRemove();
-  }
-  // Without a usable camera there is no multi-shot button either.
-  quilt::setCameraAvailabilityCheck([] { return false; });
-  editor->photoType = PhotoType::Multi;
+  quilt::registerWiFiImportSource(*sources);
+  quilt::registerLibrarySource(*sources);
   auto menu = openSourceMenu();
-  EXPECT_EQ(menu->buttonTags(), (std::vector<int>{1, 2, 3, 4, 6, 7, 8}));
-}
-
-TEST_F(MenuTest, ASourceButtonOpensItsSourceAndTheCameraNeedsACamera) {
-  registerAllSources();
-  quilt::setCameraAvailabilityCheck([] { return true; });
-  auto menu = openSourceMenu();
-  tap(*menuButton(*menu, 4));
-  tap(*menuButton(*menu, 1));
-  EXPECT_EQ(opened, (std::vector<PhotoSourceType>{PhotoSourceType::WiFi, PhotoSourceType::Camera}));
-  EXPECT_TRUE(tray->photoView()) << "the menu stays open under the source";
-
-  quilt::setCameraAvailabilityCheck([] { return false; });
-  opened.clear();
-  tap(*menuButton(*menu, 1));
-  host->advance(0.5);
-  EXPECT_TRUE(opened.empty());
-  ASSERT_TRUE(visibleAlert());
-  EXPECT_EQ(visibleAlert()->title(), quilt::localizedText("CAMERA"));
-  EXPECT_EQ(visibleAlert()->message(), quilt::localizedText("CAMERA_UNAVAILABLE"));
-  pressAlertButton(0);
-  EXPECT_TRUE(tray->photoView());
-
-  // The lower buttons are reached by scrolling the list.
-  host->drag({160, 350}, {160, 150}, 10, 0.3);
-  host->advance(1);
-  tap(*menuButton(*menu, 7));
-  EXPECT_EQ(opened, std::vector<PhotoSourceType>{PhotoSourceType::Flickr});
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->buttonTags(), (std::vector<int>{2, quilt::kPasteButtonTag, 4}));
+  EXPECT_EQ(menu->parts().list->contentSize().height, 165);
+  for (int row = 0; row < 3; ++row)
+    EXPECT_EQ(sourceMenuButton(*menu, menu->buttonTags()[static_cast<size_t>(row)])->frame().minY(),
+              4 + 55 * row)
+        << row;
 }
 
 TEST_F(MenuTest, APasteTakesTheJpegLoadsItAndClosesTheMenu) {
   pasteboard->setData(media::PasteboardImageType::PNG, fileBytes(fixturePhoto("alpha_300x300.png")));
   pasteboard->setData(media::PasteboardImageType::JPEG, fileBytes(fixturePhoto("landscape_600x400.jpg")));
   auto menu = openSourceMenu();
-  tap(*menuButton(*menu, quilt::kPasteButtonTag));
+  tap(*sourceMenuButton(*menu, quilt::kPasteButtonTag));
   host->runPending();
   EXPECT_FALSE(tray->allowShaking()) << "no shake until the pasted photo is in";
   waitForLoading();
@@ -125,7 +63,7 @@ TEST_F(MenuTest, NothingToPasteOrAPictureThatCannotBeReadIsRefusedWithTheAlert) 
     pasteboard->clear();
     if (bytes) pasteboard->setData(media::PasteboardImageType::JPEG, *bytes);
     auto menu = openSourceMenu();
-    tap(*menuButton(*menu, quilt::kPasteButtonTag));
+    tap(*sourceMenuButton(*menu, quilt::kPasteButtonTag));
     host->advance(0.5);
     ASSERT_TRUE(visibleAlert());
     EXPECT_EQ(visibleAlert()->title(), quilt::localizedText("PASTE"));

@@ -284,6 +284,19 @@ class TrayScreen : public testing::Test {
     waitForLoading();
   }
 
+  // Opens the source menu and lets it grow in; the menu (none when the tray is full).
+  std::shared_ptr<quilt::PhotoPickingView> openSourceMenu() {
+    tray->doSelectPhoto();
+    host->advance(0.5);
+    return tray->photoView();
+  }
+  // The menu's button of the tag; null when the menu shows none.
+  static quilt::ButtonPtr sourceMenuButton(const quilt::PhotoPickingView& menu, int tag) {
+    for (const auto& view : menu.parts().list->subviews())
+      if (view->tag() == tag) return std::dynamic_pointer_cast<ui::Button>(view);
+    return nullptr;
+  }
+
   // The alert on screen, if any.
   std::shared_ptr<ui::AlertView> visibleAlert() { return ui_test::visibleAlertUnder(window); }
   // Taps the button of the alert on screen and lets it go.

@@ -1,8 +1,9 @@
 // The tray's Wi-Fi source end to end: the panel slides in over the tray with the tray's free places, a
 // browser uploads three JPEG photos on loopback, and closing the panel loads them into the tray; a full
-// tray opens no panel.
+// tray opens no panel and says so.
 #include <gtest/gtest.h>
 
+#include "foundation/app_texts.h"
 #include "foundation/app_values.h"
 #include "platform/core/files.h"
 #include "platform/core/user_defaults.h"
@@ -90,11 +91,19 @@ TEST_F(WiFiSourceTest, AReceivedFileThatIsNoPhotoIsNamedAsItsSenderNamedIt) {
   EXPECT_EQ(alert->message().find("data_"), std::string::npos) << alert->message();
 }
 
-TEST_F(WiFiSourceTest, AFullTrayOpensNoPanel) {
+TEST_F(WiFiSourceTest, AFullTraySaysSoThroughTheTrayAndOpensNoPanel) {
   loadSolidPhotos(quilt::maxPhotoCountForPhotoType(tray->photoType()));
   host->advance(3);
   EXPECT_FALSE(openPanel());
   EXPECT_TRUE(tray->allowShaking());
+  auto alert = visibleAlert();
+  ASSERT_TRUE(alert) << "the user is told why nothing opened";
+  EXPECT_EQ(alert->tag(), quilt::BrowseViewController::kTooManyPhotosAlertTag);
+  EXPECT_EQ(alert->title(), "");
+  EXPECT_EQ(alert->message(), quilt::tooManyPhotosMessage(tray->photoType()));
+  EXPECT_EQ(alert->delegate().get(), static_cast<ui::AlertViewDelegate*>(tray.get()));
+  pressAlertButton(0);
+  EXPECT_FALSE(visibleAlert());
 }
 
 }  // namespace

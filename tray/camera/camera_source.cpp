@@ -29,6 +29,11 @@ void registerCameraSources(PhotoSourceRegistry& registry, CameraProvider camera)
     tray.setTotalPickingMemory(0);
     *session = openCamera(tray, camera(), MultiImagePickerController::kOptionMultiShot, true);
   });
+  // A new work's tray has the whole budget already.
+  registry.setDirectCamera([camera, session](BrowseViewController& tray) {
+    const int option = canUseCamera() ? MultiImagePickerController::kOptionMultiShot : 0;
+    *session = openCamera(tray, camera(), option, false);
+  });
 }
 
 }  // namespace quilt

@@ -16,8 +16,9 @@ class BrowseViewController;
 
 using CameraProvider = std::function<std::shared_ptr<media::Camera>()>;
 
-// Registers the camera (one picture a visit) and the multi-shot camera, and makes the camera's availability
-// the answer of isCameraAvailable().
+// Registers the camera (one picture a visit), the multi-shot camera and the direct camera (the multi-shot
+// camera where the camera can take runs, shown at once without the budget reset of a visit from the
+// menu), and makes the camera's availability the answer of isCameraAvailable().
 void registerCameraSources(PhotoSourceRegistry& registry, CameraProvider camera);
 
 class CameraPickingSession;
