@@ -153,7 +153,7 @@ std::shared_ptr<ui::TableViewCell> ListPicker::cellForRowAtIndexPath(ui::TableVi
   if (!row.rowImage.empty()) {
     auto art = imageViewNamed(row.rowImage);
     gfx::Rect frame = art->frame();
-    frame.origin = gfx::Point(kIconFrame.origin.x, std::trunc((style_.rowHeight - frame.size.height) / 2));
+    frame.origin = gfx::Point{kIconFrame.origin.x, std::trunc((style_.rowHeight - frame.size.height) / 2)};
     art->setFrame(frame);
     art->setTag(kRowImageTag);
     content->addSubview(art);

@@ -27,7 +27,7 @@ WebLoginPanelLayout WebLoginPanelLayout::withPromptAndClose(double height) {
   layout.cancelButton = gfx::Rect(165, height - 40, 70, 30);
   layout.buttonFontSize = 14;
   layout.prompt = gfx::Rect(10, height - 40, 170, 30);
-  layout.closeButtonOrigin = gfx::Point(285, 45);
+  layout.closeButtonOrigin = gfx::Point{285, 45};
   return layout;
 }
 

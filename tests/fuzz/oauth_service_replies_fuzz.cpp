@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const int weibo = quilt::weiboUploadResult(bytes);
   fuzzCheck(known(weibo), "a known upload result");
-  fuzzCheck(weibo != quilt::kUploadDuplicated || text.find("40093") != std::string_view::npos,
-            "a duplicate only for its code");
+  // The reply is read leniently (a stray control byte dropped, character references resolved), so the
+  // code need not stand in the bytes as it is read; the error element that carries it must.
+  fuzzCheck(weibo != quilt::kUploadDuplicated || text.find("error") != std::string_view::npos,
+            "a duplicate only from an error element");
   const int renren = quilt::renrenUploadResult(bytes);
   fuzzCheck(renren != quilt::kUploadCreated || text.find("pid") != std::string_view::npos, "pid decides");
   if (const auto key = quilt::renrenSessionKey(std::string(text))) {

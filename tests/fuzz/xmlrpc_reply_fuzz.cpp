@@ -1,10 +1,12 @@
 // Fuzz target for the blog replies' walks: any bytes, selected by each expression the walks are made for,
-// must give texts no longer than the reply (entity references are never expanded), never a crash. The
-// corpus in xmlrpc_reply_corpus/ is replayed by ctest in every build.
+// must give texts no longer than the reply (entity references are never expanded), never a crash; the
+// category names unescaped as the self-hosted blog reads them never grow, and what is no methodResponse
+// gives no walk anything. The corpus in xmlrpc_reply_corpus/ is replayed by ctest in every build.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "share/kit/xml_escaping.h"
 #include "share/kit/xmlrpc_reply.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -22,7 +24,11 @@ void checkTexts(const std::vector<std::string>& texts, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> reply(data, size);
   const auto members = quilt::replyNodes(reply, quilt::kCategoryMembersPath);
-  checkTexts(quilt::metaWeblogCategoryNames(members), size);
+  const auto names = quilt::metaWeblogCategoryNames(members);
+  checkTexts(names, size);
+  // The self-hosted blog's names, escaped once more by the blog, are read back unescaped: never longer.
+  for (const std::string& name : names)
+    fuzzCheck(quilt::unescapedString(name).size() <= name.size(), "unescaping never lengthens a name");
   checkTexts(quilt::memberBeforeTitleCategoryNames(members), size);
   checkTexts(quilt::titleValueCategoryNames(members), size);
   checkTexts(quilt::untypedCategoryNames(members), size);
@@ -30,8 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkTexts({quilt::mediaObjectURL(quilt::replyNodes(reply, quilt::kResultStructMembersPath))}, size);
   const auto values = quilt::replyNodes(reply, quilt::kResultValuePath);
   checkTexts({quilt::firstTypedValue(values), quilt::firstUntypedValue(values)}, size);
+  // A fault's code as the self-hosted blog reads it (typed) and as the hosted blog writes it (untyped).
+  const auto faultValues = quilt::replyNodes(reply, quilt::kFaultMemberValuesPath);
+  checkTexts({quilt::firstTypedValue(faultValues), quilt::firstUntypedValue(faultValues)}, size);
   const auto contents = quilt::replyNodes(reply, quilt::kFaultMemberContentsPath);
   checkTexts({quilt::faultString(contents), quilt::faultTextHoldingError(contents)}, size);
+  // Every walk starts at the methodResponse root: what is no XML-RPC reply gives them nothing.
+  if (!quilt::isMethodResponse(reply))
+    fuzzCheck(members.empty() && values.empty() && faultValues.empty() && contents.empty(),
+              "no walk reads what is no XML-RPC reply");
   const std::string text = quilt::firstStringElementText(reply);
   fuzzCheck(text.size() + 17 <= size || text.empty(), "the string element lies inside the reply");
   return 0;

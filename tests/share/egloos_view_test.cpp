@@ -75,7 +75,7 @@ TEST_F(EgloosView, SignsInPicksACategoryPostsAndSignsInAfresh) {
   EXPECT_EQ(view->loginButton()->titleForState(ui::ControlStateNormal), localizedText("LOGIN"));
   for (const char* pair : {"publish", "comment", "trackback"})
     EXPECT_TRUE(view->radioButtons(pair)[0]->isSelected());
-  EXPECT_EQ(view->radioButtons("trackback")[1]->frame().origin, gfx::Point(190, 376));
+  EXPECT_EQ(view->radioButtons("trackback")[1]->frame().origin, (gfx::Point{190, 376}));
   ASSERT_TRUE(signIn());
   EXPECT_TRUE(provider.refused().empty());
   EXPECT_EQ(browser->opened[0].rfind(fake.url("/authorize?oauth_token=req1tok&oauth_callback="), 0), 0u);

@@ -71,7 +71,7 @@ TEST_F(FacebookDialog, ThePanelSitsInsideTheApplicationFrame) {
   const double icon = 32;  // the icon's art, shown at half its size
   EXPECT_EQ(dialog->iconView()->frame(),
             gfx::Rect(18, std::floor(titleHeight / 2 - icon / 4) + 11, icon / 2, icon / 2));
-  EXPECT_EQ(dialog->titleLabel()->frame().origin, gfx::Point(icon + 26, 10));
+  EXPECT_EQ(dialog->titleLabel()->frame().origin, (gfx::Point{icon + 26, 10}));
   EXPECT_EQ(dialog->closeButton()->frame(), gfx::Rect(300 - titleHeight - 10, 10, titleHeight, titleHeight));
   EXPECT_EQ(dialog->pageArea()->frame(), gfx::Rect(11, titleHeight + 10, 278, 440 - titleHeight - 21));
   EXPECT_EQ(dialog->spinner()->center(), dialog->pageArea()->bounds().center());

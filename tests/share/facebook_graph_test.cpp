@@ -387,7 +387,7 @@ TEST_F(FacebookView, TheProgramsRegistryOffersItAndBuildsThePanel) {
   EXPECT_EQ(made->loginButton()->frame(), gfx::Rect(100, 231, 120, 28));
   EXPECT_EQ(made->rowButton("group")->frame(), gfx::Rect(275, 191, 30, 30));
   EXPECT_EQ(made->valueLabel("group")->frame(), gfx::Rect(55, 193, 180, 23));
-  EXPECT_EQ(made->clearCaptionButton()->frame().origin, gfx::Point(275, 162));
+  EXPECT_EQ(made->clearCaptionButton()->frame().origin, (gfx::Point{275, 162}));
   made->deleteCaption();
   EXPECT_EQ(made->textView("message")->text(), "");
 }

@@ -6,50 +6,22 @@
 #include <gtest/gtest.h>
 #include <strings.h>
 
-#include <map>
-#include <thread>
-
 #include "foundation/service_settings.h"
-#include "platform/net/http_client.h"
 #include "share/kit/reply_parsing.h"
 #include "share/kit/url_encoding.h"
 #include "share/services/egloos.h"
 #include "share/services/renren.h"
 #include "share/services/tumblr2.h"
 #include "share/services/weibo.h"
-#include "tests/share/oauth_provider_client.h"
-#include "tests/share/oauth_view_test_support.h"
+#include "tests/share/provider_roads.h"
 
 namespace {
 
 using quilt::localizedText;
 using share_fakes::CannedReply;
 using share_fakes::RecordedRequest;
-using share_test::OAuthProvider;
-
-// The request as it reached the fake, sent on to the provider at `path` (its own path unless given) with
-// the same method, header fields (the Host field too, so the provider reads the address the view signed)
-// and body; the provider's answer comes back as the fake's.
-CannedReply handOn(const OAuthProvider& provider, const RecordedRequest& request,
-                   const std::string& path = "") {
-  net::HttpRequest forwarded;
-  forwarded.method = request.method;
-  forwarded.url = provider.url +
-                  (path.empty() ? request.target : path + (request.query.empty() ? "" : "?" + request.query));
-  forwarded.headers = request.headers;
-  forwarded.body = request.body;
-  forwarded.followRedirects = false;
-  net::HttpResult reply = tl::unexpected(net::HttpError{});
-  // The HTTP client keeps off the main thread, which serves the fake; the provider needs neither.
-  std::thread([&] { reply = net::sendSynchronousRequest(forwarded); }).join();
-  if (!reply) return CannedReply::text(502, "the provider did not answer");
-  CannedReply answer =
-      CannedReply::text(static_cast<int>(reply->statusCode), reply->bodyText(),
-                        net::findHeader(reply->headers, "Content-Type").value_or("text/plain"));
-  if (const auto location = net::findHeader(reply->headers, "Location"))
-    answer.headers.emplace_back("Location", *location);
-  return answer;
-}
+using share_test::handOn;
+using share_test::ProviderRoads;
 
 // The same request with its multipart text fields as the URL-encoded form a provider signs: the photo blog
 // signs the caption and the type of its multipart post with the OAuth entries.
@@ -63,50 +35,6 @@ RecordedRequest withSignedFormFields(RecordedRequest request, const share_fakes:
     if (strcasecmp(name.c_str(), "Content-Type") == 0) value = "application/x-www-form-urlencoded";
   return request;
 }
-
-struct ProviderRoads : share_test::OAuthViewScreen {
-  OAuthProvider provider;
-
-  void SetUp() override {
-    const int started = provider.start();
-    if (started == share_test::kProviderSkipped) GTEST_SKIP() << "oauthlib is not installed";
-    ASSERT_EQ(started, 0);
-    OAuthViewScreen::SetUp();
-  }
-  // The provider's token steps and authorise page, reached at the fake under `prefix`.
-  void handOnTokenSteps(const std::string& prefix) {
-    for (const char* step : {"/request_token", "/authorize", "/access_token"})
-      fake.onPath(prefix + step, [this, step](const RecordedRequest& request) {
-        return handOn(provider, request, std::string("/oauth") + step);
-      });
-  }
-  std::string signedURL(const RecordedRequest& request) const { return fake.url(request.target); }
-  // The requests to the path since the last look, each checked by the provider as a call with the access
-  // token (once: a second look would be a replay, which the provider refuses).
-  void expectAllSigned(const std::string& path) {
-    const auto calls = fake.requestsTo("path:" + path);
-    size_t& checked = checked_[path];
-    ASSERT_GT(calls.size(), checked) << path;
-    for (; checked < calls.size(); ++checked) {
-      const auto verdict = provider.verifyResource(calls[checked], signedURL(calls[checked]));
-      EXPECT_TRUE(verdict.valid) << path << ": " << verdict.reason;
-    }
-  }
-  std::map<std::string, size_t> checked_;
-  // Every awkward text on the first road, one on the road after signing in again.
-  static std::vector<std::string> texts(int round) {
-    const auto& all = share_test::trickyTexts();
-    return round == 0 ? all : std::vector<std::string>{all.back()};
-  }
-  // Taps the login button until the view is signed in and its panel has gone.
-  template <class View>
-  bool signIn(const std::shared_ptr<View>& view) {
-    return tapLogin(*view->loginButton(), [&] {
-      return view->isLogined() && view->dialog() && !view->dialog()->superview() &&
-             !(view->progressHUD() && view->progressHUD()->taskInProgress());
-    });
-  }
-};
 
 TEST_F(ProviderRoads, WeiboSignsInPostsTrickyStatusesSignsOutAndInAgain) {
   provider.addClient("2730468915", "9f2c1a2d77a15e80a3a1c0d8e06c8f57");

@@ -16,24 +16,11 @@
 #include "tests/net/net_test_support.h"
 #include "tests/share/facebook_album_fake.h"
 #include "tests/share/flickr_album_fake.h"
+#include "tests/share/recording_import_tray.h"
 #include "tests/share/share_capture_screen.h"
 #include "tests/share/web_album_fake.h"
 
 namespace {
-
-// The tray as far as the screens see it: it takes every address.
-class TakingTray : public quilt::PhotoImportDelegate {
- public:
-  void photoImportGetUrl(quilt::PhotoImportScreen&, const std::string& url) override { urls.push_back(url); }
-  void photoImportDidDone(quilt::PhotoImportScreen&,
-                          const std::optional<std::vector<std::string>>&) override {}
-  void photoImportDidCancel(quilt::PhotoImportScreen&) override {}
-  void photoImportDidReleaseReload(quilt::PhotoImportScreen&) override {}
-  void photoImportDidDisappear(quilt::PhotoImportScreen&) override {}
-  int numberForPhotoImport() override { return static_cast<int>(urls.size()); }
-  int maxNumberForPhotoImport() override { return 0; }
-  std::vector<std::string> urls;
-};
 
 class PhotoImportCaptures : public share_test::ShareCaptureScreen {
  protected:
@@ -117,7 +104,7 @@ class PhotoImportCaptures : public share_test::ShareCaptureScreen {
     captureGridWithAPick("photo_import_facebook_grid");
   }
 
-  std::shared_ptr<TakingTray> tray = std::make_shared<TakingTray>();
+  std::shared_ptr<share_test::RecordingTray> tray = std::make_shared<share_test::RecordingTray>();
   std::shared_ptr<quilt::PhotoImportScreen> screen;
 };
 

@@ -111,8 +111,8 @@ TEST_F(PosterousView, ThePanelAndItsChoices) {
     EXPECT_TRUE(radios[0]->isSelected()) << pair;
     EXPECT_FALSE(radios[1]->isSelected()) << pair;
   }
-  EXPECT_EQ(view->radioButtons("autopost")[0]->frame().origin, gfx::Point(98, 279));
-  EXPECT_EQ(view->radioButtons("publish")[1]->frame().origin, gfx::Point(190, 333));
+  EXPECT_EQ(view->radioButtons("autopost")[0]->frame().origin, (gfx::Point{98, 279}));
+  EXPECT_EQ(view->radioButtons("publish")[1]->frame().origin, (gfx::Point{190, 333}));
   // The user field slides the panel to -190.
   view->textField("user")->becomeFirstResponder();
   EXPECT_EQ(view->frame().origin.y, -190);

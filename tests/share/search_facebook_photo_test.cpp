@@ -14,6 +14,7 @@
 #include "share/kit/account_store.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/facebook_album_fake.h"
+#include "tests/share/recording_import_tray.h"
 #include "tests/share/share_view_test_support.h"
 
 namespace {
@@ -22,23 +23,7 @@ using quilt::ImportAlbumRow;
 using quilt::SearchFacebookGraphPhoto;
 using share_test::FacebookAlbumFake;
 using share_test::FacebookAlbumSpec;
-
-// The tray as far as the screen sees it: it takes every address and hears the endings.
-class RecordingTray : public quilt::PhotoImportDelegate {
- public:
-  void photoImportGetUrl(quilt::PhotoImportScreen&, const std::string& url) override { urls.push_back(url); }
-  void photoImportDidDone(quilt::PhotoImportScreen&,
-                          const std::optional<std::vector<std::string>>& picked) override {
-    endings.push_back(picked ? "done " + std::to_string(picked->size()) : "close");
-  }
-  void photoImportDidCancel(quilt::PhotoImportScreen&) override { endings.push_back("cancel"); }
-  void photoImportDidReleaseReload(quilt::PhotoImportScreen&) override { endings.push_back("other account"); }
-  void photoImportDidDisappear(quilt::PhotoImportScreen&) override {}
-  int numberForPhotoImport() override { return static_cast<int>(urls.size()); }
-  int maxNumberForPhotoImport() override { return 0; }
-  std::vector<std::string> urls;
-  std::vector<std::string> endings;
-};
+using share_test::RecordingTray;
 
 struct FacebookImport : share_test::HeadlessShareScreen {
   std::shared_ptr<net_test::NavigatingBrowser> browser = std::make_shared<net_test::NavigatingBrowser>();

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "foundation/network_checks.h"
+#include "foundation/ui/image_helpers.h"
 #include "platform/core/run_loop.h"
 #include "platform/graphics/image.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/controls/alert_view.h"
+#include "platform/ui/controls/image_view.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "share/form/share_view.h"
@@ -35,6 +37,13 @@ inline gfx::ImagePtr solidPhoto(int width, int height) {
   auto image = gfx::Image::fromSurface(surface);
   cairo_surface_destroy(surface);
   return image;
+}
+
+// Whether the overlay ended showing the image of the name ("checkmark.png" once a post was taken).
+inline bool showsMark(const quilt::MBProgressHUD& hud, const std::string& imageName) {
+  const auto mark = std::dynamic_pointer_cast<ui::ImageView>(hud.customView());
+  return hud.mode() == quilt::MBProgressHUD::CustomView && mark &&
+         mark->image() == quilt::loadImage(imageName);
 }
 
 // Makes the network reachable or not for the connection checks.
@@ -117,11 +126,14 @@ struct HeadlessShareScreen : ::testing::Test {
     return true;
   }
   // Sends, as tapAndAwaitOverlay, and answers the overlay's last label ("" when nothing was sent).
-  std::string sendAndAwaitResult(const quilt::ShareView& view, double seconds = 60) {
+  // `overlay` receives the send's overlay.
+  std::string sendAndAwaitResult(const quilt::ShareView& view, double seconds = 60,
+                                 std::shared_ptr<quilt::MBProgressHUD>* overlay = nullptr) {
     const auto hud = view.progressHUD();
     view.sendButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     const auto sent = view.progressHUD();
     if (!sent || sent == hud) return "";
+    if (overlay) *overlay = sent;
     EXPECT_TRUE(runBoth([&] { return !sent->taskInProgress(); }, seconds));
     host.runPending();
     const std::string label = sent->labelText().value_or("");

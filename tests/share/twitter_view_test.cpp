@@ -619,7 +619,7 @@ TEST_F(TwitterView, TheShareScreenMakesItForItsButton) {
       registry.make(quilt::kShareTwitter, gfx::Rect(0, 0, 320, 480), database)));
   EXPECT_EQ(view->textField("password")->frame(), gfx::Rect(103, 244, 217, 30));
   EXPECT_EQ(view->textLimitLabel()->frame(), gfx::Rect(270, 65, 30, 20));
-  EXPECT_EQ(view->clearCaptionButton()->frame().origin, gfx::Point(275, 135));
+  EXPECT_EQ(view->clearCaptionButton()->frame().origin, (gfx::Point{275, 135}));
   EXPECT_EQ(view->captionLabel("host")->text(), localizedText("THIRDPARTY_TITLE"));
   // The share screen hands the keyboard over once the view has slid in: it goes to the caption.
   EXPECT_TRUE(view->needInitialKeyboardOpen());

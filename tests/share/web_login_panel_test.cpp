@@ -64,7 +64,7 @@ TEST_F(LoginPanel, LayoutsPlaceTheirPartsAsTold) {
   EXPECT_EQ(prompted->prompt()->text(), quilt::localizedText("PUSH_AFTER_LOGIN"));
   EXPECT_EQ(prompted->prompt()->numberOfLines(), 2);
   ASSERT_TRUE(prompted->closeButton());
-  EXPECT_EQ(prompted->closeButton()->frame().origin, gfx::Point(285, 45));
+  EXPECT_EQ(prompted->closeButton()->frame().origin, (gfx::Point{285, 45}));
   EXPECT_GT(prompted->closeButton()->frame().size.width, 0);  // the art's natural size
   EXPECT_EQ(prompted->acceptButton()->currentTitle(), quilt::localizedText("ACCEPT_LOGIN"));
   EXPECT_EQ(prompted->cancelButton()->currentTitle(), quilt::localizedText("CANCEL_LOGIN"));

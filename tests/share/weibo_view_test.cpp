@@ -226,7 +226,7 @@ TEST_F(WeiboView, TheStatusIsCutAt140) {
   }
   view->clearCaptionButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   EXPECT_EQ(caption->text(), "");
-  EXPECT_EQ(view->clearCaptionButton()->frame().origin, gfx::Point(280, 202));
+  EXPECT_EQ(view->clearCaptionButton()->frame().origin, (gfx::Point{280, 202}));
 }
 
 // The share screen's service switch makes the view for its code (the screen gives the code no button:
