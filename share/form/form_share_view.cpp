@@ -356,16 +356,28 @@ const FormField* FormShareView::fieldFor(const ui::View& control) const {
   return nullptr;
 }
 
+std::weak_ptr<ui::View> FormShareView::editingControl() const {
+  for (const auto& [name, control] : controls_)
+    if (control->isFirstResponder()) return control;
+  return {};
+}
+
 void FormShareView::slideTo(double y, double seconds, const char* animationId) {
   ui::beginAnimations(animationId);
   ui::setAnimationDuration(seconds);
   ui::setAnimationBeginsFromCurrentState(true);
   if (std::string(animationId) == kSlideBack) {
     const auto weak = std::weak_ptr<FormShareView>(std::static_pointer_cast<FormShareView>(self()));
-    // Back in place, the keyboard goes; a slide cut short by a new one leaves the focus where it is.
-    ui::setAnimationDidStop([weak](const std::string&, bool finished, const ui::AnimationContext&) {
-      if (auto view = weak.lock(); view && finished) view->showKeyboard(false);
-    });
+    // Back in place, the keyboard goes; a slide cut short by a new one leaves the focus where it is, and so
+    // does a field whose edit began after the slide did (the one tapped while another was being edited).
+    ui::setAnimationDidStop(
+        [weak, editing = editingControl()](const std::string&, bool finished, const ui::AnimationContext&) {
+          auto view = weak.lock();
+          if (!view || !finished) return;
+          const auto now = view->editingControl().lock();
+          if (now && now != editing.lock()) return;
+          view->showKeyboard(false);
+        });
   }
   gfx::Rect moved = frame();
   moved.origin.y = y;

@@ -113,6 +113,8 @@ class FormShareView : public ShareView,
   void selectRadio(const std::string& name, int tag);
   void slideTo(double y, double seconds, const char* animationId);
   const FormField* fieldFor(const ui::View& control) const;
+  // The field or text view being edited, if any.
+  std::weak_ptr<ui::View> editingControl() const;
   std::vector<std::shared_ptr<ui::View>> sleepingControls() const;
   void closePicker();
 

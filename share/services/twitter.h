@@ -47,6 +47,11 @@ class Twitter : public FormShareView {
   void sleepView(bool enable) override;
   void textViewDidChange(ui::TextView& view) override;
   void textViewDidBeginEditing(ui::TextView& view) override;
+  // The panel never slides for its fields: their edits begin and end without moving it or taking the
+  // keyboard away (the form's slide back would drop the field just tapped).
+  void textFieldDidBeginEditing(ui::TextField&) override {}
+  void textFieldDidEndEditing(ui::TextField&) override {}
+  bool textFieldShouldReturn(ui::TextField&) override { return true; }
   void listPickerDidChoose(ListPicker& picker, const std::string& text, int index) override;
   void listPickerDidCancel(ListPicker& picker) override;
 

@@ -45,7 +45,15 @@ FormFields uploadParameters(const RecordedRequest& request) {
   return fields;
 }
 
-FlickrFake::FlickrFake() {
+FlickrFake::FlickrFake() : owned_(std::make_unique<share_fakes::FakeService>()), service(*owned_) {
+  route();
+}
+
+FlickrFake::FlickrFake(share_fakes::FakeService& shared) : service(shared) {
+  route();
+}
+
+void FlickrFake::route() {
   auto& defaults = core::UserDefaults::standard();
   for (const char* setting : kHostSettings) defaults.set(setting, core::Value(service.baseURL()));
   defaults.set(quilt::kFlickrStaticPhotoHostSetting, core::Value(service.url("/farm{farm}")));

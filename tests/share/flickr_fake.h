@@ -5,6 +5,7 @@
 // upload) and every mismatch is kept for the test to read.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,18 @@ share_fakes::FormFields uploadParameters(const share_fakes::RecordedRequest& req
 
 class FlickrFake {
  public:
-  // Routes every method the program calls to its fixture, and the upload to upload.xml.
+  // Routes every method the program calls to its fixture, and the upload to upload.xml, on a fake of its
+  // own or on one that serves other services too.
   FlickrFake();
+  explicit FlickrFake(share_fakes::FakeService& shared);
   ~FlickrFake();
 
-  share_fakes::FakeService service;
+ private:
+  void route();
+  std::unique_ptr<share_fakes::FakeService> owned_;
+
+ public:
+  share_fakes::FakeService& service;
   // One line per call whose signature was missing or wrong.
   std::vector<std::string> signatureFaults() const;
   // The calls of a method, in order, as their parameters.

@@ -181,6 +181,21 @@ TEST_F(BlogForm, LoginFieldsSlideThePanelAndReturnMovesOn) {
   EXPECT_FALSE(view->textField("password")->isFirstResponder());
 }
 
+// From one field that does not slide the panel into another: the first edit's end slides the panel back
+// (where it already is), and that slide's end leaves the field just tapped with the focus; a tap on the
+// panel outside the fields still puts the keyboard away.
+TEST_F(BlogForm, TheFieldTappedNextKeepsTheFocusWhenTheSlideBackEnds) {
+  view->textField("title")->becomeFirstResponder();
+  host.advance(0.4);
+  view->textField("tags")->becomeFirstResponder();
+  host.advance(0.4);
+  EXPECT_TRUE(view->textField("tags")->isFirstResponder());
+  EXPECT_FALSE(view->textField("title")->isFirstResponder());
+  host.tap({12, 60});
+  host.advance(0.4);
+  EXPECT_FALSE(view->textField("tags")->isFirstResponder());
+}
+
 TEST_F(BlogForm, AFailedPostStoresNothingASuccessfulOneStoresTheLogin) {
   fake.route("/post", 401, "no");
   fill();

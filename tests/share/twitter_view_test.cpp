@@ -213,6 +213,32 @@ TEST_F(TwitterView, ThePickerChangesTheHostAndTheReserve) {
   EXPECT_TRUE(fake.requests().empty());
 }
 
+// A person taps into the user name, types, then taps into the password: the password keeps the focus and
+// the keyboard (the fields' edits move nothing and take nothing away), and what is typed lands there.
+TEST_F(TwitterView, TappingFromFieldToFieldKeepsTheFocusWhereItWent) {
+  const auto tapInto = [&](const char* name) {
+    const auto field = view->textField(name);
+    host.tap(field->convertRectToView(field->bounds(), nullptr).center());
+    host.advance(1);
+    return field;
+  };
+  const auto user = tapInto("user");
+  ASSERT_TRUE(user->isFirstResponder());
+  host.typeText(kUser);
+  const auto password = tapInto("password");
+  EXPECT_TRUE(password->isFirstResponder());
+  EXPECT_FALSE(user->isFirstResponder());
+  host.typeText("typed");
+  EXPECT_EQ(password->text(), "typed");
+  EXPECT_EQ(user->text(), kUser);
+  EXPECT_EQ(view->frame().origin.y, 0);
+  // Back into the caption, and the close of the keyboard by the view itself still resigns everything.
+  view->showKeyboard(true);
+  EXPECT_TRUE(view->textView("caption")->isFirstResponder());
+  view->showKeyboard(false);
+  EXPECT_FALSE(view->textView("caption")->isFirstResponder());
+}
+
 TEST_F(TwitterView, TheStoredLoginAndHostAreLoaded) {
   struct Case {
     std::string name;

@@ -4,6 +4,7 @@
 // lives.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -17,10 +18,24 @@ namespace share_test {
 inline constexpr int kAlbumPhotos = 45;
 
 struct WebAlbumFake {
-  share_fakes::FakeService service;
-  std::set<int> missing;  // photos whose full size answers 404
+ private:
+  std::unique_ptr<share_fakes::FakeService> owned_;
 
-  WebAlbumFake() {
+ public:
+  share_fakes::FakeService& service;  // its own, or one that serves other services too
+  std::set<int> missing;              // photos whose full size answers 404
+
+  WebAlbumFake() : owned_(std::make_unique<share_fakes::FakeService>()), service(*owned_) { route(); }
+  explicit WebAlbumFake(share_fakes::FakeService& shared) : service(shared) { route(); }
+  WebAlbumFake(const WebAlbumFake&) = delete;
+  WebAlbumFake& operator=(const WebAlbumFake&) = delete;
+  ~WebAlbumFake() {
+    for (const char* key : {quilt::kGoogleAccountHostSetting, quilt::kPicasaHostSetting})
+      core::UserDefaults::standard().remove(key);
+  }
+
+ private:
+  void route() {
     auto& defaults = core::UserDefaults::standard();
     for (const char* key : {quilt::kGoogleAccountHostSetting, quilt::kPicasaHostSetting})
       defaults.set(key, core::Value(service.baseURL()));
@@ -51,10 +66,6 @@ struct WebAlbumFake {
     photos += "</feed>";
     service.onPath("/data/feed/api/user/default/albumid/5001",
                    share_fakes::CannedReply::text(200, photos, "application/atom+xml"));
-  }
-  ~WebAlbumFake() {
-    for (const char* key : {quilt::kGoogleAccountHostSetting, quilt::kPicasaHostSetting})
-      core::UserDefaults::standard().remove(key);
   }
 };
 
