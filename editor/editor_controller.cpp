@@ -458,7 +458,8 @@ std::optional<ImportedPhoto> EditorController::importImageAtIndex(const gfx::Ima
   if (!stored) {
     core::log("The photo could not be stored in the tray: %s", stored.error().c_str());
     // Told as the tray tells of the photos it could not take; the cell keeps its photo.
-    BrowseView::showLoadFailedAlert({stored.error()});
+    // A cell's photo has no file name of its own: it is named as the tray names its photos.
+    BrowseView::showLoadFailedAlert({PhotoLoadFailure{localizedText("photo"), PhotoLoadProblem::NotStored}});
     return std::nullopt;
   }
   return ImportedPhoto{stored->image, stored->index};
