@@ -18,6 +18,28 @@ constexpr double kLayerMargin = 8;
 constexpr double kInnerShadowRingMargin = 40;
 constexpr double kTextHeightLimit = 99999;
 
+// A body colour that hides what lies under it well enough for text to be read against it alone.
+bool isOpaqueBody(const std::optional<gfx::Color>& body) {
+  return body && body->a >= 0.5;
+}
+
+// Relative luminance of an sRGB colour, 0 (black) to 1 (white), as contrast ratios are reckoned.
+double relativeLuminance(const gfx::Color& c) {
+  auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+// The empty item's hint: of a dark and a light grey, the one further from the body in contrast; white
+// over a see-through body, where the page's picture lies behind it.
+gfx::Color emptyHintColor(const std::optional<gfx::Color>& body) {
+  if (!isOpaqueBody(body)) return gfx::Color::white();
+  const gfx::Color dark{0.35, 0.35, 0.35, 1}, light{0.9, 0.9, 0.9, 1};
+  const double b = relativeLuminance(*body);
+  const double onDark = (b + 0.05) / (relativeLuminance(dark) + 0.05);
+  const double onLight = (relativeLuminance(light) + 0.05) / (b + 0.05);
+  return onDark >= onLight ? dark : light;
+}
+
 void setDashPattern(gfx::Context& context) {
   context.setLineDash(0, {5, 4});
 }
@@ -217,14 +239,26 @@ void Balloon::drawTextInRectContextWithRotateForExport(const gfx::Rect& rect, gf
     return;
   }
   if (forExport || !needEmptyDisplay()) return;
+  // The hint stands where the text will: fitted into the same text area, no larger than its usual 16
+  // points, centred both ways.
+  constexpr double kHintFontSize = 16;
+  const std::string hint = localizedText("TEXT_DOUBLE_TAP");
+  gfx::Rect area = calcRectForTextWithScale(true);
+  area.origin = {area.origin.x + rect.origin.x, area.origin.y + rect.origin.y};
+  const gfx::FontPtr bold = gfx::Font::boldSystemFont(kHintFontSize);
+  const double size = std::min(kHintFontSize, fitFontSizeToRect(hint, area, bold->name(), kHintFontSize,
+                                                                gfx::LineBreakMode::WordWrap));
+  const gfx::FontPtr font = bold->withSize(size);
+  const double height =
+      gfx::textSize(hint, *font, {area.width(), kTextHeightLimit}, gfx::LineBreakMode::WordWrap).height;
+  const gfx::Rect frame(area.minX(), area.midY() - height / 2, area.width(), kTextHeightLimit);
   context.save();
-  context.setShadow({0, 0}, 2, gfx::Color::black());
   if (turned) turn();
   gfx::TextPaint paint;
-  paint.fill = paint.stroke = gfx::Color::white();
-  const gfx::Rect frame(rect.origin.x - 200, rect.midY() - 20, rect.width() + 400, 40);
-  gfx::drawText(context, localizedText("TEXT_DOUBLE_TAP"), frame, *gfx::Font::boldSystemFont(16),
-                gfx::LineBreakMode::WordWrap, gfx::TextAlignment::Center, paint);
+  paint.fill = paint.stroke = emptyHintColor(bodyColor_);
+  // On a body that lets the page show through, the hint needs its dark halo to read on any picture.
+  if (!isOpaqueBody(bodyColor_)) context.setShadow({0, 0}, 2, gfx::Color::black());
+  gfx::drawText(context, hint, frame, *font, gfx::LineBreakMode::WordWrap, gfx::TextAlignment::Center, paint);
   context.restore();
 }
 

@@ -1,7 +1,9 @@
 #include "platform/graphics/text.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "platform/graphics/text_caret.h"
 #include "platform/graphics/text_layout.h"
 #include "platform/graphics/text_marks.h"
 
@@ -330,6 +332,18 @@ Size drawText(Context& context, const std::string& text, const Rect& rect, const
   });
   noteLines(context, layout.get(), fit.lines, area.origin, font, paint);
   return fit.size;
+}
+
+Rect caretRectAtEnd(const std::string& text, const Rect& rect, const Font& font, LineBreakMode mode,
+                    TextAlignment alignment) {
+  const Rect area = rect.standardized();
+  const Layout layout(text, font, {area.width(), -1, mode, alignment});
+  // The layout's own cursor position knows where wrapping and alignment put the last line.
+  const char* laidOut = pango_layout_get_text(layout.get());
+  PangoRectangle strong;
+  pango_layout_get_cursor_pos(layout.get(), static_cast<int>(std::strlen(laidOut)), &strong, nullptr);
+  return {area.minX() + pango_units_to_double(strong.x), area.minY() + pango_units_to_double(strong.y), 0,
+          pango_units_to_double(strong.height)};
 }
 
 }  // namespace gfx

@@ -2,11 +2,12 @@
 
 #include <memory>
 
+#include "platform/core/bundle.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/run_loop.h"
 #include "platform/ui/animations.h"
 #include "platform/ui/application.h"
-#include "platform/ui/controls/control_art.h"
+#include "platform/ui/controls/keyboard_view.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 
@@ -19,38 +20,8 @@ core::Value rectValue(const gfx::Rect& r) {
                      core::Value(r.height())};
 }
 
-// The panel that stands where the phone's keyboard would be: rows of blank keys on a dark bar.
-class KeyboardPanel : public View {
- public:
-  explicit KeyboardPanel(const gfx::Rect& frame) : View(frame) { setContentMode(ContentMode::Redraw); }
-  void draw(gfx::Context& context, const gfx::Rect&) override {
-    const gfx::Rect b = bounds();
-    art::drawBarBackground(context, b, art::kBarBlack.withAlpha(1), false);
-    const int rows[] = {10, 9, 7, 5};
-    const double keyHeight = 42, gap = 12;
-    for (int row = 0; row < 4; ++row) {
-      const int keys = rows[row];
-      const double width = row == 3 ? 56 : 26;
-      const double spacing = row == 3 ? 6 : 6;
-      double total = keys * width + (keys - 1) * spacing;
-      if (row == 3) total = b.width() - 8;
-      double x = (b.width() - total) / 2;
-      const double y = 10 + row * (keyHeight + gap) * 0.93;
-      if (row == 3) {
-        // The space bar row: one wide key between two small ones.
-        art::drawGlossyRoundedRect(context, gfx::Rect(4, y, 72, keyHeight), 5, art::shade(art::kInk, 0.3));
-        art::drawGlossyRoundedRect(context, gfx::Rect(82, y, 156, keyHeight), 5, art::kPaper);
-        art::drawGlossyRoundedRect(context, gfx::Rect(244, y, 72, keyHeight), 5, art::kTeal);
-        continue;
-      }
-      for (int k = 0; k < keys; ++k, x += width + spacing)
-        art::drawGlossyRoundedRect(context, gfx::Rect(x, y, width, keyHeight), 5, art::kPaper);
-    }
-  }
-};
-
-std::weak_ptr<View>& panelSlot() {
-  static std::weak_ptr<View> panel;
+std::weak_ptr<KeyboardView>& panelSlot() {
+  static std::weak_ptr<KeyboardView> panel;
   return panel;
 }
 
@@ -68,6 +39,10 @@ std::optional<gfx::Rect> keyboardFrame(const core::Dictionary& userInfo, const s
     v[i] = *d;
   }
   return gfx::Rect(v[0], v[1], v[2], v[3]);
+}
+
+std::shared_ptr<KeyboardView> Keyboard::view() const {
+  return visible_ ? panelSlot().lock() : nullptr;
 }
 
 Keyboard& Keyboard::shared() {
@@ -118,9 +93,11 @@ void Keyboard::show() {
   if (auto window = Application::shared()->keyWindow()) {
     auto panel = panelSlot().lock();
     if (!panel) {
-      panel = std::make_shared<KeyboardPanel>(begin);
+      panel = std::make_shared<KeyboardView>(begin);
       panelSlot() = panel;
     }
+    // Each time it comes up it starts on the first page of the language the texts are in.
+    panel->resetForLanguage(core::Bundle::main().textLanguage());
     window->addSubview(panel);
     performWithoutAnimation([&] { panel->setFrame(begin); });
     animate(kSlideDuration, 0, AnimationOptionCurveEaseOut, [panel, end] { panel->setFrame(end); });

@@ -1,10 +1,11 @@
-// The phone's on-screen keyboard, as screens see it: when a text field or text view starts editing, a
-// 216-point keyboard panel slides up at the bottom of the key window and the will-show and did-show
-// notifications go out with its frame; when editing ends without another input taking over, it slides
-// away with will-hide and did-hide. The typing itself comes from the desktop keyboard (input methods
-// included) through the application's text input.
+// The on-screen keyboard, as screens see it: when a text field or text view starts editing, a 216-point
+// keyboard panel slides up at the bottom of the key window and the will-show and did-show notifications
+// go out with its frame; when editing ends without another input taking over, it slides away with
+// will-hide and did-hide. Its keys type into the first responder (KeyboardView); the desktop's keyboard
+// types as well, input methods included, through the application's text input.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "platform/graphics/geometry.h"
 
 namespace ui {
+
+class KeyboardView;
 
 inline const std::string kKeyboardWillShowNotification = "KeyboardWillShowNotification";
 inline const std::string kKeyboardDidShowNotification = "KeyboardDidShowNotification";
@@ -35,6 +38,8 @@ class Keyboard {
   bool isVisible() const { return visible_; }
   // Where the keyboard is (or would be) on the screen.
   gfx::Rect frame() const;
+  // The panel with the keys while the keyboard is up; null while it is down.
+  std::shared_ptr<KeyboardView> view() const;
 
   // From text inputs: editing began; editing ended (the keyboard hides unless another input begins
   // editing before the main loop turns).

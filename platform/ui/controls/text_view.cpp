@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/notification_center.h"
+#include "platform/graphics/text_caret.h"
 #include "platform/ui/controls/control_art.h"
 #include "platform/ui/controls/keyboard.h"
 
@@ -46,21 +47,12 @@ class TextView::TextContent : public View {
     gfx::drawText(context, whole, area, *owner_.font(), gfx::LineBreakMode::WordWrap, owner_.textAlignment(),
                   paint);
     if (!owner_.isEditing()) return;
-    // The caret after the last character: measure the last line's width.
-    const size_t lastBreak = whole.rfind('\n');
-    const size_t lineStart = lastBreak == std::string::npos ? 0 : lastBreak + 1;
-    const gfx::Size all = textSizeFor(area.width());
-    const double lineHeight = owner_.font()->lineHeight();
-    const std::string lastLine = whole.substr(lineStart);
-    // Wrapped last lines: the width of the text on the last visual line is not known here; use the
-    // remainder of a single-line measure.
-    double lastWidth = gfx::textSize(lastLine, *owner_.font()).width;
-    if (area.width() > 0) lastWidth = std::fmod(lastWidth, area.width());
-    const double y = area.minY() + std::max(0.0, all.height - lineHeight);
-    // The last line lies where the alignment puts it; the caret follows its end.
-    double x = area.minX() + lastWidth;
-    if (owner_.textAlignment() == gfx::TextAlignment::Center) x = area.midX() + lastWidth / 2;
-    if (owner_.textAlignment() == gfx::TextAlignment::Right) x = area.maxX();
+    // The caret after the last character, where the same wrapping and alignment put it; a line whose
+    // trailing spaces reach past the edge keeps its caret inside the area.
+    const gfx::Rect caret = gfx::caretRectAtEnd(whole, area, *owner_.font(), gfx::LineBreakMode::WordWrap,
+                                                owner_.textAlignment());
+    const double x = std::min(caret.minX(), area.maxX());
+    const double y = caret.minY(), lineHeight = caret.height();
     context.setFillColor(art::kTeal);
     context.fillRect(gfx::Rect(std::round(x), y, 2, lineHeight));
   }

@@ -199,14 +199,60 @@ TEST(BalloonDrawing, ExportScalesShadowsWithTheContextAndTheScreenDoesNot) {
   EXPECT_NEAR(exported.maxY - body.maxY, 6, 1);
 }
 
-TEST(BalloonDrawing, TheEmptyTextHintShowsOnlyOnTheCanvasAndOnlyForBalloons) {
-  auto balloon = makeItem(BalloonBodyType::Speech, {130, 30, 100, 80});
-  balloon->setShadowType(ShadowType::None);
-  const PaintedBounds canvas = paintedBounds(*drawAlone(*balloon, {360, 140}, 1, false));
-  const PaintedBounds exported = paintedBounds(*drawAlone(*balloon, {360, 140}, 1, true));
-  // The hint is wider than the body; the export shows the body alone.
-  EXPECT_LT(canvas.minX, 125);
-  EXPECT_GE(exported.minX, 125);
+// Relative luminance of a straight (not premultiplied) ARGB pixel, as contrast ratios are reckoned.
+double luminance(uint32_t argb) {
+  auto linear = [](uint32_t v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear((argb >> 16) & 0xFF) + 0.7152 * linear((argb >> 8) & 0xFF) +
+         0.0722 * linear(argb & 0xFF);
+}
+
+double contrast(double a, double b) {
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+TEST(BalloonDrawing, TheEmptyTextHintStaysInTheTextAreaAndReadsOnTheBody) {
+  const struct {
+    gfx::Color body;
+    gfx::Rect rect;
+  } cases[] = {{gfx::Color::white(), {130, 30, 100, 80}},
+               {gfx::Color::white(), {40, 20, 260, 150}},
+               {gfx::Color::black(), {130, 30, 100, 80}},
+               {gfx::Color{0.1, 0.15, 0.4, 1}, {130, 30, 120, 90}},
+               {gfx::Color{1, 0.95, 0.6, 1}, {130, 30, 120, 90}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.body.r) + "," + std::to_string(c.body.g) + "," + std::to_string(c.body.b) +
+                 " in " + std::to_string(c.rect.width()));
+    auto balloon = makeItem(BalloonBodyType::Speech, c.rect);
+    balloon->setShadowType(ShadowType::None);
+    balloon->setBodyColor(c.body);
+    // The hint is what the canvas shows and the export does not.
+    cairo_surface_t* canvas =
+        pixel_compare_detail::argbCopy(drawAlone(*balloon, {360, 200}, 1, false)->surface());
+    cairo_surface_t* exported =
+        pixel_compare_detail::argbCopy(drawAlone(*balloon, {360, 200}, 1, true)->surface());
+    gfx::Rect area = balloon->calcRectForTextWithScale(true);
+    area = area.offsetBy(c.rect.minX(), c.rect.minY()).insetBy(-1, -1);  // antialiasing's fringe
+    const double body = luminance(pixel_compare_detail::pixelAt(exported, static_cast<int>(area.midX()),
+                                                                static_cast<int>(area.midY())));
+    int hintPixels = 0, outside = 0;
+    double best = 1;
+    for (int y = 0; y < cairo_image_surface_get_height(canvas); ++y)
+      for (int x = 0; x < cairo_image_surface_get_width(canvas); ++x) {
+        const uint32_t p = pixel_compare_detail::pixelAt(canvas, x, y);
+        if (p == pixel_compare_detail::pixelAt(exported, x, y)) continue;
+        ++hintPixels;
+        if (!area.contains({x + 0.5, y + 0.5})) ++outside;
+        best = std::max(best, contrast(luminance(p), body));
+      }
+    cairo_surface_destroy(canvas);
+    cairo_surface_destroy(exported);
+    EXPECT_GT(hintPixels, 30) << "the hint is drawn";
+    EXPECT_EQ(outside, 0) << "the hint keeps inside the text area";
+    EXPECT_GE(best, 4.5) << "its letters stand out from the body";
+  }
 
   auto sticker = makeItem(BalloonBodyType{45}, {130, 30, 80, 80});
   sticker->setShadowType(ShadowType::None);

@@ -264,6 +264,63 @@ TEST_F(TextViewTest, TheCaretStandsAtTheEndOfTheAlignedText) {
   }
 }
 
+// Where the caret and the last line's ink are in a capture of the text view (stored pixels).
+struct CaretAndInk {
+  int caretLeft = -1, caretTop = -1, caretBottom = -1;
+  int inkRight = -1;  // the rightmost dark pixel in the caret's rows
+};
+
+CaretAndInk findCaretAndInk(const gfx::ImagePtr& screen, const gfx::Rect& view) {
+  const double s = screen->scale();
+  const int x0 = static_cast<int>(view.minX() * s), x1 = static_cast<int>(view.maxX() * s);
+  const int y0 = static_cast<int>(view.minY() * s), y1 = static_cast<int>(view.maxY() * s);
+  CaretAndInk found;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (ui_test::pixel(screen, x, y) == 0xFF2FA7A0u) {
+        if (found.caretLeft < 0 || x < found.caretLeft) found.caretLeft = x;
+        if (found.caretTop < 0) found.caretTop = y;
+        found.caretBottom = y;
+      }
+  for (int y = std::max(found.caretTop, y0); y <= found.caretBottom; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t p = ui_test::pixel(screen, x, y);
+      if (p != 0xFF2FA7A0u && (p & 0xFF) < 0x80) found.inkRight = std::max(found.inkRight, x);
+    }
+  return found;
+}
+
+TEST_F(TextViewTest, TheCaretFollowsTheLastGlyphOfWrappedText) {
+  host.tap({100, 50});
+  ASSERT_TRUE(view->isEditing());
+  const std::string twoLines = "The quick brown fox jumps over the lazy dog again";
+  const std::string threeLines = twoLines + " and again until the end";
+  const struct {
+    std::string text;
+    gfx::TextAlignment alignment;
+  } cases[] = {{twoLines, gfx::TextAlignment::Center},      {threeLines, gfx::TextAlignment::Center},
+               {twoLines, gfx::TextAlignment::Left},        {twoLines, gfx::TextAlignment::Right},
+               {"Hello world", gfx::TextAlignment::Center}, {twoLines + "\nend", gfx::TextAlignment::Center}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + " / " + std::to_string(static_cast<int>(c.alignment)));
+    view->setText(c.text);
+    view->setTextAlignment(c.alignment);
+    const gfx::ImagePtr screen = host.captureScreen();
+    const CaretAndInk found = findCaretAndInk(screen, view->frame());
+    ASSERT_GE(found.caretLeft, 0) << "a caret is drawn";
+    ASSERT_GE(found.inkRight, 0) << "the caret stands beside text";
+    // The caret stands on the last line, right after its last glyph (a glyph's ink may end a pixel or
+    // two before its advance).
+    const double lineHeight = view->font()->lineHeight() * screen->scale();
+    const double lines =
+        std::round(gfx::wrapText(c.text, *view->font(), 284, gfx::LineBreakMode::WordWrap).size.height /
+                   view->font()->lineHeight());
+    EXPECT_NEAR(found.caretTop, (10 + 8) * screen->scale() + (lines - 1) * lineHeight, 2);
+    EXPECT_GT(found.caretLeft, found.inkRight);
+    EXPECT_LE(found.caretLeft, found.inkRight + 3 * screen->scale());
+  }
+}
+
 TEST_F(TextViewTest, DelegateSaysWhenEditingBeginsAndEndsButLeavingTheWindowEndsIt) {
   delegate->allowBegin = false;
   host.tap({100, 50});
