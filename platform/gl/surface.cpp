@@ -118,8 +118,11 @@ tl::expected<gfx::ImagePtr, std::string> Surface::makeImage() const {
   if (!current.ok()) return tl::unexpected(std::string("the surface's context cannot be made current"));
   const int width = renderer_.bufferWidth, height = renderer_.bufferHeight;
   // One buffer that GL fills and the image is made from, its rows read in reverse (GL's first row is the
-  // bottom one): the canvas reads its drawing back on every frame.
-  gfx::PixelBuffer pixels{gfx::PixelFormat::PremultipliedRGBA, width, height, {}};
+  // bottom one).
+  gfx::PixelBuffer& pixels = readBack_;
+  pixels.format = gfx::PixelFormat::PremultipliedRGBA;
+  pixels.width = width;
+  pixels.height = height;
   pixels.bytes.resize(static_cast<size_t>(width) * 4 * height);
   bindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);  // rows of 4-byte pixels then come tightly packed

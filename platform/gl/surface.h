@@ -18,6 +18,7 @@
 
 #include "platform/gl/context.h"
 #include "platform/graphics/image.h"
+#include "platform/graphics/pixel_formats.h"
 
 namespace gl {
 
@@ -65,6 +66,10 @@ class Surface {
   unsigned framebuffer_ = 0;
   unsigned colorBuffer_ = 0;
   unsigned depthBuffer_ = 0;
+  // The read-back buffer, kept from frame to frame: the canvas reads its drawing back on every frame, and a
+  // new buffer each time was zeroed and faulted in anew (several megabytes a frame). Used only while the
+  // surface's context is current, which GL allows on one thread at a time.
+  mutable gfx::PixelBuffer readBack_;
 };
 
 }  // namespace gl
