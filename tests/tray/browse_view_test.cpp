@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "foundation/localized_text.h"
 #include "tests/tray/tray_test_support.h"
 #include "tray/thumb_view.h"
@@ -93,9 +96,15 @@ TEST_F(BrowseViewTest, ABatchLoadedAtOnceJoinsTheTrayInPickOrderWithTheBrokenFil
     EXPECT_EQ(photos[i]->image()->pixelWidth(), widths[i]) << "photo " << i;
     EXPECT_EQ(thumbAt(browse(), i)->image(), photos[i]->thumb());
   }
-  EXPECT_EQ(*photos[widths.size() - 2]->filepath(), "same.jpg");
-  EXPECT_EQ(*photos[widths.size() - 1]->filepath(), "same.jpg.1");
-  EXPECT_EQ(fileBytes(quilt::currentPhotoFolder() + "/same.jpg"), fileBytes((other / "same.jpg").string()));
+  // The photos load side by side, so which of the two takes the plain name depends on which is copied
+  // first; each keeps a name of its own and a copy of its own photo.
+  const std::string fromOther = *photos[widths.size() - 2]->filepath();
+  const std::string fromScratch = *photos[widths.size() - 1]->filepath();
+  EXPECT_EQ((std::set<std::string>{fromOther, fromScratch}),
+            (std::set<std::string>{"same.jpg", "same.jpg.1"}));
+  EXPECT_EQ(fileBytes(quilt::currentPhotoFolder() + "/" + fromOther),
+            fileBytes((other / "same.jpg").string()));
+  EXPECT_EQ(fileBytes(quilt::currentPhotoFolder() + "/" + fromScratch), fileBytes(paths.back()));
   EXPECT_EQ(currentFolderFiles().size(), widths.size());
   auto alert = visibleAlert();
   ASSERT_TRUE(alert);
