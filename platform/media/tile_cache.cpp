@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -162,7 +163,9 @@ void TileCache::store(const std::string& url, const CachedTile& tile) {
     return;
   }
   char expires[32];
-  std::snprintf(expires, sizeof expires, "%.0f", tile.expires);
+  // Whole seconds, rounded down: rounded to the nearest, a tile already expired could read as fresh for up
+  // to half a second.
+  std::snprintf(expires, sizeof expires, "%.0f", std::floor(tile.expires));
   // Validators that are not one line would break the header; without them the tile is fetched anew.
   const std::string head = std::string(kMagic) + url + "\n" + expires + "\n" +
                            (isOneLine(tile.etag) ? tile.etag : "") + "\n" +
