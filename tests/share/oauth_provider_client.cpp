@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "platform/net/http_client.h"
 #include "share/kit/base64.h"
 #include "share/kit/json_parser.h"
 #include "share/kit/json_writer.h"
@@ -131,6 +134,27 @@ bool OAuthProvider::issuedBearerToken(const std::string& token) {
   command.set("token", token);
   const auto reply = ask(quilt::JsonValue(std::move(command)));
   return reply && flagOf(*reply, "valid");
+}
+
+share_fakes::CannedReply handOn(const OAuthProvider& provider, const share_fakes::RecordedRequest& request,
+                                const std::string& path) {
+  net::HttpRequest forwarded;
+  forwarded.method = request.method;
+  forwarded.url = provider.url +
+                  (path.empty() ? request.target : path + (request.query.empty() ? "" : "?" + request.query));
+  forwarded.headers = request.headers;
+  forwarded.body = request.body;
+  forwarded.followRedirects = false;
+  net::HttpResult reply = tl::unexpected(net::HttpError{});
+  // The HTTP client keeps off the main thread, which serves the fake; the provider needs neither.
+  std::thread([&] { reply = net::sendSynchronousRequest(forwarded); }).join();
+  if (!reply) return share_fakes::CannedReply::text(502, "the provider did not answer");
+  share_fakes::CannedReply answer =
+      share_fakes::CannedReply::text(static_cast<int>(reply->statusCode), reply->bodyText(),
+                                     net::findHeader(reply->headers, "Content-Type").value_or("text/plain"));
+  if (const auto location = net::findHeader(reply->headers, "Location"))
+    answer.headers.emplace_back("Location", *location);
+  return answer;
 }
 
 }  // namespace share_test

@@ -61,4 +61,10 @@ struct OAuthProvider {
   std::optional<quilt::JsonValue> ask(const quilt::JsonValue& command);
 };
 
+// The request as it reached the fake, sent on to the provider at `path` (its own path unless given) with
+// the same method, header fields (the Host field too, so the provider reads the address the view signed)
+// and body; the provider's answer (status, body, Content-Type, Location) comes back as the fake's.
+share_fakes::CannedReply handOn(const OAuthProvider& provider, const share_fakes::RecordedRequest& request,
+                                const std::string& path = "");
+
 }  // namespace share_test

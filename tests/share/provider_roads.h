@@ -6,39 +6,12 @@
 
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/net/http_client.h"
 #include "tests/share/oauth_provider_client.h"
 #include "tests/share/oauth_view_test_support.h"
 
 namespace share_test {
-
-// The request as it reached the fake, sent on to the provider at `path` (its own path unless given) with
-// the same method, header fields (the Host field too, so the provider reads the address the view signed)
-// and body; the provider's answer comes back as the fake's.
-inline share_fakes::CannedReply handOn(const OAuthProvider& provider,
-                                       const share_fakes::RecordedRequest& request,
-                                       const std::string& path = "") {
-  net::HttpRequest forwarded;
-  forwarded.method = request.method;
-  forwarded.url = provider.url +
-                  (path.empty() ? request.target : path + (request.query.empty() ? "" : "?" + request.query));
-  forwarded.headers = request.headers;
-  forwarded.body = request.body;
-  forwarded.followRedirects = false;
-  net::HttpResult reply = tl::unexpected(net::HttpError{});
-  // The HTTP client keeps off the main thread, which serves the fake; the provider needs neither.
-  std::thread([&] { reply = net::sendSynchronousRequest(forwarded); }).join();
-  if (!reply) return share_fakes::CannedReply::text(502, "the provider did not answer");
-  share_fakes::CannedReply answer =
-      share_fakes::CannedReply::text(static_cast<int>(reply->statusCode), reply->bodyText(),
-                                     net::findHeader(reply->headers, "Content-Type").value_or("text/plain"));
-  if (const auto location = net::findHeader(reply->headers, "Location"))
-    answer.headers.emplace_back("Location", *location);
-  return answer;
-}
 
 struct ProviderRoads : OAuthViewScreen {
   OAuthProvider provider;

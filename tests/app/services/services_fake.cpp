@@ -3,11 +3,9 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "foundation/service_settings.h"
 #include "platform/core/user_defaults.h"
-#include "platform/net/http_client.h"
 #include "share/kit/reply_parsing.h"
 #include "share/kit/url_encoding.h"
 
@@ -190,24 +188,12 @@ void ServicesFake::pointHosts() {
 }
 
 CannedReply ServicesFake::handOn(const RecordedRequest& request, const std::string& path) {
-  net::HttpRequest forwarded;
-  forwarded.method = request.method;
-  forwarded.url = provider_.url + path + (request.query.empty() ? "" : "?" + request.query);
-  forwarded.headers = request.headers;
-  forwarded.body = request.body;
-  forwarded.followRedirects = false;
-  net::HttpResult reply = tl::unexpected(net::HttpError{});
-  // The HTTP client keeps off the main thread, which serves the fake.
-  std::thread([&] { reply = net::sendSynchronousRequest(forwarded); }).join();
-  if (!reply) return CannedReply::text(502, "the provider did not answer");
-  keepSecretsOfForm(reply->bodyText());
-  CannedReply answer =
-      CannedReply::text(static_cast<int>(reply->statusCode), reply->bodyText(),
-                        net::findHeader(reply->headers, "Content-Type").value_or("text/plain"));
-  if (const auto location = net::findHeader(reply->headers, "Location")) {
-    answer.headers.emplace_back("Location", *location);
-    const size_t query = location->find_first_of("?#");
-    if (query != std::string::npos) keepSecretsOfForm(location->substr(query + 1));
+  CannedReply answer = share_test::handOn(provider_, request, path);
+  // What the provider hands out (tokens, secrets, verifiers) must not reach the log or the account store.
+  keepSecretsOfForm(answer.body);
+  for (const auto& [name, value] : answer.headers) {
+    const size_t query = value.find_first_of("?#");
+    if (name == "Location" && query != std::string::npos) keepSecretsOfForm(value.substr(query + 1));
   }
   return answer;
 }
