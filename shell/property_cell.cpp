@@ -111,7 +111,7 @@ void PropertyCell::addTitleLabel(const std::string& title) {
   const bool topLine = style_ == kSegments;
   titleLabel_ = std::make_shared<ui::Label>(topLine ? gfx::Rect{20, 6, 200, 24}
                                                     : gfx::Rect{20, 0, 200, bounds().height()});
-  configureLabel(*titleLabel_, title, std::nullopt, 0, gfx::TextAlignment::Left, settingsLightGrey());
+  configureLabel(*titleLabel_, title, std::nullopt, 0, gfx::TextAlignment::Left, settingsTitleGrey());
   titleLabel_->setFont(gfx::Font::systemFont(14));
   titleLabel_->setBackgroundColor(gfx::Color::clear());
   if (!topLine) titleLabel_->setAutoresizingMask(ui::FlexibleHeight);

@@ -26,7 +26,8 @@ constexpr double kLogoLightAlpha = 0.7;
 constexpr double kGalleryGrowX = -40;
 constexpr double kGalleryGrowY = 55;
 
-const gfx::Color kVersionColor = gfx::Color{0, 0, 0, 0.2};
+// Faint beside the name, yet dark enough to read at 4.5:1 on the page.
+const gfx::Color kVersionColor = gfx::Color{0, 0, 0, 0.6};
 
 const ArtCaptionStyle kGalleryTitleStyle{"Verdana-Bold", 14, gfx::Color::white(), gfx::TextAlignment::Center,
                                          9};
@@ -73,9 +74,12 @@ void QuiltoramaController::makeButtonWithAlpha(double alpha) {
   const HomeMenuLayout layout = homeMenuLayout(isTallPhone());
   for (int i = 0; i < kThemeCount; ++i) addThemeButton(i, alpha);
   addMenuButton(kGalleryTag, layout.gallery, kGalleryImage, kGalleryHighlightedImage, alpha);
-  if (auto gallery = buttonWithTag(kGalleryTag))
-    gallery->addSubview(makeArtCaption(localizedText(kGalleryTitleKey), kGalleryTitleStyle, kGalleryTitleLeft,
-                                       kGalleryTitleBaseline, kGalleryTitleWidth));
+  if (auto gallery = buttonWithTag(kGalleryTag)) {
+    auto title = makeArtCaption(localizedText(kGalleryTitleKey), kGalleryTitleStyle, kGalleryTitleLeft,
+                                kGalleryTitleBaseline, kGalleryTitleWidth);
+    makeRoomForTallerScripts(*title);
+    gallery->addSubview(title);
+  }
   addMenuButton(kSettingTag, layout.setting, kSettingImage, nullptr, alpha == 0 ? 0 : kSettingAlpha);
   addMenuButton(kInfoTag, layout.info, kInfoImage, nullptr, alpha == 0 ? 0 : kInfoAlpha);
   addMenuButton(kLogoTag, layout.logo, nullptr, nullptr, alpha);

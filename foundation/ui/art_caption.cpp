@@ -1,5 +1,7 @@
 #include "foundation/ui/art_caption.h"
 
+#include <cmath>
+
 #include "platform/graphics/font.h"
 
 namespace quilt {
@@ -19,6 +21,11 @@ std::shared_ptr<ui::Label> makeArtCaption(const std::string& text, const ArtCapt
   label->setMinimumFontSize(style.minimumFontSize);
   label->setText(text);
   return label;
+}
+
+void makeRoomForTallerScripts(ui::Label& caption) {
+  const double room = std::ceil(caption.font()->size() * 0.3);
+  caption.setFrame(caption.frame().insetBy(0, -room));
 }
 
 }  // namespace quilt

@@ -25,4 +25,9 @@ struct ArtCaptionStyle {
 std::shared_ptr<ui::Label> makeArtCaption(const std::string& text, const ArtCaptionStyle& style, double left,
                                           double baselineY, double width);
 
+// Gives the caption room above and below its line, its centre kept: the glyphs of scripts its face lacks
+// (Chinese, Japanese, Korean, Thai) come from a fallback face that stands taller than the line and would
+// be cut at the caption's edges.
+void makeRoomForTallerScripts(ui::Label& caption);
+
 }  // namespace quilt

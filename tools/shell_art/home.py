@@ -152,7 +152,8 @@ def gallery_button(pressed):
     body += polaroid(48, 50 + dy, -14, (shade(TEAL, 0.3), LEAF, SUN))
     body += polaroid(70, 48 + dy, 10, (shade(CORAL, 0.35), shade(LEAF, -0.1), "#FFFFFF"))
     body += polaroid(58, 44 + dy, -2, (SKY, LEAF, SUN))
-    ribbon = shade(CORAL, -0.15) if pressed else CORAL
+    # A deeper coral than the pictures' so that its white word reads at 4.5:1.
+    ribbon = shade(CORAL, -0.35) if pressed else shade(CORAL, -0.25)
     body += rect(14, 78 + dy, 89, 24, INK, 6, 'opacity="0.25" transform="translate(0 2)"')
     body += rect(14, 78 + dy, 89, 24, ribbon, 6) + outline(14, 78 + dy, 89, 24, 6)
     body += stitches(18, 81.5 + dy, 99, 81.5 + dy, "#FFFFFF", 0.6)
