@@ -1,5 +1,7 @@
 #include "foundation/ui/art_caption.h"
 
+#include <cmath>
+
 #include "platform/graphics/font.h"
 
 namespace quilt {
@@ -7,9 +9,11 @@ namespace quilt {
 std::shared_ptr<ui::Label> makeArtCaption(const std::string& text, const ArtCaptionStyle& style, double left,
                                           double baselineY, double width) {
   const gfx::FontPtr font = gfx::Font::named(style.fontName, style.fontSize);
-  // The label centres its line in its height: a frame one line high puts the baseline an ascender down.
-  auto label =
-      std::make_shared<ui::Label>(gfx::Rect(left, baselineY - font->ascender(), width, font->lineHeight()));
+  // The label centres its line in its height: a frame one line high puts the baseline an ascender down;
+  // a shadow's room is added above and below alike, so that the line stays where it is.
+  const double shadowRoom = style.shadowColor.a > 0 ? std::abs(style.shadowOffset.height) : 0;
+  auto label = std::make_shared<ui::Label>(
+      gfx::Rect(left, baselineY - font->ascender() - shadowRoom, width, font->lineHeight() + 2 * shadowRoom));
   label->setBackgroundColor(gfx::Color::clear());
   label->setFont(font);
   label->setTextColor(style.color);
@@ -17,8 +21,22 @@ std::shared_ptr<ui::Label> makeArtCaption(const std::string& text, const ArtCapt
   label->setNumberOfLines(1);
   label->setAdjustsFontSizeToFitWidth(true);
   label->setMinimumFontSize(style.minimumFontSize);
+  label->setShadowColor(style.shadowColor);
+  label->setShadowOffset(style.shadowOffset);
   label->setText(text);
   return label;
+}
+
+void addArtCaption(ui::Control& button, const std::shared_ptr<ui::Label>& caption, double pressedDrop) {
+  button.addSubview(caption);
+  const gfx::Rect rest = caption->frame();
+  // Every touch event comes after the button has taken its new pressed state.
+  std::weak_ptr<ui::Label> weak = caption;
+  button.addAction(ui::ControlEventAllTouchEvents,
+                   [weak, rest, pressedDrop](ui::Control& sender, const ui::Event*) {
+                     if (auto label = weak.lock())
+                       label->setFrame(rest.offsetBy(0, sender.isHighlighted() ? pressedDrop : 0));
+                   });
 }
 
 }  // namespace quilt
