@@ -1,19 +1,29 @@
 #include "foundation/ui/art_caption.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/font.h"
 
 namespace quilt {
 
+namespace {
+
+// Of the caption's own line height, above and below it.
+constexpr double kTallLineRoom = 0.25;
+
+}  // namespace
+
 std::shared_ptr<ui::Label> makeArtCaption(const std::string& text, const ArtCaptionStyle& style, double left,
                                           double baselineY, double width) {
   const gfx::FontPtr font = gfx::Font::named(style.fontName, style.fontSize);
-  // The label centres its line in its height: a frame one line high puts the baseline an ascender down;
-  // a shadow's room is added above and below alike, so that the line stays where it is.
+  // The label centres its line in its height: a frame one line high puts the baseline an ascender down.
+  // Room is added above and below alike, so that the line stays where it is: for a shadow, and for the
+  // taller lines of the fonts that draw Chinese, Japanese, Korean and Thai.
   const double shadowRoom = style.shadowColor.a > 0 ? std::abs(style.shadowOffset.height) : 0;
+  const double room = std::max(shadowRoom, font->lineHeight() * kTallLineRoom);
   auto label = std::make_shared<ui::Label>(
-      gfx::Rect(left, baselineY - font->ascender() - shadowRoom, width, font->lineHeight() + 2 * shadowRoom));
+      gfx::Rect(left, baselineY - font->ascender() - room, width, font->lineHeight() + 2 * room));
   label->setBackgroundColor(gfx::Color::clear());
   label->setFont(font);
   label->setTextColor(style.color);
