@@ -21,7 +21,8 @@ std::shared_ptr<ui::Label> makeArtCaption(const std::string& text, const ArtCapt
   // Room is added above and below alike, so that the line stays where it is: for a shadow, and for the
   // taller lines of the fonts that draw Chinese, Japanese, Korean and Thai.
   const double shadowRoom = style.shadowColor.a > 0 ? std::abs(style.shadowOffset.height) : 0;
-  const double room = std::max(shadowRoom, font->lineHeight() * kTallLineRoom);
+  // Whole points, so that the line lands on the same pixels as in a frame one line high.
+  const double room = std::max(shadowRoom, std::ceil(font->lineHeight() * kTallLineRoom));
   auto label = std::make_shared<ui::Label>(
       gfx::Rect(left, baselineY - font->ascender() - room, width, font->lineHeight() + 2 * room));
   label->setBackgroundColor(gfx::Color::clear());
