@@ -61,7 +61,6 @@ void QuiltoramaController::viewDidLoad() {
   view()->addSubview(background);
   auto tagline = makeArtCaption(localizedText(kTaglineKey), kTaglineStyle, layout.tagline.x, layout.tagline.y,
                                 layout.taglineWidth);
-  makeRoomForTallerScripts(*tagline);
   view()->addSubview(tagline);
 
   indicator_ = makeActivityIndicator(view()->bounds(), ui::ActivityIndicatorViewStyle::WhiteLarge, 1);
