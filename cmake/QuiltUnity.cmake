@@ -24,6 +24,8 @@ endif()
 # Marks the listed files as compiled on their own in every target that has them. Runs once all targets
 # exist (deferred to the end of the top directory).
 function(quilt_apply_unity_exceptions)
+  set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                                                         "${CMAKE_SOURCE_DIR}/cmake/unity_exceptions.txt")
   file(STRINGS "${CMAKE_SOURCE_DIR}/cmake/unity_exceptions.txt" lines REGEX "^[^#]")
   set(exceptions)
   foreach(line IN LISTS lines)
