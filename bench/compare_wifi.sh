@@ -3,7 +3,7 @@
 #   - requests per second of 50 keep-alive clients (wrk) fetching the exported collage (a 1024 x 768 JPEG);
 #   - the time one client takes to download a 10 MB file (one keep-alive client fetching it over and over
 #     for the same time: the mean time of a download).
-# The two take turns round by round; each round's ratio is ours / nginx (requests: at least 0.5 is the
+# The two take turns round by round; each round's ratio is ours / nginx (requests: at least 0.8 is the
 # goal; download time: near 1, nginx sending from the file as fast as loopback goes). Prints every round
 # and the median of the ratios with the middle half in brackets.
 #
@@ -164,7 +164,7 @@ for ((round = 1; round <= rounds; round++)); do
   printf '%-6s %-12s %-12s %-8s %-10s %-10s %-8s\n' "$round" "$ours" "$theirs" "$rate_ratio" "$ours_s" \
     "$theirs_s" "$time_ratio"
 done
-echo "requests/s ours/nginx: $(printf '%s\n' "${rate_ratios[@]}" | median_spread) (goal at least 0.5)"
+echo "requests/s ours/nginx: $(printf '%s\n' "${rate_ratios[@]}" | median_spread) (goal at least 0.8)"
 echo "10 MB download time ours/nginx: $(printf '%s\n' "${time_ratios[@]}" | median_spread)"
 megabytes() { printf '%s\n' "$@" | awk '{ printf "%.0f\n", 10.48576 / $1 }' | median_spread; }
 echo "10 MB download MB/s: ours $(megabytes "${ours_times[@]}"), nginx $(megabytes "${nginx_times[@]}")"

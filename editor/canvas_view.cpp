@@ -50,11 +50,11 @@ std::shared_ptr<CanvasView> CanvasView::create(const gfx::Rect& frame, bool with
   canvas->setBackgroundColor(gfx::Color::clear());
   canvas->setMultipleTouchEnabled(true);
   const gfx::Rect bounds = canvas->bounds();
-  if (withGL) canvas->glView_ = GLView::initWithFrameRetina(bounds, isRetinaDisplay());
-  if (canvas->glView_) {
-    canvas->glView_->setMultipleTouchEnabled(true);
-    canvas->glView_->setDelegate(canvas);
-    canvas->addSubview(canvas->glView_);
+  if (withGL) {
+    // Setting up a software renderer and making its drawing programs takes a large part of a second: it is
+    // done on a worker while the tray and the shake screen are in use, not in the Edit stage's first frame.
+    canvas->photoSurfaceFrame_ = bounds;
+    canvas->pendingSurface_ = GLView::makeSurfaceOnWorker(bounds, isRetinaDisplay(), Page::glWarmUp);
   } else {
     core::log("CanvasView: the photos are drawn with cairo");
   }
@@ -585,8 +585,28 @@ void CanvasView::drawRect() {
   logMemoryUsage("canvas draw");
 }
 
+void CanvasView::takePhotoSurface() {
+  if (!pendingSurface_.valid()) return;
+  GLView::SurfaceResult surface = pendingSurface_.get();
+  if (!surface) {
+    core::log("CanvasView: no OpenGL ES surface (%s): %s; the photos are drawn with cairo",
+              gl::setupStepName(surface.error().step), surface.error().message.c_str());
+    return;
+  }
+  glView_ = GLView::initWithFrameSurface(photoSurfaceFrame_, std::move(*surface));
+  glView_->setMultipleTouchEnabled(true);
+  glView_->setDelegate(self());
+  insertSubviewBelow(glView_, quartzView_);
+}
+
+const std::shared_ptr<GLView>& CanvasView::glView() {
+  takePhotoSurface();
+  return glView_;
+}
+
 bool CanvasView::drawPhotos(const gfx::Rect& pageRect) {
   undrawnCells_.clear();
+  takePhotoSurface();
   if (!glView_) return false;
   return glView_->drawInRect(pageRect);
 }
@@ -609,6 +629,7 @@ void CanvasView::drawAgainForPendingTextures() {
 
 void CanvasView::quartzViewRequestDrawWithContext(QuartzView&, gfx::Context& context) {
   if (!page_) return;
+  takePhotoSurface();  // which surface draws the photos is settled before either draws
   const gfx::Rect r = calcPageRect();
   if (bDrawForExport_) {
     gfx::Rect grown = r;

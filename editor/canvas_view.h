@@ -5,6 +5,7 @@
 // tool bars call. Main thread only.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -175,7 +176,9 @@ class CanvasView : public ui::View,
   // Does a pending redraw now (the frame does it by itself).
   void redrawIfNeeded();
   void layoutSubviews() override;
-  const std::shared_ptr<GLView>& glView() const { return glView_; }
+  // The photo surface; null when the photos are drawn with cairo. Its surface is made on a worker while
+  // the editor opens; the first drawing (or this) takes it, waiting for it if it is not ready yet.
+  const std::shared_ptr<GLView>& glView();
   const std::shared_ptr<QuartzView>& quartzView() const { return quartzView_; }
   bool photoDragging() const { return bSectionTouching_ && bMoving_; }
   // The touch state, for the owner and tests.
@@ -202,6 +205,9 @@ class CanvasView : public ui::View,
   // Asks for another drawing while the page's cells are still getting their textures.
   void drawAgainForPendingTextures();
   static std::shared_ptr<CanvasView> create(const gfx::Rect& frame, bool withGL);
+  // Puts the photo surface made on the worker under the cairo surface, or leaves the photos to cairo when
+  // it could not be made.
+  void takePhotoSurface();
   std::shared_ptr<CanvasView> self() { return std::static_pointer_cast<CanvasView>(sharedView()); }
   // The canvas's own drawing: both surfaces, or the photo surface alone during a photo drag.
   void drawRect();
@@ -226,6 +232,8 @@ class CanvasView : public ui::View,
   std::weak_ptr<CanvasViewUIDelegate> uiDelegate_;
   std::shared_ptr<QuartzView> quartzView_;
   std::shared_ptr<GLView> glView_;
+  std::future<GLView::SurfaceResult> pendingSurface_;  // being made on a worker
+  gfx::Rect photoSurfaceFrame_;
   CanvasEditMode mode_ = CanvasEditMode::Layout;
   gfx::Rect pageBoundRect_;
   std::shared_ptr<Page> page_;

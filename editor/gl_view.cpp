@@ -17,6 +17,25 @@ std::shared_ptr<GLView> GLView::initWithFrameRetina(const gfx::Rect& frame, bool
   return std::shared_ptr<GLView>(new GLView(frame, std::move(*surface)));
 }
 
+std::future<GLView::SurfaceResult> GLView::makeSurfaceOnWorker(
+    const gfx::Rect& frame, bool retina, std::function<void(const gl::Renderer&)> ready) {
+  const std::thread::id owner = std::this_thread::get_id();
+  return std::async(std::launch::async, [frame, retina, ready = std::move(ready), owner]() -> SurfaceResult {
+    auto surface = makeSurface(frame, retina, std::nullopt);
+    if (!surface) return surface;
+    if (ready) ready((*surface)->renderer());
+    (*surface)->handOverTo(owner);
+    return surface;
+  });
+}
+
+std::shared_ptr<GLView> GLView::initWithFrameSurface(const gfx::Rect& frame,
+                                                     std::unique_ptr<gl::Surface> surface) {
+  // Current here from now on, as a surface made on this thread is.
+  surface->context()->makeCurrent();
+  return std::shared_ptr<GLView>(new GLView(frame, std::move(surface)));
+}
+
 std::shared_ptr<GLView> GLView::initWithFrame(const gfx::Rect& frame) {
   auto view = initWithFrameRetina(frame, false);
   if (!view) return nullptr;

@@ -2,6 +2,8 @@
 // result. It draws nothing itself. Main thread only.
 #pragma once
 
+#include <functional>
+#include <future>
 #include <memory>
 
 #include "editor/eagl_view.h"
@@ -21,6 +23,15 @@ class GLView : public EAGLView {
  public:
   static std::shared_ptr<GLView> initWithFrameRetina(const gfx::Rect& frame, bool retina,
                                                      std::optional<gl::SetupStep> simulatedFailure = {});
+  // The surface for a view of `frame`, made on a worker thread so that the window goes on meanwhile:
+  // `ready` runs there with the surface's context current (to draw once, say, so that a software
+  // renderer makes its drawing programs there), then the surface is handed over to the calling thread.
+  using SurfaceResult = tl::expected<std::unique_ptr<gl::Surface>, gl::SetupError>;
+  static std::future<SurfaceResult> makeSurfaceOnWorker(const gfx::Rect& frame, bool retina,
+                                                        std::function<void(const gl::Renderer&)> ready);
+  // A view of `frame` showing a surface made for it and owned by the calling thread.
+  static std::shared_ptr<GLView> initWithFrameSurface(const gfx::Rect& frame,
+                                                      std::unique_ptr<gl::Surface> surface);
   // A non-retina view set up for 2D drawing in pixels: an orthographic projection over the buffer with
   // the origin at the lower left, identity model-view, viewport over the whole buffer.
   static std::shared_ptr<GLView> initWithFrame(const gfx::Rect& frame);

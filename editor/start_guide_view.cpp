@@ -13,6 +13,7 @@ namespace quilt {
 namespace {
 
 const gfx::Color kGrey = colorWhite255(130);
+constexpr double kDimming = 0.5;
 
 }  // namespace
 
@@ -76,6 +77,9 @@ void StartGuideView::disappear() {
 
 void StartGuideView::draw(gfx::Context& context, const gfx::Rect&) {
   const double h = bounds().size.height;
+  // The editor under the sheet is dimmed, so that the white captions read at 4.5:1 whatever lies there.
+  context.setFillColor(gfx::Color::black(kDimming));
+  context.fillRect(bounds());
   // Dots on the stage buttons, Home, Setting and the two Shake tab buttons.
   context.setFillColor(gfx::Color{1, 0, 0, 0.9});
   const gfx::Point dots[] = {{63, 37},  {133, 37},    {203, 37},    {12, 30},

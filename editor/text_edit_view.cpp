@@ -56,9 +56,10 @@ void TextEditView::build() {
 
   const gfx::Rect textFrame{bounds().origin.x + 20, bounds().origin.y + 62, bounds().size.width - 40,
                             tall ? 226.0 : 146.0};
+  // A light grey light enough that the dark grey text reads at 4.5:1 on it.
   addSubview(std::make_shared<ui::ImageView>(
       textFrame, roundedRectImage(textFrame.size.width, textFrame.size.height, isRetina(),
-                                  gfx::Color{2.0 / 3, 2.0 / 3, 2.0 / 3, 1}, 5)));
+                                  gfx::Color{0.85, 0.85, 0.85, 1}, 5)));
   textView_ = std::make_shared<ui::TextView>(textFrame);
   textView_->setBackgroundColor(gfx::Color::clear());
   textView_->setEditable(true);

@@ -217,6 +217,11 @@ class Page : public core::Archivable {
   };
   std::vector<int> glDrawImageForPageRect(const gl::Renderer& renderer, const gfx::Rect& pageRect,
                                           TextureBudget* budget = nullptr);
+  // Draws a small page of one cell with every kind of drawing glDrawImageForPageRect does, with the
+  // renderer's context current: a software renderer makes its drawing programs on first use (a large
+  // part of a second for the first page), which this does ahead of time, on the thread that readies the
+  // surface. What it draws is left in the buffer for the next drawing to clear.
+  static void glWarmUp(const gl::Renderer& renderer);
   // The same picture with cairo, for a canvas without OpenGL: the context is in canvas points. A photo
   // drawn much smaller than its pixels is drawn from a copy scaled to about the size it shows at, made
   // once and kept while the cell's photo and its size on screen stay (the mipmapped texture of the GL

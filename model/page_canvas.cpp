@@ -12,6 +12,7 @@
 #include "model/texture/buffer_projection.h"
 #include "model/texture/cell_texture_cache.h"
 #include "platform/gl/gles.h"
+#include "platform/graphics/context.h"
 #include "platform/graphics/image_ops.h"
 
 namespace quilt {
@@ -74,6 +75,66 @@ void multiplyAffine(const gfx::AffineTransform& t) {
   glMultMatrixf(matrix);
 }
 
+// Sets up a drawing of the page into pageRect of the canvas (y down, in points): the buffer cleared to
+// the background colour, the model-view matrix pushed. endPageDrawing pops it.
+void beginPageDrawing(const gl::Renderer& renderer, const gfx::Rect& pageRect, const gfx::Color& background) {
+  loadBufferProjection(renderer);
+  glClearColor(static_cast<GLfloat>(background.r), static_cast<GLfloat>(background.g),
+               static_cast<GLfloat>(background.b), 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  double height = renderer.bufferHeight;
+  if (renderer.retina) {
+    glScalef(2, 2, 1);
+    height /= 2;
+  }
+  glPushMatrix();
+  glTranslatef(0, static_cast<GLfloat>(height), 0);
+  glScalef(1, -1, 1);
+  glTranslatef(static_cast<GLfloat>(pageRect.origin.x), static_cast<GLfloat>(pageRect.origin.y), 0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void endPageDrawing() {
+  glPopMatrix();
+  glDepthFunc(GL_LEQUAL);
+}
+
+// The cell's colour writes depth inside the cell only; what follows passes on equal depth alone.
+void fillCell(const std::vector<gfx::Point>& triangles, int mode, const gfx::Color& colour) {
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_TEXTURE_2D);
+  glDepthFunc(GL_ALWAYS);
+  fillTriangles(triangles, mode, colour);
+  glEnable(GL_TEXTURE_2D);
+  glDepthFunc(GL_EQUAL);
+}
+
+// The photo's mipmapped texture over photo (the cell's clip rect covered), turned by the cell's transform
+// about its centre.
+void drawCellPhoto(const CCTexture2D& texture, const gfx::Rect& photo,
+                   const gfx::AffineTransform& transform) {
+  const gfx::Point centre = rectCenter(photo);
+  glPushMatrix();
+  glTranslatef(static_cast<GLfloat>(centre.x), static_cast<GLfloat>(centre.y), 0);
+  multiplyAffine(transform);
+  glTranslatef(static_cast<GLfloat>(-centre.x), static_cast<GLfloat>(-centre.y), 0);
+  glColor4f(1, 1, 1, 1);
+  texture.setAntiAliasMipmapTexParameters();
+  drawTextureUpright(texture, photo);
+  glPopMatrix();
+}
+
+void drawCellVignette(const CCTexture2D& texture, const gfx::Rect& clip) {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  texture.setAntiAliasTexParameters();
+  drawTextureUpright(texture, clip);
+  glDisable(GL_BLEND);
+}
+
 gfx::ImagePtr vignetteImage(const Section& section) {
   const gfx::Color colour = *section.overlayColor();
   gfx::Gradient gradient{{{0, colour.withAlpha(0)}, {1, colour.withAlpha(section.overlayStrength())}}};
@@ -102,24 +163,7 @@ std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, cons
   updateFramePathForPageSize(pageRect.size);
   const gfx::Rect area = calcImageRect(gfx::Rect({0, 0}, pageRect.size));
 
-  loadBufferProjection(renderer);
-  const gfx::Color background = bgColor_.value_or(gfx::Color::white());
-  glClearColor(static_cast<GLfloat>(background.r), static_cast<GLfloat>(background.g),
-               static_cast<GLfloat>(background.b), 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-
-  double height = renderer.bufferHeight;
-  if (renderer.retina) {
-    glScalef(2, 2, 1);
-    height /= 2;
-  }
-  glPushMatrix();
-  glTranslatef(0, static_cast<GLfloat>(height), 0);
-  glScalef(1, -1, 1);
-  glTranslatef(static_cast<GLfloat>(pageRect.origin.x), static_cast<GLfloat>(pageRect.origin.y), 0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  beginPageDrawing(renderer, pageRect, bgColor_.value_or(gfx::Color::white()));
 
   const int cells = tmpl_ ? static_cast<int>(std::min(tmpl_->sections().size(), sections_.size())) : 0;
   std::vector<gfx::Point> triangles;
@@ -129,13 +173,7 @@ std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, cons
     const int mode = tmpl_->triangleTypeAndPointsAtSection(triangles, i);
     mapUnitPointsToRect(triangles, area);
 
-    // The cell's colour writes depth inside the cell only; what follows passes on equal depth alone.
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_TEXTURE_2D);
-    glDepthFunc(GL_ALWAYS);
-    fillTriangles(triangles, mode, section.cellColor().value_or(gfx::Color::clear()));
-    glEnable(GL_TEXTURE_2D);
-    glDepthFunc(GL_EQUAL);
+    fillCell(triangles, mode, section.cellColor().value_or(gfx::Color::clear()));
 
     if (section.hideType() != HideType::Shown || !section.image()) continue;
     const gfx::ImagePtr image = section.drawingImage();
@@ -153,15 +191,7 @@ std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, cons
     }
     gfx::Rect photo({0, 0}, image->size());
     coverRectWithSize(photo, section.clipRect());
-    const gfx::Point centre = rectCenter(photo);
-    glPushMatrix();
-    glTranslatef(static_cast<GLfloat>(centre.x), static_cast<GLfloat>(centre.y), 0);
-    multiplyAffine(section.transform());
-    glTranslatef(static_cast<GLfloat>(-centre.x), static_cast<GLfloat>(-centre.y), 0);
-    glColor4f(1, 1, 1, 1);
-    texture->setAntiAliasMipmapTexParameters();
-    drawTextureUpright(*texture, photo);
-    glPopMatrix();
+    drawCellPhoto(*texture, photo, section.transform());
 
     if (section.overlayType() == CellOverlay::None || !section.overlayColor()) continue;
     if (!section.overlay()) {
@@ -174,15 +204,33 @@ std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, cons
       undrawn.push_back(i);
       continue;
     }
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    vignette->setAntiAliasTexParameters();
-    drawTextureUpright(*vignette, section.clipRect());
-    glDisable(GL_BLEND);
+    drawCellVignette(*vignette, section.clipRect());
   }
-  glPopMatrix();
-  glDepthFunc(GL_LEQUAL);
+  endPageDrawing();
   return undrawn;
+}
+
+void Page::glWarmUp(const gl::Renderer& renderer) {
+  // A cell of each kind the canvas draws: its colour, a mipmapped photo and a vignette over it, with the
+  // drawing state and texture kinds of a real page. The page drawn next clears it all.
+  constexpr double kSide = 64;
+  beginPageDrawing(renderer, gfx::Rect(0, 0, kSide, kSide), gfx::Color::white());
+  const gfx::Rect cell(0, 0, kSide, kSide);
+  std::vector<gfx::Point> corners = {
+      cell.origin, {cell.maxX(), cell.minY()}, {cell.minX(), cell.maxY()}, {cell.maxX(), cell.maxY()}};
+  fillCell(corners, GL_TRIANGLE_STRIP, gfx::Color::black());
+  gfx::ImageContext photo(cell.size, 1, true);
+  auto photoTexture = makeCellTexture(photo.takeImage(), renderer.maxTextureSize);
+  if (auto texture = textureInCache(photoTexture)) {
+    texture->generateMipmap();
+    drawCellPhoto(*texture, cell, gfx::AffineTransform());
+  }
+  const gfx::Gradient gradient{{{0, gfx::Color::black(0)}, {1, gfx::Color::black(0.5)}}};
+  auto vignetteTexture = makeCellTexture(
+      radialGradientImage(cell.size, gradient, kVignetteInner, kVignetteOuter), renderer.maxTextureSize);
+  if (auto texture = textureInCache(vignetteTexture)) drawCellVignette(*texture, cell);
+  endPageDrawing();
+  glFinish();
 }
 
 void Page::drawImageForPageRect(gfx::Context& context, const gfx::Rect& pageRect) {

@@ -31,6 +31,11 @@ constexpr std::array<const char*, kDeviceTargetCount> kDeviceTitleKeys = {
 const ArtCaptionStyle kDeviceTitleStyle{"Verdana-Bold", 11, gfx::Color::fromRGB255(43, 43, 43),
                                         gfx::TextAlignment::Center, 8};
 constexpr double kDeviceTitleBaseline = 72, kDeviceTitleInset = 3;
+// The hand-over to other applications names itself beside its badge; the services' names are their marks
+// and stay in the art.
+const ArtCaptionStyle kOtherAppsTitleStyle{"Verdana-Bold", 12.5, gfx::Color::fromRGB255(43, 43, 43),
+                                           gfx::TextAlignment::Left, 9};
+constexpr double kOtherAppsTitleLeft = 37, kOtherAppsTitleBaseline = 21.5, kOtherAppsTitleRight = 6;
 
 double screenHeight() {
   return ui::Screen::main().bounds().height();
@@ -141,7 +146,12 @@ void ShareViewController::layoutServiceGrid() {
   for (size_t i = 0; i < serviceSlots_.size(); ++i) {
     const double x = 9 + 154.0 * static_cast<double>(i % 2) + kScreenWidth * static_cast<double>(i / 16);
     const double y = 6 + 41.0 * static_cast<double>(i / 2);
-    scrollView2_->addSubview(makeButton(serviceSlots_[i], {x, y, kServiceButtonWidth, kServiceButtonHeight}));
+    auto button = makeButton(serviceSlots_[i], {x, y, kServiceButtonWidth, kServiceButtonHeight});
+    if (serviceSlots_[i] == kShareOtherApps)
+      button->addSubview(makeArtCaption(localizedText("SHARE_OPEN_IN"), kOtherAppsTitleStyle,
+                                        kOtherAppsTitleLeft, kOtherAppsTitleBaseline,
+                                        kServiceButtonWidth - kOtherAppsTitleLeft - kOtherAppsTitleRight));
+    scrollView2_->addSubview(button);
   }
 }
 

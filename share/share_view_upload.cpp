@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "share/form/share_view.h"
+#include "share/kit/account_store.h"
 
 namespace quilt {
 
@@ -128,6 +129,10 @@ void ShareView::postAlert(const std::string& titleKey, const std::string& messag
     if (auto view = weak.lock())
       view->popupAlertView(localizedText(titleKey), localizedText(messageKey), localizedText("OK"));
   });
+}
+
+void ShareView::alertUnlessLoginStored(bool stored) {
+  if (!stored) postAlert("WARNING", kLoginNotSavedMessageKey);
 }
 
 void ShareView::hudWasHidden() {

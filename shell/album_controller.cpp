@@ -162,8 +162,9 @@ void AlbumController::makeCounter() {
   const auto font = gfx::Font::named("Georgia-Italic", 20);
   labelCount_ = makeLabel({0, 0, w, h / 2 - 2}, getDisplayCountString(), font, gfx::TextAlignment::Center,
                           gfx::Color::white(), gfx::Color::clear());
+  // The total in a grey light enough to read at 4.5:1 on the counter.
   labelTotal_ = makeLabel({0, h / 2, w, h / 2 - 10}, getDisplayTotalString(), font,
-                          gfx::TextAlignment::Center, gfx::Color{0.5, 0.5, 0.5, 1}, gfx::Color::clear());
+                          gfx::TextAlignment::Center, gfx::Color{0.67, 0.67, 0.67, 1}, gfx::Color::clear());
   labelCount_->setNumberOfLines(1);
   labelTotal_->setNumberOfLines(1);
   labelCount_->setUserInteractionEnabled(false);

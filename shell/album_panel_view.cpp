@@ -21,7 +21,8 @@ constexpr double kRightColumnX = 140;
 constexpr double kColumnGap = 6;    // between a value of the left column and the right column's label
 constexpr double kValueInset = 12;  // from the panel's edge, inside its 5-point frame
 constexpr double kMinimumValueSize = 10;
-const gfx::Color kLabelColour = gfx::Color{0.5, 0.5, 0.5, 1};
+// The labels' grey and the buttons' titles are light enough to read at 4.5:1 on the dark panel.
+const gfx::Color kLabelColour = gfx::Color{0.67, 0.67, 0.67, 1};
 const gfx::Color kValueColour = gfx::Color::fromRGB255(196, 149, 57);
 constexpr gfx::Rect kThumbnailBox{30, 25, 75, 75};
 constexpr double kButtonWidth = 71, kButtonHeight = 47;
@@ -86,8 +87,8 @@ void AlbumPanelView::build() {
   }
   addSubview(titleField_);
 
-  const gfx::Color otherTitles = grey(168);
-  addActionButton(1, 15, "btGalleryRed.png", "B_REMOVE", gfx::Color::fromRGB255(255, 156, 150));
+  const gfx::Color otherTitles = grey(225);
+  addActionButton(1, 15, "btGalleryRed.png", "B_REMOVE", gfx::Color::fromRGB255(255, 214, 210));
   addActionButton(2, 94, "btGallery.png", "B_EDIT", otherTitles);
   addActionButton(3, 173, "btGallery.png", "B_SHARE", otherTitles);
 }

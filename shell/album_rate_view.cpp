@@ -14,8 +14,9 @@ namespace {
 
 constexpr const char* kStar = "\u2605";
 const gfx::Color kLitStar = gfx::Color::fromRGB255(204, 169, 62);
-// An unlit star is black, rimmed in grey so that its shape shows on the gallery's dark pages and panel.
-const gfx::Color kUnlitStarRim = gfx::Color::fromRGB255(150, 150, 150);
+// An unlit star is black, rimmed in a grey light enough that its shape reads at 4.5:1 on the gallery's
+// dark pages and panel.
+const gfx::Color kUnlitStarRim = gfx::Color::fromRGB255(175, 175, 175);
 
 }  // namespace
 

@@ -12,15 +12,19 @@ struct ThemeButtonLook {
   int tag;  // photo type + 1
   const char* image;
   const char* highlightedImage;
+  // The title lettered over the art in the language of the run; null where the art carries the theme's own
+  // name. Ink on the light yellow button, white on the others.
+  const char* titleKey;
+  bool inkTitle;
 };
 // In the order of their buttons: left to right, top to bottom.
 inline constexpr std::array<ThemeButtonLook, 6> kThemeButtonLooks = {{
-    {2, "themeSingle.png", "themeSingleOn.png"},
-    {7, "themeThumb.png", "themeThumbOn.png"},
-    {1, "themeMulti.png", "themeMultiOn.png"},
-    {4, "themeGrid.png", "themeGridOn.png"},
-    {3, "themeWide.png", "themeWideOn.png"},
-    {8, "themeVozoraRadad.png", "themeVozoraRadadOn.png"},
+    {2, "themeSingle.png", "themeSingleOn.png", "HOME_THEME_SINGLE", false},
+    {7, "themeThumb.png", "themeThumbOn.png", "HOME_THEME_THUMB", false},
+    {1, "themeMulti.png", "themeMultiOn.png", "HOME_THEME_MULTI", false},
+    {4, "themeGrid.png", "themeGridOn.png", "HOME_THEME_GRID", true},
+    {3, "themeWide.png", "themeWideOn.png", "HOME_THEME_WIDE", false},
+    {8, "themeVozoraRadad.png", "themeVozoraRadadOn.png", nullptr, false},
 }};
 
 inline constexpr const char* kGalleryImage = "gallery.png";
@@ -33,6 +37,10 @@ inline constexpr const char* kLogoLightImage = "logo_light.png";
 inline constexpr const char* kGalleryTitleKey = "HOME_GALLERY";
 inline constexpr const char* kTaglineKey = "HOME_TAGLINE";
 inline constexpr double kGalleryTitleBaseline = 95;
+// The theme titles' baseline, centred right of the picture box; and how far the pressed art lowers the
+// pictures (the words go with them).
+inline constexpr double kThemeTitleBaseline = 32.95, kThemeTitleLeft = 52, kThemeTitleWidth = 86;
+inline constexpr double kPressedArtDrop = 1;
 // The version label's look.
 inline constexpr const char* kVersionFont = "TrebuchetMS-Italic";
 inline constexpr double kVersionFontSize = 11;

@@ -44,6 +44,7 @@ constexpr std::array<int, 4> kSaveSizeCounts = {10, 12, 15, 16};
 constexpr int kUploadSizeCount = 12;
 
 constexpr int kGalleryLimit = 100;
+constexpr double kTitleMinimumFontSize = 11;
 constexpr double kBytesPerGigabyte = 1024.0 * 1024.0 * 1024.0;
 
 const std::array<const char*, 4> kSizeSegmentKeys = {"SIZE_SMALL", "SIZE_MIDDLE", "SIZE_LARGE",
@@ -111,8 +112,11 @@ void PropertyCell::addTitleLabel(const std::string& title) {
   const bool topLine = style_ == kSegments;
   titleLabel_ = std::make_shared<ui::Label>(topLine ? gfx::Rect{20, 6, 200, 24}
                                                     : gfx::Rect{20, 0, 200, bounds().height()});
-  configureLabel(*titleLabel_, title, std::nullopt, 0, gfx::TextAlignment::Left, settingsLightGrey());
+  configureLabel(*titleLabel_, title, std::nullopt, 0, gfx::TextAlignment::Left, settingsTitleGrey());
   titleLabel_->setFont(gfx::Font::systemFont(14));
+  // A long translation shrinks, down to a minimum size, rather than lose its end under the switch.
+  titleLabel_->setAdjustsFontSizeToFitWidth(true);
+  titleLabel_->setMinimumFontSize(kTitleMinimumFontSize);
   titleLabel_->setBackgroundColor(gfx::Color::clear());
   if (!topLine) titleLabel_->setAutoresizingMask(ui::FlexibleHeight);
   addSubview(titleLabel_);

@@ -11,6 +11,8 @@
 namespace quilt {
 
 gfx::Color settingsLightGrey();
+// The grey of a row's title.
+gfx::Color settingsTitleGrey();
 // The gold of the version and the upload description.
 gfx::Color settingsGold();
 

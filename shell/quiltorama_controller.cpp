@@ -32,7 +32,7 @@ namespace {
 constexpr const char* kCopyThreadName = "gallery copy";
 
 // The tagline lies on the start picture, in its soft grey and slanted.
-const ArtCaptionStyle kTaglineStyle{"Verdana-Italic", 10.5, gfx::Color::fromRGB255(117, 117, 117),
+const ArtCaptionStyle kTaglineStyle{"Verdana-Italic", 10.5, gfx::Color::fromRGB255(96, 96, 96),
                                     gfx::TextAlignment::Left, 8};
 
 }  // namespace
@@ -59,8 +59,9 @@ void QuiltoramaController::viewDidLoad() {
   const HomeMenuLayout layout = homeMenuLayout(isTallPhone());
   auto background = imageViewNamedInFrame(layout.backgroundImage, view()->bounds());
   view()->addSubview(background);
-  view()->addSubview(makeArtCaption(localizedText(kTaglineKey), kTaglineStyle, layout.tagline.x,
-                                    layout.tagline.y, layout.taglineWidth));
+  auto tagline = makeArtCaption(localizedText(kTaglineKey), kTaglineStyle, layout.tagline.x, layout.tagline.y,
+                                layout.taglineWidth);
+  view()->addSubview(tagline);
 
   indicator_ = makeActivityIndicator(view()->bounds(), ui::ActivityIndicatorViewStyle::WhiteLarge, 1);
 

@@ -26,10 +26,17 @@ constexpr double kLogoLightAlpha = 0.7;
 constexpr double kGalleryGrowX = -40;
 constexpr double kGalleryGrowY = 55;
 
-const gfx::Color kVersionColor = gfx::Color{0, 0, 0, 0.2};
+// Faint beside the name, yet dark enough to read at 4.5:1 on the page.
+const gfx::Color kVersionColor = gfx::Color{0, 0, 0, 0.6};
 
 const ArtCaptionStyle kGalleryTitleStyle{"Verdana-Bold", 14, gfx::Color::white(), gfx::TextAlignment::Center,
                                          9};
+// The theme titles stand out from their button by a faint shadow of the opposite shade.
+const gfx::Color kInk = gfx::Color::fromRGB255(43, 43, 43);
+const ArtCaptionStyle kThemeTitleStyle{
+    "Verdana-Bold", 17, gfx::Color::white(), gfx::TextAlignment::Center, 10, kInk.withAlpha(0.3)};
+const ArtCaptionStyle kInkThemeTitleStyle{"Verdana-Bold",        17, kInk, gfx::TextAlignment::Center, 10,
+                                          gfx::Color::white(0.3)};
 // Over the ribbon, inside its rounded ends.
 constexpr double kGalleryTitleLeft = 16, kGalleryTitleWidth = 85;
 
@@ -58,6 +65,12 @@ void QuiltoramaController::addThemeButton(int index, double alpha) {
   auto button = quilt::buttonWithTagFrame(look.tag, homeMenuLayout(isTallPhone()).themeButtons[index]);
   // The selected state shows the normal image.
   setButtonStateImagesNamed(*button, look.image, look.highlightedImage, look.image, std::nullopt);
+  if (look.titleKey)
+    addArtCaption(
+        *button,
+        makeArtCaption(localizedText(look.titleKey), look.inkTitle ? kInkThemeTitleStyle : kThemeTitleStyle,
+                       kThemeTitleLeft, kThemeTitleBaseline, kThemeTitleWidth),
+        kPressedArtDrop);
   button->setAlpha(alpha);
   button->addAction(ui::ControlEventTouchDown,
                     [](ui::Control&, const ui::Event*) { playSoundEffect(SoundEffect::SelectTheme); });
@@ -74,8 +87,10 @@ void QuiltoramaController::makeButtonWithAlpha(double alpha) {
   for (int i = 0; i < kThemeCount; ++i) addThemeButton(i, alpha);
   addMenuButton(kGalleryTag, layout.gallery, kGalleryImage, kGalleryHighlightedImage, alpha);
   if (auto gallery = buttonWithTag(kGalleryTag))
-    gallery->addSubview(makeArtCaption(localizedText(kGalleryTitleKey), kGalleryTitleStyle, kGalleryTitleLeft,
-                                       kGalleryTitleBaseline, kGalleryTitleWidth));
+    addArtCaption(*gallery,
+                  makeArtCaption(localizedText(kGalleryTitleKey), kGalleryTitleStyle, kGalleryTitleLeft,
+                                 kGalleryTitleBaseline, kGalleryTitleWidth),
+                  kPressedArtDrop);
   addMenuButton(kSettingTag, layout.setting, kSettingImage, nullptr, alpha == 0 ? 0 : kSettingAlpha);
   addMenuButton(kInfoTag, layout.info, kInfoImage, nullptr, alpha == 0 ? 0 : kInfoAlpha);
   addMenuButton(kLogoTag, layout.logo, nullptr, nullptr, alpha);

@@ -63,7 +63,7 @@ void LayoutView::build() {
       ui::ControlEventValueChanged, [this](ui::Control&, const ui::Event*) { changePage(); }, this);
   addSubview(pageControl_);
 
-  exits_ = makeExitButtons(height, 0.6);
+  exits_ = makeExitButtons(height, kOverlayTitleGrey);
   for (const auto& exit : exits_) {
     setButtonAction(*exit, this,
                     [this](ui::Control& sender, const ui::Event*) { buttonClicked(sender.tag()); });

@@ -24,7 +24,8 @@ MenuFrame buildMenuFrame(ui::View& menu, const std::string& titleKey, double lis
   title->setBackgroundColor(gfx::Color::clear());
   title->setFont(gfx::Font::named("TrebuchetMS-Bold", 15));
   title->setTextAlignment(gfx::TextAlignment::Center);
-  title->setTextColor(gfx::Color{1, 0.5, 0, 1});
+  // A deep orange: the pure orange reads at only 2.4:1 on the card.
+  title->setTextColor(gfx::Color::fromRGB255(180, 75, 0));
   title->setText(localizedText(titleKey));
   menu.addSubview(title);
 

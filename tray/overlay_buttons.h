@@ -41,6 +41,9 @@ std::shared_ptr<ui::Label> overlayButtonTitle(const ui::Button& button);
 // Cancel, edit and share at (50, 125, 200; height - 77), 69 x 68, titles "B_CANCEL", "B_EDIT", "B_SHARE".
 std::array<ButtonPtr, 3> makeExitButtons(double height, double titleGrey);
 
+// The grey of the titles on the overlays' white veil: dark enough to read at 4.5:1 there.
+inline constexpr double kOverlayTitleGrey = 0.38;
+
 // The 56 x 54 icon button centred at (x, 35).
 ButtonPtr makeIconButton(int tag, double centerX, const std::string& imageName);
 

@@ -46,15 +46,15 @@ void ShakingView::build(int photoCount) {
   actButton_ = makeIconButton(kShakeAgainTag, width - 40, "modeShake.png");
   places_ = {height, actButton_->frame(), actButton_};
   frameButton_ = makeOverlayButton(kFrameTag, {20, 0, kSmallButtonSize, kSmallButtonSize}, "btShakeFrame.png",
-                                   std::string("frame"), 0.5, 60);
+                                   std::string("frame"), kOverlayTitleGrey, 60);
   patternButton_ = makeOverlayButton(kPatternTag, {80, 0, kSmallButtonSize, kSmallButtonSize},
-                                     "btShakePattern.png", std::string("pattern"), 0.5, 60);
+                                     "btShakePattern.png", std::string("pattern"), kOverlayTitleGrey, 60);
   if (photoCount > 1) {
     // It carries the frame button's tag: it is always reached through its own field.
     orderButton_ = makeOverlayButton(kFrameTag, {140, 0, kSmallButtonSize, kSmallButtonSize},
-                                     "btShakeChange.png", std::string("photo"), 0.5, 60);
+                                     "btShakeChange.png", std::string("photo"), kOverlayTitleGrey, 60);
   }
-  exits_ = makeExitButtons(height, 0.5);
+  exits_ = makeExitButtons(height, kOverlayTitleGrey);
 
   const void* target = this;
   setButtonAction(*actButton_, target, [this](ui::Control&, const ui::Event*) { actionClicked(); });

@@ -96,12 +96,12 @@ std::unique_ptr<HTTPResponse> ExportHTTPConnection::httpResponseForMethodURI(con
                                                                              const std::string& path) {
   core::log("uri:%s", path.c_str());
   if (path == "/") return std::make_unique<HTTPDataResponse>(createPage());
-  const auto resolved = resolveRequestPath(server().documentRoot(), path);
-  if (!resolved || !isServablePath(resolved->relative)) return nullptr;
+  auto file = openServedFile(path);
+  if (!file) return nullptr;
   // The collage is saved by the browser; its thumbnail and the page's resources are shown.
-  if (resolved->relative == "dn/" + lastComponent(exported().imagePath))
-    return std::make_unique<HTTPDownloadFileResponse>(resolved->filePath);
-  return std::make_unique<HTTPFileResponse>(resolved->filePath);
+  if (file->path.relative == "dn/" + lastComponent(exported().imagePath))
+    return std::make_unique<HTTPDownloadFileResponse>(std::move(*file));
+  return std::make_unique<HTTPFileResponse>(std::move(*file));
 }
 
 }  // namespace quilt

@@ -58,12 +58,17 @@ std::optional<std::string> HTTPConnection::filePathForURI(const std::string& pat
   return resolved->filePath;
 }
 
+std::optional<ServedFile> HTTPConnection::openServedFile(const std::string& path) {
+  if (server_.documentRoot().empty()) return std::nullopt;
+  return server_.servedFolder().open(
+      path, [this](const std::string& relative) { return isServablePath(relative); });
+}
+
 std::unique_ptr<HTTPResponse> HTTPConnection::httpResponseForMethodURI(const std::string&,
                                                                        const std::string& path) {
-  const auto filePath = filePathForURI(path);
-  if (!filePath) return nullptr;
-  auto response = std::make_unique<HTTPFileResponse>(*filePath);
-  return response;
+  auto file = openServedFile(path);
+  if (!file) return nullptr;
+  return std::make_unique<HTTPFileResponse>(std::move(*file));
 }
 
 void HTTPConnection::prepareForBodyWithSize(uint64_t) {}
@@ -294,7 +299,9 @@ void HTTPConnection::writeNextPiece(long tag) {
   const uint64_t left = end > offset ? end - offset : 0;
   if (left > 0) {
     if (const int file = httpResponse_->fileDescriptor(); file >= 0) {
-      asyncSocket_->writeFileRange(file, offset, left, writeTimeout(), tag);
+      // The response stays until this write has completed (finishResponse) or the socket has closed.
+      asyncSocket_->writeFileRange(file, offset, left, writeTimeout(), tag,
+                                   net::AsyncSocket::FileHandleUse::Borrow);
       httpResponse_->setOffset(end);
       return;
     }

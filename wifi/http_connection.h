@@ -91,6 +91,9 @@ class HTTPConnection : public net::AsyncSocketDelegate {
  protected:
   const HTTPRequestMessage& request() const { return request_; }
   HTTPServer& server() const { return server_; }
+  // The regular file a request path names below the document root, opened where isServablePath() allows
+  // the place it really lies (what filePathForURI() names, in one look-up); else nothing.
+  std::optional<ServedFile> openServedFile(const std::string& path);
 
  private:
   void readRequestLine();

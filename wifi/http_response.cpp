@@ -19,37 +19,41 @@ HTTPFileResponse::HTTPFileResponse(std::string filePath) : filePath_(std::move(f
     close(fileHandle_);
     fileHandle_ = -1;
   }
+  if (fileHandle_ >= 0) length_ = static_cast<uint64_t>(attributes.st_size);
+}
+
+HTTPFileResponse::HTTPFileResponse(ServedFile file)
+    : filePath_(std::move(file.path.filePath)), length_(file.size) {
+  fileHandle_ = file.release();
 }
 
 HTTPFileResponse::~HTTPFileResponse() {
   if (fileHandle_ >= 0) close(fileHandle_);
 }
 
+// The size the open file had when it was opened, not what lies under the path now: a file replaced under
+// the path does not change what is sent.
 uint64_t HTTPFileResponse::contentLength() {
-  // The open file's own size, read anew: a file replaced under the path does not change what is sent.
-  struct stat attributes {};
-  if (fileHandle_ < 0 || fstat(fileHandle_, &attributes) != 0 || !S_ISREG(attributes.st_mode)) return 0;
-  return static_cast<uint64_t>(attributes.st_size);
+  return fileHandle_ >= 0 ? length_ : 0;
 }
 
 uint64_t HTTPFileResponse::offset() {
-  if (fileHandle_ < 0) return 0;
-  const off_t position = lseek(fileHandle_, 0, SEEK_CUR);
-  return position < 0 ? 0 : static_cast<uint64_t>(position);
+  return offset_;
 }
 
 void HTTPFileResponse::setOffset(uint64_t offset) {
-  if (fileHandle_ >= 0) lseek(fileHandle_, static_cast<off_t>(offset), SEEK_SET);
+  offset_ = offset;
 }
 
 std::vector<uint8_t> HTTPFileResponse::readDataOfLength(size_t length) {
   std::vector<uint8_t> data(length);
   size_t filled = 0;
   while (fileHandle_ >= 0 && filled < length) {
-    const ssize_t n = read(fileHandle_, data.data() + filled, length - filled);
+    const ssize_t n = pread(fileHandle_, data.data() + filled, length - filled, static_cast<off_t>(offset_));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     filled += static_cast<size_t>(n);
+    offset_ += static_cast<uint64_t>(n);
   }
   data.resize(filled);
   return data;

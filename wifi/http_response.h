@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/net/http_types.h"
+#include "wifi/request_path.h"
 
 namespace quilt {
 
@@ -33,6 +34,8 @@ class HTTPResponse {
 class HTTPFileResponse : public HTTPResponse {
  public:
   explicit HTTPFileResponse(std::string filePath);
+  // A file already opened (and found to be a regular file) where a request led.
+  explicit HTTPFileResponse(ServedFile file);
   ~HTTPFileResponse() override;
   HTTPFileResponse(const HTTPFileResponse&) = delete;
   HTTPFileResponse& operator=(const HTTPFileResponse&) = delete;
@@ -49,6 +52,8 @@ class HTTPFileResponse : public HTTPResponse {
  private:
   std::string filePath_;
   int fileHandle_ = -1;  // none when the path is no regular file that could be opened: no bytes are read
+  uint64_t length_ = 0;  // the open file's size when it was opened: what the reply promises
+  uint64_t offset_ = 0;
 };
 
 // A file the browser saves instead of showing.

@@ -26,6 +26,7 @@ bool HTTPServer::start(net::SocketError* error) {
   }
   port_ = asyncSocket_->localPort();
   running_ = true;
+  servedFolder_.reset();
   core::log("Started HTTP server on port %hu", port_);
   if (!type_.empty()) {
     netService_ = std::make_unique<net::BonjourService>(domain_, type_, name_, port_);
@@ -43,6 +44,12 @@ bool HTTPServer::start(net::SocketError* error) {
     netService_->publish();
   }
   return true;
+}
+
+const ServedFolder& HTTPServer::servedFolder() {
+  if (!servedFolder_ || !servedFolder_->isOpen())
+    servedFolder_ = std::make_unique<ServedFolder>(documentRoot_);
+  return *servedFolder_;
 }
 
 std::string HTTPServer::publishedName() const {

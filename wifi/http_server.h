@@ -12,6 +12,7 @@
 
 #include "platform/net/async_socket.h"
 #include "platform/net/bonjour_service.h"
+#include "wifi/request_path.h"
 
 namespace quilt {
 
@@ -28,7 +29,13 @@ class HTTPServer : public net::AsyncSocketDelegate {
   HTTPServer& operator=(const HTTPServer&) = delete;
 
   const std::string& documentRoot() const { return documentRoot_; }
-  void setDocumentRoot(std::string folder) { documentRoot_ = std::move(folder); }
+  void setDocumentRoot(std::string folder) {
+    documentRoot_ = std::move(folder);
+    servedFolder_.reset();
+  }
+  // The document root, opened and its real place found once per start (again should it have been
+  // missing then).
+  const ServedFolder& servedFolder();
   template <typename Connection>
   void setConnectionClass() {
     connectionFactory_ = [](std::shared_ptr<net::AsyncSocket> socket, HTTPServer& server) {
@@ -78,6 +85,7 @@ class HTTPServer : public net::AsyncSocketDelegate {
  private:
   std::shared_ptr<net::AsyncSocket> asyncSocket_;
   std::string documentRoot_;
+  std::unique_ptr<ServedFolder> servedFolder_;
   ConnectionFactory connectionFactory_;
   std::string domain_ = "local.";
   std::string type_;

@@ -1,7 +1,15 @@
 #include "wifi/request_path.h"
 
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace quilt {
@@ -50,8 +58,12 @@ std::optional<std::string> percentDecoded(std::string_view text) {
   return out;
 }
 
-std::optional<ResolvedPath> resolveRequestPath(const std::string& documentRoot, std::string_view target) {
-  if (documentRoot.empty() || target.empty() || target.front() != '/') return std::nullopt;
+namespace {
+
+// The path as spelled, percent-decoded, its "." and ".." segments resolved: nothing where it leaves the
+// root or is malformed. Links are not looked at.
+std::optional<ResolvedPath> spelledRequestPath(std::string_view root, std::string_view target) {
+  if (root.empty() || target.empty() || target.front() != '/') return std::nullopt;
   const size_t question = target.find('?');
   if (question != std::string_view::npos) target = target.substr(0, question);
   if (target.size() > kMaxRequestPathLength) return std::nullopt;
@@ -62,12 +74,13 @@ std::optional<ResolvedPath> resolveRequestPath(const std::string& documentRoot, 
     if (u < 32 || u == 127 || c == '\\') return std::nullopt;
   }
 
-  std::vector<std::string> components;
+  std::vector<std::string_view> components;
+  const std::string_view path = *decoded;
   size_t start = 0;
-  while (start <= decoded->size()) {
-    size_t end = decoded->find('/', start);
-    if (end == std::string::npos) end = decoded->size();
-    const std::string part = decoded->substr(start, end - start);
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
     if (part == "..") {
       if (components.empty()) return std::nullopt;
       components.pop_back();
@@ -76,7 +89,7 @@ std::optional<ResolvedPath> resolveRequestPath(const std::string& documentRoot, 
     }
     start = end + 1;
   }
-  const bool namesFolder = decoded->back() == '/' || components.empty();
+  const bool namesFolder = path.back() == '/' || components.empty();
   if (namesFolder) components.push_back("index.html");
 
   ResolvedPath result;
@@ -84,21 +97,123 @@ std::optional<ResolvedPath> resolveRequestPath(const std::string& documentRoot, 
     if (!result.relative.empty()) result.relative += '/';
     result.relative += part;
   }
-  std::string root = documentRoot;
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
-  result.filePath = root + "/" + result.relative;
+  result.filePath.reserve(root.size() + 1 + result.relative.size());
+  result.filePath.append(root).append("/").append(result.relative);
+  return result;
+}
 
-  // A symbolic link below the root may still point out of it: where the item exists, its real place must
-  // lie inside the root's real place. And what may be served is judged by that real place too, so a link
-  // in a served folder to another file of the root does not serve that file.
+std::string withoutTrailingSlashes(std::string root) {
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root;
+}
+
+// A symbolic link below the root may still point out of it: where the item exists, its real place must
+// lie inside the root's real place. And what may be served is judged by that real place too, so a link
+// in a served folder to another file of the root does not serve that file.
+std::optional<ResolvedPath> placedWhereItReallyLies(ResolvedPath spelled, const std::string& root,
+                                                    const std::string& realRoot) {
+  if (const auto real = realPath(spelled.filePath)) {
+    if (!isWithin(*real, realRoot) || *real == realRoot) return std::nullopt;
+    spelled.relative = real->substr(realRoot.size() + (realRoot == "/" ? 0 : 1));
+    spelled.filePath = root + "/" + spelled.relative;
+  }
+  return spelled;
+}
+
+constexpr int kServedFileFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// Opens the path below the folder in one look-up that fails (ELOOP) where a symbolic link lies on the way.
+int openWithoutLinks(int folder, const std::string& relative) {
+  open_how how{};
+  how.flags = kServedFileFlags;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
+  return static_cast<int>(syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how));
+}
+
+// The failures of openat2 itself rather than of the path: an older kernel, or a sandbox that refuses it.
+bool lacksOpenWithoutLinks(int error) {
+  return error == ENOSYS || error == EPERM || error == E2BIG || error == EINVAL;
+}
+
+}  // namespace
+
+std::optional<ResolvedPath> resolveRequestPath(const std::string& documentRoot, std::string_view target) {
+  const std::string root = withoutTrailingSlashes(documentRoot);
+  auto spelled = spelledRequestPath(root, target);
+  if (!spelled) return std::nullopt;
   const auto realRoot = realPath(root);
   if (!realRoot) return std::nullopt;
-  if (const auto real = realPath(result.filePath)) {
-    if (!isWithin(*real, *realRoot) || *real == *realRoot) return std::nullopt;
-    result.relative = real->substr(realRoot->size() + (*realRoot == "/" ? 0 : 1));
-    result.filePath = root + "/" + result.relative;
+  return placedWhereItReallyLies(std::move(*spelled), root, *realRoot);
+}
+
+ServedFile::~ServedFile() {
+  if (fd >= 0) close(fd);
+}
+
+ServedFile::ServedFile(ServedFile&& other) noexcept
+    : fd(other.release()), path(std::move(other.path)), size(other.size) {}
+
+ServedFile& ServedFile::operator=(ServedFile&& other) noexcept {
+  if (this != &other) {
+    if (fd >= 0) close(fd);
+    fd = other.release();
+    path = std::move(other.path);
+    size = other.size;
   }
-  return result;
+  return *this;
+}
+
+int ServedFile::release() {
+  return std::exchange(fd, -1);
+}
+
+ServedFolder::ServedFolder(std::string root) : root_(withoutTrailingSlashes(std::move(root))) {
+  if (root_.empty()) return;
+  realRoot_ = realPath(root_);
+  folder_ = ::open(root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+ServedFolder::~ServedFolder() {
+  if (folder_ >= 0) close(folder_);
+}
+
+std::optional<ServedFile> ServedFolder::open(
+    std::string_view target, const std::function<bool(const std::string& relative)>& servable) const {
+  if (!realRoot_ || folder_ < 0) return std::nullopt;
+  auto spelled = spelledRequestPath(root_, target);
+  if (!spelled) return std::nullopt;
+  if (servable(spelled->relative)) {
+    if (auto file = openResolved(*spelled, true)) return file;
+    // Anything but a link on the way (or no way of telling) means there is nothing to serve.
+    if (errno != ELOOP && !lacksOpenWithoutLinks(errno)) return std::nullopt;
+  }
+  const auto real = placedWhereItReallyLies(std::move(*spelled), root_, *realRoot_);
+  if (!real || !servable(real->relative)) return std::nullopt;
+  return openResolved(*real, false);
+}
+
+// Opens the file where it lies, without following a link (a link put there since it was judged is not
+// followed either), and keeps it only when it is a regular file. Answers nothing with errno set.
+std::optional<ServedFile> ServedFolder::openResolved(const ResolvedPath& where,
+                                                     bool spelledPathIsReal) const {
+  int fd = openWithoutLinks(folder_, where.relative);
+  if (fd < 0 && lacksOpenWithoutLinks(errno)) {
+    // Without openat2 only a path already judged by its real place is opened.
+    if (spelledPathIsReal) return std::nullopt;
+    fd = ::open(where.filePath.c_str(), kServedFileFlags | O_NOFOLLOW);
+  }
+  if (fd < 0) return std::nullopt;
+  struct stat attributes {};
+  if (fstat(fd, &attributes) != 0 || !S_ISREG(attributes.st_mode)) {
+    close(fd);
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  ServedFile file;
+  file.fd = fd;
+  file.path = where;
+  file.size = static_cast<uint64_t>(attributes.st_size);
+  return file;
 }
 
 }  // namespace quilt

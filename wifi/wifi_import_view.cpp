@@ -8,9 +8,17 @@
 #include "foundation/working_files.h"
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/text.h"
 #include "wifi/import_http_connection.h"
 #include "wifi/localhost_addresses.h"
 #include "wifi/wifi_panel_parts.h"
+
+namespace {
+
+constexpr double kSaveTitleMargin = 10, kSaveTitleMinimumSize = 10;
+
+}  // namespace
 
 namespace quilt {
 
@@ -65,7 +73,14 @@ void WIFIImportView::buildControls() {
   setButtonStateImagesNamed(*saveCheck_, std::string("lightOFF.png"), std::string("lightON.png"),
                             std::string("lightON.png"), std::nullopt);
   saveCheck_->setAdjustsImageWhenHighlighted(false);
-  setButtonTitle(*saveCheck_, localizedText("WIFI_SAVE"), std::string("Helvetica-Oblique"), 13);
+  // A long translation shrinks, down to a minimum size, to stay on the panel with a margin beside the light.
+  const std::string saveTitle = localizedText("WIFI_SAVE");
+  const gfx::ImagePtr light = saveCheck_->currentImage();
+  const double titleRoom =
+      saveCheck_->bounds().width() - (light ? light->size().width : 0) - 2 * kSaveTitleMargin;
+  saveCheck_->setTitle(saveTitle);
+  saveCheck_->setFont(gfx::fontFittingWidth(saveTitle, gfx::Font::named("Helvetica-Oblique", 13), titleRoom,
+                                            kSaveTitleMinimumSize));
   setButtonTitleColor(*saveCheck_, gfx::Color::fromRGB255(162, 162, 162));
   saveCheck_->setSelected(boolDefault(kAutoSaveInCameraWithWIFI));
   setButtonAction(*saveCheck_, this, [this](ui::Control& sender, const ui::Event*) {

@@ -30,13 +30,14 @@ gfx::Color rgb(int r, int g, int b) {
   return gfx::Color::fromRGB255(r, g, b);
 }
 
-// Added Share first and Shake last, so that where they overlap Shake lies on top.
+// Added Share first and Shake last, so that where they overlap Shake lies on top. A tab not shown writes its
+// title in a light tint of its colour, light enough to read at 4.5:1 on the tab.
 const StageTabLook kStageTabs[] = {
     {StageBar::kShareTag,
      {170, 0, 90, 44},
      "naviShareBar.png",
      "Share",
-     rgb(161, 151, 221),
+     rgb(205, 199, 242),
      rgb(255, 255, 255),
      rgb(236, 244, 221),
      rgb(61, 61, 112),
@@ -45,7 +46,7 @@ const StageTabLook kStageTabs[] = {
      {100, 0, 90, 44},
      "naviEditBar.png",
      "Edit",
-     rgb(135, 228, 228),
+     rgb(175, 238, 238),
      rgb(255, 255, 255),
      rgb(246, 254, 231),
      rgb(1, 108, 108),
@@ -54,7 +55,7 @@ const StageTabLook kStageTabs[] = {
      {30, 0, 90, 44},
      "naviShakeBar.png",
      "Shake",
-     rgb(213, 227, 186),
+     rgb(234, 242, 218),
      rgb(255, 255, 255),
      rgb(246, 254, 231),
      rgb(82, 133, 31),

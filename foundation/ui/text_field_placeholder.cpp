@@ -2,11 +2,6 @@
 
 namespace quilt {
 
-namespace {
-// The grey the platform's fields draw placeholders in.
-const gfx::Color kPlaceholderGrey = gfx::Color::fromRGB255(0xB3, 0xB3, 0xB3);
-}  // namespace
-
 void UTTextField::setPlaceholderColor(std::optional<gfx::Color> color) {
   placeholderColor_ = color;
   setNeedsDisplay();
@@ -18,7 +13,7 @@ void UTTextField::setPlaceholder(const std::string& placeholder) {
 }
 
 void UTTextField::drawPlaceholderInRect(gfx::Context& context, const gfx::Rect& rect) {
-  const gfx::TextPaint paint{placeholderColor_.value_or(kPlaceholderGrey)};
+  const gfx::TextPaint paint{placeholderColor_.value_or(ui::kPlaceholderGrey)};
   gfx::drawText(context, placeholder_, rect, *font(), gfx::LineBreakMode::TailTruncation, textAlignment(),
                 paint);
 }

@@ -13,7 +13,8 @@ namespace core {
 
 double longestMainLoopTurnSeconds();  // any thread
 // The most processor time the main thread spent in one turn: the longest turn less the time other threads
-// and processes held the processor it waited for (a loaded machine, a rasteriser's threads).
+// and processes held the processor it waited for (a loaded machine, a rasteriser's threads). Within a
+// millisecond: a turn may count up to that much of the processor time spent just before it.
 double longestMainLoopTurnCpuSeconds();  // any thread
 void resetLongestMainLoopTurn();         // any thread
 // Main thread: runs the work as one turn of the loop (a host delivering an input event).

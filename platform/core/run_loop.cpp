@@ -1,5 +1,6 @@
 #include "platform/core/run_loop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -41,13 +42,22 @@ bool onProcessMainThread() {
 namespace {
 
 // The stall probe (see loop_turns.h). Turns run on the main thread only; the longest is read from anywhere.
+//
+// Reading the thread's processor time is a system call, which a server turning the loop a dozen times a
+// request would pay twice a turn. So a turn starts from a reading less than kCpuReadingReuse old where
+// there is one (the turn may then count up to that much of the processor time spent just before it),
+// and reads again at its end only when it lasted long enough to raise the longest processor time.
+constexpr double kCpuReadingReuse = 0.001;
+
 struct TurnProbe {
   MonotonicClock clock;
   std::atomic<double> longest{0};
   std::atomic<double> longestCpu{0};
-  int depth = 0;           // turns running inside one another
-  double excluded = 0;     // of the innermost turn: time spent running the loop again inside it
-  double excludedCpu = 0;  // the same in the main thread's processor time
+  int depth = 0;               // turns running inside one another
+  double excluded = 0;         // of the innermost turn: time spent running the loop again inside it
+  double excludedCpu = 0;      // the same in the main thread's processor time
+  double cpuReading = 0;       // the main thread's processor time when last read
+  double cpuReadingTime = -1;  // and the clock's time then; negative before the first reading
 };
 TurnProbe turnProbe;
 
@@ -57,20 +67,32 @@ double threadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+double readCpu(TurnProbe& p, double now) {
+  p.cpuReading = threadCpuSeconds();
+  p.cpuReadingTime = now;
+  return p.cpuReading;
+}
+
 template <typename Work>
 void asTurn(Work&& work) {
   TurnProbe& p = turnProbe;
-  const double start = p.clock.now(), startCpu = threadCpuSeconds();
+  const double start = p.clock.now();
+  const bool fresh = p.cpuReadingTime >= 0 && start - p.cpuReadingTime < kCpuReadingReuse;
+  const double startCpu = fresh ? p.cpuReading : readCpu(p, start);
   const double outerExcluded = p.excluded, outerExcludedCpu = p.excludedCpu;
   p.excluded = p.excludedCpu = 0;
   ++p.depth;
   work();
   --p.depth;
-  const double own = p.clock.now() - start - p.excluded;
-  const double ownCpu = threadCpuSeconds() - startCpu - p.excludedCpu;
+  const double end = p.clock.now();
+  const double own = end - start - p.excluded;
+  const double excludedCpu = p.excludedCpu;
   p.excluded = outerExcluded;
   p.excludedCpu = outerExcludedCpu;
   if (own > p.longest.load()) p.longest.store(own);
+  // A turn holds the processor no longer than it lasts.
+  if (own <= p.longestCpu.load()) return;
+  const double ownCpu = std::min(readCpu(p, end) - startCpu - excludedCpu, own);
   if (ownCpu > p.longestCpu.load()) p.longestCpu.store(ownCpu);
 }
 
@@ -194,10 +216,16 @@ class RunLoop::Impl {
     if (writable) conditions |= G_IO_OUT;
 
     auto* watch = new Watch{this, 0, events, std::move(callback)};
-    GSource* source = g_unix_fd_source_new(fd, static_cast<GIOCondition>(conditions));
+    GSource* source = g_source_new(&fdSourceFuncs, sizeof(FdSource));
+    auto* fdSource = reinterpret_cast<FdSource*>(source);
+    fdSource->watch = watch;
+    fdSource->fd = fd;
+    fdSource->conditions = static_cast<GIOCondition>(conditions);
+    fdSource->tag = g_source_add_unix_fd(source, fd, fdSource->conditions);
     g_source_set_name(source, "core::RunLoop fd watch");
-    g_source_set_callback(source, G_SOURCE_FUNC(onFdReady), watch,
-                          [](gpointer data) { delete static_cast<Watch*>(data); });
+    // GLib would take the fd out of its poll set around every call (two wake-ups of the loop a call, for
+    // a server's socket several a request); the watch keeps itself from being called inside itself.
+    g_source_set_can_recurse(source, TRUE);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       watch->id = nextId_++;
@@ -427,8 +455,7 @@ class RunLoop::Impl {
     return G_SOURCE_CONTINUE;
   }
 
-  static gboolean onFdReady(gint, GIOCondition condition, gpointer data) {
-    auto* watch = static_cast<Watch*>(data);
+  static gboolean onFdReady(GIOCondition condition, Watch* watch) {
     if (condition & G_IO_NVAL) {
       log("RunLoop: fd watch %llu removed: its fd was closed", static_cast<unsigned long long>(watch->id));
       std::lock_guard<std::mutex> lock(watch->impl->mutex_);
@@ -450,6 +477,39 @@ class RunLoop::Impl {
   }
 
   static inline GSourceFuncs sourceFuncs = {prepare, check, dispatch, nullptr, nullptr, nullptr};
+
+  // An fd watch's source: GLib looks at its fd (no prepare or check of its own).
+  struct FdSource {
+    GSource base;
+    Watch* watch;  // owned
+    int fd;
+    gpointer tag;
+    GIOCondition conditions;
+    bool running;    // its callback is running
+    bool suspended;  // its fd is out of the poll set until the callback returns
+  };
+
+  static gboolean dispatchFd(GSource* source, GSourceFunc, gpointer) {
+    auto* watched = reinterpret_cast<FdSource*>(source);
+    if (watched->running) {
+      // A loop run inside this watch's callback while its fd is ready: the callback is not called inside
+      // itself, and the fd leaves the poll set until it returns, so that the inner loop does not spin.
+      g_source_remove_unix_fd(source, watched->tag);
+      watched->suspended = true;
+      return G_SOURCE_CONTINUE;
+    }
+    watched->running = true;
+    const gboolean keep = onFdReady(g_source_query_unix_fd(source, watched->tag), watched->watch);
+    watched->running = false;
+    if (watched->suspended && !g_source_is_destroyed(source))
+      watched->tag = g_source_add_unix_fd(source, watched->fd, watched->conditions);
+    watched->suspended = false;
+    return keep;
+  }
+
+  static void finalizeFd(GSource* source) { delete reinterpret_cast<FdSource*>(source)->watch; }
+
+  static inline GSourceFuncs fdSourceFuncs = {nullptr, nullptr, dispatchFd, finalizeFd, nullptr, nullptr};
 
   GMainContext* context_;
   GSource* source_ = nullptr;

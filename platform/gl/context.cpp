@@ -194,6 +194,19 @@ bool Context::makeCurrent() const {
   return true;
 }
 
+bool Context::handOverTo(std::thread::id thread) {
+  if (!isOwnedByCallingThread()) {
+    core::log("OpenGL ES: the context is handed over only by the thread that owns it");
+    return false;
+  }
+  if (isCurrent()) {
+    deletePendingTextures();
+    eglMakeCurrent(display_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  }
+  owner_.store(thread);
+  return true;
+}
+
 void Context::deleteTexture(unsigned name) const {
   if (name == 0) return;
   {

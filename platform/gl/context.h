@@ -5,11 +5,14 @@
 // until the process ends. Every GL call needs the right context current on the calling thread, so code
 // that may run with another (or none) current takes a CurrentContext guard first. A context is used on
 // the thread that made it (its owner; the main thread in the application) and nowhere else: making it
-// current on another thread is refused, so GL state is never touched from two threads. GL object names
+// current on another thread is refused, so GL state is never touched from two threads. The owner may hand
+// the context over to another thread (a context made and readied on a worker, then drawn with on the main
+// thread); from then on that thread is the owner. GL object names
 // (textures, framebuffers) belong to the context that made them and die with it; a texture let go on
 // another thread is deleted by the owner the next time it makes the context current.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,7 +48,10 @@ class Context {
   // Whether this context is current on the calling thread.
   bool isCurrent() const;
   // Whether the calling thread is the one that made this context.
-  bool isOwnedByCallingThread() const { return std::this_thread::get_id() == owner_; }
+  bool isOwnedByCallingThread() const { return std::this_thread::get_id() == owner_.load(); }
+  // Owner thread: makes the context current on no thread and `thread` its owner. False (logged) on a
+  // thread other than the owner.
+  bool handOverTo(std::thread::id thread);
   // Makes this context current on the calling thread; false (logged) on a thread other than the owner
   // and when EGL refuses. Deletes the textures let go elsewhere since the last time.
   bool makeCurrent() const;
@@ -59,7 +65,7 @@ class Context {
   Context() = default;
   void deletePendingTextures() const;  // owner thread, context current
   std::shared_ptr<Display> display_;
-  std::thread::id owner_ = std::this_thread::get_id();
+  std::atomic<std::thread::id> owner_{std::this_thread::get_id()};
   mutable std::mutex pendingMutex_;
   mutable std::vector<unsigned> pendingTextures_;  // let go on other threads, not deleted yet
   void* config_ = nullptr;                         // EGLConfig

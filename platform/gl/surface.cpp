@@ -1,6 +1,7 @@
 #include "platform/gl/surface.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -20,6 +21,23 @@ std::string glFailure(const char* what, GLenum code) {
 void clearErrors() {
   for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
+}
+
+// An ARGB32 bitmap whose pixels are not cleared (GL writes every one of them): clearing several megabytes
+// that are overwritten at once took a few ms of the first frame. Null when memory runs out.
+gfx::SurfacePtr uninitialisedBitmap(int width, int height) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  auto* pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(stride) * height));
+  if (!pixels) return nullptr;
+  gfx::SurfacePtr bitmap(
+      cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride));
+  static cairo_user_data_key_t pixelsKey;
+  if (cairo_surface_status(bitmap.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(bitmap.get(), &pixelsKey, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
+    std::free(pixels);
+    return nullptr;
+  }
+  return bitmap;
 }
 
 }  // namespace
@@ -117,21 +135,37 @@ tl::expected<gfx::ImagePtr, std::string> Surface::makeImage() const {
   CurrentContext current(*context_);
   if (!current.ok()) return tl::unexpected(std::string("the surface's context cannot be made current"));
   const int width = renderer_.bufferWidth, height = renderer_.bufferHeight;
-  // One buffer that GL fills and the image is made from, its rows read in reverse (GL's first row is the
-  // bottom one).
-  gfx::PixelBuffer& pixels = readBack_;
-  pixels.format = gfx::PixelFormat::PremultipliedRGBA;
-  pixels.width = width;
-  pixels.height = height;
-  pixels.bytes.resize(static_cast<size_t>(width) * 4 * height);
+  cairo_surface_t* bitmap = nullptr;
+  for (size_t i = 0; i < readBack_.size() && !bitmap; ++i) {
+    cairo_surface_t* kept = readBack_[i].get();
+    if (kept && cairo_surface_get_reference_count(kept) == 1 &&
+        cairo_image_surface_get_width(kept) == width && cairo_image_surface_get_height(kept) == height) {
+      bitmap = kept;
+      lastReadBack_ = i;
+    }
+  }
+  if (!bitmap) {
+    // The other one than the last image's, which the screen may still show.
+    lastReadBack_ = (lastReadBack_ + 1) % readBack_.size();
+    readBack_[lastReadBack_] = uninitialisedBitmap(width, height);
+    bitmap = readBack_[lastReadBack_].get();
+    if (!bitmap) return tl::unexpected(std::string("out of memory for the surface image"));
+  }
+  // GL fills the bitmap itself (an ARGB32 row is 4 bytes a pixel, no padding); then its rows are turned
+  // upright and its pixels put in the bitmap's order in one pass.
+  cairo_surface_flush(bitmap);
+  uint8_t* pixels = cairo_image_surface_get_data(bitmap);
+  const int stride = cairo_image_surface_get_stride(bitmap);
+  if (stride != width * 4) return tl::unexpected(std::string("unexpected row length of the surface image"));
   bindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer_);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);  // rows of 4-byte pixels then come tightly packed
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
   clearErrors();
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.bytes.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   if (const GLenum error = glGetError(); error != GL_NO_ERROR)
     return tl::unexpected(glFailure("glReadPixels failed", error));
-
-  gfx::ImagePtr image = gfx::imageFromPixels(pixels, renderer_.retina ? 2 : 1, gfx::RowOrder::BottomUp);
+  gfx::uprightReadBackPixels(pixels, width, height, stride);
+  cairo_surface_mark_dirty(bitmap);
+  gfx::ImagePtr image = gfx::Image::fromSurface(bitmap, renderer_.retina ? 2 : 1);
   if (!image) return tl::unexpected(std::string("out of memory for the surface image"));
   return image;
 }

@@ -10,9 +10,11 @@
 // made, create() says which step failed and callers draw with cairo instead.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <tl/expected.hpp>
 
@@ -47,6 +49,10 @@ class Surface {
   const std::shared_ptr<Context>& context() const { return context_; }
   const Renderer& renderer() const { return renderer_; }
 
+  // Owner thread of the context: hands the surface's context over to `thread` (see Context::handOverTo),
+  // its state and buffers as they are. False (logged) on another thread.
+  bool handOverTo(std::thread::id thread) { return context_->handOverTo(thread); }
+
   // Gives the colour and depth buffers a new pixel size; their contents are undefined afterwards. On
   // failure the surface keeps its old buffers and size.
   tl::expected<void, std::string> resize(int pixelWidth, int pixelHeight);
@@ -66,10 +72,13 @@ class Surface {
   unsigned framebuffer_ = 0;
   unsigned colorBuffer_ = 0;
   unsigned depthBuffer_ = 0;
-  // The read-back buffer, kept from frame to frame: the canvas reads its drawing back on every frame, and a
-  // new buffer each time was zeroed and faulted in anew (several megabytes a frame). Used only while the
-  // surface's context is current, which GL allows on one thread at a time.
-  mutable gfx::PixelBuffer readBack_;
+  // The bitmaps drawings are read back into, kept from frame to frame: the canvas reads its drawing back on
+  // every frame, and a new bitmap each time was zeroed and faulted in anew (several megabytes a frame).
+  // An image made from one holds it; a bitmap is read into again only when no image of it is left, so
+  // with two of them the image the screen shows now stays as it is while the next frame is read. Used only
+  // while the surface's context is current, which GL allows on one thread at a time.
+  mutable std::array<gfx::SurfacePtr, 2> readBack_;
+  mutable size_t lastReadBack_ = 0;  // the one the last image was made from
 };
 
 }  // namespace gl

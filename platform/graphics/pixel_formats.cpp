@@ -214,6 +214,36 @@ PixelBuffer readPixels(const Image& image, PixelFormat format) {
   return result;
 }
 
+namespace {
+
+// One premultiplied R, G, B, A pixel as B, G, R, A, colour at most alpha; in and out may be the same.
+inline void premultipliedRGBAToBGRA(const uint8_t* in, uint8_t* out, bool opaque) {
+  const uint8_t a = opaque ? 255 : in[3];
+  const uint8_t r = std::min(in[0], a), g = std::min(in[1], a), b = std::min(in[2], a);
+  out[0] = b;
+  out[1] = g;
+  out[2] = r;
+  out[3] = a;
+}
+
+}  // namespace
+
+void uprightReadBackPixels(uint8_t* pixels, int width, int height, int stride) {
+  // Rows y and height-1-y change places, each converted as it goes: one pass over the pixels.
+  for (int top = 0, bottom = height - 1; top <= bottom; ++top, --bottom) {
+    auto* upper = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(top) * stride);
+    auto* lower = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(bottom) * stride);
+    for (int x = 0; x < width; ++x) {
+      const uint32_t upperPixel = upper[x], lowerPixel = lower[x];
+      premultipliedRGBAToBGRA(reinterpret_cast<const uint8_t*>(&lowerPixel),
+                              reinterpret_cast<uint8_t*>(upper + x), false);
+      if (top != bottom)
+        premultipliedRGBAToBGRA(reinterpret_cast<const uint8_t*>(&upperPixel),
+                                reinterpret_cast<uint8_t*>(lower + x), false);
+    }
+  }
+}
+
 ImagePtr imageFromPixels(const PixelBuffer& pixels, double scale, RowOrder order) {
   if (!pixels.isValid()) return nullptr;
   const bool alphaOnly = pixels.format == PixelFormat::Alpha8;
@@ -231,13 +261,8 @@ ImagePtr imageFromPixels(const PixelBuffer& pixels, double scale, RowOrder order
       std::memcpy(out, in, pixels.width);
       continue;
     }
-    for (int x = 0; x < pixels.width; ++x, in += 4, out += 4) {
-      const uint8_t a = pixels.format == PixelFormat::RGBX ? 255 : in[3];
-      out[0] = std::min(in[2], a);
-      out[1] = std::min(in[1], a);
-      out[2] = std::min(in[0], a);
-      out[3] = a;
-    }
+    const bool opaque = pixels.format == PixelFormat::RGBX;
+    for (int x = 0; x < pixels.width; ++x, in += 4, out += 4) premultipliedRGBAToBGRA(in, out, opaque);
   }
   cairo_surface_mark_dirty(surface.get());
   return Image::fromSurface(surface.get(), scale);

@@ -71,6 +71,12 @@ enum class RowOrder { TopDown, BottomUp };
 // above their alpha in a PremultipliedRGBA buffer are brought down to it. Null for an invalid buffer.
 ImagePtr imageFromPixels(const PixelBuffer& pixels, double scale = 1, RowOrder order = RowOrder::TopDown);
 
+// In place, in an ARGB32 surface's pixels: rows of PremultipliedRGBA pixels as OpenGL reads them back
+// (bottom row first, R, G, B, A in memory) become the surface's own (top row first, B, G, R, A), colour
+// values above their alpha brought down to it: the pixels imageFromPixels gives for RowOrder::BottomUp,
+// with no second buffer.
+void uprightReadBackPixels(uint8_t* pixels, int width, int height, int stride);
+
 // In-place conversions of 8-bit B, G, R, A rows between straight and premultiplied alpha.
 void premultiplyBGRA(uint8_t* pixels, int width, int height, int stride);
 void unpremultiplyBGRA(uint8_t* pixels, int width, int height, int stride);

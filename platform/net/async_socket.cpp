@@ -84,22 +84,24 @@ int listeningSocket(int family, uint16_t port) {
 
 // sendfile() has no MSG_NOSIGNAL: writing to a peer that has gone raises SIGPIPE, which would end the
 // program. The signal is held back on this thread around the call and taken away again if the call raised
-// it (also when it still sent some bytes before the failure, and so answers their number).
+// it (also when it still sent some bytes before the failure, and so answers their number). A call that sent
+// everything it was asked for met no such peer, so only a short one looks for the signal.
 ssize_t sendFileWithoutSignal(int socket, int file, off_t* offset, size_t count) {
   sigset_t pipe, previous, pending;
   sigemptyset(&pipe);
   sigaddset(&pipe, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipe, &previous);
-  sigpending(&pending);
-  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+  // Only a thread that already held the signal back can have one waiting from before.
+  const bool heldBefore = sigismember(&previous, SIGPIPE) == 1;
+  const bool alreadyPending = heldBefore && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
   const ssize_t n = sendfile(socket, file, offset, count);
   const int reason = errno;
-  sigpending(&pending);
-  if (!alreadyPending && sigismember(&pending, SIGPIPE) == 1) {
+  if (n != static_cast<ssize_t>(count) && !alreadyPending && sigpending(&pending) == 0 &&
+      sigismember(&pending, SIGPIPE) == 1) {
     const timespec none{};
     sigtimedwait(&pipe, nullptr, &none);
   }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (!heldBefore) pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   errno = reason;
   return n;
 }
@@ -324,10 +326,12 @@ void AsyncSocket::writeData(std::vector<uint8_t> data, double timeout, long tag)
   scheduleDequeue(&AsyncSocket::maybeDequeueWrite);
 }
 
-void AsyncSocket::writeFileRange(int file, uint64_t offset, uint64_t length, double timeout, long tag) {
+void AsyncSocket::writeFileRange(int file, uint64_t offset, uint64_t length, double timeout, long tag,
+                                 FileHandleUse use) {
   if (length == 0) return;
   auto packet = std::make_unique<WritePacket>();
-  packet->file = fcntl(file, F_DUPFD_CLOEXEC, 0);
+  packet->ownsFile = use == FileHandleUse::Duplicate;
+  packet->file = packet->ownsFile ? fcntl(file, F_DUPFD_CLOEXEC, 0) : file;
   if (packet->file < 0) {
     closeWithError(SocketError::posix(errno));
     return;
@@ -341,7 +345,7 @@ void AsyncSocket::writeFileRange(int file, uint64_t offset, uint64_t length, dou
 }
 
 AsyncSocket::WritePacket::~WritePacket() {
-  if (file >= 0) ::close(file);
+  if (ownsFile && file >= 0) ::close(file);
 }
 
 void AsyncSocket::scheduleDequeue(void (AsyncSocket::*step)()) {

@@ -88,10 +88,15 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   void readDataToLength(size_t length, double timeout, long tag);
   void readDataToData(std::vector<uint8_t> terminator, double timeout, long maxLength, long tag);
   void writeData(std::vector<uint8_t> data, double timeout, long tag);
+  // How a file write holds the file: its own handle, so that the caller may close its own at once, or the
+  // caller's, which the caller keeps open until the write has completed or the socket has closed (one
+  // handle fewer to make and close a reply).
+  enum class FileHandleUse { Duplicate, Borrow };
   // Sends `length` bytes of an open file from `offset` straight from the file to the connection, never
-  // copied through this process. The socket keeps its own handle of the file, so the caller may close
-  // its own. Should the file end first, the connection closes: the peer was promised `length` bytes.
-  void writeFileRange(int file, uint64_t offset, uint64_t length, double timeout, long tag);
+  // copied through this process. Should the file end first, the connection closes: the peer was promised
+  // `length` bytes.
+  void writeFileRange(int file, uint64_t offset, uint64_t length, double timeout, long tag,
+                      FileHandleUse use = FileHandleUse::Duplicate);
 
   // The peer's address as text (dotted IPv4 or IPv6) and port; empty and 0 once closed.
   std::string connectedHost() const;
@@ -119,8 +124,10 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
     long tag = 0;
     double timeout = -1;
     double lastProgress = 0;  // loop time of the last bytes sent
-    // A file range instead of the buffer: the socket's own handle of the file, and what is left of it.
+    // A file range instead of the buffer: the handle of the file (the socket's own unless borrowed), and
+    // what is left of it.
     int file = -1;
+    bool ownsFile = true;
     uint64_t fileOffset = 0;
     uint64_t fileBytesLeft = 0;
   };

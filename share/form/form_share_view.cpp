@@ -220,11 +220,14 @@ void FormShareView::getDatabase() {
   }
 }
 
-void FormShareView::storeLogin(const FormValues& values) const {
+bool FormShareView::storeLogin(const FormValues& values) const {
   const AccountStore store(databasePath());
+  bool stored = true;
   for (const FormField& field : layout_.fields)
     if (!field.storeKey.empty())
-      store.setToDB(layout_.table, field.storeKey, values.text(field.name), field.enciphered);
+      stored =
+          store.setToDB(layout_.table, field.storeKey, values.text(field.name), field.enciphered) && stored;
+  return stored;
 }
 
 std::shared_ptr<ui::Button> FormShareView::addLoginButton(const gfx::Rect& frame,
@@ -275,7 +278,7 @@ std::optional<FormValues> FormShareView::setReadyForUpload(bool forCategories) {
   if (!forCategories) {
     startUpload([view = std::static_pointer_cast<FormShareView>(self()), values] {
       const int result = view->upload(values);
-      if (result == view->style().successCode) view->storeLogin(values);
+      if (result == view->style().successCode) view->alertUnlessLoginStored(view->storeLogin(values));
       return result;
     });
   }

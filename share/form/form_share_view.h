@@ -96,8 +96,8 @@ class FormShareView : public ShareView,
   virtual void serviceButtonTapped(const std::string& fieldName) { (void)fieldName; }
   // The list has slid out and left the panel.
   virtual void pickerDidClose() {}
-  // Writes the login fields' values to the account table (any thread).
-  void storeLogin(const FormValues& values) const;
+  // Writes the login fields' values to the account table (any thread); false when one could not be written.
+  bool storeLogin(const FormValues& values) const;
   // The rounded log-in button of the services that sign in on their web page (grey bold title, alpha 0.8),
   // added to the panel; `tapped` runs while the view lives.
   std::shared_ptr<ui::Button> addLoginButton(const gfx::Rect& frame,

@@ -121,6 +121,10 @@ class ShareView : public ui::View, public MBProgressHUDDelegate, public ui::Aler
   // has shown on the overlay before (labels, marks). Title and message go through localizedText, so a
   // text no table holds (a server's fault string) shows as it is.
   void postAlert(const std::string& titleKey, const std::string& messageKey);
+  // From any thread, after a sign-in (or an upload that keeps the login): where the account store could not
+  // keep the login (`stored` false), one alert says so, as postAlert shows it: the sign-in holds only
+  // until the program ends.
+  void alertUnlessLoginStored(bool stored);
 
   // Runs the task on a worker while the overlay stands over the panel, labelled with the key's text: the
   // panel sleeps, the overlay is on screen before the task returns, and it hides when the task has ended

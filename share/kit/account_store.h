@@ -19,6 +19,8 @@ namespace quilt {
 
 // Documents/upload.sqlite.
 std::string accountStorePath();
+// The message of the alert (titled "WARNING") that a sign-in could not be kept in the store.
+inline constexpr const char* kLoginNotSavedMessageKey = "ERROR_LOGIN_NOT_SAVED_MSG";
 // Copies the bundle's empty store into Documents unless one is there (then logs "Database is already
 // exist" and keeps it). Called by the start-up routine; false when the copy failed (logged).
 bool installAccountStore();

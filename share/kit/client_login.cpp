@@ -93,12 +93,12 @@ std::optional<std::string> ClientLogin::token() const {
   return token_;
 }
 
-void storeClientLoginAccount(const std::string& databasePath, const std::string& table,
+bool storeClientLoginAccount(const std::string& databasePath, const std::string& table,
                              const std::string& email, const std::string& password) {
   const AccountStore store(databasePath);
   store.checkDB(table);
-  store.setToDB(table, "id", email, false);
-  store.setToDB(table, "pass", password, true);
+  const bool idStored = store.setToDB(table, "id", email, false);
+  return store.setToDB(table, "pass", password, true) && idStored;
 }
 
 }  // namespace quilt

@@ -79,8 +79,8 @@ class ClientLogin {
 };
 
 // After a successful login with typed credentials: the account table's "id" (the e-mail as typed) and
-// "pass" (the password, enciphered).
-void storeClientLoginAccount(const std::string& databasePath, const std::string& table,
+// "pass" (the password, enciphered). False when one could not be written.
+bool storeClientLoginAccount(const std::string& databasePath, const std::string& table,
                              const std::string& email, const std::string& password);
 
 }  // namespace quilt

@@ -12,6 +12,7 @@
 #include "platform/net/web_auth_session.h"
 #include "platform/ui/controls/bar_button_item.h"
 #include "platform/ui/controls/label.h"
+#include "share/kit/account_store.h"
 #include "share/pickers/list_parts.h"
 
 namespace quilt {
@@ -146,7 +147,8 @@ void GoogleLoginPopup::loginEnded(const ClientLogin::Outcome& outcome, const std
     return;
   }
   if (!outcome.signedIn || !token) return;  // no reply: the panel stays
-  storeClientLoginAccount(databasePath_, kTable, email, password);
+  if (!storeClientLoginAccount(databasePath_, kTable, email, password))
+    warn("WARNING", kLoginNotSavedMessageKey);
   if (auto delegate = delegate_.lock()) delegate->successLoginWithToken(*this, *token);
 }
 

@@ -1,7 +1,9 @@
 #include "share/photohosts/search_facebook_photo.h"
 
+#include "foundation/localized_text.h"
 #include "foundation/service_endpoints.h"
 #include "foundation/service_settings.h"
+#include "foundation/ui/alerts.h"
 #include "share/kit/account_store.h"
 #include "share/photohosts/photo_list_pages.h"
 #include "share/services/facebook_graph_calls.h"
@@ -61,7 +63,9 @@ void SearchFacebookGraphPhoto::dialogDidSucceedWithData(const std::shared_ptr<Fa
                                                         const std::string& accessToken) {
   dialog->dismiss();
   authToken_ = accessToken;
-  AccountStore(databasePath()).setToDB(kTable, kTokenKey, accessToken, false);
+  if (!AccountStore(databasePath()).setToDB(kTable, kTokenKey, accessToken, false))
+    showAlert(0, localizedText("WARNING"), localizedText(kLoginNotSavedMessageKey), nullptr,
+              localizedText("OK"));
   getAlbums();
 }
 

@@ -129,7 +129,8 @@ void SearchFlickrPhoto::tokenGranted(TokenResult result) {
     return;
   }
   authToken_ = **result;
-  AccountStore(databasePath()).setToDB(kTable, kTokenKey, *authToken_, false);
+  if (!AccountStore(databasePath()).setToDB(kTable, kTokenKey, *authToken_, false))
+    alert("WARNING", kLoginNotSavedMessageKey);
   initFlickrPhotoPage();
   if (loginView_) loginView_->slideOut();
 }

@@ -92,7 +92,8 @@ void Blogger::serviceButtonTapped(const std::string&) {
 
 Blogger::BlogList Blogger::getBlogList(const FormValues& values) {
   if (!signIn(bloggerLogin_, values)) return {};
-  storeClientLoginAccount(databasePath(), kTable, values.text("user"), values.text("password"));
+  alertUnlessLoginStored(
+      storeClientLoginAccount(databasePath(), kTable, values.text("user"), values.text("password")));
   BlogList list{.signedIn = true};
   const WebResult reply = requireSuccessStatus(sendWebRequest(googleFeedRequest(
       serviceEndpoint(kBloggerHostSetting, "/feeds/default/blogs"), *bloggerLogin_.token())));
@@ -151,7 +152,8 @@ int Blogger::upload(const FormValues& values) {
   if (!signIn(picasaLogin_, values)) return kNoResultMark;
   const std::string photoURL = uploadImageToPicasa(*picasaLogin_.token());
   if (!signIn(bloggerLogin_, values)) return kNoResultMark;
-  storeClientLoginAccount(databasePath(), kTable, values.text("user"), values.text("password"));
+  alertUnlessLoginStored(
+      storeClientLoginAccount(databasePath(), kTable, values.text("user"), values.text("password")));
 
   const std::string entry = bloggerPostEntry(values.text("title"), values.text("description"), photoURL);
   net::HttpRequest request;

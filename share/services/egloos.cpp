@@ -294,7 +294,8 @@ void Egloos::setLoginTitle() {
 
 void Egloos::setToken(const std::optional<OAuthCredentials>& credentials) {
   credentials_ = credentials;
-  storeOAuthLogin(AccountStore(databasePath()), kTable, credentials, false);
+  const bool stored = storeOAuthLogin(AccountStore(databasePath()), kTable, credentials, false);
+  if (credentials) alertUnlessLoginStored(stored);
   setLoginTitle();
 }
 

@@ -132,7 +132,7 @@ void FacebookGraph::dialogDidSucceedWithData(const std::shared_ptr<FacebookGraph
                                              const std::string& accessToken) {
   dialog->dismiss();
   _accessToken = accessToken;
-  AccountStore(databasePath()).setToDB(kTable, kTokenKey, accessToken, false);
+  alertUnlessLoginStored(AccountStore(databasePath()).setToDB(kTable, kTokenKey, accessToken, false));
   loginButton_->setTitle(localizedText("LOG_OUT"));
 }
 

@@ -102,7 +102,7 @@ void Flickr::tokenGranted(TokenResult result) {
   _bHaveAccessToken = true;
   setLoginTitle();
   loginView_->slideOut();
-  AccountStore(databasePath()).setToDB(kTable, kTokenKey, *_authToken, false);
+  alertUnlessLoginStored(AccountStore(databasePath()).setToDB(kTable, kTokenKey, *_authToken, false));
 }
 
 void Flickr::logOut() {

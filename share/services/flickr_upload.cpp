@@ -73,8 +73,8 @@ int Flickr::upload(const FormValues& values) {
   const FlickrUploadReply reply = FlickrCalls::readUploadReply(*sent);
   if (reply.status == kFlickrStatusOK) {
     const AccountStore store(databasePath());
-    store.setToDB(kTable, kTokenKey, order_.token, false);
-    store.setToDB(kTable, kPrivacyKey, order_.storedPrivacy, false);
+    const bool tokenStored = store.setToDB(kTable, kTokenKey, order_.token, false);
+    alertUnlessLoginStored(store.setToDB(kTable, kPrivacyKey, order_.storedPrivacy, false) && tokenStored);
   }
   // The mark holds the worker its two seconds; the follow-ups come after it.
   const int result = reply.status == kFlickrStatusOK ? kUploadOK : kUploadFailed;

@@ -297,8 +297,8 @@ int Me2Day::upload(const FormValues& values) {
   }
   if (!me2DayReplyValue(reply->body, "photoUrl")) return kUploadFailed;
   const AccountStore store(databasePath());
-  store.setToDB(kTable, kTokenKey, values.text(kTokenKey), true);
-  store.setToDB(kTable, kUserKey, values.text(kUserKey), false);
+  const bool tokenStored = store.setToDB(kTable, kTokenKey, values.text(kTokenKey), true);
+  alertUnlessLoginStored(store.setToDB(kTable, kUserKey, values.text(kUserKey), false) && tokenStored);
   return kUploadOK;
 }
 

@@ -196,8 +196,8 @@ void Myspace::accessTokenGranted(const MyspaceTokenReply& reply) {
   _msHaveAccessToken = true;
   setLoginTitle();
   const AccountStore store(databasePath());
-  store.setToDB(kTable, kTokenKey, _oauthToken, false);
-  store.setToDB(kTable, kSecretKey, _oauthTokenSecret, false);
+  const bool tokenStored = store.setToDB(kTable, kTokenKey, _oauthToken, false);
+  alertUnlessLoginStored(store.setToDB(kTable, kSecretKey, _oauthTokenSecret, false) && tokenStored);
   if (loginView_) loginView_->dismiss();
 }
 

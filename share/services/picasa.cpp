@@ -68,7 +68,8 @@ void Picasa::serviceButtonTapped(const std::string&) {
 
 Picasa::AlbumList Picasa::getAlbumList(const FormValues& values) {
   if (!signIn(login_, values)) return {};
-  storeClientLoginAccount(databasePath(), kTable, values.text("user"), values.text("password"));
+  alertUnlessLoginStored(
+      storeClientLoginAccount(databasePath(), kTable, values.text("user"), values.text("password")));
   AlbumList list{.signedIn = true};
   const auto token = login_.token();
   const WebResult reply = requireSuccessStatus(sendWebRequest(
@@ -117,7 +118,8 @@ void Picasa::sendUpload() {
 
 int Picasa::upload(const FormValues& values) {
   if (!signIn(login_, values)) return kNoResultMark;
-  storeClientLoginAccount(databasePath(), kTable, values.text("user"), values.text("password"));
+  alertUnlessLoginStored(
+      storeClientLoginAccount(databasePath(), kTable, values.text("user"), values.text("password")));
   const std::string album = values.text("album");
   const std::string albumId =
       album.empty() || album == kDropBoxAlbum ? kDefaultWebAlbumId : values.text(kAlbumIdValue);

@@ -94,7 +94,8 @@ void RenRen::getDatabase() {
 
 void RenRen::setToken(const std::optional<std::string>& sessionKey) {
   oauthToken_ = sessionKey;
-  AccountStore(databasePath()).setToDB(kTable, kTokenKey, sessionKey, false);
+  const bool stored = AccountStore(databasePath()).setToDB(kTable, kTokenKey, sessionKey, false);
+  if (sessionKey) alertUnlessLoginStored(stored);
   setLoginTitle();
 }
 

@@ -149,7 +149,8 @@ void Tumblr2::getDatabase() {
 
 void Tumblr2::setToken(const std::optional<OAuthCredentials>& credentials) {
   credentials_ = credentials;
-  storeOAuthLogin(AccountStore(databasePath()), kTable, credentials, true);
+  const bool stored = storeOAuthLogin(AccountStore(databasePath()), kTable, credentials, true);
+  if (credentials) alertUnlessLoginStored(stored);
   setLoginTitle();
 }
 

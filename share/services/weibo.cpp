@@ -40,7 +40,8 @@ void Weibo::getDatabase() {
 
 void Weibo::setToken(const std::optional<OAuthCredentials>& credentials) {
   credentials_ = credentials;
-  storeOAuthLogin(AccountStore(databasePath()), kTable, credentials, true);
+  const bool stored = storeOAuthLogin(AccountStore(databasePath()), kTable, credentials, true);
+  if (credentials) alertUnlessLoginStored(stored);
   setLoginTitle();
 }
 

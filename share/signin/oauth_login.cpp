@@ -13,14 +13,17 @@ std::optional<OAuthCredentials> loadOAuthLogin(const AccountStore& store, const 
                           store.getFromDB(table, "verifier", false).value_or("")};
 }
 
-void storeOAuthLogin(const AccountStore& store, const std::string& table,
+bool storeOAuthLogin(const AccountStore& store, const std::string& table,
                      const std::optional<OAuthCredentials>& credentials, bool keepsVerifier) {
   const auto value = [&](std::string OAuthCredentials::*field) {
     return credentials ? std::optional((*credentials).*field) : std::nullopt;
   };
-  store.setToDB(table, "token", value(&OAuthCredentials::token), false);
-  store.setToDB(table, "secret", value(&OAuthCredentials::secret), false);
-  if (keepsVerifier) store.setToDB(table, "verifier", value(&OAuthCredentials::verifier), false);
+  // Every row is tried, also after one failed.
+  bool stored = store.setToDB(table, "token", value(&OAuthCredentials::token), false);
+  stored = store.setToDB(table, "secret", value(&OAuthCredentials::secret), false) && stored;
+  if (keepsVerifier)
+    stored = store.setToDB(table, "verifier", value(&OAuthCredentials::verifier), false) && stored;
+  return stored;
 }
 
 std::vector<std::string> oauthLoginKeys(bool keepsVerifier) {

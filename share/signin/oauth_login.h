@@ -24,9 +24,10 @@ struct OAuthLoginPages {
 };
 
 // The login rows of a service's table: "token", "secret" and, where the service keeps it, "verifier", all
-// stored plain. Nothing when no token is stored; storing nothing deletes the rows.
+// stored plain. Nothing when no token is stored; storing nothing deletes the rows. Storing answers false
+// when a row could not be written.
 std::optional<OAuthCredentials> loadOAuthLogin(const AccountStore& store, const std::string& table);
-void storeOAuthLogin(const AccountStore& store, const std::string& table,
+bool storeOAuthLogin(const AccountStore& store, const std::string& table,
                      const std::optional<OAuthCredentials>& credentials, bool keepsVerifier);
 // The row keys, for signing out.
 std::vector<std::string> oauthLoginKeys(bool keepsVerifier);

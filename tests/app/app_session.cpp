@@ -90,12 +90,12 @@ std::string picturesFolder() {
   return roadFolder() + "/Pictures";
 }
 
-void prepareFreshRoad() {
+void prepareFreshRoad(int scale) {
   const fs::path root = roadFolder();
   fs::remove_all(root);
   fs::create_directories(root / "home");
   fs::create_directories(root / "config" / "quiltorama");
-  std::ofstream(root / "config" / "quiltorama" / "device.ini") << "scale=2\nheight=480\n";
+  std::ofstream(root / "config" / "quiltorama" / "device.ini") << "scale=" << scale << "\nheight=480\n";
   std::ofstream(root / "config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << picturesFolder() << "\"\n";
   const std::string photos = std::string(QUILT_FIXTURE_DIR) + "/app/pictures/";
   copyFile(photos + "harbour.jpg", fs::path(picturesFolder()) / "harbour.jpg");
@@ -130,8 +130,8 @@ std::string describeTree(const std::shared_ptr<ui::View>& root) {
   return out.str();
 }
 
-AppSession::AppSession()
-    : host_(std::make_unique<host::HeadlessHost>(2, 480)),
+AppSession::AppSession(int scale)
+    : host_(std::make_unique<host::HeadlessHost>(scale, 480)),
       pasteboard_(std::make_shared<media::MemoryPasteboard>()) {}
 
 AppSession::~AppSession() {

@@ -25,9 +25,9 @@ namespace app_test {
 // the road one of its own.
 std::string roadFolder();
 std::string picturesFolder();
-// Empties the road folder and fills it as a fresh machine: the phone profile and a Pictures folder with
-// the fixture photos (two at the top, two in an album "Trip").
-void prepareFreshRoad();
+// Empties the road folder and fills it as a fresh machine: the phone profile (of that screen scale) and a
+// Pictures folder with the fixture photos (two at the top, two in an album "Trip").
+void prepareFreshRoad(int scale = 2);
 
 // Every view under the root (itself included) for which `match` is true, depth first, hidden ones left out
 // (a person cannot tap what is not shown).
@@ -55,7 +55,8 @@ std::string describeTree(const std::shared_ptr<ui::View>& root);
 // One start of the application, from launch to termination.
 class AppSession {
  public:
-  AppSession();
+  // A phone screen of 480 points at that scale (a road that compares no pictures draws faster at 1).
+  explicit AppSession(int scale = 2);
   ~AppSession();
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;

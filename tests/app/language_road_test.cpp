@@ -95,8 +95,9 @@ class LanguageRoad : public RoadSteps, public testing::WithParamInterface<Langua
   int expectScreen(const std::string& screen) {
     const std::string folder = GetParam().folder;
     EXPECT_TRUE(matchesFixture(app.host().captureScreen(), "app/languages/" + folder + "_" + screen));
-    static const std::set<std::string> stillEnglish = englishOnlyTexts(folder);
-    static const core::StringsTable translated = bundleTable(folder), english = bundleTable("English");
+    // Read for each screen: the cases run one after the other in one process too.
+    const std::set<std::string> stillEnglish = englishOnlyTexts(folder);
+    const core::StringsTable translated = bundleTable(folder), english = bundleTable("English");
     std::set<std::string> translations;
     for (const auto& [key, value] : translated)
       if (english.count(key) && english.at(key) != value) translations.insert(value);

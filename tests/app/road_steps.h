@@ -46,6 +46,8 @@ constexpr int kHomeButton = 4;
 
 class RoadSteps : public testing::Test {
  protected:
+  explicit RoadSteps(int scale = 2) : app(scale) {}
+
   std::shared_ptr<ui::View> stageBarButton(int tag) {
     auto bar = findOf<quilt::StageBar>(app.window());
     return bar ? viewTagged(bar, tag) : nullptr;

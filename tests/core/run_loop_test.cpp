@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -327,6 +328,35 @@ TEST_F(FdWatch, ReportsWritableAndStopsOnceRemovedEvenFromItsOwnCallback) {
   EXPECT_TRUE(loop.runUntil([&] { return calls > 0; }, 10.0));
   loop.runUntil([] { return false; }, 0.05);
   EXPECT_EQ(calls, 1);
+}
+
+// A loop run inside a watch's callback while the fd is still readable: the callback is not called inside
+// itself, the inner loop does not spin on the fd, and the watch is called again once the callback returned.
+TEST_F(FdWatch, AWatchIsNotCalledInsideItsOwnCallbackNorSpinsTheLoopRunThere) {
+  int depth = 0, deepest = 0, calls = 0;
+  double innerCpu = -1;
+  const TaskId id = loop.watchFd(fds[0], FdEvents::Readable, [&](FdEvents) {
+    ++calls;
+    deepest = std::max(deepest, ++depth);
+    if (calls == 1) {
+      timespec before{}, after{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+      loop.runUntil([] { return false; }, 0.2);
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+      innerCpu = static_cast<double>(after.tv_sec - before.tv_sec) +
+                 static_cast<double>(after.tv_nsec - before.tv_nsec) * 1e-9;
+    } else {
+      char c;
+      (void)!read(fds[0], &c, 1);
+    }
+    --depth;
+  });
+  ASSERT_EQ(write(fds[1], "x", 1), 1);
+  EXPECT_TRUE(loop.runUntil([&] { return calls >= 2; }, 5));
+  loop.removeWatch(id);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_GE(innerCpu, 0);
+  EXPECT_LT(innerCpu, 0.1);  // the 0.2 s inner loop waited rather than polling the ready fd again and again
 }
 
 TEST_F(FdWatch, HangUpCountsAsReadableSoTheReaderSeesEndOfFile) {

@@ -6,9 +6,10 @@
 // processor time the main thread spends in a turn is steady and the real time is not, so it holds that
 // processor time to bounds that catch a frozen window (the saves made on the main thread took seconds),
 // and bench/ measures the goal itself. The Edit stage's first frame of a 36-cell page makes only the
-// textures that fit its budget (the rest follow on later frames), but it still sets up the canvas's
-// software renderer and draws the framed page whole (about 1 s here with the sanitizers): its step has a
-// bound of its own.
+// textures that fit its budget (the rest follow on later frames); the canvas's software renderer was set
+// up, and its drawing programs made, on a worker while the editor opened. The frame still draws the framed
+// page whole and the pattern change reads its tile (0.3 s here with the sanitizers): its step has a bound
+// of its own.
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,8 +40,9 @@ constexpr int kWidth = 1200, kHeight = 900;
 // The main thread's processor time in one turn allowed here: seconds of a frozen window are caught, the
 // sanitizers are not (the steps took at most 0.35 s here, the Edit stage's opening apart).
 constexpr double kTurnCpuBound = 0.7;
-// The Edit stage's opening: its first frame (1.0 s measured here; 1.6 s while it made every cell's texture).
-constexpr double kFirstEditFrameCpuBound = 4;
+// The Edit stage's opening: 0.28 s measured here (1.0 s while its first frame set up the renderer, 1.6 s
+// while it also made every cell's texture).
+constexpr double kFirstEditFrameCpuBound = 1.5;
 
 // A photo-like picture: texture at several scales and sensor grain, which compresses about as badly as a
 // photo does (unlike smooth test pictures).

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,7 +32,7 @@ void removeScratchRoot() {
   std::filesystem::remove_all(scratchRootPath(), ignored);
 }
 
-// An empty folder to resolve paths in, removed when the process ends.
+// A folder to resolve paths in, with one file to open ("a/b.txt"), removed when the process ends.
 const std::string& scratchRoot() {
   std::string& root = scratchRootPath();
   if (root.empty()) {
@@ -39,6 +40,10 @@ const std::string& scratchRoot() {
     if (!mkdtemp(pattern.data())) std::abort();
     root = pattern;
     std::atexit(removeScratchRoot);
+    std::filesystem::create_directory(root + "/a");
+    std::FILE* file = std::fopen((root + "/a/b.txt").c_str(), "w");
+    if (!file) std::abort();
+    std::fclose(file);
   }
   return root;
 }
@@ -85,7 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const std::string& root = scratchRoot();
-  if (const auto resolved = quilt::resolveRequestPath(root, text)) {
+  static const quilt::ServedFolder folder(root);
+  const auto resolved = quilt::resolveRequestPath(root, text);
+  if (const auto file = folder.open(text, [](const std::string&) { return true; })) {
+    fuzzCheck(resolved && file->path.relative == resolved->relative && file->path.relative == "a/b.txt",
+              "the served folder opens only the one file, where the resolver says it lies");
+  }
+  if (resolved) {
     fuzzCheck(resolved->filePath.rfind(root + "/", 0) == 0, "the path stays below the folder");
     size_t from = 0;
     while (from <= resolved->relative.size()) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/gl/gles.h"
 #include "platform/graphics/pixel_formats.h"
@@ -131,6 +132,78 @@ TEST(GlSurface, ReadsBackTranslucentColourAsPremultiplied) {
   EXPECT_NEAR(pixel[1], 51, 1);
   EXPECT_EQ(pixel[2], 0);
   EXPECT_NEAR(pixel[3], 128, 1);
+}
+
+void clearTo(float red, float green, float blue) {
+  glClearColor(red, green, blue, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+TEST(GlSurface, AnImageReadBackKeepsItsPixelsWhileLaterDrawingsAreRead) {
+  auto surface = makeSurface(8, 5);
+  ASSERT_TRUE(surface);
+  clearTo(1, 0, 0);
+  auto red = snapshot(*surface);
+  clearTo(0, 1, 0);
+  auto green = snapshot(*surface);
+  clearTo(0, 0, 1);
+  auto blue = snapshot(*surface);  // both earlier images still held
+  ASSERT_TRUE(red && green && blue);
+  EXPECT_EQ(pixelAt(*red, 7, 4), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(pixelAt(*green, 7, 4), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(pixelAt(*blue, 7, 4), (Rgba{0, 0, 255, 255}));
+
+  // Once no image of an earlier drawing is left, its bitmap takes the next one; held images stay.
+  red.reset();
+  green.reset();
+  for (const float level : {1.0f, 0.0f, 1.0f}) {
+    clearTo(level, level, level);
+    auto next = snapshot(*surface);
+    ASSERT_TRUE(next);
+    const int value = level > 0 ? 255 : 0;
+    EXPECT_EQ(pixelAt(*next, 0, 0), (Rgba{value, value, value, 255}));
+    EXPECT_NE(next->surface(), blue->surface());
+  }
+  EXPECT_EQ(pixelAt(*blue, 0, 0), (Rgba{0, 0, 255, 255}));
+}
+
+TEST(GlSurface, AContextMadeOnAWorkerIsDrawnWithByTheThreadItIsHandedTo) {
+  const std::thread::id here = std::this_thread::get_id();
+  std::unique_ptr<Surface> surface;
+  bool currentThereAfter = true, madeCurrentThereAfter = true;
+  std::thread worker([&] {
+    surface = makeSurface(8, 8);
+    if (!surface) return;
+    clearTo(0, 1, 0);
+    EXPECT_TRUE(surface->handOverTo(here));
+    currentThereAfter = surface->context()->isCurrent();
+    madeCurrentThereAfter = surface->context()->makeCurrent();
+  });
+  worker.join();
+  ASSERT_TRUE(surface);
+  EXPECT_FALSE(currentThereAfter);
+  EXPECT_FALSE(madeCurrentThereAfter) << "the worker no longer owns the context";
+  EXPECT_TRUE(surface->context()->isOwnedByCallingThread());
+
+  // What the worker drew is read here, and drawing goes on here.
+  auto drawnThere = snapshot(*surface);
+  ASSERT_TRUE(drawnThere);
+  EXPECT_EQ(pixelAt(*drawnThere, 3, 3), (Rgba{0, 255, 0, 255}));
+  {
+    gl::CurrentContext current(*surface->context());
+    ASSERT_TRUE(current.ok());
+    clearTo(1, 0, 0);
+  }
+  auto drawnHere = snapshot(*surface);
+  ASSERT_TRUE(drawnHere);
+  EXPECT_EQ(pixelAt(*drawnHere, 3, 3), (Rgba{255, 0, 0, 255}));
+
+  // Only the owner hands it on.
+  bool handedByOther = true;
+  std::thread other([&] { handedByOther = surface->handOverTo(std::this_thread::get_id()); });
+  other.join();
+  EXPECT_FALSE(handedByOther);
+  EXPECT_TRUE(surface->context()->isOwnedByCallingThread());
 }
 
 TEST(GlSurface, DepthBufferHidesWhatLiesBehind) {

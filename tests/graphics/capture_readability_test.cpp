@@ -34,10 +34,29 @@ struct NoScreenText {
   const char* path;
   const char* reason;
 };
+const char* const kUsersCollage =
+    "the collage, its balloons, stickers and exports as the page draws them, without a screen: the words on "
+    "them are the user's, in the fonts and colours the user chose";
 const NoScreenText kNoScreenText[] = {
     {"graphics/", "drawing primitives, codecs and hostile images, drawn without a screen"},
     {"camera/frames/", "pictures the fake camera hands out, input to the tests"},
     {"tray/photos/", "photos the tests import, input to the tests"},
+    {"model/drawing/", kUsersCollage},
+    {"model/exports/", kUsersCollage},
+    {"model/balloon/balloons_japanese.png", kUsersCollage},
+    {"model/balloon/balloons_latin.png", kUsersCollage},
+    {"model/balloon/body_shadows.png", kUsersCollage},
+    {"model/balloon/handles_rotating.png", kUsersCollage},
+    {"model/balloon/handles_tail.png", kUsersCollage},
+    {"model/balloon/icon_0.png", kUsersCollage},
+    {"model/balloon/icon_1.png", kUsersCollage},
+    {"model/balloon/icon_43_retina.png", kUsersCollage},
+    {"model/balloon/icon_45_retina_outlined.png", kUsersCollage},
+    {"model/balloon/icon_68_outlined.png", kUsersCollage},
+    {"model/balloon/tails.png", kUsersCollage},
+    {"model/balloon/text_shadows.png", kUsersCollage},
+    {"ui/compositor_layer_effects.png",
+     "a crop of the screen showing shapes only, which keeps no text boxes"},
     {"app/gallery_panel.png",
      "a crop of the screen, which keeps no text boxes; the same panel is checked whole in "
      "shell/gallery_panel"},

@@ -283,6 +283,24 @@ TEST(PixelBuffers, ConvertBetweenLayouts) {
   }
 }
 
+TEST(PixelConversions, ReadBackRowsTurnedUprightInPlaceAreTheImageMadeFromThem) {
+  // Odd and even heights (the middle row of an odd one stays where it is); colour above alpha in one pixel.
+  for (const int height : {1, 3, 4}) {
+    SCOPED_TRACE(height);
+    gfx::PixelBuffer readBack =
+        gfx::readPixels(*numbered(3, height, Orientation::Up), gfx::PixelFormat::PremultipliedRGBA);
+    readBack.bytes[4] = 255;
+    readBack.bytes[7] = 100;
+    const gfx::ImagePtr expected = gfx::imageFromPixels(readBack, 1, gfx::RowOrder::BottomUp);
+    ASSERT_TRUE(expected);
+    std::vector<uint8_t> inPlace = readBack.bytes;
+    gfx::uprightReadBackPixels(inPlace.data(), 3, height, 12);
+    const auto* pixels = reinterpret_cast<const uint32_t*>(inPlace.data());
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < 3; ++x) EXPECT_EQ(pixels[y * 3 + x], pixelAt(*expected, x, y)) << x << "," << y;
+  }
+}
+
 TEST(ClearedSurfaces, AreClearedWritableAndAnImageOfTheirOwnAtEverySize) {
   struct Case {
     cairo_format_t format;

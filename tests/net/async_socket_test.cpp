@@ -3,6 +3,7 @@
 // file ranges among buffers, and which delegate calls a close brings.
 #include "platform/net/async_socket.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -178,6 +179,32 @@ TEST(AsyncSocket, FileRangesGoOutInOrderAmongBuffersFromTheSocketsOwnHandle) {
   EXPECT_EQ(received, "head:" + large.substr(5, large.size() - 10) + ":tail");
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"accept", "connect 127.0.0.1", "wrote 1", "wrote 2",
                                                        "wrote 3", "disconnected"}));
+}
+
+// A borrowed handle is sent from and left to its owner: open after the write and after the close.
+TEST(AsyncSocket, ABorrowedFileHandleIsSentFromAndLeftOpen) {
+  const std::string text = "0123456789abcdef";
+  const int file = openFileWith(text);
+  ASSERT_GE(file, 0);
+  Recorder recorder;
+  auto listener = net::AsyncSocket::create(&recorder);
+  ASSERT_TRUE(listener->acceptOnPort(0));
+  recorder.firstRead = [&](net::AsyncSocket& socket) {
+    socket.writeFileRange(file, 2, 10, -1, 2, net::AsyncSocket::FileHandleUse::Borrow);
+    socket.writeFileRange(file, 0, 2, -1, 3, net::AsyncSocket::FileHandleUse::Borrow);
+  };
+  bool openAfterWrite = false;
+  recorder.onWrite = [&](net::AsyncSocket& socket, long tag) {
+    if (tag != 3) return;
+    openAfterWrite = fcntl(file, F_GETFD) >= 0;
+    socket.disconnect();
+  };
+  const std::string received = exchange(listener->localPort());
+  core::RunLoop::main().runUntil([&] { return recorder.events.back() == "disconnected"; }, 5);
+  EXPECT_EQ(received, text.substr(2, 10) + text.substr(0, 2));
+  EXPECT_TRUE(openAfterWrite);
+  EXPECT_GE(fcntl(file, F_GETFD), 0);
+  close(file);
 }
 
 TEST(AsyncSocket, AFileRangeThatCannotBeSentClosesTheConnectionWithTheReason) {

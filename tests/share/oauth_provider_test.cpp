@@ -61,7 +61,8 @@ net::HttpRequest formPost(const std::string& url, const std::string& header, con
   net::HttpRequest request;
   request.method = "POST";
   request.url = url;
-  request.headers = {{"Authorization", header}, {"Content-Type", "application/x-www-form-urlencoded"}};
+  request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+  if (!header.empty()) request.headers.emplace_back("Authorization", header);
   request.body.assign(body.begin(), body.end());
   return request;
 }
@@ -173,7 +174,9 @@ TEST_F(OAuthProviderTest, ForgedReplayedAndUnknownRequestsAreRefused) {
   ASSERT_TRUE(post(base, authorization("POST", base, fields, access), formBody(fields)));
   const auto signedRequest = fake.requests().back();
   EXPECT_TRUE(provider.verifyResource(signedRequest, base).valid);
-  EXPECT_FALSE(provider.verifyResource(signedRequest, base).valid) << "the same nonce twice";
+  const auto replayed = provider.verifyResource(signedRequest, base);
+  EXPECT_FALSE(replayed.valid) << "the same nonce twice";
+  EXPECT_EQ(replayed.reason, "nonce or timestamp refused");
 
   struct Case {
     const char* what;
@@ -188,13 +191,18 @@ TEST_F(OAuthProviderTest, ForgedReplayedAndUnknownRequestsAreRefused) {
       {"token never issued", authorization("POST", base, fields, {"made-up-token", access.secret}),
        formBody(fields), base},
       {"no signature", "OAuth oauth_consumer_key=\"quilt-consumer\"", formBody(fields), base},
+      // Told apart from a replay: a call with no OAuth parameters at all was never signed.
+      {"not signed at all", "", formBody(fields), base},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(post(c.url, c.header, c.body)) << c.what;
     const auto verdict = provider.verifyResource(fake.requests().back(), c.url);
     EXPECT_FALSE(verdict.valid) << c.what;
     EXPECT_FALSE(verdict.reason.empty()) << c.what;
+    EXPECT_EQ(verdict.reason.find("nonce"), std::string::npos) << c.what << ": " << verdict.reason;
   }
+  const auto unsignedCall = provider.verifyResource(fake.requests().back(), base);
+  EXPECT_EQ(unsignedCall.reason, "not an OAuth request: no readable OAuth parameters");
 }
 
 TEST_F(OAuthProviderTest, VerifierIsSingleUseAndBoundToItsToken) {

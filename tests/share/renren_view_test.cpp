@@ -113,6 +113,35 @@ TEST_F(RenRenView, SignsInPostsSignsOutAndSignsInAfresh) {
             "second-session");
 }
 
+// A sign-in the account store cannot keep (its folder is gone) holds for now, and one alert says it was not
+// saved; a store that keeps it says nothing.
+TEST_F(RenRenView, ASignInTheStoreCannotKeepHoldsAndOneAlertSaysSo) {
+  struct Case {
+    const char* name;
+    std::string database;
+    std::string alert;
+  };
+  const Case cases[] = {
+      {"a store that keeps it", database, ""},
+      {"a store that cannot", share_test::scratchRoot() + "/no-such-folder/renren.sqlite",
+       localizedText("WARNING") + "|" + localizedText("ERROR_LOGIN_NOT_SAVED_MSG")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->removeFromSuperview();
+    view = quilt::ShareView::create<RenRen>(gfx::Rect(0, 0, 320, 480), c.database);
+    place(view);
+    ASSERT_TRUE(signIn("195%7Cthis-session%7C2592000"));
+    EXPECT_EQ(view->oauthToken(), "this-session");
+    host.runPending();
+    EXPECT_EQ(dismissAlert(), c.alert);
+    EXPECT_EQ(dismissAlert(), "");  // one alert only
+    EXPECT_EQ(quilt::AccountStore(c.database).getFromDB(RenRen::kTable, "token", false),
+              c.alert.empty() ? std::optional<std::string>("this-session") : std::nullopt);
+    view->loginButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);  // signs out
+  }
+}
+
 TEST_F(RenRenView, AReplyMentioningPidIsASuccessAnythingElseFails) {
   view->setToken(std::string("sess"));
   struct Case {

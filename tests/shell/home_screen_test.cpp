@@ -10,6 +10,7 @@
 #include "foundation/localized_text.h"
 #include "foundation/working_files.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controls/label.h"
 #include "shell/info_page_controller.h"
 #include "shell/logo_view.h"
 #include "shell/property_view.h"
@@ -259,6 +260,45 @@ TEST_F(HomeScreenTest, ButtonsOpenTheGallerySettingsInformationAndBanner) {
 
   tapButton(QuiltoramaController::kLogoTag);
   EXPECT_TRUE(shell_test::findView<quilt::LogoView>(home->view()));
+}
+
+// The words over the gallery's ribbon and the theme buttons are lettered in the language of the run, and go
+// down with the pressed art while a finger holds the button, back up when it wanders off or lets go.
+TEST_F(HomeScreenTest, ButtonWordsAreInTheLanguageAndFollowThePressedArt) {
+  launch();
+  settle();
+  const std::pair<int, const char*> captioned[] = {{QuiltoramaController::kGalleryTag, "HOME_GALLERY"},
+                                                   {2, "HOME_THEME_SINGLE"},
+                                                   {7, "HOME_THEME_THUMB"},
+                                                   {1, "HOME_THEME_MULTI"},
+                                                   {4, "HOME_THEME_GRID"},
+                                                   {3, "HOME_THEME_WIDE"}};
+  for (const auto& [tag, key] : captioned) {
+    SCOPED_TRACE(key);
+    auto button = home->buttonWithTag(tag);
+    ASSERT_TRUE(button);
+    std::shared_ptr<ui::Label> caption;
+    for (const auto& subview : button->subviews())
+      if (auto label = std::dynamic_pointer_cast<ui::Label>(subview)) caption = label;
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), quilt::localizedText(key));
+    const double rest = caption->frame().minY();
+    const gfx::Point centre = button->convertRectToView(button->bounds(), nullptr).center();
+    // Far enough from the button that the finger no longer counts as on it.
+    const gfx::Point away{centre.x, centre.y > 240 ? centre.y - 200 : centre.y + 200};
+    host.touchDown(centre);
+    EXPECT_TRUE(button->isHighlighted());
+    EXPECT_DOUBLE_EQ(caption->frame().minY(), rest + 1);
+    host.touchMove(away);
+    EXPECT_DOUBLE_EQ(caption->frame().minY(), rest);
+    host.touchMove(centre);
+    EXPECT_DOUBLE_EQ(caption->frame().minY(), rest + 1);
+    host.touchMove(away);
+    host.touchUp(away);
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_DOUBLE_EQ(caption->frame().minY(), rest);
+  }
+  EXPECT_EQ(home->presentedViewController(), nullptr) << "no button was let go of on it";
 }
 
 // The logo light blinks when a screen closes, but not when the home screen first shows.

@@ -11,6 +11,9 @@
 #include "foundation/localized_text.h"
 #include "foundation/working_files.h"
 #include "platform/core/paths.h"
+#include "platform/graphics/text.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/controls/segmented_control.h"
 #include "platform/ui/controls/switch_control.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
@@ -261,6 +264,33 @@ TEST_F(SettingsTest, CancellingTheLanguagePickerChangesNothing) {
   EXPECT_FALSE(language->pickerSheet());
   EXPECT_EQ(shell_test::settingsOnDisk().at("LanguageSetting"), Value("As Device Setting"));
   EXPECT_EQ(shell_test::visibleAlert(), nullptr);
+}
+
+// In every language the settings offer, every row's one-line texts fit their places: a title at most
+// shrunk to its minimum size, and every segment's title.
+TEST_F(SettingsTest, EveryRowTextFitsInEveryLanguage) {
+  for (const char* language : {"English", "zh-Hans", "zh-Hant", "fr", "de", "ja", "ko", "es", "th"}) {
+    SCOPED_TRACE(language);
+    quilt::setLanguageOverride(std::string(language));
+    open();
+    for (const auto& row : settings->tableController()->cells()) {
+      std::vector<std::shared_ptr<ui::Label>> labels;
+      shell_test::collectViews(row, labels);
+      for (const auto& label : labels) {
+        if (label->numberOfLines() != 1 || label->text().empty()) continue;
+        EXPECT_LE(gfx::textSize(label->text(), *label->fittedFont()).width, label->bounds().width())
+            << "\"" << label->text() << "\" is cut";
+      }
+      std::vector<std::shared_ptr<ui::SegmentedControl>> segments;
+      shell_test::collectViews(row, segments);
+      for (const auto& control : segments)
+        for (int i = 0; i < control->numberOfSegments(); ++i)
+          EXPECT_LE(gfx::textSize(control->titleForSegment(i), *control->titleFontForSegment(i)).width,
+                    control->titleRectForSegment(i).width())
+              << "\"" << control->titleForSegment(i) << "\" is cut";
+    }
+    close();
+  }
 }
 
 TEST_F(SettingsTest, RemoveAllEmptiesTheGalleryAndTheFiguresFollow) {

@@ -6,23 +6,7 @@
 # settings written again.
 set -uo pipefail
 program=$1 python=$2 capture=$3
-if [[ -z "${QUILT_IN_XVFB:-}" ]]; then
-  # The X server picks a free display number itself and writes it once it accepts connections
-  # (-displayfd): with a number chosen beforehand (xvfb-run -a), servers of tests and scripts starting at
-  # the same moment raced for the same number.
-  number=$(mktemp)
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 800x1200x24 3>"$number" 2>/dev/null &
-  server=$!
-  trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$number"' EXIT
-  for ((tenth = 0; tenth < 300; ++tenth)); do
-    [[ -s "$number" ]] && break
-    kill -0 "$server" 2>/dev/null || { echo "xvfb_session_test: the X server did not start" >&2; exit 1; }
-    sleep 0.1
-  done
-  [[ -s "$number" ]] || { echo "xvfb_session_test: the X server gave no display in 30 s" >&2; exit 1; }
-  DISPLAY=":$(head -n 1 "$number")" QUILT_IN_XVFB=1 "$0" "$@"
-  exit
-fi
+source "$(dirname "$0")/own_x_server.sh"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -61,6 +61,15 @@ class RequestPathTest : public testing::Test {
     ASSERT_EQ(symlink("..", (root_ + "/link-out").c_str()), 0);
     ASSERT_EQ(symlink((base_ + "/secret.txt").c_str(), (root_ + "/secret-link.txt").c_str()), 0);
   }
+  // "public/": a file, links to it, to a file of the root and to the root, a FIFO and a folder.
+  void makePublicFolder() {
+    ASSERT_TRUE(core::createDirectories(root_ + "/public/folder"));
+    wifi_test::writeText(root_ + "/public/own.txt", "OWN");
+    ASSERT_EQ(symlink("own.txt", (root_ + "/public/to-own.txt").c_str()), 0);
+    ASSERT_EQ(symlink("../ten.txt", (root_ + "/public/to-root-file.txt").c_str()), 0);
+    ASSERT_EQ(symlink("..", (root_ + "/public/to-root").c_str()), 0);
+    ASSERT_EQ(mkfifo((root_ + "/public/fifo").c_str(), 0600), 0);
+  }
   std::string base_, root_;
 };
 
@@ -110,6 +119,56 @@ TEST_F(RequestPathTest, TraversalCorpusAgainstTheRunningServer) {
   EXPECT_EQ(wifi_test::bodyOf(wifi_test::talk(server.port(), "GET /ten.txt HTTP/1.1\r\n\r\n")), "0123456789");
 }
 
+// What the served folder opens: the file the resolver names, judged where it really lies, and only a
+// regular file.
+TEST_F(RequestPathTest, TheServedFolderOpensWhatTheResolverNamesWhereItReallyLies) {
+  makePublicFolder();
+  const quilt::ServedFolder folder(root_ + "/");
+  ASSERT_TRUE(folder.isOpen());
+  const auto contentsOf = [](const quilt::ServedFile& file) {
+    std::string text(file.size, '\0');
+    return pread(file.fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) ? text : "";
+  };
+  struct Case {
+    std::string target;
+    bool publicOnly;       // what may be served: only below "public/", or everything
+    const char* relative;  // where the opened file lies; nothing opened without one
+    const char* contents;
+  };
+  const Case cases[] = {
+      {"/ten.txt", false, "ten.txt", "0123456789"},
+      {"/public/own.txt", true, "public/own.txt", "OWN"},
+      {"/public/./folder/../own.txt", true, "public/own.txt", "OWN"},
+      {"/public/to-own.txt", true, "public/own.txt", "OWN"},
+      {"/public/to-root-file.txt", false, "ten.txt", "0123456789"},
+      {"/public/to-root-file.txt", true, nullptr, ""},
+      {"/public/to-root/ten.txt", true, nullptr, ""},
+      {"/public/fifo", false, nullptr, ""},
+      {"/public/folder", false, nullptr, ""},
+      {"/public/missing.txt", false, nullptr, ""},
+      {"/ten.txt", true, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target + (c.publicOnly ? " (public only)" : ""));
+    const auto file = folder.open(c.target, [&](const std::string& relative) {
+      return !c.publicOnly || relative.starts_with("public/");
+    });
+    ASSERT_EQ(file.has_value(), c.relative != nullptr);
+    if (!file) continue;
+    EXPECT_EQ(file->path.relative, c.relative);
+    EXPECT_EQ(file->path.filePath, root_ + "/" + c.relative);
+    EXPECT_EQ(contentsOf(*file), c.contents);
+    // The resolver names the same place.
+    EXPECT_EQ(quilt::resolveRequestPath(root_, c.target)->relative, c.relative);
+  }
+  for (const auto& c : traversalCorpus()) {
+    const auto file = folder.open(c.target, [](const std::string&) { return true; });
+    if (file) {
+      EXPECT_EQ(contentsOf(*file).find("SECRET"), std::string::npos) << c.why;
+    }
+  }
+}
+
 // Serves only what lies below "public/", as the panels serve only their page's resources.
 class PublicOnlyConnection : public quilt::HTTPConnection {
  public:
@@ -120,12 +179,7 @@ class PublicOnlyConnection : public quilt::HTTPConnection {
 };
 
 TEST_F(RequestPathTest, ServedFilesAreJudgedByWhatTheyAreAndWhereTheyReallyLie) {
-  ASSERT_TRUE(core::createDirectories(root_ + "/public/folder"));
-  wifi_test::writeText(root_ + "/public/own.txt", "OWN");
-  ASSERT_EQ(symlink("../ten.txt", (root_ + "/public/to-root-file.txt").c_str()), 0);
-  ASSERT_EQ(symlink("own.txt", (root_ + "/public/to-own.txt").c_str()), 0);
-  ASSERT_EQ(symlink("..", (root_ + "/public/to-root").c_str()), 0);
-  ASSERT_EQ(mkfifo((root_ + "/public/fifo").c_str(), 0600), 0);
+  makePublicFolder();
   quilt::HTTPServer server;
   server.setDocumentRoot(root_);
   server.setPort(0);

@@ -29,8 +29,9 @@ struct BodyColors {
   const char* top;
   const char* bottom;
 };
-constexpr BodyColors kSourceBody{"#4EC1B9", "#268C86"};
-constexpr BodyColors kPaperBody{"#CDA273", "#A47546"};
+// Deep enough that the white titles the menus write on them read at 4.5:1.
+constexpr BodyColors kSourceBody{"#248780", "#135D59"};
+constexpr BodyColors kPaperBody{"#9C7145", "#74502C"};
 
 // The pattern (printf style, numbers as %g) filled in with the numbers.
 template <typename... Numbers>

@@ -110,7 +110,9 @@ SERVICES = [
     ("shareWeibo", "Weibo", "#E6162D", "W"),
     ("shareRenren", "RenRen", "#005EAC", "R"),
     ("shareInstagram", "Instagram", CORAL, None),
-    ("shareOtherApps", "Open in...", TEAL, None),
+    # Its words are lettered by the share screen in the language of the run (bold 12.5 points, ink, from x 37
+    # on the baseline at 21.5).
+    ("shareOtherApps", None, TEAL, None),
 ]
 
 
@@ -137,7 +139,8 @@ def service_button(name, label, colour, mark):
     else:
         size = 15 if len(mark) == 1 else (11 if len(mark) == 2 else 8.5)
         body += text(16.5, 16.5 + size * 0.36, mark, size, "#FFFFFF", "bold", "middle")
-    body += text(37, 21.5, label, 12.5, INK, "bold")
+    if label is not None:
+        body += text(37, 21.5, label, 12.5, INK, "bold")
     return document(147, 35, body, defs)
 
 

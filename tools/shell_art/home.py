@@ -68,7 +68,10 @@ def start_picture(height):
     return document(320, height, body, defs)
 
 
-# The themes: tag order of the buttons, their colour, their title lines and their pictogram.
+# The themes: tag order of the buttons, their colour, their title lines and their pictogram. Only the
+# VozoraRadad theme's name is in its art; the home screen letters the other titles in the language of the run
+# (bold 17 points, centred at x 95 on the baseline at 32.95, with a shadow one point down at 0.3), one point
+# lower on the pressed art, as the art lowers its picture.
 def single(x, y):
     return rect(x + 8, y + 5, 27, 33, "#FFFFFF", 1.5) + outline(x + 8, y + 5, 27, 33, 1.5, 0.35) + \
         photo(x + 11, y + 8, 21, 21)
@@ -110,11 +113,11 @@ def shards(x, y):
 
 
 THEMES = [
-    ("themeSingle", CORAL, ["Single"], single),
-    ("themeThumb", SKY, ["Thumb"], thumb),
-    ("themeMulti", TEAL, ["Multi"], multi),
-    ("themeGrid", SUN, ["Grid"], grid),
-    ("themeWide", WOOD, ["Wide"], wide),
+    ("themeSingle", CORAL, [], single),
+    ("themeThumb", SKY, [], thumb),
+    ("themeMulti", TEAL, [], multi),
+    ("themeGrid", SUN, [], grid),
+    ("themeWide", WOOD, [], wide),
     ("themeVozoraRadad", INK, ["Vozora", "Radad"], shards),
 ]
 
@@ -129,8 +132,7 @@ def theme_button(colour, lines, pictogram, pressed):
     body += '<g>%s</g>' % pictogram(5, 5 + dy)
     title_colour = INK if colour == SUN else "#FFFFFF"
     shadow = "#FFFFFF" if colour == SUN else INK
-    sizes = {1: 17, 2: 13}
-    size = sizes[len(lines)]
+    size = 13 if len(lines) == 2 else 17
     first = 27 + dy + size * 0.35 - (len(lines) - 1) * size * 0.55
     for i, line in enumerate(lines):
         y = first + i * size * 1.1
@@ -152,11 +154,13 @@ def gallery_button(pressed):
     body += polaroid(48, 50 + dy, -14, (shade(TEAL, 0.3), LEAF, SUN))
     body += polaroid(70, 48 + dy, 10, (shade(CORAL, 0.35), shade(LEAF, -0.1), "#FFFFFF"))
     body += polaroid(58, 44 + dy, -2, (SKY, LEAF, SUN))
-    ribbon = shade(CORAL, -0.15) if pressed else CORAL
+    # A deeper coral than the pictures' so that its white word reads at 4.5:1.
+    ribbon = shade(CORAL, -0.35) if pressed else shade(CORAL, -0.25)
     body += rect(14, 78 + dy, 89, 24, INK, 6, 'opacity="0.25" transform="translate(0 2)"')
     body += rect(14, 78 + dy, 89, 24, ribbon, 6) + outline(14, 78 + dy, 89, 24, 6)
     body += stitches(18, 81.5 + dy, 99, 81.5 + dy, "#FFFFFF", 0.6)
-    # The ribbon's word is lettered by the home screen in the language of the run.
+    # The ribbon's word is lettered by the home screen in the language of the run (bold 14 points, white,
+    # centred at x 58.5 on the baseline at 95), one point lower on the pressed art.
     return document(117, 108, body)
 
 

@@ -2,8 +2,9 @@
 15 points), the Home end with its house and the Setting gear."""
 from svg import BAR, INK, document, outline, rect, shade, stitches, vertical_gradient
 
-# The tab colours: darker than the titles the bar writes on them (light green, teal and lavender).
-TABS = {"naviShakeBar": "#4F7A2A", "naviEditBar": "#126E6E", "naviShareBar": "#4B4390"}
+# The tab colours: dark enough that the light titles the bar writes on them (light green, teal and lavender)
+# read at 4.5:1 where they sit, the middle of the tab.
+TABS = {"naviShakeBar": "#487024", "naviEditBar": "#126E6E", "naviShareBar": "#4B4390"}
 
 
 def bar():
@@ -20,7 +21,7 @@ def bar_shadow():
 
 def tab(colour):
     """A tab 90 x 44: slanted sides, rounded top, its left 15 points kept when stretched."""
-    defs = vertical_gradient("tab", [(0, shade(colour, 0.25)), (1, shade(colour, -0.2))])
+    defs = vertical_gradient("tab", [(0, shade(colour, 0.05)), (1, shade(colour, -0.25))])
     path = "M1 44 L9 9 Q11 3 17 3 H73 Q79 3 81 9 L89 44 Z"
     body = ('<path d="%s" fill="url(#tab)"/>' % path +
             '<path d="%s" fill="none" stroke="%s" stroke-opacity="0.45"/>' % (path, INK) +

@@ -16,7 +16,8 @@ namespace {
 
 constexpr double kButtonMargin = 6;
 
-// The pin buttons' look: a background image, a grey bold title moved right by the inset.
+// The pin buttons' look: a background image, a grey bold title moved right by the inset (a dark grey, which
+// reads at 4.5:1 on the yellow button; the middle grey did not).
 std::shared_ptr<ui::Button> pinButton(const std::string& imageName, const std::string& titleKey,
                                       int leftInset, double x, double y) {
   auto button = buttonWithFrame({});
@@ -24,7 +25,7 @@ std::shared_ptr<ui::Button> pinButton(const std::string& imageName, const std::s
   setButtonBackgroundImage(*button, image);
   setButtonTitle(*button, localizedText(titleKey), std::nullopt, 12);
   button->setFont(gfx::Font::boldSystemFont(12));
-  setButtonTitleColor(*button, {0.5, 0.5, 0.5, 1});
+  setButtonTitleColor(*button, {0.3, 0.3, 0.3, 1});
   setButtonTitleInsets(*button, 0, leftInset, 0, 0);
   const gfx::Size size = image ? image->size() : gfx::Size{78, 34};
   button->setFrame({x, y, size.width, size.height});

@@ -54,8 +54,9 @@ double BarButtonView::naturalWidth() const {
 void BarButtonView::draw(gfx::Context& context, const gfx::Rect& rect) {
   const bool plain = item_->style() == BarButtonItemStyle::Plain && !back_;
   if (!plain) {
-    const gfx::Color tint = item_->tintColor().value_or(
-        item_->style() == BarButtonItemStyle::Done ? art::kTeal : art::shade(barTint_.withAlpha(1), 0.08));
+    const gfx::Color tint = item_->tintColor().value_or(item_->style() == BarButtonItemStyle::Done
+                                                            ? art::kDeepTeal
+                                                            : art::shade(barTint_.withAlpha(1), 0.08));
     const gfx::Rect b = bounds().insetBy(0.5, 0.5);
     context.save();
     if (!isEnabled()) context.setAlpha(art::kDisabledAlpha);

@@ -16,6 +16,8 @@ inline const gfx::Color kInk = gfx::Color::fromRGB255(0x2B, 0x2B, 0x2B);
 inline const gfx::Color kWood = gfx::Color::fromRGB255(0xB8, 0x8A, 0x5A);
 inline const gfx::Color kCoral = gfx::Color::fromRGB255(0xF2, 0x66, 0x5A);
 inline const gfx::Color kTeal = gfx::Color::fromRGB255(0x2F, 0xA7, 0xA0);
+// Teal deep enough for a white title on it.
+inline const gfx::Color kDeepTeal = gfx::Color::fromRGB255(0x1C, 0x70, 0x6B);
 inline const gfx::Color kSun = gfx::Color::fromRGB255(0xF6, 0xC4, 0x45);
 inline const gfx::Color kSky = gfx::Color::fromRGB255(0x6F, 0xB7, 0xE9);
 inline const gfx::Color kBarBlack = gfx::Color::fromRGB255(0x1C, 0x1C, 0x1C, 0.9);

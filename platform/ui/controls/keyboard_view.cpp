@@ -19,7 +19,8 @@ constexpr double kCharacterSize = 22;
 constexpr double kWordSize = 15;
 constexpr double kPopupCharacterSize = 32;
 constexpr double kAlternateSize = 24;
-const gfx::Color kFunctionKey = art::shade(art::kInk, 0.3);
+// Dark enough under its glossy top that the white labels read at 4.5:1.
+const gfx::Color kFunctionKey = art::shade(art::kInk, 0.2);
 
 bool isFunctionKey(KeyAction action) {
   return action == KeyAction::Shift || action == KeyAction::Backspace || action == KeyAction::Page;

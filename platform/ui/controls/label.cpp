@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/ui/controls/control_art.h"
 
@@ -90,7 +91,12 @@ gfx::Rect Label::textRect() const {
   gfx::Size size = measure(*font, b.width());
   size.width = std::min(size.width, b.width());
   size.height = std::min(std::ceil(size.height), b.height());
-  return gfx::Rect(b.minX(), std::round(b.midY() - size.height / 2), b.width(), size.height);
+  // A slanted face leans its last glyph past its advance: a right-aligned line keeps that lean inside the
+  // label, where a clip would cut it.
+  const std::string& name = font->name();
+  const bool slanted = name.find("Italic") != std::string::npos || name.find("Oblique") != std::string::npos;
+  const double lean = slanted && alignment_ == gfx::TextAlignment::Right ? std::ceil(font->size() * 0.15) : 0;
+  return gfx::Rect(b.minX(), std::round(b.midY() - size.height / 2), b.width() - lean, size.height);
 }
 
 gfx::Size Label::sizeThatFits(gfx::Size size) const {

@@ -13,7 +13,10 @@ namespace ui {
 
 namespace {
 constexpr double kMomentaryHighlight = 0.1;
-}
+// A title longer than its segment shrinks down to these sizes (bar, plain) before it is cut.
+constexpr double kBarTitleSize = 13, kPlainTitleSize = 16;
+constexpr double kBarMinimumTitleSize = 9, kPlainMinimumTitleSize = 11;
+}  // namespace
 
 SegmentedControl::SegmentedControl(const std::vector<std::string>& titles, const gfx::Rect& frame)
     : Control(frame), tint_(art::kTeal) {
@@ -176,6 +179,17 @@ void SegmentedControl::cancelTracking(const Event* event) {
   }
 }
 
+gfx::Rect SegmentedControl::titleRectForSegment(int segment) const {
+  return rectForSegment(segment).insetBy(4, 0);
+}
+
+gfx::FontPtr SegmentedControl::titleFontForSegment(int segment) const {
+  const bool bar = style_ == SegmentedControlStyle::Bar;
+  return gfx::fontFittingWidth(
+      titleForSegment(segment), gfx::Font::boldSystemFont(bar ? kBarTitleSize : kPlainTitleSize),
+      titleRectForSegment(segment).width(), bar ? kBarMinimumTitleSize : kPlainMinimumTitleSize);
+}
+
 void SegmentedControl::draw(gfx::Context& context, const gfx::Rect&) {
   const gfx::Rect b = bounds().insetBy(0.5, 0.5);
   if (b.isEmpty()) return;
@@ -200,10 +214,9 @@ void SegmentedControl::draw(gfx::Context& context, const gfx::Rect&) {
   }
   context.restore();
   art::strokeRoundedRect(context, b, radius, art::kOutline);
-  const auto font = gfx::Font::boldSystemFont(bar ? 13 : 16);
   for (int i = 0; i < numberOfSegments(); ++i) {
     const Segment& s = segments_[i];
-    const gfx::Rect r = rectForSegment(i).insetBy(4, 0);
+    const gfx::Rect r = titleRectForSegment(i);
     context.save();
     if (!s.enabled) context.setAlpha(art::kDisabledAlpha);
     const bool chosen = i == selected_;
@@ -212,6 +225,7 @@ void SegmentedControl::draw(gfx::Context& context, const gfx::Rect&) {
       context.drawImage(s.image, gfx::Rect(std::round(r.midX() - size.width / 2),
                                            std::round(r.midY() - size.height / 2), size.width, size.height));
     } else if (!s.title.empty()) {
+      const auto font = titleFontForSegment(i);
       const double h = font->lineHeight();
       const gfx::Rect text(r.minX(), std::round(r.midY() - h / 2), r.width(), h);
       // White titles with a dark shadow above them on a dark face, ink with a light shadow below on a light

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/font.h"
 #include "platform/ui/controls/control.h"
 
 namespace ui {
@@ -46,6 +47,10 @@ class SegmentedControl : public Control {
 
   gfx::Rect rectForSegment(int segment) const;
   int segmentAtPoint(gfx::Point point) const;
+  // Where a segment's title goes, and the font it is drawn with: the style's, or a smaller one (down to a
+  // minimum size) when the title is wider than its place.
+  gfx::Rect titleRectForSegment(int segment) const;
+  gfx::FontPtr titleFontForSegment(int segment) const;
 
   bool beginTracking(const Touch& touch, const Event& event) override;
   void endTracking(const Touch* touch, const Event* event) override;

@@ -153,7 +153,7 @@ void TextField::endTracking(const Touch* touch, const Event*) {
 }
 
 void TextField::drawPlaceholderInRect(gfx::Context& context, const gfx::Rect& rect) {
-  gfx::TextPaint paint{gfx::Color::fromRGB255(0xB3, 0xB3, 0xB3)};
+  gfx::TextPaint paint{kPlaceholderGrey};
   gfx::drawText(context, placeholder_, rect, *font(), gfx::LineBreakMode::TailTruncation, textAlignment(),
                 paint);
 }

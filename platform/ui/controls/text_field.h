@@ -17,6 +17,9 @@ namespace ui {
 
 class TextField;
 
+// The placeholder's grey: lighter than typed text, yet still 4.5:1 on a white field.
+inline const gfx::Color kPlaceholderGrey = gfx::Color::fromRGB255(0x70, 0x70, 0x70);
+
 inline const std::string kTextFieldTextDidChangeNotification = "TextFieldTextDidChangeNotification";
 
 // Every method is optional; the defaults allow everything.

@@ -321,10 +321,17 @@ std::vector<std::string> ServicesFake::refusedSignedCalls() {
     const RecordedRequest& request = requests[checkedSignedCalls_];
     // The calls made with an access token of the provider: the photo blog's account call and the blog's
     // calls (a multipart post signs fields no standard provider reads from its body), and the status.
+    const std::string blog = std::string("/oauth/") + kEgloosBlog;
     const bool signedResource = request.path == "/tumblr/v2/user/info" || request.path == "/oauth/blog.xml" ||
-                                request.path == std::string("/oauth/") + kEgloosBlog + "/attach.xml" ||
-                                request.path == std::string("/oauth/") + kEgloosBlog + "/post.xml" ||
+                                request.path == blog + "/attach.xml" || request.path == blog + "/post.xml" ||
                                 request.path == "/twitter/1/statuses/update.xml";
+    // The blog's category list is read without signing (its interface asks for none): such a call must
+    // carry no token either.
+    if (request.path == blog + "/category.xml") {
+      if (request.header("Authorization") || request.target.find("oauth_") != std::string::npos)
+        refused.push_back(request.method + " " + request.path + ": signed, where no signature is read");
+      continue;
+    }
     if (!signedResource) continue;
     const auto verdict = provider_.verifyResource(request, fake_.url(request.target));
     if (!verdict.valid) refused.push_back(request.method + " " + request.path + ": " + verdict.reason);

@@ -44,8 +44,8 @@ class ServicesFake {
   static constexpr const char* kTwitterUser = "quilt maker";
   static constexpr const char* kTwitterPassword = "tw-P4ss w0rd|quilt";
 
-  // The calls that reached the fake signed with an OAuth access token, each checked by the provider:
-  // one line per call it refused.
+  // The calls that reached the fake signed with an OAuth access token, each checked by the provider, and
+  // the blog's category reads, which must go unsigned: one line per call refused.
   std::vector<std::string> refusedSignedCalls();
   // Every secret the fake and the provider issued or the road's requests carried: tokens, token secrets,
   // verifiers, signatures, session keys and the consumer secrets of the settings.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,7 +21,10 @@
 #include "foundation/network_checks.h"
 #include "foundation/ui/progress_hud.h"
 #include "foundation/ui/stage_bar.h"
+#include "platform/core/run_loop.h"
 #include "platform/net/web_auth_session.h"
+#include "platform/ui/animations.h"
+#include "platform/ui/application.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/table_view_cell.h"
 #include "platform/ui/controls/text_field.h"
@@ -79,8 +83,11 @@ const std::map<int, std::string> kPasswords = {
 
 class ServicesRoad : public RoadSteps, public testing::WithParamInterface<RoadLanguage> {
  protected:
+  // No picture of the screen is compared here: the screen of scale 1 draws its frames four times faster.
+  static constexpr int kScale = 1;
+  ServicesRoad() : RoadSteps(kScale) {}
   void SetUp() override {
-    prepareFreshRoad();
+    prepareFreshRoad(kScale);
     const int started = fake.start();
     if (started == share_test::kProviderSkipped)
       GTEST_SKIP() << "the OAuth provider's packages are not installed (scripts/setup installs them)";
@@ -119,19 +126,48 @@ class ServicesRoad : public RoadSteps, public testing::WithParamInterface<RoadLa
     app.tap(button);
     // The collage is drawn for the service first; then its screen slides in.
     std::shared_ptr<Service> view;
-    const bool arrived = app.waitForScreen([&] {
+    const bool arrived = until([&] {
       view = findOf<Service>(app.window());
       return view && view->frame().minY() == 0;
     });
     EXPECT_TRUE(arrived) << "the button opened no screen of the service:\n" << describeTree(app.window());
-    app.settle(0.6);
     return arrived ? view : nullptr;
   }
   // Waits until no work runs under the service's overlay and the overlay has gone.
-  bool overlayGone(const quilt::ShareView& view, double limit = 60) {
-    const bool gone = app.waitForScreen([&] { return !view.progressHUD(); }, limit);
-    app.settle(0.6);
-    return gone;
+  bool overlayGone(const quilt::ShareView& view) {
+    return until([&] { return !view.progressHUD(); });
+  }
+  // Waits, the virtual clock going on in small steps, until `done` holds and the screen is at rest (no
+  // animation running). The deadline is real time and generous, for a loaded machine: a screen that is
+  // there comes at once, and only one that never comes costs the whole wait.
+  testing::AssertionResult until(const std::function<bool()>& done, double limit = 90) {
+    const auto ready = [&] { return done() && movingViews().empty(); };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() > end) {
+        auto failure = testing::AssertionFailure() << (done() ? "" : "never came; ") << "moving:";
+        for (const auto& view : movingViews()) failure << " " << describeTree(view).substr(0, 80);
+        return failure;
+      }
+      // A short turn of real time for the workers and the fake's sockets, then the screen's clock on by a
+      // frame or two: an animation or a timed step takes no longer than it draws.
+      core::RunLoop::main().runUntil(ready, 0.002);
+      app.host().advance(0.02);
+    }
+    return testing::AssertionSuccess();
+  }
+  testing::AssertionResult atRest() {
+    return until([] { return true; });
+  }
+  // The views on screen that an animation moves (findAll leaves hidden ones out: a spinner in a hidden
+  // overlay turns unseen).
+  static std::vector<std::shared_ptr<ui::View>> movingViews() {
+    std::vector<std::shared_ptr<ui::View>> moving;
+    if (!ui::anyAnimationRunning()) return moving;
+    for (const auto& window : ui::Application::shared()->windows())
+      for (auto& view : findAll(window, [](const ui::View& view) { return view.hasAnimations(); }))
+        moving.push_back(std::move(view));
+    return moving;
   }
 
   // A person's typing: the field tapped, emptied of what it held, the text typed.
@@ -140,36 +176,31 @@ class ServicesRoad : public RoadSteps, public testing::WithParamInterface<RoadLa
     if (app.window()->hitTest(AppSession::centerOf(*field), nullptr) != field) {
       // Under the keyboard: a tap on the form's empty top puts the keyboard away first.
       app.tapAt({12, 70});
-      app.settle(1);
+      ASSERT_TRUE(until([&] { return !field->isFirstResponder(); }));
     }
     app.tap(field);
-    app.settle(0.5);
-    ASSERT_TRUE(field->isFirstResponder())
+    ASSERT_TRUE(until([&] { return field->isFirstResponder(); }))
         << "the tap did not reach the field at " << AppSession::centerOf(*field).x << ","
         << AppSession::centerOf(*field).y << ":\n"
         << describeTree(app.window());
     for (size_t i = field->text().size(); i > 0; --i) app.host().pressKey(ui::Key::Backspace);
     app.host().typeText(text);
-    app.settle(0.2);
     EXPECT_EQ(field->text(), text);
   }
   // Opens the list behind the row's button and picks its row (then Done, where the list takes several).
   void pick(quilt::FormShareView& view, const std::string& rowName, int row, bool done = false) {
     app.tap(view.rowButton(rowName));
-    ASSERT_TRUE(app.waitForScreen([&] { return view.picker() && !view.progressHUD(); }))
-        << rowName << ": no list:\n"
-        << describeTree(app.window());
-    app.settle(view.picker()->style().slideSeconds + 0.5);
+    ASSERT_TRUE(until([&] { return view.picker() && !view.progressHUD(); })) << rowName << ": no list:\n"
+                                                                             << describeTree(app.window());
     const auto picker = view.picker();
     const auto cell = picker->tableView()->cellForRowAtIndexPath({0, row});
     ASSERT_TRUE(cell) << rowName << " has no row " << row;
     app.tap(cell);
-    app.settle(picker->style().slideSeconds + 0.3);
     if (done) {
+      ASSERT_TRUE(atRest());
       app.tap(picker->navigationBar()->rightView());
-      app.settle(picker->style().slideSeconds + 0.3);
     }
-    EXPECT_FALSE(view.picker()) << rowName << ": the list is still up";
+    EXPECT_TRUE(until([&] { return !view.picker(); })) << rowName << ": the list is still up";
     EXPECT_FALSE(view.valueLabel(rowName)->text().empty()) << rowName << ": nothing chosen";
   }
   // Sends; the overlay ends in the success mark, then the screen slides away and the grid is back.
@@ -184,8 +215,7 @@ class ServicesRoad : public RoadSteps, public testing::WithParamInterface<RoadLa
     EXPECT_TRUE(std::dynamic_pointer_cast<ui::ImageView>(hud->indicator())) << "no mark";
     EXPECT_FALSE(app.alert()) << app.alert()->title() << ": " << app.alert()->message() << "\n"
                               << lastRequests();
-    ASSERT_TRUE(app.waitForScreen([&] { return !view.superview(); }, 30)) << "the screen did not go";
-    app.settle(0.5);
+    ASSERT_TRUE(until([&] { return !view.superview(); })) << "the screen did not go";
     ASSERT_TRUE(shareTarget(code)) << "not back at the grid";
     walked.push_back(code);
   }
@@ -200,10 +230,8 @@ class ServicesRoad : public RoadSteps, public testing::WithParamInterface<RoadLa
   // Taps the login button and waits until `signedIn` holds and no panel or overlay is left.
   void signIn(const std::shared_ptr<ui::Button>& login, const std::function<bool()>& signedIn) {
     app.tap(login);
-    ASSERT_TRUE(app.waitForScreen(signedIn, 60)) << "the sign-in did not end:\n"
-                                                 << describeTree(app.window());
+    ASSERT_TRUE(until(signedIn)) << "the sign-in did not end:\n" << describeTree(app.window());
     browser->waitUntilIdle();
-    app.settle(1);
   }
 
   // ---- each service's road ----
@@ -233,11 +261,9 @@ class ServicesRoad : public RoadSteps, public testing::WithParamInterface<RoadLa
     ASSERT_TRUE(view);
     // The page in the browser, then the panel's button once the user has signed in there.
     app.tap(view->loginButton());
-    ASSERT_TRUE(app.waitForScreen([&] { return view->loginView() && !view->progressHUD(); }));
-    app.settle(1);
+    ASSERT_TRUE(until([&] { return view->loginView() && !view->progressHUD(); }));
     app.tap(view->loginView()->acceptButton());
-    ASSERT_TRUE(app.waitForScreen([&] { return view->haveAccessToken() && !view->progressHUD(); }));
-    app.settle(1);
+    ASSERT_TRUE(until([&] { return view->haveAccessToken() && !view->progressHUD(); }));
     pick(*view, "sets", 0, true);
     pick(*view, "groups", 0, true);
     type(view->textField("title"), "Spring quilt");
@@ -288,7 +314,7 @@ class ServicesRoad : public RoadSteps, public testing::WithParamInterface<RoadLa
     type(view->textField("password"), kPasswords.at(quilt::kSharePosterous));
     // Return ends the edit: the panel slides back down, where the send button is in reach.
     app.host().pressKey(ui::Key::Return);
-    app.settle(1);
+    ASSERT_TRUE(until([&] { return !view->textField("password")->isFirstResponder(); }));
     sendAndSeeTheMark(*view, quilt::kSharePosterous);
   }
   void egloos() {
@@ -301,6 +327,11 @@ class ServicesRoad : public RoadSteps, public testing::WithParamInterface<RoadLa
     type(view->textField("title"), "Spring quilt");
     type(view->textField("tags"), "quilt");
     sendAndSeeTheMark(*view, quilt::kShareEgloos);
+    // The list read for the picker, and again for the chosen category's number.
+    EXPECT_EQ(fake.service()
+                  .requestsTo(std::string("path:/oauth/") + services_road::kEgloosBlog + "/category.xml")
+                  .size(),
+              2u);
   }
   void tumblr() {
     auto view = openService<quilt::Tumblr2>(quilt::kShareTumblr);
@@ -351,15 +382,28 @@ class ServicesRoad : public RoadSteps, public testing::WithParamInterface<RoadLa
   template <class Screen>
   std::shared_ptr<Screen> openImport(const std::string& title) {
     app.tap(viewTagged(app.window(), 0x02010100));
-    app.settle(1);
+    EXPECT_TRUE(atRest());
     app.drag({160, 350}, {160, 150});
-    app.settle(1);
-    auto button = buttonTitled(app.window(), title);
-    EXPECT_TRUE(button) << "no \"" << title << "\" in the source menu:\n" << describeTree(app.window());
-    if (!button) return nullptr;
+    // The menu glides to a stop, the button in its visible part (where a tap is the button's).
+    std::shared_ptr<ui::Button> button;
+    std::optional<gfx::Rect> last;
+    const auto inReach = until([&] {
+      button = buttonTitled(app.window(), title);
+      std::shared_ptr<ui::View> menu = button;
+      while (menu && !std::dynamic_pointer_cast<ui::ScrollView>(menu)) menu = menu->superview();
+      if (!menu) return false;
+      const gfx::Rect at = button->convertRectToView(button->bounds(), nullptr);
+      const bool still = last == at;
+      last = at;
+      return still && menu->convertRectToView(menu->bounds(), nullptr).contains(at.center());
+    });
+    EXPECT_TRUE(inReach) << "no \"" << title << "\" in reach in the source menu:\n"
+                         << describeTree(app.window());
+    if (!inReach) return nullptr;
     app.tap(button);
-    app.settle(1);
-    return screenOnTop<Screen>();
+    std::shared_ptr<Screen> screen;
+    EXPECT_TRUE(until([&] { return (screen = screenOnTop<Screen>()) != nullptr; }));
+    return screen;
   }
   // The controller of that kind whose view is on screen.
   template <class Screen>
@@ -369,22 +413,22 @@ class ServicesRoad : public RoadSteps, public testing::WithParamInterface<RoadLa
     });
     return views.empty() ? nullptr : std::dynamic_pointer_cast<Screen>(views.back()->viewController());
   }
-  // The album at the row opened, two photos of its first page picked, Done: they reach the tray.
-  void importTwoPhotos(quilt::PhotoImportScreen& screen, int album) {
-    const int before = tray()->contents()->getPhotoCount();
+  // The album at the row opened, two photos of its first page picked, Done: they reach the tray (which the
+  // import screen covers until then).
+  void importTwoPhotos(quilt::PhotoImportScreen& screen, int album,
+                       const std::shared_ptr<quilt::BrowseView>& browse) {
+    const int before = browse->contents()->getPhotoCount();
     const auto cell = screen.tableView()->cellForRowAtIndexPath({0, album});
     ASSERT_TRUE(cell);
     app.tap(cell);
-    ASSERT_TRUE(app.waitForScreen([&] { return screen.grid() != nullptr; }));
-    app.settle(quilt::PhotoImportScreen::kSlideSeconds + 0.5);
+    ASSERT_TRUE(until([&] { return screen.grid() != nullptr; }));
     share_test::PhotoGridDriver grid(app.host(), screen.grid());
     ASSERT_TRUE(grid.waitForPage());
     grid.tapCell(1);
     grid.tapCell(2);
     grid.tapDone();
-    app.settle(1);
-    ASSERT_NO_FATAL_FAILURE(waitForTray());
-    EXPECT_EQ(tray()->contents()->getPhotoCount(), before + 2);
+    ASSERT_TRUE(until([&] { return tray() == browse && !browse->threadRunning(); }));
+    EXPECT_EQ(browse->contents()->getPhotoCount(), before + 2);
   }
 
   services_road::ServicesFake fake;
@@ -433,28 +477,32 @@ TEST_P(ServicesRoad, EveryServiceFromTheGridThenTheImports) {
   EXPECT_EQ(fake.refusedSignedCalls(), std::vector<std::string>{});
 
   // Back to the tray, and the two imports from its source menu: the share screen's sign-ins hold.
+  // From Share the Shake stage asks first: going back there starts the collage anew.
   app.tap(stageBarButton(quilt::StageBar::kShakeTag));
-  app.settle(2);
-  ASSERT_TRUE(tray()) << "not at the tray:\n" << describeTree(app.window());
+  ASSERT_TRUE(until([&] { return app.alert() != nullptr; })) << "no question:\n"
+                                                             << describeTree(app.window());
+  EXPECT_EQ(app.alert()->message(), localizedText("RESET_TO_SHAKE"));
+  app.answerAlert(1);
+  ASSERT_TRUE(until([&] { return tray() && !app.alert(); })) << "not at the tray:\n"
+                                                             << describeTree(app.window());
+  const auto browse = tray();
   {
     SCOPED_TRACE("the photo service's import");
     share_test::FlickrAlbumFake albums(fake.flickr(), {{"72157001", "Harbour", 25}});
     auto screen = openImport<quilt::SearchFlickrPhoto>(localizedText("FLICKR"));
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(app.waitForScreen([&] { return !screen->albumRows().empty(); }));
+    ASSERT_TRUE(until([&] { return !screen->albumRows().empty(); }));
     EXPECT_FALSE(screen->loginView()) << "signed in on the share screen, the import asks no login";
-    app.settle(1);
-    ASSERT_NO_FATAL_FAILURE(importTwoPhotos(*screen, 0));
+    ASSERT_NO_FATAL_FAILURE(importTwoPhotos(*screen, 0, browse));
   }
   {
     SCOPED_TRACE("the web albums' import");
     share_test::WebAlbumFake web(fake.service());
     auto screen = openImport<quilt::SearchGooglePhoto>(localizedText("PICASA"));
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(app.waitForScreen([&] { return !screen->albumRows().empty() && !screen->progress(); }));
+    ASSERT_TRUE(until([&] { return !screen->albumRows().empty() && !screen->progress(); }));
     EXPECT_FALSE(screen->loginView()) << "the web album's account from the share screen signs in";
-    app.settle(1);
-    ASSERT_NO_FATAL_FAILURE(importTwoPhotos(*screen, 0));
+    ASSERT_NO_FATAL_FAILURE(importTwoPhotos(*screen, 0, browse));
   }
   app.quit();
 

@@ -32,7 +32,7 @@ TEST_F(PlaceholderColour, DrawnInTheColourGivenAndGoneOnceThereIsText) {
   const gfx::Rect area(10, 10, 300, 30);
   const gfx::Color coral = gfx::Color::fromRGB255(0xF2, 0x66, 0x5A);
   EXPECT_FALSE(showsColour(host.captureScreen(), area, coral));
-  EXPECT_TRUE(showsColour(host.captureScreen(), area, gfx::Color::fromRGB255(0xB3, 0xB3, 0xB3)));
+  EXPECT_TRUE(showsColour(host.captureScreen(), area, ui::kPlaceholderGrey));
   field->setPlaceholderColor(coral);
   EXPECT_TRUE(showsColour(host.captureScreen(), area, coral));
   field->setText("Hello");

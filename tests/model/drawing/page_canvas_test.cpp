@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "foundation/enum_names.h"
 #include "model/page.h"
@@ -265,6 +266,33 @@ TEST_F(PageGLDrawing, ABudgetSpreadsTextureMakingOverDrawingsToTheSamePicture) {
   roomy->glDrawImageForPageRect(surface_->renderer(), pageRect, &ample);
   EXPECT_FALSE(ample.texturesPending);
   EXPECT_LT(differingShare(glCapture(), expected, 0), 0.001);
+}
+
+TEST_F(PageGLDrawing, ASurfaceWarmedUpOnAWorkerDrawsThePageAsAFreshOneDoes) {
+  const gfx::Rect pageRect(10, 15, 160, 160);
+  for (bool retina : {false, true}) {
+    SCOPED_TRACE(retina);
+    const int scale = retina ? 2 : 1;
+    makeSurface(180 * scale, 200 * scale, retina);
+    canvasPage()->glDrawImageForPageRect(surface_->renderer(), pageRect);
+    const gfx::ImagePtr expected = glCapture();
+
+    const std::thread::id here = std::this_thread::get_id();
+    std::thread worker([&] {
+      auto made = gl::Surface::create(gl::SurfaceOptions{180 * scale, 200 * scale, retina, std::nullopt});
+      if (!made) return;
+      Page::glWarmUp((*made)->renderer());
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+      (*made)->handOverTo(here);
+      surface_ = std::move(*made);
+    });
+    worker.join();
+    ASSERT_TRUE(surface_->context()->isOwnedByCallingThread());
+    gl::CurrentContext current(*surface_->context());
+    ASSERT_TRUE(current.ok());
+    EXPECT_TRUE(canvasPage()->glDrawImageForPageRect(surface_->renderer(), pageRect).empty());
+    EXPECT_EQ(differingShare(glCapture(), expected, 0), 0);
+  }
 }
 
 TEST_F(PageGLDrawing, PhotosStayInsideTheirCells) {

@@ -245,13 +245,25 @@ RESOURCE = oauth1.ResourceEndpoint(OAUTH1)
 IMPLICIT = oauth2.MobileApplicationServer(OAuth2Validator())
 
 
-def verdict(valid, request):
+def verdict(mode, valid, request):
     """The reason a request was refused: the failed checks oauthlib logged, or its error's text."""
     if valid:
         return {"valid": True, "reason": ""}
+    if request is None:
+        # oauthlib could not read it as an OAuth request at all (no OAuth parameters, or them in two places):
+        # refused before any check, which is not a nonce or timestamp refused.
+        return {"valid": False, "reason": "not an OAuth request: no readable OAuth parameters"}
     failed = [name for name, ok in sorted(getattr(request, "validator_log", {}).items()) if not ok]
-    # No failed check logged: refused before them, for a reused nonce or a timestamp out of range.
-    return {"valid": False, "reason": "failed: " + ", ".join(failed) if failed else "nonce or timestamp refused"}
+    if failed:
+        return {"valid": False, "reason": "failed: " + ", ".join(failed)}
+    # No failed check logged: refused before them, for a missing parameter, no token where one is needed, or
+    # a reused nonce or a timestamp out of range.
+    mandatory = (request.signature, request.client_key, request.nonce, request.timestamp, request.signature_method)
+    if not all(mandatory):
+        return {"valid": False, "reason": "OAuth parameters missing"}
+    if mode == "resource" and not request.resource_owner_key:
+        return {"valid": False, "reason": "no access token"}
+    return {"valid": False, "reason": "nonce or timestamp refused"}
 
 
 def check(mode, uri, method, body, headers):
@@ -263,7 +275,7 @@ def check(mode, uri, method, body, headers):
             valid, request = SIGNATURE_ONLY.validate_request(uri, method, body, headers)
     except oauth1_errors.OAuth1Error as error:
         return {"valid": False, "reason": error.description or error.error}, None
-    return verdict(valid, request), request
+    return verdict(mode, valid, request), request
 
 
 def form_reply(fields):
