@@ -4,6 +4,7 @@
 
 #include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
+#include "foundation/defaults_keys.h"
 #include "foundation/device_checks.h"
 #include "foundation/enum_names.h"
 #include "foundation/localized_text.h"
@@ -16,8 +17,6 @@
 namespace quilt {
 
 namespace {
-
-constexpr const char* kEnableZoomCanvasKey = "EnableZoomCanvas";
 
 struct PickerEntry {
   const char* title;

@@ -4,6 +4,7 @@
 
 #include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
+#include "foundation/defaults_keys.h"
 #include "foundation/enum_values.h"
 #include "foundation/localized_text.h"
 #include "model/balloon/balloon.h"
@@ -13,7 +14,6 @@ namespace quilt {
 
 namespace {
 
-constexpr const char* kOutlineSymbolKey = "OutlineSymbol";
 constexpr double kShorterBy = 44;
 
 // Kept for the process.

@@ -2,16 +2,7 @@
 //   svg2png <output directory> <art.svg>...
 #include <cstdio>
 
-#include "platform/core/sanitizers.h"
 #include "tools/svg2png/svg_raster.h"
-
-#if defined(QUILT_ADDRESS_SANITIZER)
-// Art with text is laid out by fontconfig, whose caches live until the process ends and are never freed
-// (as in the text layer of the application, platform/graphics/text_layout.cpp).
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-#endif
 
 int main(int argc, char** argv) {
   if (argc < 3) {
