@@ -1,8 +1,8 @@
 # Unity builds: with QUILT_UNITY on, each library and program compiles its sources in batches of
 # QUILT_UNITY_BATCH files, one compiler run per batch. A cold build of the sanitizer configuration then
-# takes about a quarter of the processor time: most of a file's compile time goes into parsing the
-# headers it shares with its neighbours (the test programs' GoogleTest and view headers above all) and into
-# instrumenting the same inline functions again in every file.
+# takes less than half the processor time (a batch of 16 test files: a quarter): most of a file's compile
+# time goes into parsing the headers it shares with its neighbours (the test programs' GoogleTest and view
+# headers above all) and into instrumenting the same inline functions again in every file.
 #
 # A file joins a batch only if its file-local names (anonymous namespaces, statics, macros) do not clash
 # with those of the files beside it: cmake/unity_exceptions.txt lists the files that are compiled on their
