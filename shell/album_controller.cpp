@@ -183,7 +183,8 @@ std::string AlbumController::getDisplayCountString() const {
   if (pages_.empty() || focus_ < 0) return "-";
   const int n = contentCount() - focus_;
   const int t = list_.tutorialCount;
-  return t < n ? std::to_string(n - t) : "t" + std::to_string(t - n + 1);
+  // Appended rather than "t" + number: GCC 12 warns falsely (-Wrestrict) about the latter when optimising.
+  return t < n ? std::to_string(n - t) : std::string("t").append(std::to_string(t - n + 1));
 }
 
 std::string AlbumController::getDisplayTotalString() const {

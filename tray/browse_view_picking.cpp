@@ -148,7 +148,8 @@ void BrowseView::endPickingThread() {
 
 void BrowseView::showLoadFailedAlert(const std::vector<PhotoLoadFailure>& failures) {
   std::string message = localizedText("PHOTO_NOT_LOADED");
-  for (const PhotoLoadFailure& failure : failures) message += "\n" + describePhotoLoadFailure(failure);
+  for (const PhotoLoadFailure& failure : failures)
+    message.append("\n").append(describePhotoLoadFailure(failure));
   showAlert(kLoadFailedAlertTag, localizedText("PHOTO_NOT_LOADED_TITLE"), message, nullptr, std::nullopt);
 }
 

@@ -66,7 +66,9 @@ std::vector<OnlinePhoto> facebookAlbumPhotos(std::string_view reply) {
 }
 
 net::HttpRequest facebookAlbumPhotosGet(const std::string& albumId, const std::string& token) {
-  net::HttpRequest request = facebookGraphGet("/" + encode_url(albumId) + "/photos", token);
+  // Appended rather than "/" + text: GCC 12 warns falsely (-Wrestrict) about the latter when optimising.
+  net::HttpRequest request =
+      facebookGraphGet(std::string("/").append(encode_url(albumId)).append("/photos"), token);
   request.url += "&limit=0";
   return request;
 }

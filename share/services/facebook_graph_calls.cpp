@@ -71,7 +71,8 @@ net::HttpRequest facebookGraphGet(const std::string& path, const std::string& to
 
 std::string facebookPhotosPath(const std::optional<std::string>& groupId) {
   if (!groupId) return "/me/photos";
-  return "/" + encode_url(*groupId) + "/photos";
+  // Appended rather than "/" + text: GCC 12 warns falsely (-Wrestrict) about the latter when optimising.
+  return std::string("/").append(encode_url(*groupId)).append("/photos");
 }
 
 net::HttpRequest facebookPhotoPost(const std::string& path, const std::string& boundary,
@@ -108,7 +109,8 @@ std::optional<std::vector<FacebookGroup>> fetchFacebookGroups(const std::string&
   if (!list) return std::nullopt;
   std::vector<FacebookGroup> groups;
   for (const std::string& id : facebookGroupIds(list->bodyText())) {
-    const WebResult one = sendFacebookRequest(facebookGraphGet("/" + encode_url(id), token));
+    const WebResult one =
+        sendFacebookRequest(facebookGraphGet(std::string("/").append(encode_url(id)), token));
     if (!one) continue;
     if (auto group = facebookGroupEntry(one->bodyText()))
       groups.push_back(std::move(*group));
