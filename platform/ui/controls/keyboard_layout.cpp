@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/ui/controls/language_table.h"
+
 namespace ui {
 
 namespace {
@@ -37,9 +39,7 @@ constexpr std::array<KeyWords, 9> kWords = {{
 }};
 
 const KeyWords& wordsFor(const std::string& language) {
-  for (const KeyWords& words : kWords)
-    if (words.language == language) return words;
-  return kWords.front();
+  return entryForLanguage(kWords, language);
 }
 
 // The letter rows of each Latin layout, one string of characters per row.
@@ -71,9 +71,7 @@ const std::vector<LetterRows>& letterLayouts() {
 }
 
 const LetterRows& lettersFor(const std::string& language) {
-  for (const LetterRows& rows : letterLayouts())
-    if (rows.language == language) return rows;
-  return letterLayouts().front();
+  return entryForLanguage(letterLayouts(), language);
 }
 
 const std::array<std::vector<std::string>, 3> kDigitRows = {{

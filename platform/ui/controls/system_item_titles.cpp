@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/ui/controls/bar_button_item.h"
+#include "platform/ui/controls/language_table.h"
 
 namespace ui {
 
@@ -32,9 +33,7 @@ constexpr std::array<Titles, 9> kTitles = {{
 }  // namespace
 
 std::string systemItemTitle(BarButtonSystemItem item, const std::string& language) {
-  const Titles* titles = &kTitles.front();
-  for (const Titles& candidate : kTitles)
-    if (candidate.language == language) titles = &candidate;
+  const Titles* titles = &entryForLanguage(kTitles, language);
   switch (item) {
     case BarButtonSystemItem::Done:
       return titles->done;
