@@ -7,9 +7,10 @@
 # The build directory must hold a Release build with -DQUILT_BENCH=ON (default: build/bench).
 # Ours: filters_bench (Google Benchmark) held to one processor (taskset), so that its passes run on one
 # thread as ImageMagick's do, the path a cell takes: the photo in memory in, the filtered photo out,
-# every conversion between them included (BM_PhotoEffect).
-# ImageMagick: `convert photo.jpg <operation> null:` with one thread, `runs` times (default 5); the time of
-# `convert photo.jpg null:` (reading and decoding alone) is taken off, leaving the operation itself.
+# every conversion between them included (BM_PhotoEffect), `runs` repetitions (default 5), the median.
+# ImageMagick: the compiled `convert` (not a wrapper script in front of it) running `convert photo.jpg
+# <operation> null:` with one thread, `runs` times, the median; the median time of `convert photo.jpg
+# null:` (reading and decoding alone) is taken off, leaving the operation itself.
 # The pairs:
 #   sepia      Sepia2 (effect 2)               -sepia-tone 80%
 #   grey       BW2 (effect 1)                  -colorspace Gray
@@ -22,26 +23,29 @@ source "$(dirname "$0")/timing.sh"
 build=${1:-build/bench}
 runs=${2:-5}
 ours="$build/bench/filters_bench"
-require_tools "build $build with -DQUILT_BENCH=ON" "$ours" convert awk taskset
+convert=$(real_program convert)
+require_tools "build $build with -DQUILT_BENCH=ON" "$ours" "$convert" awk taskset
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 photo="$work/photo.jpg"
 # A photo-like picture: smooth fractal colour fields with fine detail, JPEG quality 92.
-convert -seed 7 -size 3264x2448 plasma:fractal -blur 0x1 -quality 92 "$photo"
+"$convert" -seed 7 -size 3264x2448 plasma:fractal -blur 0x1 -quality 92 "$photo"
 
-magick() { convert -limit thread 1 "$photo" "$@" null:; }
+magick() { "$convert" -limit thread 1 "$photo" "$@" null:; }
 
 # The first processor this script may run on.
 one_processor=$(awk '/^Cpus_allowed_list/ { split($2, first, /[-,]/); print first[1] }' /proc/self/status)
 
-# Our times per benchmark name (real time in ms), from one run of the benchmark program.
+# Our times per benchmark name (real time in ms): the median of `runs` repetitions, interleaved.
 declare -A bench_ms
 while IFS=, read -r name _ real _; do
-  bench_ms[${name//\"/}]=$real
-done < <(taskset -c "$one_processor" "$ours" --benchmark_format=csv \
+  name=${name//\"/}
+  bench_ms[${name%_median}]=$real
+done < <(taskset -c "$one_processor" "$ours" --benchmark_format=csv --benchmark_repetitions="$runs" \
+  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
   --benchmark_filter='BM_CopyInPlace|BM_PhotoEffect/effect:(0/sub:0/enhance:1|(1|2|23|26)/sub:0/enhance:0)/' \
-  2>/dev/null | grep '^"BM_')
+  2>/dev/null | grep '^"BM_.*_median"')
 copy=${bench_ms[BM_CopyInPlace/iterations:30]}
 
 declare -A ours_ms magick_ms
@@ -59,7 +63,7 @@ magick_ms[autolevel]=$(net "$(time_runs magick -auto-level)")
 magick_ms[posterize]=$(net "$(time_runs magick -posterize 4)")
 magick_ms[curve]=$(net "$(time_runs magick -function Polynomial -0.4,1.4,0)")
 
-printf 'photo: 3264x2448, %s bytes; ImageMagick: %d runs each, one thread, decoding (%s ms) taken off\n' \
+printf 'photo: 3264x2448, %s bytes; medians of %d runs each, one thread; ImageMagick decoding (%s ms) taken off\n' \
   "$(stat -c %s "$photo")" "$runs" "$decode"
 printf 'in-place copy of the pixels: %s ms\n\n' "$copy"
 printf '%-10s %-10s %-10s %-12s %-12s\n' effect ours-ms magick-ms ours/magick ours/copy

@@ -5,8 +5,9 @@
 #
 #   bench/compare_gallery_save.sh [build directory] [runs]
 #
-# The build directory must hold a Release build with -DQUILT_BENCH=ON (default: build/bench). Every run
-# gets a fresh data folder. Prints medians [middle half] of: the save image's time / the export's time, the
+# The build directory must hold a Release build with -DQUILT_BENCH=ON (default: build/bench). The photos
+# are the tray's copies of camera photos (3264 pixels, JPEG 0.95, as compare_export.sh takes them). Every
+# run gets a fresh data folder; the export and the saves take turns, the order rotating run by run. Prints medians [middle half] of: the save image's time / the export's time, the
 # gallery save's time / the export's time, and peak memory growth (after the save image, after both) / the
 # bound of one decoded photo plus the output picture.
 set -euo pipefail
@@ -20,13 +21,18 @@ require_tools "build with -DQUILT_BENCH=ON" "$save" "$export_jobs" awk
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$export_jobs" make-photos "$work/photos"
+"$export_jobs" make-copies "$work/photos"
 
 for ((r = 0; r < runs; r++)); do
-  exported=$("$export_jobs" export "$work/photos" 2>/dev/null | awk '{ print $2 }')
   data=$(mktemp -d -p "$work")
-  XDG_DATA_HOME=$data SDL_VIDEODRIVER=offscreen "$save" save "$work/photos" 2>/dev/null |
-    awk -v e="$exported" '{ bound = $10 + $12; print $2 / e, $4 / e, $6 / bound, $8 / bound }' >>"$work/ratios.txt"
+  if ((r % 2 == 0)); then
+    exported=$("$export_jobs" export "$work/photos" 2>/dev/null | awk '{ print $2 }')
+    saved=$(XDG_DATA_HOME=$data SDL_VIDEODRIVER=offscreen "$save" save "$work/photos" 2>/dev/null)
+  else
+    saved=$(XDG_DATA_HOME=$data SDL_VIDEODRIVER=offscreen "$save" save "$work/photos" 2>/dev/null)
+    exported=$("$export_jobs" export "$work/photos" 2>/dev/null | awk '{ print $2 }')
+  fi
+  awk -v e="$exported" '{ bound = $10 + $12; print $2 / e, $4 / e, $6 / bound, $8 / bound }' <<<"$saved" >>"$work/ratios.txt"
   rm -rf "$data"
 done
 

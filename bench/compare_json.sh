@@ -6,8 +6,9 @@
 #
 # The build directory must hold a Release build with -DQUILT_BENCH=ON (default: build/bench).
 # Ours: json_bench (Google Benchmark) parsing the reply's bytes already in memory (the UTF-8 check
-# included). Python: json.loads of the same text already in memory, best of `runs` (default 10) loops
-# of timeit. The script writes the reply, in the shape json_bench makes when run alone.
+# included), the median of `runs` repetitions (default 10). Python: json.loads of the same text already in
+# memory, the median of `runs` single parses. The same statistic on both sides: a best-of would favour the
+# side with the wider spread. The script writes the reply, in the shape json_bench makes when run alone.
 set -euo pipefail
 source "$(dirname "$0")/timing.sh"
 
@@ -36,17 +37,18 @@ while size < 5_000_000:
 open(sys.argv[1], "w").write('{"stat":"ok","photos":{"page":1,"photo":[' + ",".join(photos) + "]}}")
 PY
 
-ours_ms=$("$ours" --reply="$reply" --benchmark_filter=BM_ParseReply --benchmark_format=csv 2>/dev/null |
-  awk -F, '/^"BM_ParseReply"/ { print $3 }')
+ours_ms=$("$ours" --reply="$reply" --benchmark_filter='BM_ParseReply$' --benchmark_format=csv \
+  --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true 2>/dev/null |
+  awk -F, '/^"BM_ParseReply_median"/ { print $3 }')
 python_ms=$(python3 - "$reply" "$runs" <<'PY'
-import json, sys, timeit
+import json, statistics, sys, timeit
 text = open(sys.argv[1], encoding="utf-8").read()
 runs = int(sys.argv[2])
-best = min(timeit.repeat(lambda: json.loads(text), number=1, repeat=runs))
-print("%.3f" % (best * 1000))
+json.loads(text)  # warmed as Google Benchmark warms ours
+print("%.3f" % (statistics.median(timeit.repeat(lambda: json.loads(text), number=1, repeat=runs)) * 1000))
 PY
 )
-printf 'reply: %s bytes; Python %s (json module, C accelerator), best of %d\n' "$(stat -c %s "$reply")" \
+printf 'reply: %s bytes; Python %s (json module, C accelerator); medians of %d\n' "$(stat -c %s "$reply")" \
   "$(python3 -c 'import sys; print(sys.version.split()[0])')" "$runs"
 printf '%-8s %-10s %-10s %-10s\n' parse ours-ms python-ms ours/python
 awk -v a="$ours_ms" -v b="$python_ms" 'BEGIN { printf "%-8s %-10.3f %-10.3f %-10.2f\n", "reply", a, b, a / b }'

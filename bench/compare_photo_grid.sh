@@ -5,9 +5,9 @@
 #
 #   bench/compare_photo_grid.sh [build directory] [runs]
 #
-# Ours times from inside its process, from the page asked for until every cell holds its thumbnail
-# (decoded); curl runs as a whole process with --parallel and writes the replies to /dev/null. The tools
-# take turns run by run.
+# Both are timed as whole processes (ours to its end after every cell holds its thumbnail, decoded; curl
+# with --parallel writing the replies to /dev/null), and ours also from inside its process, from the page
+# asked for until every cell holds its thumbnail. The tools take turns run by run.
 set -euo pipefail
 source "$(dirname "$0")/timing.sh"
 
@@ -27,19 +27,28 @@ curl_run() { curl -s --parallel --parallel-immediate --parallel-max 20 "${args[@
 curl_run >/dev/null 2>&1
 "$ours" grid >/dev/null
 
-ratios=() og=() cg=() turns=()
+# One page of ours: "whole_ms inside_ms turn_ms".
+ours_run() {
+  local start end out
+  start=$(date +%s%N)
+  out=$("$ours" grid) || { echo "failed: $ours grid" >&2; exit 1; }
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) '$1 == "grid" { g = $2 } $1 == "turn" { t = $2 }
+    END { printf "%.3f %.3f %.3f\n", ns / 1e6, g * 1000, t * 1000 }' <<<"$out"
+}
+
+ratios=() og=() oi=() cg=() turns=()
 for ((r = 0; r < runs; r++)); do
   if ((r % 2 == 0)); then
-    out=$("$ours" grid); c=$(time_once curl_run)
+    read -r o i t < <(ours_run); c=$(time_once curl_run)
   else
-    c=$(time_once curl_run); out=$("$ours" grid)
+    c=$(time_once curl_run); read -r o i t < <(ours_run)
   fi
-  o=$(awk '$1 == "grid" { printf "%.3f", $2 * 1000 }' <<<"$out")
-  turns+=("$(awk '$1 == "turn" { printf "%.3f", $2 * 1000 }' <<<"$out")")
-  og+=("$o") cg+=("$c")
+  og+=("$o") oi+=("$i") cg+=("$c") turns+=("$t")
   ratios+=("$(awk -v o="$o" -v c="$c" 'BEGIN { printf "%.3f", o / c }')")
 done
 
 echo "a page of 20 thumbnails answered after 100 ms each, $runs runs (median [middle half], ms)"
-echo "ours $(printf '%s\n' "${og[@]}" | median_spread)  curl $(printf '%s\n' "${cg[@]}" | median_spread)  ours/curl $(printf '%s\n' "${ratios[@]}" | median_spread)"
+echo "whole processes: ours $(printf '%s\n' "${og[@]}" | median_spread)  curl $(printf '%s\n' "${cg[@]}" | median_spread)  ours/curl $(printf '%s\n' "${ratios[@]}" | median_spread)"
+echo "ours inside its process: $(printf '%s\n' "${oi[@]}" | median_spread)"
 echo "longest main-loop turn of ours: $(printf '%s\n' "${turns[@]}" | median_spread)"

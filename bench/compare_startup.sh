@@ -9,7 +9,9 @@
 # moment it is started to the moment its first frame is on screen (both write that moment), so neither
 # pays for ending. The program is timed twice:
 # a first start (an empty data folder: every setting written, the account store copied) and a later start
-# (the data folder of an earlier run). The two programs take turns, run by run; each line gives the median
+# (the data folder of an earlier run). The three kinds of start take turns, their order rotating run by run
+# so that none always follows the same one (a start after the program's own finds more of it cached);
+# each line gives the median
 # of `runs` runs (default 15) with the middle half in brackets, and the ratios are the medians of the
 # per-run ratios.
 set -euo pipefail
@@ -42,11 +44,18 @@ time_to_frame() {
 time_to_frame start_program "$work/later" >/dev/null
 time_to_frame "$minimal" >/dev/null
 
+kinds=(minimal first later)
+declare -A ms
 for ((r = 0; r < runs; r++)); do
-  minimal_ms=$(time_to_frame "$minimal")
-  first_ms=$(time_to_frame start_program "$work/first$r")
-  later_ms=$(time_to_frame start_program "$work/later")
-  echo "$minimal_ms $first_ms $later_ms" >>"$work/runs.txt"
+  for ((k = 0; k < 3; k++)); do
+    kind=${kinds[$(((r + k) % 3))]}
+    case $kind in
+      minimal) ms[$kind]=$(time_to_frame "$minimal") ;;
+      first) ms[$kind]=$(time_to_frame start_program "$work/first$r") ;;
+      later) ms[$kind]=$(time_to_frame start_program "$work/later") ;;
+    esac
+  done
+  echo "${ms[minimal]} ${ms[first]} ${ms[later]}" >>"$work/runs.txt"
 done
 
 column() { cut -d' ' -f"$1" "$work/runs.txt" | median_spread; }

@@ -11,7 +11,10 @@
 # a whole process for both. Ours does what the tray does for each photo, on its picking thread: the
 # full-size copy on disk (reduced to the working edge of memory level 3, 3264 pixels, JPEG 95), the
 # working image (512 pixels) and the 150-pixel thumbnail, each photo handed to the main thread. vips only
-# makes the thumbnails (shrink on load, centre crop, PNG files). The tools take turns run by run.
+# makes the thumbnails (shrink on load, centre crop, PNG files), or, for the same work, the 3264-pixel copies
+# and then the thumbnails from those copies (as ours makes its thumbnail from the picture it copied, so
+# that neither side decodes an original twice). The output folders are made before the timed runs, which
+# write over the files of the run before. The tools take turns run by run.
 set -euo pipefail
 source "$(dirname "$0")/timing.sh"
 
@@ -25,14 +28,13 @@ trap 'rm -rf "$work"' EXIT
 "$ours" make-photos "$work/photos" 30
 count=$(ls "$work/photos"/*.jpg | wc -l)
 
+mkdir "$work/vips" "$work/whole"
 vips() {
-  rm -rf "$work/vips" && mkdir "$work/vips"
   vipsthumbnail "$work/photos"/*.jpg -s 150x150 --smartcrop centre -o "$work/vips/%s.png"
 }
 vips_whole() {
-  rm -rf "$work/whole" && mkdir "$work/whole"
   vipsthumbnail "$work/photos"/*.jpg -s 3264 -o "$work/whole/%s.jpg[Q=95,subsample-mode=on]" &&
-    vipsthumbnail "$work/photos"/*.jpg -s 150x150 --smartcrop centre -o "$work/whole/%s.png"
+    vipsthumbnail "$work/whole"/*.jpg -s 150x150 --smartcrop centre -o "$work/whole/%s.png"
 }
 
 # Warm the file cache for both.

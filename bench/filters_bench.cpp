@@ -1,9 +1,10 @@
 // Speed of every cell effect on a photo-sized picture (3264 x 2448), in megapixels per second, beside
 // the memory-bandwidth floor of a pass over the same pixels.
 //
-//   BM_CopyInPlace     every word of the bitmap read and written back in place: the least any in-place
-//                      pass over the picture can cost, and the yardstick of the goal (each effect at most
-//                      3 times this, conversions included)
+//   BM_CopyInPlace     every word of the bitmap read and written back in place, in parts on every
+//                      processor as the effects' passes run, from memory outside the caches: the least any
+//                      in-place pass over the picture can cost, and the yardstick of the goal (each effect
+//                      at most 3 times this, conversions included)
 //   BM_PhotoEffect     what a cell pays: photo in, filtered photo out, through the same call the cell makes
 //                      (the photo copied into a filter bitmap, the chain, the bitmap handed back as a photo)
 //   BM_PhotoEffectOnTexture
@@ -19,8 +20,8 @@
 //                      never overwrites the photo it reads, can cost
 //
 // The effects' passes over a picture this large run in parts on every processor the process may use
-// (taskset limits them), as they do in the application; the copy, the read and the copy into a new bitmap
-// run on one thread, as plain passes. Times are wall-clock.
+// (taskset limits them), as they do in the application, and so does the in-place copy they are held to;
+// the read and the copy into a new bitmap run on one thread, as plain passes. Times are wall-clock.
 //
 // Every variant that differs is measured: each effect, each sub-effect of Poster, Segmentation, Tint, BW
 // and Sepia, and enhance levels in front of the kinds of chain. bench/filters_ratios.sh turns one run into
@@ -37,7 +38,9 @@
 #include "foundation/enum_values.h"
 #include "model/filters/effects.h"
 #include "model/filters/filter_bitmap.h"
+#include "model/filters/table_passes.h"
 #include "model/section.h"
+#include "platform/core/parallel_parts.h"
 #include "platform/graphics/image_codecs.h"
 #include "platform/graphics/pixel_formats.h"
 
@@ -102,19 +105,30 @@ void setRate(benchmark::State& state) {
 // Words in memory made as a bitmap's is.
 using Words = std::vector<uint64_t, quilt::PixelAllocator<uint64_t>>;
 
-// Like BM_Effect below, each iteration starts from a fresh (untimed) copy of the photo, so that the
-// pixels lie in the caches as they do for an effect.
+// The yardstick meets the pixels as the effects do: in parts on every processor the process may use (the
+// effects' own split: core::partsFor with their smallest part, whole groups of 64 pixels), and on a bitmap
+// that is not in the caches (each iteration starts, untimed, from a fresh copy of the photo followed by a
+// read of a buffer larger than the caches, as an effect meets a photo decoded or drawn a while before).
 void BM_CopyInPlace(benchmark::State& state) {
   const quilt::FilterBitmap& source = photoLike();
   Words words(source.pixels.size() / 8);
+  Words evict(words.size() * 2, 1);
+  const size_t pixels = words.size() * 2;
+  const size_t parts = core::partsFor(pixels, quilt::kMinPixelsPerPassPart);
   for (auto _ : state) {
     state.PauseTiming();
     std::memcpy(words.data(), source.pixels.data(), words.size() * 8);
+    uint64_t all = 0;
+    for (uint64_t w : evict) all |= w;
+    benchmark::DoNotOptimize(all);
     // An unknown (zero) mask keeps the compiler from dropping the stores.
     uint64_t mask = 0;
     benchmark::DoNotOptimize(mask);
     state.ResumeTiming();
-    for (uint64_t& w : words) w ^= mask;
+    core::runInParts(parts, [&](size_t part) {
+      const core::PartRange range = core::partRange(pixels, parts, part, 64);
+      for (size_t i = range.begin / 2; i < range.end / 2; ++i) words[i] ^= mask;
+    });
     benchmark::ClobberMemory();
   }
   setRate(state);

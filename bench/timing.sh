@@ -12,17 +12,16 @@ require_tools() {
   done
 }
 
-# Average wall time of one run of the command over `runs` runs, in milliseconds (three decimals). The
-# command is run once first to warm the file cache; if that run fails, the script stops.
+# The median wall time of one run of the command over `runs` runs, in milliseconds (three decimals), the
+# statistic every other figure of these scripts takes. The command is run once first to warm the file cache;
+# if that run fails, the script stops.
 time_runs() {
   "$@" >/dev/null 2>&1 || { echo "$(basename "$0" .sh): failed: $*" >&2; exit 1; }
-  local start end
-  start=$(date +%s%N)
+  local i
   for ((i = 0; i < runs; i++)); do
-    "$@" >/dev/null 2>&1
-  done
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) -v n="$runs" 'BEGIN { printf "%.3f", ns / n / 1e6 }'
+    time_once "$@"
+    echo
+  done | median_of
 }
 
 # Milliseconds (three decimals) one run of the command takes, as a whole process; if it fails, the script
@@ -47,6 +46,23 @@ median_spread() {
 median_range() {
   sort -g | awk '{ v[NR] = $1 }
     END { if (NR) printf "%.2f [%.2f-%.2f]", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[1], v[NR] }'
+}
+
+# The bare median of the numbers on standard input (three decimals).
+median_of() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR) printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# The program `name` as the compiled binary itself: the first one in PATH that is not a script (a wrapper
+# script in front of it would add its own start-up to every run timed). Stops the script when none is found.
+real_program() {
+  local candidate
+  while read -r candidate; do
+    candidate=$(readlink -f "$candidate")
+    [[ -x $candidate && $(head -c 4 "$candidate" | od -An -c | tr -d ' ') == 177ELF ]] && { echo "$candidate"; return; }
+  done < <(type -ap "$1")
+  echo "$(basename "$0" .sh): no compiled $1 in PATH" >&2
+  exit 1
 }
 
 # Per-run ratios of two columns of numbers, one run a line: "a b" -> a / b.

@@ -7,6 +7,8 @@
 // library_picker_open open FOLDER         opens FOLDER's album in the library picker on the headless screen
 //                                         (scale 2, 480 points) and prints two lines of seconds:
 //                                           first <time until every thumbnail on the first screen shows>
+//                                           first_at <that moment, in nanoseconds of the system clock,
+//                                                     for a whole-process time from outside>
 //                                           all   <time until every thumbnail has shown, scrolling a
 //                                                  screen at a time once the one before is complete>
 // FOLDER's parent is the library, FOLDER one of its albums.
@@ -133,6 +135,8 @@ int openAlbum(const fs::path& folder) {
   if (!loop.runUntil([&] { return grid() && grid()->reloadCount() > 0 && screenComplete(*grid()); }, 120))
     return 1;
   const double first = std::chrono::duration<double>(Clock::now() - start).count();
+  const auto firstAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
 
   // The album opens at its end; scroll up a screen at a time once the screen on view is complete.
   auto table = grid()->tableView();
@@ -142,7 +146,8 @@ int openAlbum(const fs::path& folder) {
     if (!loop.runUntil([&] { return screenComplete(*grid()); }, 120)) return 1;
   }
   const double all = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("first %.4f\nall %.4f\nphotos %zu\n", first, all, grid()->assets().size());
+  std::printf("first %.4f\nfirst_at %lld\nall %.4f\nphotos %zu\n", first,
+              static_cast<long long>(firstAt.count()), all, grid()->assets().size());
   root->dismissViewController(false);
   host.runPending();
   return 0;
