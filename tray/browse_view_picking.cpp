@@ -64,9 +64,11 @@ void BrowseView::startPickingThread() {
     });
   };
 
-  core::detachThread("tray-picking", [shared, weak, loading = std::move(loading)] {
-    // Photos are read, copied and scaled on every processor at once (a decoded full-size photo per
-    // processor at most), and handed to the tray from this thread alone, one at a time, in queue order.
+  const size_t lanes = photosLoadingAtOnce(loading, core::processorsAvailable());
+  core::detachThread("tray-picking", [shared, weak, lanes, loading = std::move(loading)] {
+    // Photos are read, copied and scaled several at once (one per processor, as many as the memory bound
+    // of photosLoadingAtOnce lets), and handed to the tray from this thread alone, one at a time, in
+    // queue order.
     std::optional<PickQueue::Taken> carried;
     auto take = [&]() -> std::optional<PickQueue::Taken> {
       if (carried) return std::exchange(carried, std::nullopt);
@@ -100,7 +102,7 @@ void BrowseView::startPickingThread() {
     // The thread stops counting as working only once everything it took has been handed over; an entry
     // added meanwhile starts another round.
     do {
-      core::makeInOrder(core::processorsAvailable(), take, load, handOver);
+      core::makeInOrder(lanes, take, load, handOver);
     } while (!shared->abandoned && (carried = shared->queue.takeNext()));
     core::RunLoop::main().post([weak] {
       if (auto view = weak.lock()) view->endPickingThread();

@@ -170,6 +170,12 @@ std::string describePhotoLoadFailure(const PhotoLoadFailure& failure) {
   return formatText(localizedText(index < kKeys.size() ? kKeys[index] : kKeys[0]), {failure.name});
 }
 
+size_t photosLoadingAtOnce(const PhotoLoading& loading, size_t processors) {
+  const double edge = std::max(albumEdge(), workingEdge(loading.photoType));
+  const auto fitting = static_cast<size_t>(kPixelsLoadingAtOnce / std::max(edge * edge, 1.0));
+  return std::clamp<size_t>(fitting, 1, std::max<size_t>(processors, 1));
+}
+
 gfx::ImagePtr makeWorkingImage(const gfx::ImagePtr& image, PhotoType photoType) {
   if (!image) return nullptr;
   const int edge = pickImageEdgeForPhotoType(photoType);

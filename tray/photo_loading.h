@@ -62,6 +62,13 @@ struct PhotoLoading {
 // A file larger than this is not read.
 inline constexpr size_t kMaxPhotoFileBytes = size_t{256} << 20;
 
+// How many photos of one batch load at once on `processors` processors: one per processor, but only as
+// many as keep the decoded pictures in flight within kPixelsLoadingAtOnce, each counted as a square of the
+// largest edge a photo is decoded to (the album's or the working edge). A decoded full-size picture is by
+// far the largest thing a loading photo holds (32 MB at 3264 pixels), so this bounds the batch's memory.
+inline constexpr double kPixelsLoadingAtOnce = 2.0 * 3264 * 3264;
+size_t photosLoadingAtOnce(const PhotoLoading& loading, size_t processors);
+
 // The photo of the entry, or why it could not be loaded (the copy, if one was written, is removed again).
 tl::expected<LoadedPhoto, PhotoLoadFailure> loadPickEntry(const PickEntry& entry,
                                                           const PhotoLoading& loading);

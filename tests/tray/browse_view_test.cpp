@@ -67,7 +67,7 @@ TEST_F(BrowseViewTest, PhotosFromAFolderArriveInOrderAndTheBrokenOneIsRefusedWit
   EXPECT_EQ(tray->scrollView()->contentSize(), quilt::trayFrameForPhotoCount(3).size);
 }
 
-// A batch loads on every processor at once: a large photo first (it ends last), photos of one name from
+// A batch loads several photos at once: a large photo first (it ends last), photos of one name from
 // two folders, a broken file in the middle. They join the tray in pick order, the broken one is refused
 // in its place, and each photo keeps a copy of its own.
 TEST_F(BrowseViewTest, ABatchLoadedAtOnceJoinsTheTrayInPickOrderWithTheBrokenFileRefusedInItsPlace) {

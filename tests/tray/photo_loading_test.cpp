@@ -192,6 +192,31 @@ TEST_F(PhotoLoadingTest, PicturesInMemoryAreStoredUprightWithinTheWorkingEdge) {
   }
 }
 
+// A batch loads one photo per processor, but no more at once than keep the decoded pictures within the
+// bound: two at the largest working edge, more where the device's edges are smaller.
+TEST(PhotosLoadingAtOnce, OnePerProcessorWithinTheBoundOfDecodedPictures) {
+  struct Case {
+    int level;
+    PhotoType type;
+    size_t processors;
+    size_t lanes;
+  } const cases[] = {
+      {3, PhotoType::Multi, 8, 2},  // 3264 pixels: two pictures of 32 MB
+      {3, PhotoType::Multi, 1, 1}, {3, PhotoType::Multi, 0, 1},
+      {3, PhotoType::Grid, 8, 2},   // the album's edge counts, as a pick may go to the album too
+      {1, PhotoType::Multi, 8, 3},  // 2400 pixels
+      {0, PhotoType::Multi, 8, 5},  // 1920 pixels
+      {0, PhotoType::Multi, 4, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.processors << " processors");
+    quilt::ScopedAppState state(testAppState(nullptr, c.level));
+    quilt::PhotoLoading loading;
+    loading.photoType = c.type;
+    EXPECT_EQ(quilt::photosLoadingAtOnce(loading, c.processors), c.lanes);
+  }
+}
+
 TEST_F(PhotoLoadingTest, APngKeepsItsTransparency) {
   const Outcome outcome =
       load(quilt::FilePick{fixturePhoto("alpha_300x300.png"), false}, PhotoType::Multi, 3);
