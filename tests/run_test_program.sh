@@ -9,8 +9,10 @@
 # itself stays on; options given in ASAN_OPTIONS are kept.
 # A run in which every case skipped itself (a tall-screen suite on the small screen) and none failed exits
 # 77, which ctest reports as skipped; a run with a failure keeps its failing status.
+# The allocator's speed options come first (tests/sanitizer_speed.sh), so that ASAN_OPTIONS overrides them.
 set -uo pipefail
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0"
+source "$(dirname "$0")/sanitizer_speed.sh"
+export ASAN_OPTIONS="$quilt_asan_speed${ASAN_OPTIONS:+:$ASAN_OPTIONS}:intercept_tls_get_addr=0"
 case " $* " in
   *" --gtest_list_tests "*) exec "$@" ;;
 esac
