@@ -1,7 +1,7 @@
 # shellcheck shell=bash disable=SC2154  # program, out, scratch, scale and pause come from scripts/road
-# Helpers of scripts/road: the application's window driven with xdotool in points (the window shows the
-# phone screen at scale 2, so a point is two window pixels), a screenshot after every step, and clear
-# failures. Sourced by scripts/road, which sets: program, out, scratch, scale, pause.
+# Helpers of scripts/road and of its services' stretch: the application's window driven with xdotool in
+# points (the window shows the phone screen at scale 2, so a point is two window pixels), a screenshot after
+# every step, and clear failures. Sourced by scripts/road, which sets: program, out, scratch, scale, pause.
 
 steps=0
 window=""
@@ -49,6 +49,19 @@ wait_for_exit() {
   fi
   wait "$pid" || fail "the application ended with status $?"
   pid=""
+}
+
+# wait_for SECONDS WHAT COMMAND...: runs the command every tenth of a second until it succeeds; the road
+# fails, naming WHAT, when it has not succeeded within the time.
+wait_for() {
+  local seconds=$1 what=$2 tenth
+  shift 2
+  for ((tenth = 0; tenth < seconds * 10; ++tenth)); do
+    "$@" && return 0
+    alive
+    sleep 0.1
+  done
+  fail "$what: not within $seconds s"
 }
 
 focus() {
@@ -113,28 +126,46 @@ type_text() {
   sleep "$pause"
 }
 
-# step NAME: a screenshot of the window after the step; the step must have changed the screen unless
-# "same" is given.
+# shot NAME [same|changed] [PICTURE]: a screenshot of the window after the step; the step must have
+# changed the screen unless "same" is given. With PICTURE (a peek just taken) that is the step's screenshot:
+# for a screen that lasts only a moment.
 shot() {
-  local name=$1 expect=${2:-changed}
+  local name=$1 expect=${2:-changed} picture=${3:-}
   alive
   steps=$((steps + 1))
   local file
   file=$(printf '%s/%02d-%s.png' "$out" "$steps" "$name")
-  import -window "$window" "$file" 2>/dev/null || fail "no screenshot of the window"
-  echo "road: $(printf '%02d' "$steps") $name"
+  if [[ -n "$picture" ]]; then
+    cp "$picture" "$file"
+  else
+    import -window "$window" "$file" 2>/dev/null || fail "no screenshot of the window"
+  fi
+  echo "road: $(printf '%02d' "$steps") $name (at $SECONDS s)"
   if [[ "$expect" == changed && -n "$last_shot" ]]; then
-    local differing
-    differing=$(compare -metric AE "$last_shot" "$file" null: 2>&1 >/dev/null || true)
-    [[ "${differing%% *}" =~ ^[0-9.e+]+$ ]] || fail "could not compare the screenshots ($differing)"
-    [[ "${differing%% *}" != 0 ]] || fail "'$name' left the screen unchanged"
+    [[ $(differing_pixels "$last_shot" "$file") != 0 ]] || fail "'$name' left the screen unchanged"
   fi
   last_shot=$file
 }
 
-# pixel X Y: the colour at a point of the last screenshot as "r,g,b" (0-255).
+# pixel X Y [FILE]: the colour at a point of the last screenshot (or of the file) as "r,g,b" (0-255).
 pixel() {
   local x y
   x=$(px "$1") y=$(px "$2")
-  convert "$last_shot" -format "%[fx:int(255*p{$x,$y}.r)],%[fx:int(255*p{$x,$y}.g)],%[fx:int(255*p{$x,$y}.b)]" info:
+  convert "${3:-$last_shot}" \
+    -format "%[fx:int(255*p{$x,$y}.r)],%[fx:int(255*p{$x,$y}.g)],%[fx:int(255*p{$x,$y}.b)]" info:
+}
+
+# peek: a picture of the window as it is now, which is no step: its file.
+peek() {
+  alive
+  import -window "$window" "$scratch/peek.png" 2>/dev/null || fail "no picture of the window"
+  echo "$scratch/peek.png"
+}
+
+# differing_pixels A B: how many pixels of the two pictures differ.
+differing_pixels() {
+  local differing
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1 >/dev/null || true)
+  [[ "${differing%% *}" =~ ^[0-9.e+]+$ ]] || fail "could not compare the screenshots ($differing)"
+  echo "${differing%% *}"
 }

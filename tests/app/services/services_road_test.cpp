@@ -488,12 +488,34 @@ TEST_P(ServicesRoad, EveryServiceFromTheGridThenTheImports) {
   const auto browse = tray();
   {
     SCOPED_TRACE("the photo service's import");
-    share_test::FlickrAlbumFake albums(fake.flickr(), {{"72157001", "Harbour", 25}});
-    auto screen = openImport<quilt::SearchFlickrPhoto>(localizedText("FLICKR"));
-    ASSERT_TRUE(screen);
-    ASSERT_TRUE(until([&] { return !screen->albumRows().empty(); }));
-    EXPECT_FALSE(screen->loginView()) << "signed in on the share screen, the import asks no login";
-    ASSERT_NO_FATAL_FAILURE(importTwoPhotos(*screen, 0, browse));
+    // A set, and photos in no set, which the list shows as a row of their own after the sets.
+    const share_test::FakeFlickrAlbum harbour{"72157001", "Harbour", 25}, loose{"", "", 3};
+    share_test::FlickrAlbumFake albums(fake.flickr(), {harbour, loose});
+    for (const int row : {0, 1}) {
+      auto screen = openImport<quilt::SearchFlickrPhoto>(localizedText("FLICKR"));
+      ASSERT_TRUE(screen);
+      ASSERT_TRUE(until([&] { return !screen->albumRows().empty() && !screen->busy(); }));
+      EXPECT_FALSE(screen->loginView()) << "signed in on the share screen, the import asks no login";
+      EXPECT_EQ(screen->albumRows(),
+                (std::vector<quilt::ImportAlbumRow>{
+                    {"Harbour", "25", quilt::flickrSquarePhotoURL(albums.photoOf(harbour, 0))},
+                    {"Other Archives", "3", quilt::flickrSquarePhotoURL(albums.photoOf(loose, 0))}}));
+      ASSERT_NO_FATAL_FAILURE(importTwoPhotos(*screen, row, browse));
+    }
+    // The list's count of the photos in no set (one call a list), then the grid's page of them.
+    std::vector<std::vector<std::string>> asked;
+    for (const auto& call : fake.flickr().callsOf("flickr.photos.getNotInSet")) {
+      asked.emplace_back();
+      for (const auto& [name, value] : call)
+        asked.back().push_back(name == "api_sig" ? name : name + "=" + value);
+    }
+    const std::vector<std::string> list = {
+        "method=flickr.photos.getNotInSet", std::string("api_key=") + share_test::kTestAPIKey,
+        std::string("auth_token=") + share_test::kFixtureToken, "api_sig", "user_id=me"};
+    std::vector<std::string> page = list;
+    page.push_back("per_page=20");
+    EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{list, list, page}));
+    EXPECT_EQ(fake.flickr().signatureFaults(), std::vector<std::string>{});
   }
   {
     SCOPED_TRACE("the web albums' import");
