@@ -135,11 +135,12 @@ def body_gradient(colour, pressed):
 
 def body_colour(colour):
     """The theme's colour, deepened only as far as its white title needs to read at 4.5:1 (4.6, for the
-    antialiased edges) on the middle of the body, where the title sits."""
+    antialiased edges) where the title sits: from a little above the body's middle down (the taller lines
+    of Thai reach that high)."""
     for step in range(101):
         deeper = shade(colour, -step / 100) if step else colour
         top, bottom = body_gradient(deeper, False)
-        if title_colour(colour) == INK or contrast("#FFFFFF", mix(top, bottom, 0.5)) >= 4.6:
+        if title_colour(colour) == INK or contrast("#FFFFFF", mix(top, bottom, 0.4)) >= 4.6:
             return deeper
     return colour
 
