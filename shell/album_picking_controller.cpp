@@ -45,7 +45,8 @@ void AlbumPickingController::viewDidLoad() {
       const double y = rowTop + rowsFor(works) * kCell + 2;
       heading_ = ui::Button::create(ui::ButtonType::RoundedRect, gfx::Rect{kMargin, y, 312, kHeadingHeight});
       heading_->setTitle("Tutorials");
-      heading_->setTitleColor(gfx::Color{0.5, 0.5, 0.5, 1});
+      // A grey light enough to read at 4.5:1 on the heading's dark bar.
+      heading_->setTitleColor(gfx::Color{0.62, 0.62, 0.62, 1});
       heading_->setBackgroundImage(
           roundedRectImage(312, kHeadingHeight, isRetina(), gfx::Color{0.2, 0.2, 0.2, 1}, 4));
       scrollView_->addSubview(heading_);

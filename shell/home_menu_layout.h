@@ -13,14 +13,14 @@ struct ThemeButtonLook {
   const char* image;
   const char* highlightedImage;
   // The title lettered over the art in the language of the run; null where the art carries the theme's own
-  // name. Ink on the light yellow button, white on the others.
+  // name. Ink on the light yellow and sky-blue buttons, white on the others.
   const char* titleKey;
   bool inkTitle;
 };
 // In the order of their buttons: left to right, top to bottom.
 inline constexpr std::array<ThemeButtonLook, 6> kThemeButtonLooks = {{
     {2, "themeSingle.png", "themeSingleOn.png", "HOME_THEME_SINGLE", false},
-    {7, "themeThumb.png", "themeThumbOn.png", "HOME_THEME_THUMB", false},
+    {7, "themeThumb.png", "themeThumbOn.png", "HOME_THEME_THUMB", true},
     {1, "themeMulti.png", "themeMultiOn.png", "HOME_THEME_MULTI", false},
     {4, "themeGrid.png", "themeGridOn.png", "HOME_THEME_GRID", true},
     {3, "themeWide.png", "themeWideOn.png", "HOME_THEME_WIDE", false},

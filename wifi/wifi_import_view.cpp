@@ -81,7 +81,7 @@ void WIFIImportView::buildControls() {
   saveCheck_->setTitle(saveTitle);
   saveCheck_->setFont(gfx::fontFittingWidth(saveTitle, gfx::Font::named("Helvetica-Oblique", 13), titleRoom,
                                             kSaveTitleMinimumSize));
-  setButtonTitleColor(*saveCheck_, gfx::Color::fromRGB255(162, 162, 162));
+  setButtonTitleColor(*saveCheck_, kPanelNoteGrey);
   saveCheck_->setSelected(boolDefault(kAutoSaveInCameraWithWIFI));
   setButtonAction(*saveCheck_, this, [this](ui::Control& sender, const ui::Event*) {
     checkClicked(static_cast<ui::Button&>(sender));
@@ -134,7 +134,8 @@ void WIFIImportView::newFileUploaded(const core::Notification& notification) {
   fileNames_.push_back(sentName ? *sentName : std::string());
   labelCount_->setText(std::to_string(filepaths_.size()));
   setButtonTitle(*closeButton_, localizedText("WIFI_READY"), std::string("Helvetica-Bold"), 18);
-  setButtonTitleColor(*closeButton_, gfx::Color::fromRGB255(255, 133, 0));
+  // Orange, light enough to read at 4.5:1 on the dark button.
+  setButtonTitleColor(*closeButton_, gfx::Color::fromRGB255(255, 152, 38));
   if (static_cast<int>(filepaths_.size()) == availableCount_) playSoundEffect(SoundEffect::JustComplete);
 }
 
@@ -158,7 +159,7 @@ void WIFIImportView::draw(gfx::Context& context, const gfx::Rect&) {
   drawPanelText(context, localizedText("WIFI_TITLE"), {0, 190, width, 20}, "HelveticaNeue-Bold", 16,
                 gfx::Color::fromRGB255(204, 204, 204));
   drawPanelText(context, localizedText("WIFI_DESC"), {20, 216, width - 40, 50}, "Helvetica-Oblique", 12,
-                gfx::Color::fromRGB255(162, 162, 162));
+                kPanelNoteGrey);
   drawPanelText(context, localizedText("WIFI_IP"), {0, 284, width, 20}, "Helvetica-Oblique", 13, green);
 }
 

@@ -56,7 +56,7 @@ std::shared_ptr<ui::Label> makeAddressLabel(double width, double y) {
 
 std::shared_ptr<ui::Label> makeAnnouncementLabel(double width, double y) {
   return makeLabel({0, y, width, 13}, "", gfx::Font::named("Helvetica-Oblique", 10),
-                   gfx::TextAlignment::Center, gfx::Color::fromRGB255(162, 162, 162), gfx::Color::clear());
+                   gfx::TextAlignment::Center, kPanelNoteGrey, gfx::Color::clear());
 }
 
 std::shared_ptr<ui::Button> makeCloseButton(double width, double centreY, const std::string& titleKey) {

@@ -15,6 +15,10 @@
 
 namespace quilt {
 
+// The grey of the panels' notes (the description, the announcement, the save switch's title): as light as
+// it needs to be to read at 4.5:1 on the panel.
+inline const gfx::Color kPanelNoteGrey = gfx::Color::fromRGB255(174, 174, 174);
+
 // The rounded rectangle inset 20 points at the sides and 24 at top and bottom, radius 10, grey 64/255.
 void drawPanelBackground(gfx::Context& context, const gfx::Rect& bounds);
 // A 1-point grey line from x 40 to x 280 at y, without antialiasing.

@@ -1,7 +1,7 @@
 """The home screen's art: the start pictures, the six theme buttons, the gallery, settings and information
 buttons and the light over the maker's logo."""
-from svg import (BAR, CORAL, INK, LEAF, PAPER, SKY, SUN, TEAL, WOOD, document, outline, photo, raised_body,
-                 rect, shade, stitches, text, vertical_gradient, radial_gradient)
+from svg import (BAR, CORAL, INK, LEAF, PAPER, SKY, SUN, TEAL, WOOD, contrast, document, mix, outline, photo,
+                 raised_body, rect, shade, stitches, text, vertical_gradient, radial_gradient)
 
 # Where the controls lie (points), as the home screen places them on the two phone heights.
 LAYOUTS = {
@@ -71,7 +71,8 @@ def start_picture(height):
 # The themes: tag order of the buttons, their colour, their title lines and their pictogram. Only the
 # VozoraRadad theme's name is in its art; the home screen letters the other titles in the language of the run
 # (bold 17 points, centred at x 95 on the baseline at 32.95, with a shadow one point down at 0.3), one point
-# lower on the pressed art, as the art lowers its picture.
+# lower on the pressed art, as the art lowers its picture. The light colours (sun, sky) carry ink titles, the
+# others white ones.
 def single(x, y):
     return rect(x + 8, y + 5, 27, 33, "#FFFFFF", 1.5) + outline(x + 8, y + 5, 27, 33, 1.5, 0.35) + \
         photo(x + 11, y + 8, 21, 21)
@@ -122,22 +123,43 @@ THEMES = [
 ]
 
 
+def title_colour(colour):
+    return INK if colour in (SUN, SKY) else "#FFFFFF"
+
+
+def body_gradient(colour, pressed):
+    """The button body's top and bottom: lighter above, darker below; pressed, darker all over."""
+    return (shade(colour, 0.22), shade(colour, -0.12)) if not pressed else (shade(colour, -0.1),
+                                                                           shade(colour, -0.3))
+
+
+def body_colour(colour):
+    """The theme's colour, deepened only as far as its white title needs to read at 4.5:1 (4.6, for the
+    antialiased edges) where the title sits: from a little above the body's middle down (the taller lines
+    of Thai reach that high)."""
+    for step in range(101):
+        deeper = shade(colour, -step / 100) if step else colour
+        top, bottom = body_gradient(deeper, False)
+        if title_colour(colour) == INK or contrast("#FFFFFF", mix(top, bottom, 0.4)) >= 4.6:
+            return deeper
+    return colour
+
+
 def theme_button(colour, lines, pictogram, pressed):
-    top, bottom = (shade(colour, 0.22), shade(colour, -0.12)) if not pressed else (shade(colour, -0.1),
-                                                                                  shade(colour, -0.3))
+    top, bottom = body_gradient(body_colour(colour) if lines == [] else colour, pressed)
     defs = vertical_gradient("body", [(0, top), (1, bottom)])
     dy = 1 if pressed else 0
     body = raised_body(1, 1, 138, 51, 12, "body", pressed)
     body += rect(5, 5 + dy, 43, 43, PAPER, 8) + outline(5, 5 + dy, 43, 43, 8, 0.2)
     body += '<g>%s</g>' % pictogram(5, 5 + dy)
-    title_colour = INK if colour == SUN else "#FFFFFF"
-    shadow = "#FFFFFF" if colour == SUN else INK
+    fill = title_colour(colour)
+    shadow = "#FFFFFF" if fill == INK else INK
     size = 13 if len(lines) == 2 else 17
     first = 27 + dy + size * 0.35 - (len(lines) - 1) * size * 0.55
     for i, line in enumerate(lines):
         y = first + i * size * 1.1
         body += text(95, y + 1, line, size, shadow, "bold", "middle", 'opacity="0.3"')
-        body += text(95, y, line, size, title_colour, "bold", "middle")
+        body += text(95, y, line, size, fill, "bold", "middle")
     return document(140, 55, body, defs)
 
 

@@ -21,6 +21,22 @@ def shade(colour, amount):
     return "#%02X%02X%02X" % (r, g, b)
 
 
+def mix(a, b, t):
+    """The colour a part t of the way from a to b, as an SVG gradient blends them."""
+    ca, cb = ([int(c[i:i + 2], 16) for i in (1, 3, 5)] for c in (a, b))
+    return "#%02X%02X%02X" % tuple(round(x + (y - x) * t) for x, y in zip(ca, cb))
+
+
+def contrast(a, b):
+    """The contrast ratio of two colours, as the web content accessibility guidelines measure it."""
+    def luminance(colour):
+        channels = (int(colour[i:i + 2], 16) / 255 for i in (1, 3, 5))
+        r, g, b = (c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in channels)
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
 def document(width, height, body, defs=""):
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="%g" height="%g" viewBox="0 0 %g %g">\n'
             '<defs>%s</defs>\n%s</svg>\n') % (width, height, width, height, defs, body)

@@ -77,7 +77,8 @@ void MultiShotControlView::build() {
   timerLabel_->setTag(kTimerLabelTag);
   timerLabel_->setBackgroundColor(gfx::Color::clear());
   timerLabel_->setTextAlignment(gfx::TextAlignment::Left);
-  timerLabel_->setTextColor({0.5, 0.5, 0.5, 1});
+  // A grey light enough to read at 4.5:1 on the bar.
+  timerLabel_->setTextColor({0.58, 0.58, 0.58, 1});
   timerLabel_->setFont(gfx::Font::named("Helvetica", 13));
   timerLabel_->setText(localizedText(kTimerSettings[0].labelKey));
   addSubview(timerLabel_);

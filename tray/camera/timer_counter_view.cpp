@@ -52,7 +52,8 @@ void TimerCounterView::build() {
   label_->setCenter({bounds().midX(), bounds().midY() - 2});
   label_->setBackgroundColor(gfx::Color::clear());
   label_->setTextAlignment(gfx::TextAlignment::Center);
-  label_->setTextColor({1, 1, 1, 0.5});
+  // Translucent over the preview, yet the count reads at 3:1 (large text) on the dial's shade.
+  label_->setTextColor({1, 1, 1, 0.75});
   label_->setFont(gfx::Font::named("Verdana", 50));
   label_->setText("5");
   addSubview(label_);

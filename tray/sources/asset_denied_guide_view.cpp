@@ -41,7 +41,7 @@ struct Wrapped {
   Y y;
   double width, height;
 };
-// One step line; "%@" stands for the application's name. Steps are bold 15 in white 0.6.
+// One step line; "%@" stands for the application's name. Steps are bold 15 in white 0.46.
 struct Step {
   const char* text;
   double x;
@@ -49,8 +49,10 @@ struct Step {
 };
 using Item = std::variant<ImageAt, ImageIn, Wrapped, Step>;
 
-constexpr double kGrey = 0.5;
-constexpr double kStepWhite = 0.6;
+// The greys are as light as text on the white page may be and still read at 4.5:1; the message a
+// shade darker than the steps.
+constexpr double kGrey = 0.45;
+constexpr double kStepWhite = 0.46;
 constexpr double kStepFontSize = 15;
 constexpr const char* kIcon = "";
 

@@ -54,9 +54,13 @@ double BarButtonView::naturalWidth() const {
 void BarButtonView::draw(gfx::Context& context, const gfx::Rect& rect) {
   const bool plain = item_->style() == BarButtonItemStyle::Plain && !back_;
   if (!plain) {
-    const gfx::Color tint = item_->tintColor().value_or(item_->style() == BarButtonItemStyle::Done
-                                                            ? art::kDeepTeal
-                                                            : art::shade(barTint_.withAlpha(1), 0.08));
+    // A bordered button stands a little lighter than its bar, yet stays deep enough for its white title.
+    const gfx::Color tint =
+        art::glossyBaseUnder(titleColorForState(state()),
+                             item_->tintColor().value_or(item_->style() == BarButtonItemStyle::Done
+                                                             ? art::kDeepTeal
+                                                             : art::shade(barTint_.withAlpha(1), 0.08)),
+                             isHighlighted(), art::kReadableTitleContrast);
     const gfx::Rect b = bounds().insetBy(0.5, 0.5);
     context.save();
     if (!isEnabled()) context.setAlpha(art::kDisabledAlpha);

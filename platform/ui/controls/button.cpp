@@ -259,10 +259,11 @@ void Button::draw(gfx::Context& context, const gfx::Rect&) {
     const Look* look = lookFor(s, [](const Look& l) { return l.background != nullptr; });
     art::drawStretchableImage(context, background, look->backgroundCaps, b);
   } else if (type_ == ButtonType::RoundedRect) {
-    if (pressed)
-      art::drawGlossyRoundedRect(context, b.insetBy(0.5, 0.5), kRoundedRadius, art::kTeal, false);
-    else
-      art::drawGlossyRoundedRect(context, b.insetBy(0.5, 0.5), kRoundedRadius, art::kPaper, false);
+    // Paper; while pressed, teal as deep as its (white) title needs.
+    const gfx::Color face =
+        pressed ? art::glossyBaseUnder(titleColorForState(s), art::kTeal, false, art::kReadableTitleContrast)
+                : art::kPaper;
+    art::drawGlossyRoundedRect(context, b.insetBy(0.5, 0.5), kRoundedRadius, face, false);
   }
 
   gfx::Rect imageRect, titleRect;

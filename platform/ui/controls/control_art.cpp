@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/color_contrast.h"
 #include "platform/graphics/path.h"
 
 namespace ui::art {
@@ -40,11 +41,40 @@ void strokeRoundedRect(gfx::Context& context, const gfx::Rect& rect, double radi
   context.strokePath(roundedPath(rect.insetBy(width / 2, width / 2), std::max(0.0, radius - width / 2)));
 }
 
+namespace {
+// The glossy face's gradient: lighter above, darker below; pressed, darker and the other way round.
+gfx::Color glossyTop(const gfx::Color& base, bool pressed) {
+  return pressed ? shade(base, -0.25) : shade(base, 0.25);
+}
+gfx::Color glossyBottom(const gfx::Color& base, bool pressed) {
+  return pressed ? shade(base, -0.1) : shade(base, -0.08);
+}
+}  // namespace
+
+gfx::Color glossyMiddle(const gfx::Color& base, bool pressed) {
+  const gfx::Color top = glossyTop(base, pressed), bottom = glossyBottom(base, pressed);
+  return {(top.r + bottom.r) / 2, (top.g + bottom.g) / 2, (top.b + bottom.b) / 2, base.a};
+}
+
+gfx::Color baseUnder(const gfx::Color& text, const gfx::Color& base, double ratio,
+                     const std::function<gfx::Color(const gfx::Color&)>& faceOf) {
+  const double towards = gfx::relativeLuminance(text) > gfx::relativeLuminance(faceOf(base)) ? -1 : 1;
+  // Steps of a hundredth keep the change to what the text needs.
+  gfx::Color shaded = base;
+  for (int step = 1; step <= 100 && gfx::contrastRatio(text, faceOf(shaded)) < ratio; ++step)
+    shaded = shade(base, towards * step / 100.0);
+  return shaded;
+}
+
+gfx::Color glossyBaseUnder(const gfx::Color& text, const gfx::Color& base, bool pressed, double ratio) {
+  return baseUnder(text, base, ratio, [pressed](const gfx::Color& b) { return glossyMiddle(b, pressed); });
+}
+
 void drawGlossyRoundedRect(gfx::Context& context, const gfx::Rect& rect, double radius,
                            const gfx::Color& base, bool pressed) {
   if (rect.isEmpty()) return;
-  const gfx::Color top = pressed ? shade(base, -0.25) : shade(base, 0.25);
-  const gfx::Color bottom = pressed ? shade(base, -0.1) : shade(base, -0.08);
+  const gfx::Color top = glossyTop(base, pressed);
+  const gfx::Color bottom = glossyBottom(base, pressed);
   context.save();
   context.addPath(roundedPath(rect, radius));
   context.clip();

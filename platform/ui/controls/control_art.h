@@ -2,6 +2,8 @@
 // of, and images stretched between fixed caps. Drawing only; no state.
 #pragma once
 
+#include <functional>
+
 #include "platform/graphics/color.h"
 #include "platform/graphics/context.h"
 #include "platform/graphics/font.h"
@@ -32,6 +34,21 @@ gfx::Color shade(const gfx::Color& color, double amount);
 // highlight.
 void drawGlossyRoundedRect(gfx::Context& context, const gfx::Rect& rect, double radius,
                            const gfx::Color& base, bool pressed = false);
+
+// The colour halfway down the glossy face drawGlossyRoundedRect draws for `base`, where a title sits.
+gfx::Color glossyMiddle(const gfx::Color& base, bool pressed);
+
+// The base of a face drawn from it (`faceOf(base)` being where the text sits) that keeps `text` readable
+// at `ratio`: `base` itself when it does, else `base` shaded away from the text (darker under a light
+// text, lighter under a dark one) only as far as needed. The hue stays.
+gfx::Color baseUnder(const gfx::Color& text, const gfx::Color& base, double ratio,
+                     const std::function<gfx::Color(const gfx::Color&)>& faceOf);
+// The same for a glossy face, the text in its middle.
+gfx::Color glossyBaseUnder(const gfx::Color& text, const gfx::Color& base, bool pressed, double ratio);
+
+// What a title needs against its background to read well (the guidelines' 4.5:1), with a little room for
+// its antialiased edges.
+inline constexpr double kReadableTitleContrast = 4.6;
 
 // A plain rounded rect, filled and optionally outlined.
 void fillRoundedRect(gfx::Context& context, const gfx::Rect& rect, double radius, const gfx::Color& fill);

@@ -39,7 +39,12 @@ class PanelButton : public Button {
       case ButtonRole::Normal:
         break;
     }
-    art::drawGlossyRoundedRect(context, bounds().insetBy(0.5, 0.5), 8, base, isHighlighted());
+    // The role's colour, as deep as the title on it needs.
+    const bool pressed = isHighlighted();
+    art::drawGlossyRoundedRect(
+        context, bounds().insetBy(0.5, 0.5), 8,
+        art::glossyBaseUnder(titleColorForState(state()), base, pressed, art::kReadableTitleContrast),
+        pressed);
     Button::draw(context, rect);
   }
 

@@ -190,6 +190,21 @@ gfx::FontPtr SegmentedControl::titleFontForSegment(int segment) const {
       titleRectForSegment(segment).width(), bar ? kBarMinimumTitleSize : kPlainMinimumTitleSize);
 }
 
+gfx::Color SegmentedControl::titleColour(bool chosen) const {
+  // White titles on a dark face, ink on a light one: a bar's titles are white unless ink reads better on
+  // the segment's face (its tint, pressed in when chosen); a plain control's chosen title is white.
+  if (style_ != SegmentedControlStyle::Bar) return chosen ? gfx::Color::white() : art::kInk;
+  const gfx::Color face = chosen ? art::glossyMiddle(tint_, true) : tint_;
+  return gfx::contrastRatio(art::kInk, face) > gfx::contrastRatio(gfx::Color::white(), face)
+             ? art::kInk
+             : gfx::Color::white();
+}
+
+gfx::Color SegmentedControl::chosenBase() const {
+  // The chosen segment is the tint pressed in, as deep (or, under ink, as light) as its title needs.
+  return art::glossyBaseUnder(titleColour(true), tint_, true, art::kReadableTitleContrast);
+}
+
 void SegmentedControl::draw(gfx::Context& context, const gfx::Rect&) {
   const gfx::Rect b = bounds().insetBy(0.5, 0.5);
   if (b.isEmpty()) return;
@@ -206,7 +221,7 @@ void SegmentedControl::draw(gfx::Context& context, const gfx::Rect&) {
   art::drawGlossyRoundedRect(context, b.insetBy(-2, -2), 0, base);
   for (int i = 0; i < numberOfSegments(); ++i) {
     const gfx::Rect r = rectForSegment(i);
-    if (i == selected_) art::drawGlossyRoundedRect(context, r.insetBy(-1, -2), 0, bar ? tint_ : tint_, true);
+    if (i == selected_) art::drawGlossyRoundedRect(context, r.insetBy(-1, -2), 0, chosenBase(), true);
     if (i > 0) {
       context.setFillColor(art::kOutline);
       context.fillRect(gfx::Rect(r.minX(), b.minY(), 1, b.height()));
@@ -228,13 +243,8 @@ void SegmentedControl::draw(gfx::Context& context, const gfx::Rect&) {
       const auto font = titleFontForSegment(i);
       const double h = font->lineHeight();
       const gfx::Rect text(r.minX(), std::round(r.midY() - h / 2), r.width(), h);
-      // White titles with a dark shadow above them on a dark face, ink with a light shadow below on a light
-      // one: a bar's titles are white unless ink reads better on the segment's face (its tint, a fifth
-      // darker when chosen).
-      const gfx::Color face = chosen ? gfx::Color{tint_.r * 0.8, tint_.g * 0.8, tint_.b * 0.8, 1} : tint_;
-      const bool light =
-          bar ? gfx::contrastRatio(art::kInk, face) > gfx::contrastRatio(gfx::Color::white(), face) : !chosen;
-      const gfx::Color colour = light ? art::kInk : gfx::Color::white();
+      const gfx::Color colour = titleColour(chosen);
+      const bool light = colour == art::kInk;
       gfx::TextPaint shadow{light ? gfx::Color::white(0.8) : gfx::Color::black(0.3)};
       gfx::drawText(context, s.title, text.offsetBy(0, light ? 1 : -1), *font,
                     gfx::LineBreakMode::TailTruncation, gfx::TextAlignment::Center, shadow);

@@ -64,6 +64,9 @@ class SegmentedControl : public Control {
     double width = 0;
     bool enabled = true;
   };
+  gfx::Color titleColour(bool chosen) const;
+  gfx::Color chosenBase() const;
+
   std::vector<Segment> segments_;
   int selected_ = kNoSegment;
   int pressed_ = kNoSegment;

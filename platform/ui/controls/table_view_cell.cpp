@@ -37,6 +37,13 @@ gfx::Path segmentPath(const gfx::Rect& r, TableViewCell::GroupPosition position)
 
 // The standard selected look: the accent in a soft gradient, shaped like the cell's segment.
 class SelectionBackground : public View {
+  // The gradient's colour `at` (0 top .. 1 bottom) of the way down: a little lighter above, darker below.
+  static gfx::Color gradientAt(const gfx::Color& c, double at) {
+    const gfx::Color top = art::shade(c, 0.15), bottom = art::shade(c, -0.1);
+    return {top.r + (bottom.r - top.r) * at, top.g + (bottom.g - top.g) * at, top.b + (bottom.b - top.b) * at,
+            c.a};
+  }
+
  public:
   SelectionBackground() {
     setContentMode(ContentMode::Redraw);
@@ -50,12 +57,14 @@ class SelectionBackground : public View {
   void draw(gfx::Context& context, const gfx::Rect&) override {
     const gfx::Rect b = bounds();
     const gfx::Rect r = position_ == TableViewCell::GroupPosition::None ? b : b.insetBy(kGroupInset, 0);
+    // The colour as deep as the white titles on it need, up to the upper part where a subtitled title sits.
+    const gfx::Color base = art::baseUnder(gfx::Color::white(), colour_, art::kReadableTitleContrast,
+                                           [](const gfx::Color& c) { return gradientAt(c, 0.25); });
     context.save();
     context.addPath(segmentPath(r, position_));
     context.clip();
-    context.drawLinearGradient(
-        gfx::Gradient{{{0, art::shade(colour_, 0.15)}, {1, art::shade(colour_, -0.1)}}}, {0, r.minY()},
-        {0, r.maxY()}, true, true);
+    context.drawLinearGradient(gfx::Gradient{{{0, gradientAt(base, 0)}, {1, gradientAt(base, 1)}}},
+                               {0, r.minY()}, {0, r.maxY()}, true, true);
     context.restore();
   }
 

@@ -23,10 +23,12 @@
 
 namespace {
 
-// A stretchable coral pill, 30 x 30 with 12-point caps.
+// A stretchable coral pill, 30 x 30 with 12-point caps, deep enough for a white title.
 gfx::ImagePtr pillImage() {
   gfx::ImageContext image({30, 30}, 2);
-  ui::art::drawGlossyRoundedRect(image.context(), gfx::Rect(0.5, 0.5, 29, 29), 12, ui::art::kCoral);
+  ui::art::drawGlossyRoundedRect(
+      image.context(), gfx::Rect(0.5, 0.5, 29, 29), 12,
+      ui::art::glossyBaseUnder(gfx::Color::white(), ui::art::kCoral, false, ui::art::kReadableTitleContrast));
   return image.makeImage();
 }
 
