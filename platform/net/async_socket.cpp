@@ -578,12 +578,14 @@ bool AsyncSocket::sendSomeBytes(WritePacket& write) {
     n = send(fd_, write.buffer.data() + write.bytesDone, count, MSG_NOSIGNAL | more);
     if (n > 0) write.bytesDone += static_cast<size_t>(n);
   }
-  if (n > 0) {
-    write.lastProgress = loop().now();
-    write.queuedBytes = queuedByteCount(fd_);
-  }
+  if (n > 0) write.lastProgress = loop().now();
   if (n >= 0 || errno == EINTR) return true;
-  if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
+  if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    // The queue is full: from here on, its draining is what tells a reading peer from one standing still
+    // (looked at only now, so a reply that fits the queue costs no extra system call).
+    write.queuedBytes = queuedByteCount(fd_);
+    return false;
+  }
   closeWithError(SocketError::posix(errno));
   return false;
 }
