@@ -2,9 +2,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -104,6 +106,12 @@ ssize_t sendFileWithoutSignal(int socket, int file, off_t* offset, size_t count)
   if (!heldBefore) pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   errno = reason;
   return n;
+}
+
+// The bytes in the socket's send queue not yet acknowledged by the peer; -1 when that is not known.
+int queuedByteCount(int fd) {
+  int queued = 0;
+  return fd >= 0 && ioctl(fd, SIOCOUTQ, &queued) == 0 ? queued : -1;
 }
 
 uint16_t portOf(int fd, bool peer) {
@@ -405,6 +413,14 @@ void AsyncSocket::armWriteTimer(double delay) {
     if (!keep) return;
     writeTimer_ = 0;
     if (!currentWrite_) return;
+    // A peer that reads steadily may leave nothing to send for a while: the socket's queue can hold more
+    // than it reads within the time-out, and the socket is writable again only when much of the queue has
+    // gone. A queue that shrank since the last look is progress as well.
+    if (const int queued = queuedByteCount(fd_); queued >= 0) {
+      if (currentWrite_->queuedBytes >= 0 && queued < currentWrite_->queuedBytes)
+        currentWrite_->lastProgress = loop().now();
+      currentWrite_->queuedBytes = queued;
+    }
     const double still = loop().now() - currentWrite_->lastProgress;
     if (still < currentWrite_->timeout) {
       armWriteTimer(currentWrite_->timeout - still);
@@ -564,7 +580,12 @@ bool AsyncSocket::sendSomeBytes(WritePacket& write) {
   }
   if (n > 0) write.lastProgress = loop().now();
   if (n >= 0 || errno == EINTR) return true;
-  if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
+  if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    // The queue is full: from here on, its draining is what tells a reading peer from one standing still
+    // (looked at only now, so a reply that fits the queue costs no extra system call).
+    write.queuedBytes = queuedByteCount(fd_);
+    return false;
+  }
   closeWithError(SocketError::posix(errno));
   return false;
 }

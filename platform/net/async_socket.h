@@ -123,7 +123,8 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
     size_t bytesDone = 0;
     long tag = 0;
     double timeout = -1;
-    double lastProgress = 0;  // loop time of the last bytes sent
+    double lastProgress = 0;  // loop time of the last bytes sent, or of the peer taking queued ones
+    int queuedBytes = -1;     // the socket's unsent and unacknowledged bytes when last looked at
     // A file range instead of the buffer: the handle of the file (the socket's own unless borrowed), and
     // what is left of it.
     int file = -1;

@@ -283,10 +283,11 @@ TEST_F(HTTPServerTest, AReplyThatStandsStillLongerThanTheTimeOutEndsTheConnectio
   EXPECT_EQ(server_.numberOfHTTPConnections(), 0u);
 
   // A client that reads slowly but steadily takes longer than the time-out for the whole reply, and
-  // still gets all of it.
+  // still gets all of it: also while the server's socket, its queue full, takes nothing for longer than
+  // the time-out as the client drains that queue.
   const std::string medium(6 << 20, 'y');
   wifi_test::writeText(root_ + "/medium.bin", medium);
-  EXPECT_EQ(readReplyAtPace(server_, port_, "/medium.bin", 512 << 10), medium.size());
+  EXPECT_EQ(readReplyAtPace(server_, port_, "/medium.bin", 128 << 10), medium.size());
 }
 
 TEST_F(HTTPServerTest, TheHttpClientReadsFilesAndRanges) {
