@@ -18,7 +18,8 @@ namespace quilt {
 
 namespace {
 
-const gfx::Color kCountColor{2.0 / 3, 2.0 / 3, 2.0 / 3, 1};
+// The lightest grey that reads at 4.5:1 on the white rows.
+const gfx::Color kCountColor = gfx::Color::fromRGB255(0x75, 0x75, 0x75);
 const gfx::Rect kIconFrame{0, 0, 72, 72};
 const gfx::Rect kTitleFrame{83, 15, 200, 25};
 const gfx::Rect kCountFrame{83, 40, 180, 15};
@@ -105,13 +106,15 @@ std::shared_ptr<ui::TableViewCell> PhotoImportScreen::cellForRowAtIndexPath(ui::
   if (!cell) {
     cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
     auto content = cell->contentView();
-    auto title = makeLabel(kTitleFrame, "", gfx::Font::systemFont(gfx::kLabelFontSize + 4),
-                           gfx::TextAlignment::Left, gfx::Color::black(), gfx::Color::clear());
+    const gfx::FontPtr titleFont = gfx::Font::systemFont(gfx::kLabelFontSize + 4);
+    auto title = makeLabel(frameHoldingLine(kTitleFrame, *titleFont), "", titleFont, gfx::TextAlignment::Left,
+                           gfx::Color::black(), gfx::Color::clear());
     title->setTag(kTitleLabelTag);
     title->setAdjustsFontSizeToFitWidth(true);
     content->addSubview(title);
-    auto count = makeLabel(kCountFrame, "", gfx::Font::systemFont(gfx::kLabelFontSize - 2),
-                           gfx::TextAlignment::Left, kCountColor, gfx::Color::clear());
+    const gfx::FontPtr countFont = gfx::Font::systemFont(gfx::kLabelFontSize - 2);
+    auto count = makeLabel(frameHoldingLine(kCountFrame, *countFont), "", countFont, gfx::TextAlignment::Left,
+                           kCountColor, gfx::Color::clear());
     count->setTag(kCountLabelTag);
     content->addSubview(count);
     auto mark = imageViewNamed("unselected.png");

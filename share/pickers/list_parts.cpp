@@ -1,5 +1,7 @@
 #include "share/pickers/list_parts.h"
 
+#include <cmath>
+
 #include "platform/ui/controls/navigation_item.h"
 
 namespace quilt {
@@ -36,6 +38,12 @@ std::shared_ptr<ui::TableView> makeListTable(const gfx::Rect& frame, double rowH
   table->setDataSource(dataSource);
   table->setTableDelegate(delegate);
   return table;
+}
+
+gfx::Rect frameHoldingLine(const gfx::Rect& frame, const gfx::Font& font) {
+  const double line = std::ceil(font.lineHeight());
+  if (frame.size.height >= line) return frame;
+  return gfx::Rect(frame.origin.x, frame.midY() - line / 2, frame.size.width, line);
 }
 
 }  // namespace quilt

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics/font.h"
 #include "platform/ui/controls/bar_button_item.h"
 #include "platform/ui/controls/navigation_bar.h"
 #include "platform/ui/controls/table_view.h"
@@ -21,5 +22,9 @@ std::shared_ptr<ui::NavigationBar> makeListBar(const std::string& title,
 std::shared_ptr<ui::TableView> makeListTable(const gfx::Rect& frame, double rowHeight,
                                              const std::shared_ptr<ui::TableViewDataSource>& dataSource,
                                              const std::shared_ptr<ui::TableViewDelegate>& delegate);
+
+// A row label's frame, grown about its middle to hold a whole line of the font when it is lower than
+// one: the phone let such a line spill over the label's edges, where this screen's labels cut it off.
+gfx::Rect frameHoldingLine(const gfx::Rect& frame, const gfx::Font& font);
 
 }  // namespace quilt

@@ -141,14 +141,15 @@ std::shared_ptr<ui::TableViewCell> ListPicker::cellForRowAtIndexPath(ui::TableVi
       textFrame.size.width -= kCountWidth;
       countFrame = gfx::Rect(textFrame.maxX(), textFrame.origin.y, kCountWidth, textFrame.size.height);
     }
-    auto count = makeLabel(countFrame, *row.count, gfx::Font::systemFont(gfx::kLabelFontSize - 3),
+    const gfx::FontPtr countFont = gfx::Font::systemFont(gfx::kLabelFontSize - 3);
+    auto count = makeLabel(frameHoldingLine(countFrame, *countFont), *row.count, countFont,
                            style_.countBelowText ? gfx::TextAlignment::Left : gfx::TextAlignment::Right,
                            kBarTint, gfx::Color::clear());
     count->setTag(kCountLabelTag);
     content->addSubview(count);
   }
   auto label = std::static_pointer_cast<ui::Label>(content->viewWithTag(kTextLabelTag));
-  label->setFrame(textFrame);
+  label->setFrame(frameHoldingLine(textFrame, *label->font()));
   label->setText(row.rowImage.empty() ? row.text : "");
   if (!row.rowImage.empty()) {
     auto art = imageViewNamed(row.rowImage);
