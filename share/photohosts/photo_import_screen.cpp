@@ -106,15 +106,13 @@ std::shared_ptr<ui::TableViewCell> PhotoImportScreen::cellForRowAtIndexPath(ui::
   if (!cell) {
     cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
     auto content = cell->contentView();
-    const gfx::FontPtr titleFont = gfx::Font::systemFont(gfx::kLabelFontSize + 4);
-    auto title = makeLabel(frameHoldingLine(kTitleFrame, *titleFont), "", titleFont, gfx::TextAlignment::Left,
-                           gfx::Color::black(), gfx::Color::clear());
+    auto title = makeLabel(kTitleFrame, "", gfx::Font::systemFont(gfx::kLabelFontSize + 4),
+                           gfx::TextAlignment::Left, gfx::Color::black(), gfx::Color::clear());
     title->setTag(kTitleLabelTag);
     title->setAdjustsFontSizeToFitWidth(true);
     content->addSubview(title);
-    const gfx::FontPtr countFont = gfx::Font::systemFont(gfx::kLabelFontSize - 2);
-    auto count = makeLabel(frameHoldingLine(kCountFrame, *countFont), "", countFont, gfx::TextAlignment::Left,
-                           kCountColor, gfx::Color::clear());
+    auto count = makeLabel(kCountFrame, "", gfx::Font::systemFont(gfx::kLabelFontSize - 2),
+                           gfx::TextAlignment::Left, kCountColor, gfx::Color::clear());
     count->setTag(kCountLabelTag);
     content->addSubview(count);
     auto mark = imageViewNamed("unselected.png");
@@ -131,9 +129,12 @@ std::shared_ptr<ui::TableViewCell> PhotoImportScreen::cellForRowAtIndexPath(ui::
   // The row's own icon, made once, so a row shown again keeps its picture.
   placeholder->addSubview(cellArray_[index]);
   content->addSubview(placeholder);
-  std::static_pointer_cast<ui::Label>(content->viewWithTag(kTitleLabelTag))->setText(rows_[index].title);
-  std::static_pointer_cast<ui::Label>(content->viewWithTag(kCountLabelTag))
-      ->setText(formatText("%@ photos", {rows_[index].photos}));
+  const auto title = std::static_pointer_cast<ui::Label>(content->viewWithTag(kTitleLabelTag));
+  title->setText(rows_[index].title);
+  title->setFrame(frameHoldingLine(kTitleFrame, *title));
+  const auto count = std::static_pointer_cast<ui::Label>(content->viewWithTag(kCountLabelTag));
+  count->setText(formatText("%@ photos", {rows_[index].photos}));
+  count->setFrame(frameHoldingLine(kCountFrame, *count));
   return cell;
 }
 

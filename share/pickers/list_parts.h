@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics/font.h"
 #include "platform/ui/controls/bar_button_item.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/controls/navigation_bar.h"
 #include "platform/ui/controls/table_view.h"
 
@@ -23,8 +23,9 @@ std::shared_ptr<ui::TableView> makeListTable(const gfx::Rect& frame, double rowH
                                              const std::shared_ptr<ui::TableViewDataSource>& dataSource,
                                              const std::shared_ptr<ui::TableViewDelegate>& delegate);
 
-// A row label's frame, grown about its middle to hold a whole line of the font when it is lower than
-// one: the phone let such a line spill over the label's edges, where this screen's labels cut it off.
-gfx::Rect frameHoldingLine(const gfx::Rect& frame, const gfx::Font& font);
+// A row label's frame, grown about its middle to hold a whole line of the label's text when it is lower
+// than one: the phone let such a line spill over the label's edges, where this screen's labels cut it
+// off. The line is the font's, or taller where the text's script comes from a taller font (Korean).
+gfx::Rect frameHoldingLine(const gfx::Rect& frame, const ui::Label& label);
 
 }  // namespace quilt

@@ -10,6 +10,7 @@
 
 #include "foundation/localized_text.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/text.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/table_view_cell.h"
 #include "share/pickers/list_parts.h"
@@ -61,19 +62,28 @@ struct PickerOverForm : share_test::HeadlessShareScreen {
   }
 };
 
-// A row label lower than its font's line grows about its middle to hold the line; a tall one stays.
-TEST(ListParts, ARowLabelHoldsAWholeLineOfItsFont) {
+// A row label lower than its text's line grows about its middle to hold the line (the font's, or the
+// taller one of a script from another font); a tall one stays.
+TEST(ListParts, ARowLabelHoldsAWholeLineOfItsText) {
   const struct {
     gfx::Rect frame;
     double fontSize;
-  } cases[] = {
-      {{25, 15, 270, 22}, 21}, {{83, 40, 180, 15}, 15}, {{83, 15, 200, 40}, 21}, {{0, 0, 50, 0}, 12}};
+    const char* text;
+  } cases[] = {{{25, 15, 270, 22}, 21, "Quilts"},
+               {{25, 15, 270, 22}, 21, "\xED\x8C\xA8\xEC\xB9\x98\xEC\x9B\x8C\xED\x81\xAC"},
+               {{83, 40, 180, 15}, 15, "3 photos"},
+               {{83, 15, 200, 40}, 21, "Harbour"},
+               {{0, 0, 50, 0}, 12, ""}};
   for (const auto& c : cases) {
-    const gfx::FontPtr font = gfx::Font::systemFont(c.fontSize);
-    const gfx::Rect grown = quilt::frameHoldingLine(c.frame, *font);
-    const double line = std::ceil(font->lineHeight());
-    EXPECT_EQ(grown.size.height, std::max(line, c.frame.size.height)) << c.fontSize;
-    EXPECT_EQ(grown.midY(), c.frame.midY()) << c.fontSize;
+    ui::Label label(c.frame);
+    label.setFont(gfx::Font::systemFont(c.fontSize));
+    label.setText(c.text);
+    const gfx::Rect grown = quilt::frameHoldingLine(c.frame, label);
+    const double line =
+        std::ceil(std::max(label.font()->lineHeight(), gfx::textSize(c.text, *label.font()).height));
+    EXPECT_EQ(grown.size.height, std::max(line, c.frame.size.height)) << c.text;
+    EXPECT_GE(grown.size.height, label.font()->lineHeight()) << c.text;
+    EXPECT_EQ(grown.midY(), c.frame.midY()) << c.text;
     EXPECT_EQ(grown.origin.x, c.frame.origin.x);
     EXPECT_EQ(grown.size.width, c.frame.size.width);
   }
@@ -101,7 +111,7 @@ TEST_F(PickerOverForm, OneEntryShowsOneRowAndATapSetsTheCategory) {
   EXPECT_EQ(textFrame.origin.x, 25);
   EXPECT_EQ(textFrame.size.width, 270);
   EXPECT_EQ(textFrame.midY(), 15 + 22 / 2);
-  EXPECT_EQ(textFrame.size.height, std::ceil(rowLabel(*picker, 0)->font()->lineHeight()));
+  EXPECT_GE(textFrame.size.height, rowLabel(*picker, 0)->font()->lineHeight());
 
   tapRow(*picker, 0);
   EXPECT_EQ(view->valueLabel("category")->text(), "Travel");
