@@ -3,28 +3,24 @@
 #include "foundation/localized_text.h"
 #include "foundation/ui/control_factories.h"
 #include "platform/graphics/font.h"
+#include "share/form/login_button.h"
 
 namespace quilt {
 
 namespace {
 
 const gfx::Color kDarkGrey{1.0 / 3, 1.0 / 3, 1.0 / 3, 1};
-const gfx::Color kGrey{0.5, 0.5, 0.5, 1};
 constexpr double kCaptionFontSize = 12;
-constexpr double kLoginFontSize = 14;
 const gfx::Rect kLoginFrame{100, 230, 120, 28};
+// The "Description" label left of the caption, and the caption's view: its text starts 8 points inside
+// the view, so the view starts 2 points short of the label's end for its first line to keep clear of the
+// label (at x 55, under the label, the label's last letters ran into the caption's first words).
+const gfx::Rect kCaptionLabel{25, 0, 45, 30};
+constexpr double kCaptionViewX = 65, kCaptionViewMaxX = 285;
 // The clear button stands below the caption's right end.
 constexpr double kClearX = 280, kClearBelowCaption = 82;
 
 }  // namespace
-
-std::shared_ptr<ui::Button> makeLoginButton(const gfx::Rect& frame) {
-  auto button = ui::Button::create(ui::ButtonType::RoundedRect, frame);
-  button->setAlpha(0.8);
-  button->setFont(gfx::Font::boldSystemFont(kLoginFontSize));
-  button->setTitleColor(kGrey, ui::ControlStateNormal);
-  return button;
-}
 
 std::string firstUTF16Units(const std::string& text, size_t limit) {
   size_t units = 0;
@@ -47,8 +43,8 @@ FormLayout CaptionShareView::captionLayout(std::string background, std::string t
   layout.fields = {{.kind = FormFieldKind::TextView,
                     .name = kCaptionField,
                     .labelKey = "FLICKR_DESCRIPTION",
-                    .labelFrame = gfx::Rect(25, captionY, 45, 30),
-                    .frame = gfx::Rect(55, captionY, 320 - 90, 90),
+                    .labelFrame = gfx::Rect(kCaptionLabel.minX(), captionY, kCaptionLabel.width(), 30),
+                    .frame = gfx::Rect(kCaptionViewX, captionY, kCaptionViewMaxX - kCaptionViewX, 90),
                     .initialText = kInitialCaption,
                     .sleeps = false}};
   return layout;

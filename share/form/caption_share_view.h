@@ -55,10 +55,6 @@ class CaptionShareView : public FormShareView {
   std::shared_ptr<ui::Button> loginButton_;
 };
 
-// The login button of the services that sign in on their web page: a rounded rectangle, alpha 0.8, its
-// grey title in the bold system font of 14 points.
-std::shared_ptr<ui::Button> makeLoginButton(const gfx::Rect& frame);
-
 // The first `limit` UTF-16 code units of UTF-8 text, never splitting a character (one that would need
 // more units than are left is dropped with the rest).
 std::string firstUTF16Units(const std::string& text, size_t limit);

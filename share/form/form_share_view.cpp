@@ -8,6 +8,7 @@
 #include "foundation/ui/image_helpers.h"
 #include "platform/graphics/font.h"
 #include "platform/ui/animations.h"
+#include "share/form/login_button.h"
 #include "share/kit/account_store.h"
 
 namespace quilt {
@@ -102,7 +103,7 @@ void FormShareView::addField(const FormField& field) {
       view->setTextColor(kDarkGrey);
       view->setFont(gfx::Font::systemFont(kFieldFontSize));
       view->setEditable(true);
-      view->setAlpha(kFieldAlpha);
+      view->setAlpha(kDescriptionAlpha);
       view->setBackgroundColor(gfx::Color::clear());
       view->setText(firstCharacters(field.initialText, kFormDescriptionLimit));
       controls_[field.name] = view;
@@ -232,10 +233,7 @@ bool FormShareView::storeLogin(const FormValues& values) const {
 
 std::shared_ptr<ui::Button> FormShareView::addLoginButton(const gfx::Rect& frame,
                                                           std::function<void(FormShareView&)> tapped) {
-  auto button = ui::Button::create(ui::ButtonType::RoundedRect, frame);
-  button->setAlpha(0.8);
-  button->setFont(gfx::Font::boldSystemFont(14));
-  button->setTitleColor(gfx::Color{0.5, 0.5, 0.5, 1}, ui::ControlStateNormal);
+  auto button = makeLoginButton(frame);
   const auto weak = std::weak_ptr<FormShareView>(std::static_pointer_cast<FormShareView>(self()));
   setButtonAction(*button, this, [weak, tapped = std::move(tapped)](ui::Control&, const ui::Event*) {
     if (auto view = weak.lock()) tapped(*view);

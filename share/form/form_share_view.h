@@ -34,6 +34,9 @@ class FormShareView : public ShareView,
   static constexpr const char* kSlideUp = "DESTINATION";
   static constexpr const char* kSlideBack = "ORIGINAL";
   static constexpr double kFieldAlpha = 0.7;
+  // The description's dark grey text shows through less of the card than the fields' black: at 0.85 it
+  // still reads at 4.5:1.
+  static constexpr double kDescriptionAlpha = 0.85;
   static constexpr double kLabelFontSize = 12;
   static constexpr double kCaptionMinimumFontSize = 8;
   static constexpr double kFieldFontSize = 14;

@@ -19,7 +19,9 @@ namespace quilt {
 
 namespace {
 
-const gfx::Color kLinkColor = gfx::Color::fromRGB255(229, 142, 92);
+// The panel's grey and the link's light orange: the link reads at 4.5:1 on the panel.
+const gfx::Color kPanelGrey = gfx::Color::fromRGB255(0x5C, 0x5C, 0x5C);
+const gfx::Color kLinkColor = gfx::Color::fromRGB255(0xFF, 0xCB, 0xAD);
 
 void warn(const char* titleKey, const char* messageKey) {
   showAlert(0, localizedText(titleKey), localizedText(messageKey), nullptr, localizedText("OK"));
@@ -52,7 +54,7 @@ std::shared_ptr<GoogleLoginPopup> GoogleLoginPopup::self() {
 }
 
 void GoogleLoginPopup::build() {
-  setBackgroundColor(gfx::Color{0.4, 0.4, 0.4, 1});
+  setBackgroundColor(kPanelGrey);
   std::weak_ptr<GoogleLoginPopup> weak = self();
   const auto action = [weak](void (GoogleLoginPopup::*method)()) {
     return [weak, method](ui::BarButtonItem&) {

@@ -18,7 +18,8 @@ namespace quilt {
 
 namespace {
 
-const gfx::Color kCountColor{2.0 / 3, 2.0 / 3, 2.0 / 3, 1};
+// The lightest grey that reads at 4.5:1 on the white rows.
+const gfx::Color kCountColor = gfx::Color::fromRGB255(0x75, 0x75, 0x75);
 const gfx::Rect kIconFrame{0, 0, 72, 72};
 const gfx::Rect kTitleFrame{83, 15, 200, 25};
 const gfx::Rect kCountFrame{83, 40, 180, 15};
@@ -128,9 +129,12 @@ std::shared_ptr<ui::TableViewCell> PhotoImportScreen::cellForRowAtIndexPath(ui::
   // The row's own icon, made once, so a row shown again keeps its picture.
   placeholder->addSubview(cellArray_[index]);
   content->addSubview(placeholder);
-  std::static_pointer_cast<ui::Label>(content->viewWithTag(kTitleLabelTag))->setText(rows_[index].title);
-  std::static_pointer_cast<ui::Label>(content->viewWithTag(kCountLabelTag))
-      ->setText(formatText("%@ photos", {rows_[index].photos}));
+  const auto title = std::static_pointer_cast<ui::Label>(content->viewWithTag(kTitleLabelTag));
+  title->setText(rows_[index].title);
+  title->setFrame(frameHoldingLine(kTitleFrame, *title));
+  const auto count = std::static_pointer_cast<ui::Label>(content->viewWithTag(kCountLabelTag));
+  count->setText(formatText("%@ photos", {rows_[index].photos}));
+  count->setFrame(frameHoldingLine(kCountFrame, *count));
   return cell;
 }
 

@@ -1,5 +1,9 @@
 #include "share/pickers/list_parts.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/text.h"
 #include "platform/ui/controls/navigation_item.h"
 
 namespace quilt {
@@ -36,6 +40,13 @@ std::shared_ptr<ui::TableView> makeListTable(const gfx::Rect& frame, double rowH
   table->setDataSource(dataSource);
   table->setTableDelegate(delegate);
   return table;
+}
+
+gfx::Rect frameHoldingLine(const gfx::Rect& frame, const ui::Label& label) {
+  const double line =
+      std::ceil(std::max(label.font()->lineHeight(), gfx::textSize(label.text(), *label.font()).height));
+  if (frame.size.height >= line) return frame;
+  return gfx::Rect(frame.origin.x, frame.midY() - line / 2, frame.size.width, line);
 }
 
 }  // namespace quilt

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ui/controls/bar_button_item.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/controls/navigation_bar.h"
 #include "platform/ui/controls/table_view.h"
 
@@ -21,5 +22,10 @@ std::shared_ptr<ui::NavigationBar> makeListBar(const std::string& title,
 std::shared_ptr<ui::TableView> makeListTable(const gfx::Rect& frame, double rowHeight,
                                              const std::shared_ptr<ui::TableViewDataSource>& dataSource,
                                              const std::shared_ptr<ui::TableViewDelegate>& delegate);
+
+// A row label's frame, grown about its middle to hold a whole line of the label's text when it is lower
+// than one: the phone let such a line spill over the label's edges, where this screen's labels cut it
+// off. The line is the font's, or taller where the text's script comes from a taller font (Korean).
+gfx::Rect frameHoldingLine(const gfx::Rect& frame, const ui::Label& label);
 
 }  // namespace quilt

@@ -144,12 +144,13 @@ std::shared_ptr<ui::TableViewCell> ListPicker::cellForRowAtIndexPath(ui::TableVi
     auto count = makeLabel(countFrame, *row.count, gfx::Font::systemFont(gfx::kLabelFontSize - 3),
                            style_.countBelowText ? gfx::TextAlignment::Left : gfx::TextAlignment::Right,
                            kBarTint, gfx::Color::clear());
+    count->setFrame(frameHoldingLine(countFrame, *count));
     count->setTag(kCountLabelTag);
     content->addSubview(count);
   }
   auto label = std::static_pointer_cast<ui::Label>(content->viewWithTag(kTextLabelTag));
-  label->setFrame(textFrame);
   label->setText(row.rowImage.empty() ? row.text : "");
+  label->setFrame(frameHoldingLine(textFrame, *label));
   if (!row.rowImage.empty()) {
     auto art = imageViewNamed(row.rowImage);
     gfx::Rect frame = art->frame();

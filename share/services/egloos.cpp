@@ -9,6 +9,7 @@
 #include "platform/graphics/font.h"
 #include "share/form/caption_share_view.h"
 #include "share/form/default_caption.h"
+#include "share/form/login_button.h"
 #include "share/form/overlay_work.h"
 #include "share/kit/account_store.h"
 #include "share/kit/multipart_form.h"

@@ -6,6 +6,7 @@
 #include "foundation/ui/control_factories.h"
 #include "platform/core/log.h"
 #include "platform/graphics/font.h"
+#include "share/form/login_button.h"
 #include "share/form/overlay_work.h"
 #include "share/kit/account_store.h"
 #include "share/kit/text_length.h"
@@ -21,7 +22,6 @@ namespace {
 
 const gfx::Color kCounterBlue{0, 0, 1, 1};
 const gfx::Color kCounterRed{1, 0, 0, 1};
-const gfx::Color kGrey{0.5, 0.5, 0.5, 1};
 constexpr const char* kCaption = "caption";
 
 std::vector<uint8_t> replyBytes(const WebResult& reply) {
@@ -95,11 +95,8 @@ void Me2Day::createUI() {
   textLimitLabel_->setBackgroundColor(gfx::Color::clear());
   addSubview(textLimitLabel_);
 
-  loginButton_ = ui::Button::create(ui::ButtonType::RoundedRect, gfx::Rect(100, 231, 120, 28));
+  loginButton_ = makeLoginButton(gfx::Rect(100, 231, 120, 28));
   loginButton_->setTitle(localizedText("LOG_IN"));
-  loginButton_->setFont(gfx::Font::boldSystemFont(14));
-  loginButton_->setTitleColor(kGrey, ui::ControlStateNormal);
-  loginButton_->setAlpha(0.8);
   const auto weak = std::weak_ptr<Me2Day>(std::static_pointer_cast<Me2Day>(self()));
   setButtonAction(*loginButton_, this, [weak](ui::Control&, const ui::Event*) {
     if (auto view = weak.lock()) view->logInOrOut();

@@ -17,9 +17,11 @@ namespace quilt {
 
 namespace {
 
-const gfx::Color kCounterGrey{2.0 / 3, 2.0 / 3, 2.0 / 3, 1};
-const gfx::Color kCounterOrange{1, 0.5, 0, 1};
-const gfx::Color kCounterRed{1, 0, 0, 1};
+// The counter stands on the light band over the form's card: grey, orange and red deep enough for 4.5:1
+// there.
+const gfx::Color kCounterGrey = gfx::Color::fromRGB255(0x62, 0x62, 0x62);
+const gfx::Color kCounterOrange = gfx::Color::fromRGB255(0x96, 0x4B, 0x00);
+const gfx::Color kCounterRed = gfx::Color::fromRGB255(0xBE, 0x00, 0x00);
 constexpr const char* kCaption = "caption";
 constexpr const char* kHost = "host";
 

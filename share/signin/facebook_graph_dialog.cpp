@@ -23,7 +23,8 @@ constexpr double kBorder = 10;      // from the panel's edge to the title bar an
 constexpr double kInnerInset = 22;  // the page is this much narrower than the panel
 constexpr double kCornerRadius = 10;
 const gfx::Color kPanelGrey{0.3, 0.3, 0.3, 0.8};
-const gfx::Color kTitleBarFill{0.4258, 0.5156, 0.7031, 1.0};
+// The title bar's blue, deep enough for its white title to read at 4.5:1.
+const gfx::Color kTitleBarFill = gfx::Color::fromRGB255(0x5D, 0x73, 0xA3);
 const gfx::Color kTitleBarEdge{0.23, 0.35, 0.6, 1.0};
 const gfx::Color kPageEdge{0.3, 0.3, 0.3, 1.0};
 

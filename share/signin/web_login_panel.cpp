@@ -6,6 +6,7 @@
 #include "platform/graphics/font.h"
 #include "platform/net/web_auth_session.h"
 #include "platform/ui/animations.h"
+#include "share/form/login_button.h"
 
 namespace quilt {
 
@@ -13,8 +14,8 @@ namespace {
 
 constexpr double kWidth = 320;
 const gfx::Color kDarkGray{1.0 / 3, 1.0 / 3, 1.0 / 3, 1};
-const gfx::Color kLightGray{2.0 / 3, 2.0 / 3, 2.0 / 3, 1};
-const gfx::Color kGray{0.5, 0.5, 0.5, 1};
+// Light enough to read at 4.5:1 on the dark grey.
+const gfx::Color kLightGray = gfx::Color::fromRGB255(0xCC, 0xCC, 0xCC);
 
 }  // namespace
 
@@ -85,11 +86,8 @@ void WebLoginPanel::build(const WebLoginPanelLayout& layout) {
 
 std::shared_ptr<ui::Button> WebLoginPanel::addButton(const gfx::Rect& frame, const std::string& key,
                                                      double fontSize) {
-  auto button = ui::Button::create(ui::ButtonType::RoundedRect, frame);
+  auto button = makeLoginButton(frame, fontSize);
   button->setTitle(localizedText(key));
-  button->setFont(gfx::Font::boldSystemFont(fontSize));
-  button->setTitleColor(kGray, ui::ControlStateNormal);
-  button->setAlpha(0.8);
   addSubview(button);
   return button;
 }

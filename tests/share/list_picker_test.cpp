@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/localized_text.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/text.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/table_view_cell.h"
+#include "share/pickers/list_parts.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/sample_blog_form.h"
 #include "tests/share/share_test_environment.h"
@@ -57,6 +62,33 @@ struct PickerOverForm : share_test::HeadlessShareScreen {
   }
 };
 
+// A row label lower than its text's line grows about its middle to hold the line (the font's, or the
+// taller one of a script from another font); a tall one stays.
+TEST(ListParts, ARowLabelHoldsAWholeLineOfItsText) {
+  const struct {
+    gfx::Rect frame;
+    double fontSize;
+    const char* text;
+  } cases[] = {{{25, 15, 270, 22}, 21, "Quilts"},
+               {{25, 15, 270, 22}, 21, "\xED\x8C\xA8\xEC\xB9\x98\xEC\x9B\x8C\xED\x81\xAC"},
+               {{83, 40, 180, 15}, 15, "3 photos"},
+               {{83, 15, 200, 40}, 21, "Harbour"},
+               {{0, 0, 50, 0}, 12, ""}};
+  for (const auto& c : cases) {
+    ui::Label label(c.frame);
+    label.setFont(gfx::Font::systemFont(c.fontSize));
+    label.setText(c.text);
+    const gfx::Rect grown = quilt::frameHoldingLine(c.frame, label);
+    const double line =
+        std::ceil(std::max(label.font()->lineHeight(), gfx::textSize(c.text, *label.font()).height));
+    EXPECT_EQ(grown.size.height, std::max(line, c.frame.size.height)) << c.text;
+    EXPECT_GE(grown.size.height, label.font()->lineHeight()) << c.text;
+    EXPECT_EQ(grown.midY(), c.frame.midY()) << c.text;
+    EXPECT_EQ(grown.origin.x, c.frame.origin.x);
+    EXPECT_EQ(grown.size.width, c.frame.size.width);
+  }
+}
+
 TEST_F(PickerOverForm, OneEntryShowsOneRowAndATapSetsTheCategory) {
   view->openPicker("category", {{.text = "Travel"}});
   const auto picker = view->picker();
@@ -74,7 +106,12 @@ TEST_F(PickerOverForm, OneEntryShowsOneRowAndATapSetsTheCategory) {
   ASSERT_EQ(picker->tableView()->numberOfRowsInSection(0), 1);
   ASSERT_TRUE(rowLabel(*picker, 0));
   EXPECT_EQ(rowLabel(*picker, 0)->text(), "Travel");
-  EXPECT_EQ(rowLabel(*picker, 0)->frame(), gfx::Rect(25, 15, 270, 22));
+  // The label at (25, 15, 270 x 22), grown about its middle to hold a whole line of its 21-point font.
+  const gfx::Rect textFrame = rowLabel(*picker, 0)->frame();
+  EXPECT_EQ(textFrame.origin.x, 25);
+  EXPECT_EQ(textFrame.size.width, 270);
+  EXPECT_EQ(textFrame.midY(), 15 + 22 / 2);
+  EXPECT_GE(textFrame.size.height, rowLabel(*picker, 0)->font()->lineHeight());
 
   tapRow(*picker, 0);
   EXPECT_EQ(view->valueLabel("category")->text(), "Travel");
@@ -138,6 +175,9 @@ TEST_F(PickerOverForm, RowsWithIconsCountsAndCheckMarks) {
   ASSERT_TRUE(count);
   EXPECT_EQ(count->text(), "12");
   EXPECT_LE(rowLabel(*picker, 0)->frame().maxX(), count->frame().origin.x);
+  // Neither the text nor the count is cut: each label holds a whole line of its font.
+  for (const auto& label : {rowLabel(*picker, 0), count})
+    EXPECT_GE(label->frame().size.height, label->font()->lineHeight()) << label->text();
   EXPECT_FALSE(
       picker->tableView()->cellForRowAtIndexPath({0, 2})->contentView()->viewWithTag(ListPicker::kIconTag));
   EXPECT_TRUE(picker->tableView()->cellForRowAtIndexPath({0, 1})->accessoryView());

@@ -53,7 +53,7 @@ struct Tumblr2View : share_test::OAuthViewScreen {
 TEST_F(Tumblr2View, SignsInChoosesAPostsAndSignsInAfresh) {
   EXPECT_EQ(view->valueLabel("blog")->frame(), gfx::Rect(55, 200, 180, 23));
   EXPECT_EQ(view->rowButton("blog")->frame(), gfx::Rect(275, 196, 30, 30));
-  EXPECT_EQ(view->textView("caption")->frame(), gfx::Rect(55, 90, 230, 90));
+  EXPECT_EQ(view->textView("caption")->frame(), gfx::Rect(65, 90, 220, 90));
   EXPECT_EQ(view->clearCaptionButton()->frame().origin, (gfx::Point{280, 172}));
 
   ASSERT_TRUE(signIn());

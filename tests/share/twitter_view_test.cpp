@@ -133,7 +133,9 @@ TEST_F(TwitterView, TheCounterCountsUTF16UnitsAgainstTheHostsReserve) {
   view->clearCaptionButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   EXPECT_EQ(view->textLimitLabel()->text(), "114");
 
-  const gfx::Color grey{2.0 / 3, 2.0 / 3, 2.0 / 3, 1}, orange{1, 0.5, 0, 1}, red{1, 0, 0, 1};
+  const gfx::Color grey = gfx::Color::fromRGB255(0x62, 0x62, 0x62),
+                   orange = gfx::Color::fromRGB255(0x96, 0x4B, 0x00),
+                   red = gfx::Color::fromRGB255(0xBE, 0, 0);
   struct Case {
     std::string caption;
     std::string shown;
