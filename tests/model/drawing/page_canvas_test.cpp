@@ -334,7 +334,9 @@ TEST_F(PageGLDrawing, AFewCellsHaveTheirTexelsMadeAtATime) {
   int drawn = 0;
   while (texturesIn(*page) < cells && drawn < 2 * cells) {
     page->glDrawImageForPageRect(surface_->renderer(), {0, 0, 200, 200}, &budget);
-    if (drawn++ == 0) EXPECT_EQ(texelPreparations(*page), 4);
+    if (drawn++ == 0) {
+      EXPECT_EQ(texelPreparations(*page), 4);
+    }
     EXPECT_LE(texelPreparations(*page), 4);
     for (int i = 0; i < 3000 && !allIn(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
