@@ -13,6 +13,7 @@
 #include "model/frame_pattern_preparation.h"
 #include "platform/core/run_loop.h"
 #include "platform/graphics/pixel_formats.h"
+#include "platform/ui/compositor.h"
 #include "platform/ui/controls/alert_view.h"
 #include "tests/core/scratch_folder.h"
 #include "tests/editor/canvas_test_support.h"
@@ -386,6 +387,7 @@ TEST_F(CanvasDrawingTest, AChosenPatternIsReadOnAWorkerAndTheFrameShowsItOnceItI
   canvas_->framePatternChanged(wood);
   EXPECT_EQ(page->patternName(), wood);
   EXPECT_FALSE(page->patternImage());
+  registerPageArchiveClasses();
   auto archived = core::KeyedArchiver::archiveRootObject(*page);
   ASSERT_TRUE(archived);
   auto saved = core::KeyedUnarchiver::unarchiveRootObject<Page>(*archived);
@@ -397,6 +399,7 @@ TEST_F(CanvasDrawingTest, AChosenPatternIsReadOnAWorkerAndTheFrameShowsItOnceItI
   // A rendering of a copy meanwhile (on a worker, as exports are) waits for the chosen pattern.
   host_.runPending();  // a frame: the surfaces are drawn
   ASSERT_FALSE(canvas_->quartzView()->needsDisplay());
+  const uint64_t drawings = ui::Compositor::stats().backingDraws;
   auto copy = Page::pageWithPage(*page, page->canvasSize());
   gfx::ImagePtr rendered;
   std::thread renderer([&] { rendered = copy->makeImageWithEdgeSize(300, nullptr, false); });
@@ -406,7 +409,8 @@ TEST_F(CanvasDrawingTest, AChosenPatternIsReadOnAWorkerAndTheFrameShowsItOnceItI
   EXPECT_LT(differingShare(rendered, reference->makeImageWithEdgeSize(300, nullptr, false)), 0.001);
 
   // The frame's surface is drawn again once the worker says the pattern is in, with the new pattern.
-  EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return canvas_->quartzView()->needsDisplay(); }, 30));
+  EXPECT_TRUE(
+      core::RunLoop::main().runUntil([&] { return ui::Compositor::stats().backingDraws > drawings; }, 30));
   const gfx::ImagePtr shown = decorations();
   EXPECT_FALSE(page->patternPreparing());
   EXPECT_TRUE(page->patternImage());
