@@ -13,6 +13,7 @@
 #include "foundation/ui/alerts.h"
 #include "foundation/ui/rect_arithmetic.h"
 #include "model/balloon/item_view.h"
+#include "model/frame_pattern_preparation.h"
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 
@@ -261,8 +262,20 @@ void CanvasView::frameColorChanged(const std::optional<gfx::Color>& color) {
 
 void CanvasView::framePatternChanged(const std::optional<std::string>& patternName) {
   if (!page_) return;
-  page_->setPattern(patternName);
-  redraw();
+  if (!patternName) {
+    page_->setPattern(std::nullopt);
+    redraw();
+    return;
+  }
+  // The tile is read and resampled for this canvas on a worker; the frame shows the pattern drawn last
+  // until it is in, and then its surface alone (the photos' stays as it is) is drawn again.
+  std::weak_ptr<QuartzView> frameSurface = quartzView_;
+  page_->setPatternPreparation(
+      FramePatternPreparation::start(*patternName, quartzView_->contentScaleFactor(), [frameSurface] {
+        core::RunLoop::main().post([frameSurface] {
+          if (auto surface = frameSurface.lock()) surface->setNeedsDisplay();
+        });
+      }));
 }
 
 void CanvasView::frameBackgroundColorChanged(const std::optional<gfx::Color>& color) {
@@ -560,15 +573,22 @@ void CanvasView::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
 // ---- Drawing ----
 
 void CanvasView::redraw() {
-  if (redrawPending_) return;
-  redrawPending_ = true;
+  if (redrawPending_ == PendingRedraw::Whole) return;
+  redrawPending_ = PendingRedraw::Whole;
+  setNeedsLayout();
+}
+
+void CanvasView::redrawPhotos() {
+  if (redrawPending_ != PendingRedraw::None) return;
+  redrawPending_ = PendingRedraw::Photos;
   setNeedsLayout();
 }
 
 void CanvasView::redrawIfNeeded() {
-  if (!redrawPending_) return;
-  redrawPending_ = false;
-  drawRect();
+  if (redrawPending_ == PendingRedraw::None) return;
+  const bool photosOnly = redrawPending_ == PendingRedraw::Photos;
+  redrawPending_ = PendingRedraw::None;
+  drawRect(photosOnly);
 }
 
 void CanvasView::layoutSubviews() {
@@ -576,12 +596,16 @@ void CanvasView::layoutSubviews() {
   redrawIfNeeded();
 }
 
-void CanvasView::drawRect() {
+void CanvasView::drawRect(bool photosOnly) {
   if (!page_) return;
   const gfx::Rect pageRect = calcPageRect();
+  const std::vector<int> undrawnBefore = undrawnCells_;
   const bool drawn = drawPhotos(pageRect);
-  // During a photo drag the cairo surface keeps its last drawing, unless it has photos of its own to draw.
-  if (!photoDragging() || !drawn || !undrawnCells_.empty()) quartzView_->setNeedsDisplay();
+  // During a photo drag the cairo surface keeps its last drawing, unless it has photos of its own to draw;
+  // so it does when only the photos changed (textures came in), unless the cells it draws changed.
+  const bool keepFrame =
+      drawn && ((photoDragging() && undrawnCells_.empty()) || (photosOnly && undrawnCells_ == undrawnBefore));
+  if (!keepFrame) quartzView_->setNeedsDisplay();
   logMemoryUsage("canvas draw");
 }
 
@@ -614,17 +638,15 @@ bool CanvasView::drawPhotos(const gfx::Rect& pageRect) {
 void CanvasView::eaglViewRequestDrawInRectWithRenderer(EAGLView&, const gfx::Rect& rect,
                                                        const gl::Renderer& renderer) {
   if (!page_) return;
-  Page::TextureBudget budget{kTextureSecondsPerDrawing};
-  undrawnCells_ = page_->glDrawImageForPageRect(renderer, rect, &budget);
-  if (budget.texturesPending) drawAgainForPendingTextures();
-}
-
-void CanvasView::drawAgainForPendingTextures() {
-  // On a later turn, so that touches and the rest of the window are served between the drawings.
   std::weak_ptr<CanvasView> weak = self();
-  core::RunLoop::main().post([weak] {
-    if (auto canvas = weak.lock()) canvas->redraw();
-  });
+  auto drawAgain = [weak] {
+    if (auto canvas = weak.lock()) canvas->redrawPhotos();
+  };
+  Page::TextureBudget budget{kTextureSecondsPerDrawing,
+                             [drawAgain] { core::RunLoop::main().post(drawAgain); }};
+  undrawnCells_ = page_->glDrawImageForPageRect(renderer, rect, &budget);
+  // On a later turn, so that touches and the rest of the window are served between the drawings.
+  if (budget.texturesPending) core::RunLoop::main().post(drawAgain);
 }
 
 void CanvasView::quartzViewRequestDrawWithContext(QuartzView&, gfx::Context& context) {

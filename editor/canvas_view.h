@@ -118,6 +118,7 @@ class CanvasView : public ui::View,
   void frameShadowChanged(ShadowType style);
   // A frame colour replaces the frame pattern.
   void frameColorChanged(const std::optional<gfx::Color>& color);
+  // A bundle pattern is read on a worker: the page names it at once, the frame shows it once it is in.
   void framePatternChanged(const std::optional<std::string>& patternName);
   void frameBackgroundColorChanged(const std::optional<gfx::Color>& color);
   void frameOutBorderChangedByIncrease(bool increase);
@@ -202,15 +203,17 @@ class CanvasView : public ui::View,
   explicit CanvasView(const gfx::Rect& frame);  // use initWithFrame
 
  private:
-  // Asks for another drawing while the page's cells are still getting their textures.
-  void drawAgainForPendingTextures();
+  // Asks for a drawing of the photo surface alone (textures came in): the cairo surface is drawn again
+  // only when the cells it draws change. Within a frame, a whole redraw takes it in.
+  void redrawPhotos();
   static std::shared_ptr<CanvasView> create(const gfx::Rect& frame, bool withGL);
   // Puts the photo surface made on the worker under the cairo surface, or leaves the photos to cairo when
   // it could not be made.
   void takePhotoSurface();
   std::shared_ptr<CanvasView> self() { return std::static_pointer_cast<CanvasView>(sharedView()); }
-  // The canvas's own drawing: both surfaces, or the photo surface alone during a photo drag.
-  void drawRect();
+  // The canvas's own drawing: both surfaces, or the photo surface alone during a photo drag or for
+  // photosOnly.
+  void drawRect(bool photosOnly);
   // The photos into the photo surface; false when there is none.
   bool drawPhotos(const gfx::Rect& pageRect);
   void drawHandlePageSize(gfx::Context& context, gfx::Size pageSize) const;
@@ -247,7 +250,8 @@ class CanvasView : public ui::View,
   bool bShowHandler_ = false;
   bool bDrawForExport_ = false;
   bool disableEditing_ = false;
-  bool redrawPending_ = false;
+  enum class PendingRedraw { None, Photos, Whole };
+  PendingRedraw redrawPending_ = PendingRedraw::None;
   // Cells the photo surface could not draw (no texture): the cairo surface draws them.
   std::vector<int> undrawnCells_;
 };

@@ -8,6 +8,7 @@
 #include "foundation/device_checks.h"
 #include "foundation/enum_names.h"
 #include "foundation/geometry_utilities.h"
+#include "model/frame_pattern_preparation.h"
 #include "model/page_pattern.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -64,6 +65,7 @@ std::shared_ptr<Page> Page::pageWithPage(const Page& source, gfx::Size canvas) {
   page->bottomFrameThickness_ = source.bottomFrameThickness_;
   page->patternImage_ = source.patternImage_;
   page->patternName_ = source.patternName_;
+  page->patternPreparation_ = source.patternPreparation_;
   // The copy gets its own template: a handle drag on it must not reshape the original's cells.
   if (source.tmpl_) page->tmpl_ = std::make_shared<QMTemplate>(*source.tmpl_);
   const size_t cells = page->tmpl_ ? static_cast<size_t>(std::max(page->tmpl_->numPhoto(), 0)) : 0;
@@ -122,6 +124,7 @@ bool Page::setPattern(const std::optional<std::string>& name) {
   stamp_.touch();
   patternImage_.reset();
   patternName_.reset();
+  patternPreparation_.reset();
   patternRef_.reset();
   if (!name) return true;
   gfx::ImagePtr image = loadFramePatternTile(*name);
@@ -132,6 +135,15 @@ bool Page::setPattern(const std::optional<std::string>& name) {
   patternImage_ = std::move(image);
   patternName_ = name;
   return true;
+}
+
+void Page::setPatternPreparation(std::shared_ptr<FramePatternPreparation> preparation) {
+  if (!preparation) return;
+  stamp_.touch();
+  patternImage_.reset();
+  patternName_ = preparation->name();
+  patternPreparation_ = std::move(preparation);
+  // patternRef_, the pattern drawn last, stays on screen until the new one is in.
 }
 
 void Page::setDirtyPath() {

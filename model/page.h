@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,7 @@ class PagePattern {
   virtual ~PagePattern() = default;
 };
 using PagePatternPtr = std::shared_ptr<const PagePattern>;
+class FramePatternPreparation;
 
 // Photo files of the photo tray, indexed by a cell's imageIndex; an empty path names no file.
 using PhotoPaths = std::vector<std::string>;
@@ -97,7 +99,13 @@ class Page : public core::Archivable {
   // The pattern object is rebuilt at the next drawing. A name whose image cannot be loaded leaves no
   // pattern (logged) and answers false.
   bool setPattern(const std::optional<std::string>& name);
-  // The bundle name of the frame pattern when it came from one through setPattern; nothing otherwise.
+  // The bundle pattern being read and prepared on a worker (see frame_pattern_preparation.h): the page
+  // names it (and saves that name) from now on, and takes its tile when it is in. Until then the screen
+  // shows the pattern drawn last, or the frame colour; renderings wait for it. A tile that cannot be read
+  // leaves no pattern (logged), as setPattern does.
+  void setPatternPreparation(std::shared_ptr<FramePatternPreparation> preparation);
+  // The bundle name of the frame pattern when it came from one through setPattern or a preparation;
+  // nothing otherwise.
   const std::optional<std::string>& patternName() const { return patternName_; }
 
   void setDirtyPinking() { pinkingRef_.reset(); }
@@ -159,7 +167,10 @@ class Page : public core::Archivable {
   // Build the caches only when they are absent.
   void updateFramePathForPageSize(gfx::Size pageSize);
   void updatePinkingPathByScalePageSize(double scale, gfx::Size pageSize);
-  void updatePattern();
+  // The pattern object from the pattern image, when it is not made yet. A pattern being prepared is
+  // waited for; without `waitForPreparation` (the main thread's drawing of the screen) it is taken only
+  // once it is in, the pattern drawn last staying until then.
+  void updatePattern(bool waitForPreparation = true);
 
   // ---- Drawing (page coordinates, onto a context placed at the page's origin) ----
 
@@ -211,8 +222,15 @@ class Page : public core::Archivable {
   // without a texture show their colour alone for now and budget->texturesPending says that another
   // drawing is needed. A page of many cells opened on a software renderer then fills in over a few
   // frames instead of holding the window for all its textures at once.
+  //
+  // With a budget, the texels of a photo of texelsOnWorkerFromPixels pixels or more are made on a worker
+  // (a few cells' at a time) and the drawing only uploads them once they are in: texelsReady runs on the
+  // worker when a cell's are, for the caller to draw again (the cells meanwhile show their colour alone).
+  // A smaller photo's texture costs less than that round trip and is made in the drawing.
   struct TextureBudget {
     double seconds = 0;
+    std::function<void()> texelsReady;  // any thread
+    size_t texelsOnWorkerFromPixels = 512 * 512;
     bool texturesPending = false;  // set by the drawing
   };
   std::vector<int> glDrawImageForPageRect(const gl::Renderer& renderer, const gfx::Rect& pageRect,
@@ -297,13 +315,17 @@ class Page : public core::Archivable {
     frameColor_ = color;
     stamp_.touch();
   }
+  // The pattern's tile; null without a pattern and while a preparation is on its way.
   const gfx::ImagePtr& patternImage() const { return patternImage_; }
   // A pattern that is not one of the bundle's: saved as its pixels.
   void setPatternImage(gfx::ImagePtr image) {
     patternImage_ = std::move(image);
     patternName_.reset();
+    patternPreparation_.reset();
     stamp_.touch();
   }
+  // Whether a pattern preparation is still to be taken.
+  bool patternPreparing() const { return patternPreparation_ != nullptr; }
   double inFrameThickness() const { return inFrameThickness_; }
   double outFrameThickness() const { return outFrameThickness_; }
   double bottomFrameThickness() const { return bottomFrameThickness_; }
@@ -343,6 +365,8 @@ class Page : public core::Archivable {
   void rescaleItems(gfx::Size archivedCanvas);
   // Sets the fill to the frame pattern when there is one, else to the frame colour.
   void fillWithFrame(gfx::Context& context) const;
+  // Takes the prepared pattern (see setPatternPreparation) when it is in, or waiting for it.
+  void takePreparedPattern(bool wait);
   // One cell: the photo's place from `image`, its pixels from `pixels` (a scaled copy of it, or itself).
   void drawSectionWithImage(gfx::Context& context, int index, const gfx::ImagePtr& image,
                             const gfx::ImagePtr& pixels);
@@ -367,7 +391,9 @@ class Page : public core::Archivable {
   std::optional<gfx::Color> frameColor_;
   gfx::ImagePtr patternImage_;
   std::optional<std::string> patternName_;  // of patternImage_, when it is a bundle pattern
-  ChangeStamp stamp_;                       // of the page's own archived values
+  // The bundle pattern named patternName_, until its tile is taken into patternImage_.
+  std::shared_ptr<FramePatternPreparation> patternPreparation_;
+  ChangeStamp stamp_;  // of the page's own archived values
   PagePatternPtr patternRef_;
   double inFrameThickness_ = 0;
   double outFrameThickness_ = 0;

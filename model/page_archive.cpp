@@ -36,8 +36,8 @@ void Page::encode(core::KeyedArchiver& archiver) const {
   encodeOptionalColor(archiver, "pageFrameColor", frameColor_);
   // A bundle pattern is saved by its name: its tile is large and encoding it would cost far more than the
   // rest of the page. An empty pattern could not be read back (and would cost the whole page), so it is
-  // left out.
-  if (patternImage_ && patternName_) {
+  // left out. A bundle pattern still being read is saved by its name too.
+  if (patternName_) {
     archiver.encodeString("pagePatternName", *patternName_);
   } else if (patternImage_ && patternImage_->pixelWidth() > 0 && patternImage_->pixelHeight() > 0) {
     auto png = gfx::encodePNG(*patternImage_);

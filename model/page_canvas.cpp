@@ -11,6 +11,7 @@
 #include "model/page.h"
 #include "model/texture/buffer_projection.h"
 #include "model/texture/cell_texture_cache.h"
+#include "model/texture/texel_preparation.h"
 #include "platform/gl/gles.h"
 #include "platform/graphics/context.h"
 #include "platform/graphics/image_ops.h"
@@ -26,6 +27,8 @@ constexpr double kItemHandleOffset = 6;
 constexpr double kSelectionLineWidth = 4;
 constexpr double kVignetteInner = 0.35;
 constexpr double kVignetteOuter = 0.8;
+// Photo textures whose texels are made on workers at once, at most (see glDrawImageForPageRect).
+constexpr int kTexelPreparationsAtOnce = 4;
 
 // Draws a texture into rect of the page's y-down coordinates: textures draw y-up, so the drawing is
 // turned upside down about the rect's centre first.
@@ -154,6 +157,13 @@ std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, cons
     budget->texturesPending = true;
     return false;
   };
+  // With a budget, photo textures have their texels made on a worker, a few cells at a time so that
+  // texels waiting for their upload hold little memory; the drawing uploads those that are in.
+  int preparing = 0;
+  if (budget)
+    for (const auto& section : sections_)
+      if (texelPreparationInCache(section->tex2D())) ++preparing;
+  const unsigned maxSide = CCTexture2D::textureSideLimit(renderer.maxTextureSize);
   const auto timeTextureMaking = [&](const auto& make) {
     const auto began = std::chrono::steady_clock::now();
     make();
@@ -177,7 +187,22 @@ std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, cons
 
     if (section.hideType() != HideType::Shown || !section.image()) continue;
     const gfx::ImagePtr image = section.drawingImage();
-    if (!section.tex2D()) {
+    const bool onWorker =
+        budget && image &&
+        static_cast<size_t>(image->pixelWidth()) * static_cast<size_t>(image->pixelHeight()) >=
+            budget->texelsOnWorkerFromPixels;
+    if (onWorker && !section.tex2D()) {
+      // Uploaded by a drawing after the worker says the texels are in.
+      if (preparing >= kTexelPreparationsAtOnce) continue;
+      section.setTex2D(TexelPreparation::start(image, maxSide, budget->texelsReady));
+      ++preparing;
+      continue;
+    }
+    if (const auto texels = texelPreparationInCache(section.tex2D())) {
+      if (!texels->isReady() || !mayMakeTexture()) continue;
+      timeTextureMaking([&] { section.setTex2D(texels->upload()); });
+      --preparing;
+    } else if (!section.tex2D()) {
       if (!mayMakeTexture()) continue;
       timeTextureMaking([&] {
         section.setTex2D(makeCellTexture(image, renderer.maxTextureSize));

@@ -5,8 +5,10 @@
 
 #include "foundation/enum_names.h"
 #include "foundation/geometry_utilities.h"
+#include "model/frame_pattern_preparation.h"
 #include "model/page.h"
 #include "model/page_pattern.h"
+#include "platform/core/log.h"
 
 namespace quilt {
 
@@ -24,9 +26,27 @@ bool isOuterShadow(ShadowType style) {
 
 }  // namespace
 
-void Page::updatePattern() {
+void Page::updatePattern(bool waitForPreparation) {
+  takePreparedPattern(waitForPreparation);
   if (!patternImage_ || patternRef_) return;
   patternRef_ = std::make_shared<TiledPattern>(patternImage_);
+}
+
+void Page::takePreparedPattern(bool wait) {
+  if (!patternPreparation_ || (!wait && !patternPreparation_->isReady())) return;
+  const std::shared_ptr<const TiledPattern> prepared = patternPreparation_->pattern();
+  patternPreparation_.reset();
+  if (!prepared) {
+    core::log("Page: pattern %s could not be loaded", patternName_ ? patternName_->c_str() : "");
+    patternName_.reset();
+    patternRef_.reset();
+    stamp_.touch();
+    return;
+  }
+  patternImage_ = prepared->tile();
+  // The prepared object, with its tile resampled for the screen, is for the page it was prepared for,
+  // drawn on the main thread; a drawing that waits may be a copy's on another thread, which makes its own.
+  patternRef_ = wait ? nullptr : prepared;
 }
 
 void Page::drawSectionPageSizeWithImage(gfx::Context& context, int index, const gfx::ImagePtr& image) {
@@ -99,7 +119,7 @@ void Page::drawFramePageSizeForExport(gfx::Context& context, gfx::Size pageSize,
   const double scale = forExport ? std::fabs(context.ctm().a) : 1.0;
   updatePinkingPathByScalePageSize(1.0, pageSize);
   updateFramePathForPageSize(pageSize);
-  updatePattern();
+  updatePattern(forExport);
   drawInsetShadow(context, scale);
 
   context.save();

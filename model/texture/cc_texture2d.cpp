@@ -103,8 +103,7 @@ TextureResult CCTexture2D::createWithImage(const gfx::ImagePtr& image, int maxTe
     return tl::unexpected(std::string("no OpenGL context is current"));
   GLint contextMax = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &contextMax);
-  const unsigned maxSide = powerOfTwoAtMost(
-      static_cast<unsigned>(std::max(0, std::min(maxTextureSize, static_cast<int>(contextMax)))));
+  const unsigned maxSide = textureSideLimit(std::min(maxTextureSize, static_cast<int>(contextMax)));
   if (maxSide < 1) return tl::unexpected(std::string("no texture size allowed"));
 
   std::optional<TextureTexels> texels = texelsForImage(image, maxSide, defaultAlphaPixelFormat());
@@ -113,10 +112,18 @@ TextureResult CCTexture2D::createWithImage(const gfx::ImagePtr& image, int maxTe
               image->pixelHeight());
     return tl::unexpected(std::string("out of memory for the texture's texels"));
   }
-  TextureResult texture = createWithData(texels->bytes.data(), texels->format, texels->width, texels->height,
-                                         texels->contentSize);
-  if (texture) (*texture)->hasPremultipliedAlpha_ = texels->hasPremultipliedAlpha;
+  return createWithTexels(*texels);
+}
+
+TextureResult CCTexture2D::createWithTexels(const TextureTexels& texels) {
+  TextureResult texture =
+      createWithData(texels.bytes.data(), texels.format, texels.width, texels.height, texels.contentSize);
+  if (texture) (*texture)->hasPremultipliedAlpha_ = texels.hasPremultipliedAlpha;
   return texture;
+}
+
+unsigned CCTexture2D::textureSideLimit(int maxTextureSize) {
+  return powerOfTwoAtMost(static_cast<unsigned>(std::max(0, maxTextureSize)));
 }
 
 CCTexture2D::~CCTexture2D() {

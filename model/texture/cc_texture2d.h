@@ -45,6 +45,7 @@ struct TexParams {
 };
 
 class CCTexture2D;
+struct TextureTexels;
 using TexturePtr = std::shared_ptr<CCTexture2D>;
 using TextureResult = tl::expected<TexturePtr, std::string>;
 
@@ -60,6 +61,11 @@ class CCTexture2D : public CellTexture {
   // masks give A8 textures; other images the default alpha pixel format, with premultiplied texels when
   // the picture has any transparency. Sides are capped at maxTextureSize (and at what the context takes).
   static TextureResult createWithImage(const gfx::ImagePtr& image, int maxTextureSize);
+  // The same from the picture's texels made beforehand (texelsForImage, on any thread, with sides of at
+  // most textureSideLimit(maxTextureSize)): only the upload is left for the context's thread.
+  static TextureResult createWithTexels(const TextureTexels& texels);
+  // The largest texture side a picture is fitted into for a context that takes maxTextureSize.
+  static unsigned textureSideLimit(int maxTextureSize);
   ~CCTexture2D() override;
   CCTexture2D(const CCTexture2D&) = delete;
   CCTexture2D& operator=(const CCTexture2D&) = delete;

@@ -27,6 +27,8 @@ class FailedTexture : public CellTexture {
 // The cache entry for a cell showing image: a texture made with the current context (see CCTexture2D),
 // or a FailedTexture whose reason is logged here, once.
 CellTexturePtr makeCellTexture(const gfx::ImagePtr& image, int maxTextureSize);
+// The same from texels made beforehand (see texel_preparation.h).
+CellTexturePtr makeCellTextureFromTexels(const TextureTexels& texels);
 
 // The texture in a cache entry; null when the entry is empty or a remembered failure.
 std::shared_ptr<const CCTexture2D> textureInCache(const CellTexturePtr& entry);

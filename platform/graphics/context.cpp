@@ -684,6 +684,10 @@ void Context::fillPathKeepingShadow(const Path& path, FillRule rule,
   if (!hasShadow() || state_.blend == BlendMode::Clear || !canDraw()) return fillPath(path, rule);
   withPath(path, [&] {
     cairo_set_fill_rule(cr_, cairoRule(rule));
+    // A shadow only takes the fill's alpha: an opaque tile at full alpha covers what a solid fill covers,
+    // and rasterising the tile's colours into the mask would be spent for nothing. Nor does such a shadow
+    // depend on which opaque tile fills: another one keeps the blurred mask.
+    const bool solidCoverage = state_.pattern && state_.alpha >= 1 && isOpaque(*state_.pattern);
     ShadowMask::Source source{path,
                               rule,
                               userToPixel(),
@@ -692,18 +696,15 @@ void Context::fillPathKeepingShadow(const Path& path, FillRule rule,
                               state_.shadow.offset,
                               state_.shadow.blur,
                               state_.alpha,
-                              state_.fill,
-                              state_.pattern,
-                              state_.patternPhase,
-                              state_.interpolation,
+                              solidCoverage ? Color::black() : state_.fill,
+                              solidCoverage ? nullptr : state_.pattern,
+                              solidCoverage ? Point{} : state_.patternPhase,
+                              solidCoverage ? InterpolationQuality::Medium : state_.interpolation,
                               cairo_get_antialias(cr_)};
     auto fill = [&](cairo_t* cr, double alpha) {
       cairo_set_fill_rule(cr, cairoRule(rule));
       fillPreservingPath(cr, alpha);
     };
-    // A shadow only takes the fill's alpha: an opaque tile at full alpha covers what a solid fill covers,
-    // and rasterising the tile's colours into the mask would be spent for nothing.
-    const bool solidCoverage = state_.pattern && state_.alpha >= 1 && isOpaque(*state_.pattern);
     auto coverage = [&](cairo_t* cr, double alpha) {
       if (!solidCoverage) return fill(cr, alpha);
       cairo_set_fill_rule(cr, cairoRule(rule));

@@ -138,6 +138,10 @@ class CompositorAccess {
     if (det == 0 || !std::isfinite(det) || !std::isfinite(placement.tx) || !std::isfinite(placement.ty)) {
       return nullptr;
     }
+    // What the last screen frame drew of the view is out of date from here on (the frame's number has
+    // moved on): letting it go now lets a backing image that is drawn again be drawn over in place,
+    // rather than into a new bitmap that the system zeroes first.
+    if (pass == Pass::Screen) view.drawn_.reset();
     auto state = capture(view, placement, alpha);
     if (pass == Pass::Screen) {
       state->frame = lastFrame();
@@ -188,12 +192,8 @@ class CompositorAccess {
 
   static void drawContent(cairo_t* cr, const DrawnState& s, Pass pass) {
     if (s.transition) {
-      cairo_push_group(cr);
-      drawOwn(cr, s, pass);
-      cairo_pattern_t* after = cairo_pop_group(cr);
       drawTransitionFrame(cr, s.transition->spec, s.transitionProgress, s.transition->before, s.bounds,
-                          after);
-      cairo_pattern_destroy(after);
+                          [&] { drawOwn(cr, s, pass); });
       return;
     }
     drawOwn(cr, s, pass);

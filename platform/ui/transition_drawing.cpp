@@ -17,11 +17,12 @@ void paintBefore(cairo_t* cr, const gfx::ImagePtr& before, const gfx::Rect& b, d
   cairo_restore(cr);
 }
 
-void paintAfter(cairo_t* cr, cairo_pattern_t* after, double alpha = 1) {
-  cairo_save(cr);
-  cairo_set_source(cr, after);
-  cairo_paint_with_alpha(cr, alpha);
-  cairo_restore(cr);
+// The new look as a pattern (a group drawn by drawAfter), for the kinds that blend it; the caller
+// destroys it.
+cairo_pattern_t* afterGroup(cairo_t* cr, const std::function<void()>& drawAfter) {
+  cairo_push_group(cr);
+  drawAfter();
+  return cairo_pop_group(cr);
 }
 
 // Where content entering from the edge starts (as a multiple of the bounds' size).
@@ -41,17 +42,17 @@ gfx::Point entryOffset(Edge from, const gfx::Rect& b) {
 
 // A horizontal squash about the centre line, darkening as it narrows (a flat stand-in for the turn).
 void paintSquashed(cairo_t* cr, const gfx::Rect& b, double widthFactor, const gfx::ImagePtr& before,
-                   cairo_pattern_t* after) {
+                   const std::function<void()>* drawAfter) {
   if (widthFactor <= 0.001) return;
   cairo_save(cr);
   cairo_translate(cr, b.midX(), 0);
   cairo_scale(cr, widthFactor, 1);
   cairo_translate(cr, -b.midX(), 0);
   cairo_push_group(cr);
-  if (before)
-    paintBefore(cr, before, b);
+  if (drawAfter)
+    (*drawAfter)();
   else
-    paintAfter(cr, after);
+    paintBefore(cr, before, b);
   cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.35 * (1 - widthFactor));
   cairo_paint(cr);
@@ -96,17 +97,26 @@ void paintSweepEdge(cairo_t* cr, const gfx::Rect& b, double c) {
 }  // namespace
 
 void drawTransitionFrame(cairo_t* cr, const Transition& transition, double p, const gfx::ImagePtr& before,
-                         const gfx::Rect& b, cairo_pattern_t* after) {
+                         const gfx::Rect& b, const std::function<void()>& drawAfter) {
   p = std::clamp(p, 0.0, 1.0);
+  // Drawn straight onto cr, in a state of its own.
+  auto paintAfter = [&] {
+    cairo_save(cr);
+    drawAfter();
+    cairo_restore(cr);
+  };
   switch (transition.kind) {
     case TransitionKind::Fade: {
       // Linear cross-dissolve: old * (1 - p) + new * p, summed in a group.
+      cairo_pattern_t* after = afterGroup(cr, drawAfter);
       cairo_push_group(cr);
       paintBefore(cr, before, b, 1 - p);
       cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-      paintAfter(cr, after, p);
+      cairo_set_source(cr, after);
+      cairo_paint_with_alpha(cr, p);
       cairo_pop_group_to_source(cr);
       cairo_paint(cr);
+      cairo_pattern_destroy(after);
       return;
     }
     case TransitionKind::Push:
@@ -134,7 +144,7 @@ void drawTransitionFrame(cairo_t* cr, const Transition& transition, double p, co
       auto drawNew = [&] {
         cairo_save(cr);
         cairo_translate(cr, newOffset.x, newOffset.y);
-        paintAfter(cr, after);
+        paintAfter();
         cairo_restore(cr);
       };
       if (transition.kind == TransitionKind::Uncover) {
@@ -153,13 +163,13 @@ void drawTransitionFrame(cairo_t* cr, const Transition& transition, double p, co
       if (p < 0.5)
         paintSquashed(cr, b, factor, before, nullptr);
       else
-        paintSquashed(cr, b, factor, nullptr, after);
+        paintSquashed(cr, b, factor, nullptr, &drawAfter);
       return;
     }
     case TransitionKind::CurlUp: {
       // The old page is lifted away from the bottom right corner, uncovering the new one.
       const double c = (b.size.width + b.size.height) * (1 - p);
-      paintAfter(cr, after);
+      paintAfter();
       cairo_save(cr);
       clipToSweep(cr, b, c);
       paintBefore(cr, before, b);
@@ -173,7 +183,7 @@ void drawTransitionFrame(cairo_t* cr, const Transition& transition, double p, co
       paintBefore(cr, before, b);
       cairo_save(cr);
       clipToSweep(cr, b, c);
-      paintAfter(cr, after);
+      paintAfter();
       cairo_restore(cr);
       if (p > 0 && p < 1) paintSweepEdge(cr, b, c);
       return;

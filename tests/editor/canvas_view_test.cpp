@@ -1,13 +1,19 @@
 // The canvas's page, modes, selection, tool operations and drawing.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <numbers>
+#include <thread>
 
 #include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
 #include "foundation/defaults_keys.h"
 #include "foundation/device_checks.h"
 #include "foundation/enum_values.h"
+#include "model/frame_pattern_preparation.h"
+#include "platform/core/run_loop.h"
+#include "platform/graphics/pixel_formats.h"
+#include "platform/ui/compositor.h"
 #include "platform/ui/controls/alert_view.h"
 #include "tests/core/scratch_folder.h"
 #include "tests/editor/canvas_test_support.h"
@@ -344,6 +350,73 @@ TEST_F(CanvasDrawingTest, HandleDotsFadeWhileAHandleIsHeld) {
   const Rgba faded = pixelAt(decorations(), x, y);
   EXPECT_TRUE(faded[3] < 250 || faded[1] > 60)
       << "half-transparent red: " << faded[0] << "," << faded[1] << "," << faded[2] << "," << faded[3];
+}
+
+// The share of pixels whose channels differ by more than 8.
+double differingShare(const gfx::ImagePtr& a, const gfx::ImagePtr& b) {
+  const gfx::PixelBuffer pa = gfx::readPixels(*a, gfx::PixelFormat::PremultipliedRGBA);
+  const gfx::PixelBuffer pb = gfx::readPixels(*b, gfx::PixelFormat::PremultipliedRGBA);
+  if (pa.width != pb.width || pa.height != pb.height) return 1;
+  long differing = 0;
+  for (size_t i = 0; i < pa.bytes.size(); i += 4)
+    for (size_t c = 0; c < 4; ++c)
+      if (std::abs(pa.bytes[i + c] - pb.bytes[i + c]) > 8) {
+        ++differing;
+        break;
+      }
+  return static_cast<double>(differing) / static_cast<double>(pa.width * pa.height);
+}
+
+// A bundle pattern is read on a worker: the page names it at once (a save names it), the frame keeps the
+// pattern drawn last until the new one is in and is drawn again then, and a rendering meanwhile waits for
+// it. The worker is held by a preparation whose report waits, so every step is seen in turn.
+TEST_F(CanvasDrawingTest, AChosenPatternIsReadOnAWorkerAndTheFrameShowsItOnceItIsIn) {
+  const std::string dots = "PATT/Dots/01.pat", wood = "PATT/Wood/02.pat";
+  auto page = catalogPage(2);
+  page->setOutFrameThickness(12);
+  ASSERT_TRUE(page->setPattern(dots));
+  canvas_->setPage(page);
+  const gfx::ImagePtr dotted = decorations();
+  auto reference = Page::pageWithPage(*page, page->canvasSize());
+  ASSERT_TRUE(reference->setPattern(wood));
+
+  std::promise<void> release;
+  std::shared_future<void> gate = release.get_future().share();
+  auto holder = FramePatternPreparation::start(dots, 1, [gate] { gate.wait(); });
+  ASSERT_TRUE(holder->pattern()) << "its report now holds the worker";
+  canvas_->framePatternChanged(wood);
+  EXPECT_EQ(page->patternName(), wood);
+  EXPECT_FALSE(page->patternImage());
+  registerPageArchiveClasses();
+  auto archived = core::KeyedArchiver::archiveRootObject(*page);
+  ASSERT_TRUE(archived);
+  auto saved = core::KeyedUnarchiver::unarchiveRootObject<Page>(*archived);
+  ASSERT_TRUE(saved) << saved.error();
+  EXPECT_EQ((*saved)->patternName(), wood) << "a save meanwhile names the chosen pattern";
+  EXPECT_LT(differingShare(decorations(), dotted), 0.001) << "the pattern drawn last stays meanwhile";
+  EXPECT_TRUE(page->patternPreparing());
+
+  // A rendering of a copy meanwhile (on a worker, as exports are) waits for the chosen pattern.
+  host_.runPending();  // a frame: the surfaces are drawn
+  ASSERT_FALSE(canvas_->quartzView()->needsDisplay());
+  const uint64_t drawings = ui::Compositor::stats().backingDraws;
+  auto copy = Page::pageWithPage(*page, page->canvasSize());
+  gfx::ImagePtr rendered;
+  std::thread renderer([&] { rendered = copy->makeImageWithEdgeSize(300, nullptr, false); });
+  release.set_value();
+  renderer.join();
+  ASSERT_TRUE(rendered);
+  EXPECT_LT(differingShare(rendered, reference->makeImageWithEdgeSize(300, nullptr, false)), 0.001);
+
+  // The frame's surface is drawn again once the worker says the pattern is in, with the new pattern.
+  EXPECT_TRUE(
+      core::RunLoop::main().runUntil([&] { return ui::Compositor::stats().backingDraws > drawings; }, 30));
+  const gfx::ImagePtr shown = decorations();
+  EXPECT_FALSE(page->patternPreparing());
+  EXPECT_TRUE(page->patternImage());
+  EXPECT_GT(differingShare(shown, dotted), 0.02);
+  canvas_->setPage(reference);
+  EXPECT_LT(differingShare(shown, decorations()), 0.001);
 }
 
 }  // namespace

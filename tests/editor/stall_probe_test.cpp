@@ -5,11 +5,11 @@
 // The goal is three frames (50 ms); this test runs with the sanitizers on a shared machine, where the
 // processor time the main thread spends in a turn is steady and the real time is not, so it holds that
 // processor time to bounds that catch a frozen window (the saves made on the main thread took seconds),
-// and bench/ measures the goal itself. The Edit stage's first frame of a 36-cell page makes only the
-// textures that fit its budget (the rest follow on later frames); the canvas's software renderer was set
-// up, and its drawing programs made, on a worker while the editor opened. The frame still draws the framed
-// page whole and the pattern change reads its tile (0.3 s here with the sanitizers): its step has a bound
-// of its own.
+// and bench/ measures the goal itself. The Edit stage's first frame of a 36-cell page has its photos'
+// texels made on workers and uploads them over later frames within a budget; the canvas's software
+// renderer was set up, and its drawing programs made, on a worker while the editor opened; the chosen
+// pattern's tile is read and resampled on a worker. The first frame still draws the framed page whole:
+// its step has a bound of its own.
 #include <unistd.h>
 
 #include <algorithm>

@@ -184,7 +184,7 @@ TEST_F(ToolDispatchTest, StickerAndPatternToolsOpenTheirPickers) {
   editor->patternPickerControllerPickWithPath(*patterns, "PATT/Dots/01.pat");
   host->advance(1);
   EXPECT_FALSE(editor->presentedViewController());
-  EXPECT_TRUE(pageRef().patternImage() || pageRef().patternRef());
+  EXPECT_EQ(pageRef().patternName(), std::string("PATT/Dots/01.pat"));
 }
 
 TEST_F(ToolDispatchTest, TheHandleToolShowsTheHandlesUntilAnotherTap) {

@@ -227,6 +227,18 @@ TEST(ContextShadow, KeptShadowDrawsWhatFillPathDraws) {
     std::shared_ptr<const gfx::ShadowMask> tiled;
     EXPECT_EQ(ringPixels(ring, {0, 0}, &tiled, tile), ringPixels(ring, {0, 0}, nullptr, tile));
   }
+  // Another opaque tile keeps the blurred mask (the shadow is its coverage alone); a tile with holes
+  // makes it again.
+  const uint32_t otherOpaque[] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF000000};
+  std::shared_ptr<const gfx::ShadowMask> kept2;
+  ringPixels(ring, {0, 0}, &kept2, imageFromPixels(2, 2, opaque));
+  const gfx::ShadowMask* opaqueMask = kept2.get();
+  const gfx::ImagePtr other = imageFromPixels(2, 2, otherOpaque);
+  EXPECT_EQ(ringPixels(ring, {0, 0}, &kept2, other), ringPixels(ring, {0, 0}, nullptr, other));
+  EXPECT_EQ(kept2.get(), opaqueMask);
+  const gfx::ImagePtr holes = imageFromPixels(2, 2, holed);
+  EXPECT_EQ(ringPixels(ring, {0, 0}, &kept2, holes), ringPixels(ring, {0, 0}, nullptr, holes));
+  EXPECT_NE(kept2.get(), opaqueMask);
 }
 
 TEST(ContextShadow, StrokesImagesAndCustomDrawingCastTheirOwnShapes) {

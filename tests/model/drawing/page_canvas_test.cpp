@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -7,6 +9,7 @@
 #include "model/page.h"
 #include "model/template/template_factory.h"
 #include "model/texture/cell_texture_cache.h"
+#include "model/texture/texel_preparation.h"
 #include "platform/gl/gles.h"
 #include "platform/gl/surface.h"
 #include "platform/graphics/pixel_formats.h"
@@ -232,40 +235,113 @@ TEST_F(PageGLDrawing, TexturesAreMadeOnceAndFailuresAreNotRetried) {
   EXPECT_TRUE(page->glDrawImageForPageRect(surface_->renderer(), pageRect).empty());
 }
 
-TEST_F(PageGLDrawing, ABudgetSpreadsTextureMakingOverDrawingsToTheSamePicture) {
+// Waits (up to 30 s) until `count` texel preparations told that their texels are in.
+void waitForTexels(const std::atomic<int>& told, int count) {
+  for (int i = 0; i < 3000 && told.load() < count; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(told.load(), count);
+}
+
+// The cache entries of the page's cells, photos' and vignettes': uploaded textures and preparations.
+int texturesIn(const Page& page) {
+  int made = 0;
+  for (const auto& section : page.sections())
+    made += (textureInCache(section->tex2D()) ? 1 : 0) + (textureInCache(section->overlay()) ? 1 : 0);
+  return made;
+}
+int texelPreparations(const Page& page) {
+  int preparing = 0;
+  for (const auto& section : page.sections())
+    if (texelPreparationInCache(section->tex2D())) ++preparing;
+  return preparing;
+}
+
+// A budget spreads the textures over drawings and the page comes out as drawn in one go. Small photos
+// have their textures made in the drawing; larger ones (here every one) have their texels made on a
+// worker, and the drawings upload them once the worker says they are in.
+TEST_F(PageGLDrawing, ABudgetSpreadsTexturesOverDrawingsToTheSamePicture) {
   makeSurface(200, 200, false);
   const gfx::Rect pageRect(0, 0, 200, 200);
   auto whole = canvasPage();
   whole->glDrawImageForPageRect(surface_->renderer(), pageRect);
   const gfx::ImagePtr expected = glCapture();
 
-  // A budget no texture fits in: each drawing makes exactly one (two photos and a vignette to make; the
-  // hidden cell needs none), the others wait showing their colour, and the last drawing says none waits.
-  auto page = canvasPage();
-  const auto texturesMade = [&] {
-    int made = 0;
-    for (const auto& section : page->sections())
-      made += (section->tex2D() ? 1 : 0) + (section->overlay() ? 1 : 0);
-    return made;
-  };
-  Page::TextureBudget budget{0};
-  std::vector<bool> pending;
-  std::vector<int> made;
-  for (int drawing = 0; drawing < 5; ++drawing) {
-    EXPECT_TRUE(page->glDrawImageForPageRect(surface_->renderer(), pageRect, &budget).empty());
-    pending.push_back(budget.texturesPending);
-    made.push_back(texturesMade());
-  }
-  EXPECT_EQ(pending, (std::vector<bool>{true, true, false, false, false}));
-  EXPECT_EQ(made, (std::vector<int>{1, 2, 3, 3, 3}));
-  EXPECT_LT(differingShare(glCapture(), expected, 0), 0.001);
+  for (const bool onWorker : {false, true}) {
+    SCOPED_TRACE(onWorker);
+    const size_t workerFrom = onWorker ? 0 : Page::TextureBudget{}.texelsOnWorkerFromPixels;
+    // Until the workers are done: the first drawing has the two photos' texels made (the hidden cell
+    // needs none) and shows the cells' colours alone, with nothing to upload yet.
+    auto readyTexels = [&](Page& page, Page::TextureBudget& budget, const std::atomic<int>& told) {
+      if (!onWorker) return;
+      EXPECT_TRUE(page.glDrawImageForPageRect(surface_->renderer(), pageRect, &budget).empty());
+      EXPECT_EQ(texelPreparations(page), 2);
+      EXPECT_EQ(texturesIn(page), 0);
+      EXPECT_FALSE(budget.texturesPending) << "nothing to upload until the workers say so";
+      waitForTexels(told, 2);
+    };
 
-  // A budget every texture fits in makes them all in one drawing.
-  auto roomy = canvasPage();
-  Page::TextureBudget ample{60};
-  roomy->glDrawImageForPageRect(surface_->renderer(), pageRect, &ample);
-  EXPECT_FALSE(ample.texturesPending);
-  EXPECT_LT(differingShare(glCapture(), expected, 0), 0.001);
+    // A budget no texture fits in: each drawing makes exactly one (two photos and a vignette), the
+    // others wait showing their colour, and the last drawings say none waits.
+    auto page = canvasPage();
+    std::atomic<int> told{0};
+    Page::TextureBudget budget{0, [&] { ++told; }, workerFrom};
+    readyTexels(*page, budget, told);
+    std::vector<bool> pending;
+    std::vector<int> made;
+    for (int drawing = 0; drawing < 4; ++drawing) {
+      EXPECT_TRUE(page->glDrawImageForPageRect(surface_->renderer(), pageRect, &budget).empty());
+      pending.push_back(budget.texturesPending);
+      made.push_back(texturesIn(*page));
+    }
+    EXPECT_EQ(pending, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(made, (std::vector<int>{1, 2, 3, 3}));
+    EXPECT_EQ(texelPreparations(*page), 0);
+    EXPECT_LT(differingShare(glCapture(), expected, 0), 0.001);
+
+    // A budget every texture fits in makes them all in one drawing.
+    auto roomy = canvasPage();
+    std::atomic<int> roomyTold{0};
+    Page::TextureBudget ample{60, [&] { ++roomyTold; }, workerFrom};
+    readyTexels(*roomy, ample, roomyTold);
+    roomy->glDrawImageForPageRect(surface_->renderer(), pageRect, &ample);
+    EXPECT_FALSE(ample.texturesPending);
+    EXPECT_EQ(texturesIn(*roomy), 3);
+    EXPECT_LT(differingShare(glCapture(), expected, 0), 0.001);
+  }
+}
+
+TEST_F(PageGLDrawing, AFewCellsHaveTheirTexelsMadeAtATime) {
+  makeSurface(200, 200, false);
+  std::shared_ptr<QMTemplate> many;
+  for (int number = 1; number < 196 && !many; ++number) {
+    auto tmpl = makeTemplateWithNumber(number, PaperType::Square);
+    if (tmpl && (*tmpl)->sections().size() >= 7) many = *tmpl;
+  }
+  ASSERT_TRUE(many);
+  many->setNumPhoto(static_cast<int>(many->sections().size()));
+  auto page = pageOf(many);
+  fillWithPhotos(*page, 60, 40);
+  const int cells = static_cast<int>(page->sections().size());
+  std::atomic<int> told{0};
+  Page::TextureBudget budget{60, [&] { ++told; }, 0};
+  // At most four cells' texels are on their way at once: the first drawing starts four, and each drawing
+  // uploads those that are in and has as many more made, until every cell has its texture.
+  const auto allIn = [&] {
+    for (const auto& section : page->sections())
+      if (auto texels = texelPreparationInCache(section->tex2D()); texels && !texels->isReady()) return false;
+    return true;
+  };
+  int drawn = 0;
+  while (texturesIn(*page) < cells && drawn < 2 * cells) {
+    page->glDrawImageForPageRect(surface_->renderer(), {0, 0, 200, 200}, &budget);
+    if (drawn++ == 0) {
+      EXPECT_EQ(texelPreparations(*page), 4);
+    }
+    EXPECT_LE(texelPreparations(*page), 4);
+    for (int i = 0; i < 3000 && !allIn(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(texturesIn(*page), cells);
+  waitForTexels(told, cells);  // every cell's texels made once
 }
 
 TEST_F(PageGLDrawing, ASurfaceWarmedUpOnAWorkerDrawsThePageAsAFreshOneDoes) {
