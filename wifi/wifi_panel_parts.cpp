@@ -22,7 +22,7 @@ constexpr double kLineRight = 280;
 
 void drawPanelBackground(gfx::Context& context, const gfx::Rect& bounds) {
   context.save();
-  context.setFillColor(gfx::Color::fromRGB255(64, 64, 64));
+  context.setFillColor(kPanelGrey);
   context.beginPath();
   addRoundedRectPath(context, bounds.insetBy(20, 24), 10);
   context.fillPath();
@@ -80,13 +80,13 @@ std::optional<std::string> addressFromNotification(const core::Notification& not
 void showAddress(ui::Label& label, const std::optional<std::string>& address, uint16_t port,
                  const std::optional<std::string>& startFailure) {
   if (startFailure) {
-    label.setTextColor(gfx::Color::fromRGB255(255, 0, 0));
+    label.setTextColor(kPanelWarningRed);
     label.setText(formatText(localizedText("WIFI_SERVER_FAILED"), {*startFailure}));
   } else if (address) {
     label.setTextColor(gfx::Color::white());
     label.setText("http://" + *address + ":" + std::to_string(port) + "\n");
   } else {
-    label.setTextColor(gfx::Color::fromRGB255(255, 0, 0));
+    label.setTextColor(kPanelWarningRed);
     label.setText("Wifi: No Connection!\n");
   }
 }

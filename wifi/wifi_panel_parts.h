@@ -18,6 +18,11 @@ namespace quilt {
 // The grey of the panels' notes (the description, the announcement, the save switch's title): as light as
 // it needs to be to read at 4.5:1 on the panel.
 inline const gfx::Color kPanelNoteGrey = gfx::Color::fromRGB255(174, 174, 174);
+// The panel's own grey, under every text of it.
+inline const gfx::Color kPanelGrey = gfx::Color::fromRGB255(64, 64, 64);
+// The red of the address line's warnings (no connection, the server did not start): a light red, since
+// pure red reads at only 2.4:1 on the panel; this one at 4.6:1.
+inline const gfx::Color kPanelWarningRed = gfx::Color::fromRGB255(255, 150, 150);
 
 // The rounded rectangle inset 20 points at the sides and 24 at top and bottom, radius 10, grey 64/255.
 void drawPanelBackground(gfx::Context& context, const gfx::Rect& bounds);

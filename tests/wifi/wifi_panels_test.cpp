@@ -12,6 +12,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/user_defaults.h"
+#include "platform/graphics/color_contrast.h"
 #include "platform/graphics/image_codecs.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/screen.h"
@@ -24,6 +25,7 @@
 #include "wifi/localhost_addresses.h"
 #include "wifi/wifi_export_view.h"
 #include "wifi/wifi_import_view.h"
+#include "wifi/wifi_panel_parts.h"
 #include "wifi/wifi_settings.h"
 
 namespace {
@@ -95,6 +97,7 @@ TEST_F(PanelTest, ImportPanelCountsPhotosAgainstTheFreePlaces) {
             "http://192.168.1.20:" + std::to_string(panel->httpServer()->port()) + "\n");
   panel->displayInfoUpdate(addresses({{"lo", "127.0.0.1"}}));
   EXPECT_EQ(panel->labelIP()->text(), "Wifi: No Connection!\n");
+  EXPECT_GE(gfx::contrastRatio(panel->labelIP()->textColor(), quilt::kPanelGrey), 4.5);
 
   for (int i = 0; i < 3; ++i)
     core::NotificationCenter::defaultCenter().post(
