@@ -227,6 +227,9 @@ TEST_F(MainRoad, FirstStart) {
   ASSERT_NO_FATAL_FAILURE(tapEditTab(quilt::tooltag::kFrameTab));
   ASSERT_NO_FATAL_FAILURE(tapTool(quilt::tooltag::kPatternTool));
   ASSERT_NO_FATAL_FAILURE(tapThumbnail(1));
+  // The page names the chosen pattern at once; its tile is read on a worker and drawn once it is in.
+  EXPECT_TRUE(page().patternName());
+  app.settle(0.5);
   EXPECT_TRUE(page().patternImage() || page().patternRef());
   const auto frameColor = page().frameColor();
   ASSERT_NO_FATAL_FAILURE(tapTool(quilt::tooltag::kFrameColorTool));
