@@ -16,7 +16,7 @@
 # per-run ratios.
 set -euo pipefail
 if [[ -z "${DISPLAY:-}" && -z "${QUILT_IN_XVFB:-}" ]]; then
-  QUILT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 800x1200x24 -nolisten tcp" "$0" "$@"
+  QUILT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 800x1200x24 -nolisten tcp -noreset" "$0" "$@"
 fi
 source "$(dirname "$0")/timing.sh"
 

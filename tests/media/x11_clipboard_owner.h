@@ -53,8 +53,9 @@ class PrivateXServer {
     if (pid == 0) {
       close(pipeFds[0]);
       const std::string number = ":" + std::to_string(display), fd = std::to_string(pipeFds[1]);
-      execlp("Xvfb", "Xvfb", number.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-             "64x64x24", static_cast<char*>(nullptr));
+      // -noreset: no reset (and refused connections) whenever the last client disconnects.
+      execlp("Xvfb", "Xvfb", number.c_str(), "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp",
+             "-screen", "0", "64x64x24", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(pipeFds[1]);
