@@ -185,7 +185,7 @@ TEST_F(Me2DayView, TheCounterAllows150Characters) {
     caption->becomeFirstResponder();
     caption->insertText(c.caption);
     EXPECT_EQ(view->textLimitLabel()->text(), c.shown);
-    EXPECT_EQ(view->textLimitLabel()->textColor(), c.red ? gfx::Color(1, 0, 0, 1) : gfx::Color(0, 0, 1, 1));
+    EXPECT_EQ(view->textLimitLabel()->textColor(), (c.red ? gfx::Color{1, 0, 0, 1} : gfx::Color{0, 0, 1, 1}));
     EXPECT_EQ(view->sendButton()->isEnabled(), !c.red) << c.shown;
   }
   // Not logged in: the warning, nothing sent.
