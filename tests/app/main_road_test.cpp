@@ -229,8 +229,7 @@ TEST_F(MainRoad, FirstStart) {
   ASSERT_NO_FATAL_FAILURE(tapThumbnail(1));
   // The page names the chosen pattern at once; its tile is read on a worker and drawn once it is in.
   EXPECT_TRUE(page().patternName());
-  app.settle(0.5);
-  EXPECT_TRUE(page().patternImage() || page().patternRef());
+  EXPECT_TRUE(app.waitFor([&] { return page().patternImage() || page().patternRef(); }, 20));
   const auto frameColor = page().frameColor();
   ASSERT_NO_FATAL_FAILURE(tapTool(quilt::tooltag::kFrameColorTool));
   ASSERT_NO_FATAL_FAILURE(tapPalette(quilt::tooltag::kFrameColorTool, 4));
