@@ -618,6 +618,10 @@ void CanvasView::takePhotoSurface() {
     return;
   }
   glView_ = GLView::initWithFrameSurface(photoSurfaceFrame_, std::move(*surface));
+  if (!glView_) {
+    core::log("CanvasView: the photos are drawn with cairo");
+    return;
+  }
   glView_->setMultipleTouchEnabled(true);
   glView_->setDelegate(self());
   insertSubviewBelow(glView_, quartzView_);
@@ -632,7 +636,13 @@ bool CanvasView::drawPhotos(const gfx::Rect& pageRect) {
   undrawnCells_.clear();
   takePhotoSurface();
   if (!glView_) return false;
-  return glView_->drawInRect(pageRect);
+  if (glView_->drawInRect(pageRect)) return true;
+  // A photo surface that cannot draw (its context cannot be made current here any more, or its drawing
+  // cannot be read back) would leave the cells empty: cairo draws the photos from now on.
+  core::log("CanvasView: the photo surface failed; the photos are drawn with cairo from now on");
+  glView_->removeFromSuperview();
+  glView_.reset();
+  return false;
 }
 
 void CanvasView::eaglViewRequestDrawInRectWithRenderer(EAGLView&, const gfx::Rect& rect,

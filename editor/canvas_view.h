@@ -214,7 +214,8 @@ class CanvasView : public ui::View,
   // The canvas's own drawing: both surfaces, or the photo surface alone during a photo drag or for
   // photosOnly.
   void drawRect(bool photosOnly);
-  // The photos into the photo surface; false when there is none.
+  // The photos into the photo surface; false when there is none, or when it failed and was let go (the
+  // cairo surface draws the photos then).
   bool drawPhotos(const gfx::Rect& pageRect);
   void drawHandlePageSize(gfx::Context& context, gfx::Size pageSize) const;
   void drawCuttingLinePageRect(gfx::Context& context, const gfx::Rect& pageRect) const;

@@ -32,7 +32,10 @@ std::future<GLView::SurfaceResult> GLView::makeSurfaceOnWorker(
 std::shared_ptr<GLView> GLView::initWithFrameSurface(const gfx::Rect& frame,
                                                      std::unique_ptr<gl::Surface> surface) {
   // Current here from now on, as a surface made on this thread is.
-  surface->context()->makeCurrent();
+  if (!surface->context()->makeCurrent()) {
+    core::log("GLView: the surface made on a worker cannot be made current on this thread");
+    return nullptr;
+  }
   return std::shared_ptr<GLView>(new GLView(frame, std::move(surface)));
 }
 

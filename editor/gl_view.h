@@ -29,7 +29,8 @@ class GLView : public EAGLView {
   using SurfaceResult = tl::expected<std::unique_ptr<gl::Surface>, gl::SetupError>;
   static std::future<SurfaceResult> makeSurfaceOnWorker(const gfx::Rect& frame, bool retina,
                                                         std::function<void(const gl::Renderer&)> ready);
-  // A view of `frame` showing a surface made for it and owned by the calling thread.
+  // A view of `frame` showing a surface made for it and owned by the calling thread; null (logged) when
+  // the surface's context cannot be made current on this thread.
   static std::shared_ptr<GLView> initWithFrameSurface(const gfx::Rect& frame,
                                                       std::unique_ptr<gl::Surface> surface);
   // A non-retina view set up for 2D drawing in pixels: an orthographic projection over the buffer with

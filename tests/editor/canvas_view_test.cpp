@@ -12,6 +12,7 @@
 #include "foundation/enum_values.h"
 #include "model/frame_pattern_preparation.h"
 #include "platform/core/run_loop.h"
+#include "platform/gl/context.h"
 #include "platform/graphics/pixel_formats.h"
 #include "platform/ui/compositor.h"
 #include "platform/ui/controls/alert_view.h"
@@ -292,6 +293,52 @@ TEST_F(CanvasViewTest, TheRemoveAnswerRemovesTheSelectedItem) {
   EXPECT_EQ(canvas_->selection(), CanvasSelection::None);
   canvas_->clickedButtonAtIndex(question, 1);
   EXPECT_EQ(page->items().size(), 1u) << "nothing selected, nothing removed";
+}
+
+// The canvas draws its photos with its own OpenGL ES context on the main thread. Another user of GL on
+// that thread (a window system's renderer, say) can keep the context from being made current there; the
+// photos must not go missing then.
+TEST_F(CanvasViewTest, PhotosFallBackToCairoWhenThePhotoSurfaceCannotDraw) {
+  canvas_->setPage(catalogPage(2));
+  host_.runPending();
+  ASSERT_TRUE(canvas_->glView());
+  const std::shared_ptr<gl::Context> context = canvas_->glView()->context();
+  const std::thread::id mainThread = std::this_thread::get_id();
+
+  // Another thread takes the context and holds it current.
+  std::promise<std::thread::id> started;
+  std::promise<void> handedOver, taken, release;
+  std::thread other([&] {
+    started.set_value(std::this_thread::get_id());
+    handedOver.get_future().wait();
+    EXPECT_TRUE(context->makeCurrent());
+    taken.set_value();
+    release.get_future().wait();
+    EXPECT_TRUE(context->handOverTo(mainThread));
+  });
+  ASSERT_TRUE(context->handOverTo(started.get_future().get()));
+  handedOver.set_value();
+  taken.get_future().wait();
+
+  // A new page meanwhile: the photo surface cannot draw it, so the cairo surface draws its photos.
+  auto page = catalogPage(3);
+  canvas_->setPage(page);
+  host_.runPending();
+  EXPECT_FALSE(canvas_->glView()) << "the photo surface is let go";
+  gfx::ImageContext shown(canvas_->bounds().size, 1);
+  canvas_->quartzViewRequestDrawWithContext(*canvas_->quartzView(), shown.context());
+  gfx::ImageContext photos(canvas_->bounds().size, 1);
+  page->drawImageForPageRect(photos.context(), canvas_->calcPageRect());
+  const gfx::ImagePtr shownImage = shown.makeImage(), photosImage = photos.makeImage();
+  for (const auto& section : page->sections()) {
+    const gfx::Rect cell = section->clipRect();  // page coordinates
+    const gfx::Point centre = onCanvas({cell.midX(), cell.midY()});
+    const int x = static_cast<int>(centre.x), y = static_cast<int>(centre.y);
+    EXPECT_EQ(pixelAt(shownImage, x, y), pixelAt(photosImage, x, y)) << "cell centre " << x << "," << y;
+    EXPECT_EQ(pixelAt(shownImage, x, y)[3], 255) << "the cell holds its photo";
+  }
+  release.set_value();
+  other.join();
 }
 
 // The cutting lines and the handle dots, drawn by the cairo surface alone.

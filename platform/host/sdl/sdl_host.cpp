@@ -49,8 +49,12 @@ bool SdlHost::open() {
     core::log("SDL cannot open a window: %s", SDL_GetError());
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // The window's pixels are composed by cairo in memory; SDL only copies them to the screen, which its
+  // software renderer does without an OpenGL context. A GL renderer's context would be current on this
+  // thread, where the editor's canvas makes its own OpenGL ES context current: through GLX, no EGL
+  // context can be made current beside it (the canvas's photos would stay empty), and through EGL the
+  // two would take each other's drawing.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     core::log("SDL cannot draw into its window: %s", SDL_GetError());
     return false;
