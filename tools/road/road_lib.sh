@@ -10,7 +10,7 @@ last_shot=""
 
 fail() {
   echo "road: FAILED at step $steps: $*" >&2
-  [[ -f "$scratch/app.log" ]] && tail -n 30 "$scratch/app.log" >&2
+  [[ -f "$scratch/app.log" ]] && { tail -n 30 "$scratch/app.log" >&2; cp "$scratch/app.log" "$out/app.log"; }
   [[ -n "$pid" ]] && kill -TERM "$pid" 2>/dev/null
   echo "road: screenshots so far in $out" >&2
   exit 1
