@@ -57,8 +57,10 @@ void setLanguage(PangoLanguage* language) {
 #if defined(QUILT_ADDRESS_SANITIZER)
 // Fontconfig and pango keep their font caches (per-thread font maps, matched patterns) until the process
 // ends and never free them; the leak checker would report those on every exit of a program that draws
-// text. Leaks in our own code still show, as their allocations do not come from fontconfig.
+// text. Leaks in our own code still show, as their allocations do not come from fontconfig. Likewise the
+// buffers of libdbus, which SDL's X11 window back end connects with (for input methods and the screen
+// saver) and which keeps them for the process's life.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 #endif

@@ -37,6 +37,14 @@ SdlHost::~SdlHost() {
 bool SdlHost::open() {
   // Termination signals are the main loop's to handle, so that they end the application like a close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's pixels are composed by cairo in memory; SDL only copies them to the screen, which its
+  // software renderer and the window system's own framebuffer do without an OpenGL context. A GL context
+  // of SDL's would be current on this thread, where the editor's canvas makes its own OpenGL ES context
+  // current: beside one of GLX, no EGL context can be made current (the canvas would fall back to
+  // cairo), and beside one of EGL the two would take each other's drawing. (A setting in the
+  // environment still wins over these.)
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     core::log("SDL cannot start its video: %s", SDL_GetError());
     return false;
@@ -49,11 +57,6 @@ bool SdlHost::open() {
     core::log("SDL cannot open a window: %s", SDL_GetError());
     return false;
   }
-  // The window's pixels are composed by cairo in memory; SDL only copies them to the screen, which its
-  // software renderer does without an OpenGL context. A GL renderer's context would be current on this
-  // thread, where the editor's canvas makes its own OpenGL ES context current: through GLX, no EGL
-  // context can be made current beside it (the canvas's photos would stay empty), and through EGL the
-  // two would take each other's drawing.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     core::log("SDL cannot draw into its window: %s", SDL_GetError());
