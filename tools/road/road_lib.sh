@@ -139,6 +139,19 @@ shot() {
     cp "$picture" "$file"
   else
     import -window "$window" "$file" 2>/dev/null || fail "no screenshot of the window"
+    # On a busy machine the step's answer may come after the pause: the screen is looked at again for a
+    # while, and once it changes it is given the pause again for its animation to end.
+    if [[ "$expect" == changed && -n "$last_shot" && $(differing_pixels "$last_shot" "$file") == 0 ]]; then
+      for ((look = 0; look < 20; ++look)); do
+        sleep 0.5
+        import -window "$window" "$file" 2>/dev/null || fail "no screenshot of the window"
+        if [[ $(differing_pixels "$last_shot" "$file") != 0 ]]; then
+          sleep "$pause"
+          import -window "$window" "$file" 2>/dev/null || fail "no screenshot of the window"
+          break
+        fi
+      done
+    fi
   fi
   echo "road: $(printf '%02d' "$steps") $name (at $SECONDS s)"
   if [[ "$expect" == changed && -n "$last_shot" ]]; then
