@@ -24,6 +24,7 @@ std::future<GLView::SurfaceResult> GLView::makeSurfaceOnWorker(
     auto surface = makeSurface(frame, retina, std::nullopt);
     if (!surface) return surface;
     if (ready) ready((*surface)->renderer());
+    (*surface)->prepareReadBack();
     (*surface)->handOverTo(owner);
     return surface;
   });

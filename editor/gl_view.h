@@ -25,7 +25,8 @@ class GLView : public EAGLView {
                                                      std::optional<gl::SetupStep> simulatedFailure = {});
   // The surface for a view of `frame`, made on a worker thread so that the window goes on meanwhile:
   // `ready` runs there with the surface's context current (to draw once, say, so that a software
-  // renderer makes its drawing programs there), then the surface is handed over to the calling thread.
+  // renderer makes its drawing programs there) and the bitmaps it is read back into are made there too,
+  // then the surface is handed over to the calling thread.
   using SurfaceResult = tl::expected<std::unique_ptr<gl::Surface>, gl::SetupError>;
   static std::future<SurfaceResult> makeSurfaceOnWorker(const gfx::Rect& frame, bool retina,
                                                         std::function<void(const gl::Renderer&)> ready);

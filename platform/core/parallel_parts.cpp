@@ -19,17 +19,28 @@ namespace {
 // One job. Parts are claimed by number, so each runs once whoever claims it; the caller waits until every
 // claimed part has ended, so no part runs after it returns. A worker that comes late holds the job itself
 // (shared), never the caller's function, which it reaches only through a part it claimed.
+//
+// Part 0 is the caller's, however quick the workers are: a job whose caller's part serves the others
+// (makeInOrder hands every result over on the caller's lane) would otherwise wait forever when workers
+// woken before the caller got to its parts took them all.
 class Job {
  public:
   Job(const std::function<void(size_t)>& part, size_t parts) : part_(&part), parts_(parts) {}
 
+  void workAsCaller() {
+    run(0);
+    work();
+  }
+
   void work() {
-    for (size_t i; (i = next_.fetch_add(1)) < parts_;) {
-      (*part_)(i);
-      if (ended_.fetch_add(1) + 1 == parts_) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        allEnded_.notify_all();
-      }
+    for (size_t i; (i = next_.fetch_add(1)) < parts_;) run(i);
+  }
+
+  void run(size_t i) {
+    (*part_)(i);
+    if (ended_.fetch_add(1) + 1 == parts_) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      allEnded_.notify_all();
     }
   }
 
@@ -41,7 +52,7 @@ class Job {
  private:
   const std::function<void(size_t)>* part_;
   const size_t parts_;
-  std::atomic<size_t> next_{0};
+  std::atomic<size_t> next_{1};  // part 0 is the caller's
   std::atomic<size_t> ended_{0};
   std::mutex mutex_;
   std::condition_variable allEnded_;
@@ -65,7 +76,7 @@ class WorkerPool {
     }
     // As many workers as there are parts beside the caller's; one more would only find nothing to claim.
     for (size_t i = 1; i < std::min(parts, workers_ + 1); ++i) wake_.notify_one();
-    job->work();
+    job->workAsCaller();
     job->waitForAll();
     {
       std::lock_guard<std::mutex> lock(mutex_);

@@ -23,7 +23,7 @@ size_t processorsAvailable();
 size_t partsFor(size_t items, size_t minItemsPerPart);
 
 // Runs part(0) ... part(parts - 1), each exactly once, and returns when every one has ended; what the parts
-// wrote is then visible to the caller. Parts must not throw.
+// wrote is then visible to the caller. part(0) runs on the calling thread. Parts must not throw.
 void runInParts(size_t parts, const std::function<void(size_t part)>& part);
 
 // The first `items` split into `parts` ranges of nearly equal size, each but the last a multiple of

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -129,6 +130,21 @@ tl::expected<void, std::string> Surface::resize(int pixelWidth, int pixelHeight)
   CurrentContext current(*context_);
   if (!current.ok()) return tl::unexpected(std::string("the surface's context cannot be made current"));
   return makeBuffers(pixelWidth, pixelHeight);
+}
+
+void Surface::prepareReadBack() {
+  const int width = renderer_.bufferWidth, height = renderer_.bufferHeight;
+  for (auto& bitmap : readBack_) {
+    if (!bitmap || cairo_image_surface_get_width(bitmap.get()) != width ||
+        cairo_image_surface_get_height(bitmap.get()) != height)
+      bitmap = uninitialisedBitmap(width, height);
+    if (!bitmap) return;  // makeImage makes it or says memory ran out
+    cairo_surface_flush(bitmap.get());
+    std::memset(
+        cairo_image_surface_get_data(bitmap.get()), 0,
+        static_cast<size_t>(cairo_image_surface_get_stride(bitmap.get())) * static_cast<size_t>(height));
+    cairo_surface_mark_dirty(bitmap.get());
+  }
 }
 
 tl::expected<gfx::ImagePtr, std::string> Surface::makeImage() const {

@@ -61,6 +61,11 @@ class Surface {
   // buffer holds premultiplied colour, as everything drawn into it is: the textures carry premultiplied
   // pixels and blend with source factor one; colour values above their alpha are brought down to it.
   tl::expected<gfx::ImagePtr, std::string> makeImage() const;
+  // Makes the bitmaps makeImage() reads into, at the buffer's size, and writes every page of them once:
+  // a bitmap's first read-back otherwise waits for the system to hand it fresh memory page by page
+  // (tens of ms for the two of a screen-sized surface on a virtual machine). For the thread that makes
+  // the surface before handing it over, so that the first frames drawn into it do not pay that.
+  void prepareReadBack();
 
  private:
   Surface() = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/graphics/context.h"
@@ -75,6 +76,15 @@ class CompositorAccess {
     const gfx::Rect b = view.bounds_;
     if (b.isEmpty() || b.width() * b.height() <= 0) return nullptr;
     if (!view.needsDisplay_ && view.backing_) return view.backing_;
+    // Finding out by drawing costs a cleared bitmap of the view's size (several ms for a screen-sized
+    // view, most of it the system handing out fresh memory), for every view that asks to be drawn.
+    auto& typesDrawingNothing = Application::shared()->compositor().typesDrawingNothing;
+    if (typesDrawingNothing.contains(typeid(view))) {
+      view.draws_ = View::Draws::No;
+      view.needsDisplay_ = false;
+      view.backing_.reset();
+      return nullptr;
+    }
     const double scale = view.contentScaleFactor();
     // The last drawing's bitmap is drawn over again when nothing else holds it.
     gfx::ImageContext image(gfx::Size{b.width(), b.height()}, scale, std::move(view.backing_));
@@ -84,6 +94,7 @@ class CompositorAccess {
     view.draw(context, b);
     view.needsDisplay_ = false;
     if (view.baseDrawCalled_) {
+      typesDrawingNothing.insert(typeid(view));
       view.draws_ = View::Draws::No;
       view.backing_.reset();
       return nullptr;

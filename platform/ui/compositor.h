@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/graphics/image.h"
@@ -30,6 +32,9 @@ struct CompositorStats {
 struct CompositorState {
   uint64_t lastFrame = 0;                     // the number of the last screen frame drawn
   std::vector<std::weak_ptr<View>> departed;  // views that left their window since that frame
+  // View types whose draw() is View's own, which draws nothing (overrides never call it): one view of a
+  // type showed it, so the others are known before a bitmap of their size is made to find out.
+  std::unordered_set<std::type_index> typesDrawingNothing;
   CompositorStats stats;
 };
 

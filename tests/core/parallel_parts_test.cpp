@@ -40,6 +40,25 @@ TEST(ParallelParts, PartsRunAtOnce) {
   EXPECT_EQ(sawTheOther.load(), 2);
 }
 
+// makeInOrder hands results over only on the calling thread's part: workers woken before the caller gets
+// to the parts must leave it one, or they wait for it forever. Many rounds, so that some find the workers
+// quicker than the caller.
+TEST(ParallelParts, TheFirstPartRunsOnTheCallingThread) {
+  const std::thread::id caller = std::this_thread::get_id();
+  for (size_t parts : {1u, 2u, 8u, 33u}) {
+    SCOPED_TRACE(parts);
+    int elsewhere = 0;
+    for (int round = 0; round < 300; ++round) {
+      std::thread::id firstOn;
+      core::runInParts(parts, [&](size_t part) {
+        if (part == 0) firstOn = std::this_thread::get_id();
+      });
+      if (firstOn != caller) ++elsewhere;
+    }
+    EXPECT_EQ(elsewhere, 0);
+  }
+}
+
 TEST(ParallelParts, APartAskingForPartsRunsThemOnItsOwnThread) {
   constexpr size_t kOuter = 4, kInner = 5;
   std::vector<std::vector<int>> ran(kOuter, std::vector<int>(kInner, 0));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/gl/gles.h"
 #include "platform/graphics/pixel_formats.h"
@@ -165,6 +166,38 @@ TEST(GlSurface, AnImageReadBackKeepsItsPixelsWhileLaterDrawingsAreRead) {
     EXPECT_NE(next->surface(), blue->surface());
   }
   EXPECT_EQ(pixelAt(*blue, 0, 0), (Rgba{0, 0, 255, 255}));
+}
+
+// The read-back bitmaps made and written on the worker (and made anew for a new buffer size) take the first
+// drawings read on the thread the surface is handed to, each image keeping its own pixels.
+TEST(GlSurface, ReadBackBitmapsPreparedOnAWorkerTakeTheFirstDrawingsReadAfterwards) {
+  const std::thread::id here = std::this_thread::get_id();
+  std::unique_ptr<Surface> surface;
+  std::thread worker([&] {
+    surface = makeSurface(8, 5);
+    if (!surface) return;
+    surface->prepareReadBack();
+    ASSERT_TRUE(surface->resize(6, 4).has_value());
+    surface->prepareReadBack();
+    surface->handOverTo(here);
+  });
+  worker.join();
+  ASSERT_TRUE(surface);
+  std::vector<gfx::ImagePtr> held;
+  for (const Rgba colour : {Rgba{255, 0, 0, 255}, Rgba{0, 255, 0, 255}, Rgba{0, 0, 255, 255}}) {
+    {
+      gl::CurrentContext current(*surface->context());
+      ASSERT_TRUE(current.ok());
+      clearTo(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f);
+    }
+    held.push_back(snapshot(*surface));
+    ASSERT_TRUE(held.back());
+    EXPECT_EQ(held.back()->pixelWidth(), 6);
+    EXPECT_EQ(held.back()->pixelHeight(), 4);
+  }
+  EXPECT_EQ(pixelAt(*held[0], 5, 3), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(pixelAt(*held[1], 0, 0), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(pixelAt(*held[2], 2, 1), (Rgba{0, 0, 255, 255}));
 }
 
 TEST(GlSurface, AContextMadeOnAWorkerIsDrawnWithByTheThreadItIsHandedTo) {
