@@ -291,7 +291,16 @@ void Animator::tick() {
     frameTimer_ = 0;
     return;
   }
-  Application::shared()->setNeedsRedraw();
+  // Only a view the screen shows (or showed in the last frame) needs a new frame to move. A spinner keeps
+  // turning in a progress panel faded out to nothing, and redrawing the whole screen sixty times a second
+  // for it showed nothing new. Its animation still runs by the clock (presentation values are worked out
+  // from the time when drawn), so it shows where it should when it is shown again, and showing it asks for
+  // a frame by itself. The timer goes on ticking, to find that moment.
+  const bool shown = std::any_of(animating_.begin(), animating_.end(), [](const std::weak_ptr<View>& weak) {
+    auto view = weak.lock();
+    return view && Compositor::affectsScreen(*view);
+  });
+  if (shown) Application::shared()->setNeedsRedraw();
 }
 
 void Animator::reset() {

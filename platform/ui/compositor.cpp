@@ -360,6 +360,19 @@ class CompositorAccess {
     return toImage(*view.drawn_, scale, Part::Content, Pass::Replay);
   }
 
+  static bool affectsScreen(View& view) {
+    if (view.drawn_ && view.drawn_->frame == lastFrame()) return true;
+    // The same tests as stateFor's, up the tree (a degenerate transform is not looked at: the view counts
+    // as shown then, which only costs a frame).
+    std::shared_ptr<View> held;
+    for (View* v = &view;;) {
+      if (v->hidden_ || v->presentationAlpha() <= 0) return false;
+      held = v->superview_.lock();
+      if (!held) return dynamic_cast<Window*>(v) != nullptr;
+      v = held.get();
+    }
+  }
+
   static void forget(View& view) {
     view.drawn_.reset();
     for (const auto& sub : view.subviews_) forget(*sub);
@@ -412,6 +425,10 @@ gfx::ImagePtr Compositor::renderContent(View& view, double scale) {
 
 gfx::ImagePtr Compositor::renderLastFrameContent(View& view, double scale) {
   return CompositorAccess::lastFrameContent(view, scale);
+}
+
+bool Compositor::affectsScreen(View& view) {
+  return CompositorAccess::affectsScreen(view);
 }
 
 void Compositor::viewLeftWindow(View& view) {

@@ -62,6 +62,11 @@ class Compositor {
   // that frame but the view was not shown, its look now when its window was not drawn then.
   static gfx::ImagePtr renderLastFrameContent(View& view, double scale);
 
+  // Whether a screen frame now could show anything of the view that differs from the last one: it was
+  // drawn in the last screen frame, or it and its superviews are shown (not hidden, presentation alpha
+  // above zero) up to a window. What changes in a view that is neither changes no pixel.
+  static bool affectsScreen(View& view);
+
   // A view left its window: what was last drawn of it is kept for one more frame, then dropped.
   static void viewLeftWindow(View& view);
 

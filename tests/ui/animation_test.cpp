@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 #include "platform/core/run_loop.h"
@@ -326,6 +327,58 @@ TEST_F(AnimationFixture, FramesAreDrawnWhileSomethingMovesAndNotAfter) {
   host.advance(1);
   EXPECT_EQ(host.framesDrawn() - before, during);
   EXPECT_FALSE(ui::anyAnimationRunning());
+}
+
+// A spinner in a panel that is not shown draws no frames, whichever way the panel is not shown; shown
+// again it stands where the clock has turned it, and a panel fading out leaves nothing of it behind.
+TEST_F(AnimationFixture, ASpinnerNothingShowsDrawsNoFrames) {
+  view->setFrame(Rect(0, 0, 200, 200));
+  auto spinner = std::make_shared<ui::View>(Rect(80, 80, 40, 40));
+  spinner->setBackgroundColor(gfx::Color{1, 0, 0, 1});
+  view->addSubview(spinner);
+  ui::RotationAnimation spin;
+  spin.toAngle = 2 * M_PI;
+  spin.duration = 1;
+  const double start = now();
+  spinner->addRotationAnimation("spin", spin);
+  const uint32_t red = 0xffff0000, black = 0xff000000;
+  // Right of the square's edge (x 120), inside its corner once it has turned by more than 37 degrees (a
+  // frame is up to a sixtieth of a second, 6 degrees, older than the clock).
+  const Point corner{124, 100}, middle{100, 100};
+
+  struct Way {
+    const char* name;
+    std::function<void(bool)> hide;
+  };
+  const Way ways[] = {
+      {"panel hidden", [&](bool on) { view->setHidden(on); }},
+      {"panel at alpha 0", [&](bool on) { view->setAlpha(on ? 0 : 1); }},
+      {"spinner hidden", [&](bool on) { spinner->setHidden(on); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    way.hide(true);
+    EXPECT_EQ(ui_test::pixel(host.captureScreen(), middle), black);
+    const int before = host.framesDrawn();
+    host.advance(1);
+    EXPECT_EQ(host.framesDrawn(), before) << "no frame for what nobody sees";
+    EXPECT_TRUE(spinner->hasAnimation("spin"));
+
+    way.hide(false);
+    // On to an eighth of a turn: the corner sticks out.
+    host.advance(1.125 - std::fmod(now() - start, 1.0));
+    EXPECT_GE(host.framesDrawn() - before, 5) << "frames again once shown";
+    const gfx::ImagePtr shown = host.captureScreen();
+    EXPECT_EQ(ui_test::pixel(shown, middle), red);
+    EXPECT_EQ(ui_test::pixel(shown, corner), red);
+  }
+
+  ui::animate(0.5, [&] { view->setAlpha(0); });
+  host.advance(0.6);
+  EXPECT_EQ(ui_test::pixel(host.captureScreen(), middle), black) << "nothing left of the faded spinner";
+  const int faded = host.framesDrawn();
+  host.advance(1);
+  EXPECT_EQ(host.framesDrawn(), faded);
 }
 
 }  // namespace
