@@ -36,9 +36,10 @@ foreach(suite IN LISTS suites)
   set(name "${quilt_suites_name}${suite}")
   add_test("${name}" "${quilt_suites_launcher}" "${quilt_suites_program}" "--gtest_filter=${suite}.*")
   # A suite whose every case skipped itself (a tall-screen suite on the small screen) is reported skipped:
-  # the launcher exits 77 then, and only when nothing failed.
+  # the launcher exits 77 then, and only when nothing failed. A suite that hangs fails after 15 minutes
+  # (the longest takes about 5 on two busy processors) instead of holding the whole run.
   set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${quilt_suites_working_directory}"
-                                            SKIP_RETURN_CODE 77)
+                                            SKIP_RETURN_CODE 77 TIMEOUT 900)
   if(NOT quilt_suites_environment STREQUAL "")
     set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${quilt_suites_environment}")
   endif()
