@@ -20,6 +20,15 @@ include_guard(GLOBAL)
 
 option(QUILT_PCH "Precompile the headers the test programs and the libraries share" ON)
 
+# quilt_precompiled_header_target(name header ...)
+#   A target that only makes the precompiled header of the given headers, for other targets to reuse.
+function(quilt_precompiled_header_target name)
+  set(source "${CMAKE_BINARY_DIR}/${name}.cpp")
+  file(CONFIGURE OUTPUT "${source}" CONTENT "// The precompiled header ${name} is made with this target.\n")
+  add_library(${name} OBJECT "${source}")
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+
 # Applies the test programs' own compile settings to `target` (quilt_test and test_headers alike, so that
 # the precompiled header is made under the options it is used with).
 function(quilt_test_compile_settings target)
@@ -44,12 +53,8 @@ function(quilt_test_precompiled_headers target)
     return()
   endif()
   if(NOT TARGET test_headers)
-    set(source "${CMAKE_BINARY_DIR}/test_headers.cpp")
-    file(CONFIGURE OUTPUT "${source}" CONTENT "// The test programs' precompiled header is made with this target.\n")
-    add_library(test_headers OBJECT "${source}")
-    quilt_test_compile_settings(test_headers)
     # The headers most test files include (counted over tests/), GoogleTest's above all.
-    target_precompile_headers(test_headers PRIVATE
+    quilt_precompiled_header_target(test_headers
       <gtest/gtest.h>
       <algorithm>
       <chrono>
@@ -65,6 +70,7 @@ function(quilt_test_precompiled_headers target)
       <string>
       <thread>
       <vector>)
+    quilt_test_compile_settings(test_headers)
   endif()
   target_precompile_headers(${target} REUSE_FROM test_headers)
 endfunction()
@@ -76,12 +82,8 @@ function(quilt_library_precompiled_headers target)
     return()
   endif()
   if(NOT TARGET library_headers)
-    set(source "${CMAKE_BINARY_DIR}/library_headers.cpp")
-    file(CONFIGURE OUTPUT "${source}" CONTENT "// The libraries' precompiled header is made with this target.\n")
-    add_library(library_headers OBJECT "${source}")
-    target_compile_options(library_headers PRIVATE -pthread)
     # The standard headers most library files include (counted over the library folders).
-    target_precompile_headers(library_headers PRIVATE
+    quilt_precompiled_header_target(library_headers
       <algorithm>
       <array>
       <cmath>
@@ -98,6 +100,7 @@ function(quilt_library_precompiled_headers target)
       <utility>
       <vector>
       <tl/expected.hpp>)
+    target_compile_options(library_headers PRIVATE -pthread)
   endif()
   # Threads as in library_headers (most libraries have them from glib already).
   target_compile_options(${target} PRIVATE -pthread)
