@@ -7,6 +7,7 @@
 
 #include <gio/gio.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,8 +26,14 @@ class PrivateBus {
                      const_cast<gchar*>("--print-address=1"), const_cast<gchar*>("--nofork"), nullptr};
     gint out = -1;
     GError* error = nullptr;
-    if (!g_spawn_async_with_pipes(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid_,
-                                  nullptr, &out, nullptr, &error)) {
+    // The daemon ends with the test process, also one that a sanitizer or a crash stops on the way:
+    // left behind, it would hold the test's output open and ctest would wait for it until its time limit.
+    // It is the test's own child (not reaped by GLib, which would start it from an intermediate process
+    // whose end would end it too); the destructor waits for it.
+    const GSpawnChildSetupFunc endWithTest = [](gpointer) { prctl(PR_SET_PDEATHSIG, SIGTERM); };
+    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
+    if (!g_spawn_async_with_pipes(nullptr, argv, nullptr, flags, endWithTest, nullptr, &pid_, nullptr, &out,
+                                  nullptr, &error)) {
       if (error) g_error_free(error);
       return;
     }

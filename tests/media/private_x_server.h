@@ -2,6 +2,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,8 @@ class PrivateXServer {
     if (pipe(pipeFds) != 0) return;
     const pid_t pid = fork();
     if (pid == 0) {
+      // The server ends with the test process, also one that a sanitizer or a crash stops on the way.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(pipeFds[0]);
       const std::string number = ":" + std::to_string(display), fd = std::to_string(pipeFds[1]);
       // -noreset: no reset (and refused connections) whenever the last client disconnects.

@@ -77,6 +77,12 @@ def _noting_failures(run, failures):
     return noted
 
 
+# A file in the blog's tree holding a token of this run: the server answering on the port is this blog's.
+IDENTITY_FILE = "peer-identity.txt"
+# Ports tried before giving up, when another process takes each one before the server listens on it.
+PORT_ATTEMPTS = 5
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -328,26 +334,53 @@ class WordPressPeer:
         shutil.copy(os.path.join(HERE, "install_blog.php"), self.tree)
 
     def _serve(self, port):
-        # The compiled-code cache keeps the later requests from compiling WordPress again.
-        server = self._spawn(["php", "-d", "display_errors=0", "-d", "opcache.enable=1", "-d", "opcache.enable_cli=1",
-                              "-d", "log_errors=1", "-d", "error_log=" +
-                              os.path.join(self.scratch, "php-errors.log"), "-S", "127.0.0.1:%d" % port,
-                              "-t", self.tree], "php.log", cwd=self.tree)
+        # Another process may take the port between free_port() and the server's listening (the suite runs
+        # several blogs at once): the server that answers is known to be this blog's by a token file in its
+        # tree, and a port taken meanwhile is given up for another.
+        token = secrets.token_hex(16)
+        with open(os.path.join(self.tree, IDENTITY_FILE), "w") as f:
+            f.write(token)
+        for attempt in range(PORT_ATTEMPTS):
+            if attempt:
+                port = free_port()
+                self.url = "http://127.0.0.1:%d" % port
+                self._write_config()
+            # The compiled-code cache keeps the later requests from compiling WordPress again.
+            server = self._spawn(["php", "-d", "display_errors=0", "-d", "opcache.enable=1", "-d",
+                                  "opcache.enable_cli=1", "-d", "log_errors=1", "-d", "error_log=" +
+                                  os.path.join(self.scratch, "php-errors.log"), "-S", "127.0.0.1:%d" % port,
+                                  "-t", self.tree], "php.log", cwd=self.tree)
+            if self._answers_with(server, token):
+                self._get("/xmlrpc.php")  # compiled once here rather than in the first call
+                return
+            server.terminate()
+            server.wait()
+        raise RuntimeError("php -S found no port of its own in %d tries" % PORT_ATTEMPTS)
+
+    def _answers_with(self, server, token):
+        """Whether the server comes to answer with the token (False: another server holds the port)."""
         deadline = time.monotonic() + START_TIMEOUT
         while True:
             try:
-                with urllib.request.urlopen(self.url + "/xmlrpc.php", timeout=START_TIMEOUT) as reply:
-                    reply.read()
-                return
+                with urllib.request.urlopen(self.url + "/" + IDENTITY_FILE, timeout=START_TIMEOUT) as reply:
+                    return reply.read().decode(errors="replace") == token
             except urllib.error.HTTPError:
-                return  # it answers (xmlrpc.php refuses a GET with 405)
+                return False  # a server without the file: not this blog's
             except OSError:
                 if server.poll() is not None:
+                    if "in use" in self._log_tail("php.log"):
+                        return False
                     raise RuntimeError("php -S stopped: " + self._log_tail("php.log"))
                 if time.monotonic() > deadline:
                     raise RuntimeError("php -S did not answer")
                 time.sleep(0.05)
 
+    def _get(self, path):
+        try:
+            with urllib.request.urlopen(self.url + path, timeout=START_TIMEOUT) as reply:
+                reply.read()
+        except urllib.error.HTTPError:
+            pass  # it answers (xmlrpc.php refuses a GET with 405)
 
 def serve():
     def leave(signum, frame):
