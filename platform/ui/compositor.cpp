@@ -134,14 +134,16 @@ class CompositorAccess {
     return s;
   }
 
+  // The view's own opacity as shown: 0 when it is hidden (its superviews aside).
+  static double shownAlpha(View& view) { return view.hidden_ ? 0 : view.presentationAlpha(); }
+
   // The state a view is drawn with in this pass; null when it is not drawn at all.
   static std::shared_ptr<const DrawnState> stateFor(View& view, Pass pass) {
     if (pass == Pass::Replay) {
       if (!view.drawn_ || view.drawn_->frame != lastFrame()) return nullptr;
       return view.drawn_;
     }
-    if (view.hidden_) return nullptr;
-    const double alpha = view.presentationAlpha();
+    const double alpha = shownAlpha(view);
     if (alpha <= 0) return nullptr;
     // A view scaled to nothing shows nothing; cairo would refuse the singular matrix for the whole frame.
     const gfx::AffineTransform placement = view.presentationTransformToSuperview();
@@ -366,7 +368,7 @@ class CompositorAccess {
     // as shown then, which only costs a frame).
     std::shared_ptr<View> held;
     for (View* v = &view;;) {
-      if (v->hidden_ || v->presentationAlpha() <= 0) return false;
+      if (shownAlpha(*v) <= 0) return false;
       held = v->superview_.lock();
       if (!held) return dynamic_cast<Window*>(v) != nullptr;
       v = held.get();

@@ -2,54 +2,27 @@
 // the main thread free for it, or the canvas could never draw its photos with it there.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
 #include "editor/gl_view.h"
 #include "platform/core/run_loop.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
+#include "tests/core/scoped_env.h"
 #include "tests/media/private_x_server.h"
 
 namespace quilt::testing {
 namespace {
 
-// Sets an environment variable for the object's life (unset with nullopt), then puts back what was there.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* before = std::getenv(name)) before_ = before;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (before_) {
-      setenv(name_, before_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> before_;
-};
+using quilt_test::ScopedEnv;
 
 TEST(CanvasBesideWindowTest, TheCanvasContextIsMadeCurrentOnTheMainThreadBesideTheWindow) {
   media_test::PrivateXServer server;
   ASSERT_TRUE(server.running()) << "no Xvfb";
-  ScopedVariable display("DISPLAY", server.displayName());
-  ScopedVariable driver("SDL_VIDEODRIVER", "x11");
+  ScopedEnv display("DISPLAY", server.displayName().c_str());
+  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
   // The host's own choice of how it presents is what is tested: nothing chosen in the environment.
-  ScopedVariable renderer("SDL_RENDER_DRIVER", std::nullopt);
-  ScopedVariable acceleration("SDL_FRAMEBUFFER_ACCELERATION", std::nullopt);
+  ScopedEnv renderer("SDL_RENDER_DRIVER", nullptr);
+  ScopedEnv acceleration("SDL_FRAMEBUFFER_ACCELERATION", nullptr);
   core::RunLoop::main().useMonotonicClock();
   ui::Screen::main().configure(1, 480);
   ui::Application::shared()->reset();

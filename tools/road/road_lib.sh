@@ -126,6 +126,11 @@ type_text() {
   sleep "$pause"
 }
 
+# picture_to FILE: a picture of the window as it is now.
+picture_to() {
+  import -window "$window" "$1" 2>/dev/null || fail "no picture of the window"
+}
+
 # shot NAME [same|changed] [PICTURE]: a screenshot of the window after the step; the step must have
 # changed the screen unless "same" is given. With PICTURE (a peek just taken) that is the step's screenshot:
 # for a screen that lasts only a moment.
@@ -138,16 +143,16 @@ shot() {
   if [[ -n "$picture" ]]; then
     cp "$picture" "$file"
   else
-    import -window "$window" "$file" 2>/dev/null || fail "no screenshot of the window"
+    picture_to "$file"
     # On a busy machine the step's answer may come after the pause: the screen is looked at again for a
     # while, and once it changes it is given the pause again for its animation to end.
     if [[ "$expect" == changed && -n "$last_shot" && $(differing_pixels "$last_shot" "$file") == 0 ]]; then
       for ((look = 0; look < 20; ++look)); do
         sleep 0.5
-        import -window "$window" "$file" 2>/dev/null || fail "no screenshot of the window"
+        picture_to "$file"
         if [[ $(differing_pixels "$last_shot" "$file") != 0 ]]; then
           sleep "$pause"
-          import -window "$window" "$file" 2>/dev/null || fail "no screenshot of the window"
+          picture_to "$file"
           break
         fi
       done
@@ -171,7 +176,7 @@ pixel() {
 # peek: a picture of the window as it is now, which is no step: its file.
 peek() {
   alive
-  import -window "$window" "$scratch/peek.png" 2>/dev/null || fail "no picture of the window"
+  picture_to "$scratch/peek.png"
   echo "$scratch/peek.png"
 }
 
