@@ -31,10 +31,11 @@ codecs::PixelSize workingPixels(const WorkingSizeFor& workingSize, codecs::Pixel
 
 }  // namespace
 
-bool jpegReachesEdge(const uint8_t* bytes, size_t size, int edge) {
-  if (!bytes || size < 3 || std::memcmp(bytes, "\xFF\xD8\xFF", 3) != 0) return false;
+std::optional<JpegHeader> readJpegHeader(const uint8_t* bytes, size_t size) {
+  if (!bytes || size < 3 || std::memcmp(bytes, "\xFF\xD8\xFF", 3) != 0) return std::nullopt;
   const codecs::JpegLayout layout = codecs::readJpegLayout(bytes, size);
-  return layout.hasFrame && std::max(layout.width, layout.height) >= edge;
+  if (!layout.hasFrame) return std::nullopt;
+  return JpegHeader{layout.width, layout.height, layout.progressive || layout.scans > 1};
 }
 
 tl::expected<JpegCopy, JpegCopyFailure> reduceJPEGToCopy(const uint8_t* bytes, size_t size, int copyEdge,

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,15 @@
 
 namespace gfx {
 
-// Whether the bytes are a JPEG whose header claims a picture at least `edge` pixels on its longer side
-// (the markers are read, nothing is decoded). False for anything else, a damaged header too.
-bool jpegReachesEdge(const uint8_t* bytes, size_t size, int edge);
+// What a JPEG's markers say of the picture, read without decoding anything.
+struct JpegHeader {
+  int width = 0, height = 0;  // as stored
+  // Progressive or in several scans: the decoder keeps every coefficient of the picture (about as many
+  // bytes as its decoded pixels) until the last scan, streamed or not.
+  bool buffered = false;
+};
+// The header of a JPEG file; nothing for anything else, a file without a frame header too.
+std::optional<JpegHeader> readJpegHeader(const uint8_t* bytes, size_t size);
 
 struct JpegCopy {
   std::vector<uint8_t> bytes;  // the copy: a baseline JPEG as stored, with the orientation in EXIF

@@ -5,6 +5,7 @@
 #include "platform/graphics/image_codecs_jpeg_copy.h"
 
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -226,16 +227,35 @@ TEST(JpegCopy, DamagedAndHostileFilesAreRefused) {
   }
 }
 
-TEST(JpegCopy, OnlyJpegFilesReachingTheEdgeAreStreamed) {
+// The header tells the stored size and whether the decoder keeps the whole picture's coefficients, and
+// nothing for anything that is no JPEG with a frame.
+TEST(JpegCopy, TheHeaderTellsTheStoredSizeAndWhetherTheDecodeBuffersThePicture) {
   const Bytes file = cameraFile(800, 600, Orientation::Right);
-  EXPECT_TRUE(gfx::jpegReachesEdge(file.data(), file.size(), 800));
-  EXPECT_TRUE(gfx::jpegReachesEdge(file.data(), file.size(), 512));
-  EXPECT_FALSE(gfx::jpegReachesEdge(file.data(), file.size(), 801));
+  const auto header = gfx::readJpegHeader(file.data(), file.size());
+  ASSERT_TRUE(header.has_value());
+  EXPECT_EQ(header->width, 800);
+  EXPECT_EQ(header->height, 600);
+  EXPECT_FALSE(header->buffered);
+  tjhandle transform = tjInitTransform();
+  ASSERT_NE(transform, nullptr);
+  unsigned char* progressive = nullptr;
+  unsigned long progressiveSize = 0;
+  tjtransform options{};
+  options.options = TJXOPT_PROGRESSIVE;
+  ASSERT_EQ(tjTransform(transform, file.data(), file.size(), 1, &progressive, &progressiveSize, &options, 0),
+            0);
+  const auto progressiveHeader = gfx::readJpegHeader(progressive, progressiveSize);
+  tjFree(progressive);
+  tjDestroy(transform);
+  ASSERT_TRUE(progressiveHeader.has_value());
+  EXPECT_TRUE(progressiveHeader->buffered);
+  EXPECT_EQ(progressiveHeader->width, 800);
+
   const Bytes png = codec_test::makePng(codec_test::PngParts(900, 1, 8, 0, 0, Bytes(901, 0)));
-  EXPECT_FALSE(gfx::jpegReachesEdge(png.data(), png.size(), 10));
-  const Bytes headerOnly(file.begin(), file.begin() + 4);
-  EXPECT_FALSE(gfx::jpegReachesEdge(headerOnly.data(), headerOnly.size(), 10));
-  EXPECT_FALSE(gfx::jpegReachesEdge(nullptr, 0, 10));
+  EXPECT_FALSE(gfx::readJpegHeader(png.data(), png.size()));
+  const Bytes markersOnly(file.begin(), file.begin() + 4);
+  EXPECT_FALSE(gfx::readJpegHeader(markersOnly.data(), markersOnly.size()));
+  EXPECT_FALSE(gfx::readJpegHeader(nullptr, 0));
 }
 
 }  // namespace
