@@ -5,7 +5,6 @@
 #include "platform/graphics/image_codecs_jpeg_copy.h"
 
 #include <gtest/gtest.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "platform/graphics/image_codecs_internal.h"
 #include "platform/graphics/image_codecs_jpeg_layout.h"
 #include "platform/graphics/image_ops.h"
+#include "tests/graphics/camera_photo.h"
 #include "tests/graphics/codec_test_support.h"
 
 namespace {
@@ -24,46 +24,14 @@ using gfx::Orientation;
 
 constexpr double kQuality = 0.95;
 
-// A photo-like picture: smooth gradients under soft waves of detail. (Sharp edges a few pixels apart
-// would differ between any two encodings whose 8 x 8 blocks fall elsewhere, as those of a turned copy do.)
-gfx::ImagePtr pattern(int width, int height) {
-  return codec_test::makeImage(width, height, [&](int x, int y) {
-    const uint32_t r = static_cast<uint32_t>(x * 255 / width), g = static_cast<uint32_t>(y * 255 / height);
-    const auto b = static_cast<uint32_t>(128 + 100 * std::sin(x / 23.0) * std::cos(y / 19.0));
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
-  });
-}
+using camera_photo::compareUpright;
+using camera_photo::Difference;
 
-// The pattern stored width x height as a camera writes it, with the orientation in EXIF.
+// The picture stored width x height as a camera writes it, with the orientation in EXIF.
 Bytes cameraFile(int width, int height, Orientation orientation) {
-  auto plain = gfx::encodeJPEG(*pattern(width, height), 0.92);
-  EXPECT_TRUE(plain.has_value());
-  if (!plain) return {};
-  return codec_test::withSegment(*plain, codec_test::exifSegment(static_cast<uint16_t>(orientation)));
-}
-
-struct Difference {
-  double mean = 1e9;  // per channel
-  int largest = 255;
-};
-
-// How far apart two upright pictures of the same size are.
-Difference compare(const gfx::ImagePtr& a, const gfx::ImagePtr& b) {
-  Difference d;
-  if (!a || !b || a->pixelWidth() != b->pixelWidth() || a->pixelHeight() != b->pixelHeight()) return d;
-  cairo_surface_flush(a->surface());
-  cairo_surface_flush(b->surface());
-  double sum = 0;
-  d.largest = 0;
-  for (int y = 0; y < a->pixelHeight(); ++y)
-    for (int x = 0; x < a->pixelWidth(); ++x) {
-      const uint32_t pa = codec_test::pixelAt(*a, x, y), pb = codec_test::pixelAt(*b, x, y);
-      for (int shift = 0; shift < 24; shift += 8)
-        sum += std::abs(codec_test::channel(pa, shift) - codec_test::channel(pb, shift));
-      d.largest = std::max(d.largest, codec_test::pixelDistance(pa, pb));
-    }
-  d.mean = sum / (3.0 * a->pixelWidth() * a->pixelHeight());
-  return d;
+  Bytes file = camera_photo::cameraJpeg(width, height, orientation);
+  EXPECT_FALSE(file.empty());
+  return file;
 }
 
 gfx::Size halfSize(gfx::Size copy) {
@@ -115,7 +83,7 @@ TEST(JpegCopy, ShowsTheSamePictureAsTheWholePictureCopyThroughEveryDecoder) {
     EXPECT_EQ((*whole)->size(), c.copy);
     auto wholeBefore = gfx::decodeImage(before.data(), before.size());
     ASSERT_TRUE(wholeBefore.has_value());
-    Difference d = compare(gfx::uprightImage(*whole), gfx::uprightImage(*wholeBefore));
+    Difference d = compareUpright(*whole, *wholeBefore);
     EXPECT_LT(d.mean, 1.5);
     EXPECT_LT(d.largest, 48);
 
@@ -132,7 +100,7 @@ TEST(JpegCopy, ShowsTheSamePictureAsTheWholePictureCopyThroughEveryDecoder) {
       auto fitted = gfx::decodeImageFitted(made->bytes.data(), made->bytes.size(), 200, 200);
       auto fittedBefore = gfx::decodeImageFitted(before.data(), before.size(), 200, 200);
       ASSERT_TRUE(fitted.has_value() && fittedBefore.has_value());
-      d = compare(*fitted, *fittedBefore);
+      d = compareUpright(*fitted, *fittedBefore);
       EXPECT_LT(d.mean, 2.0);
       EXPECT_LT(d.largest, 24);
 
@@ -142,7 +110,7 @@ TEST(JpegCopy, ShowsTheSamePictureAsTheWholePictureCopyThroughEveryDecoder) {
       auto smallBefore = gfx::decodeImage(before.data(), before.size(), eighth);
       ASSERT_TRUE(small.has_value() && smallBefore.has_value());
       EXPECT_EQ(gfx::uprightImage(*small)->size(), gfx::uprightImage(*smallBefore)->size());
-      d = compare(gfx::uprightImage(*small), gfx::uprightImage(*smallBefore));
+      d = compareUpright(*small, *smallBefore);
       EXPECT_LT(d.mean, 2.0);
     }
 
@@ -154,7 +122,7 @@ TEST(JpegCopy, ShowsTheSamePictureAsTheWholePictureCopyThroughEveryDecoder) {
         gfx::decodeImageFitted(file.data(), file.size(), static_cast<int>(halfSize(c.copy).width),
                                static_cast<int>(halfSize(c.copy).height));
     ASSERT_TRUE(reference.has_value());
-    d = compare(made->working, *reference);
+    d = compareUpright(made->working, *reference);
     EXPECT_LT(d.mean, 1.5);
     EXPECT_LT(d.largest, 24);
   }
@@ -236,17 +204,9 @@ TEST(JpegCopy, TheHeaderTellsTheStoredSizeAndWhetherTheDecodeBuffersThePicture) 
   EXPECT_EQ(header->width, 800);
   EXPECT_EQ(header->height, 600);
   EXPECT_FALSE(header->buffered);
-  tjhandle transform = tjInitTransform();
-  ASSERT_NE(transform, nullptr);
-  unsigned char* progressive = nullptr;
-  unsigned long progressiveSize = 0;
-  tjtransform options{};
-  options.options = TJXOPT_PROGRESSIVE;
-  ASSERT_EQ(tjTransform(transform, file.data(), file.size(), 1, &progressive, &progressiveSize, &options, 0),
-            0);
-  const auto progressiveHeader = gfx::readJpegHeader(progressive, progressiveSize);
-  tjFree(progressive);
-  tjDestroy(transform);
+  const Bytes progressive = camera_photo::progressiveCopy(file);
+  ASSERT_FALSE(progressive.empty());
+  const auto progressiveHeader = gfx::readJpegHeader(progressive.data(), progressive.size());
   ASSERT_TRUE(progressiveHeader.has_value());
   EXPECT_TRUE(progressiveHeader->buffered);
   EXPECT_EQ(progressiveHeader->width, 800);

@@ -4,7 +4,6 @@
 #include "tray/photo_loading.h"
 
 #include <gtest/gtest.h>
-#include <turbojpeg.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,9 +12,8 @@
 #include <thread>
 
 #include "foundation/ui/image_helpers.h"
-#include "platform/graphics/image_ops.h"
 #include "platform/net/loopback_http_server.h"
-#include "tests/graphics/codec_test_support.h"
+#include "tests/graphics/camera_photo.h"
 #include "tests/tray/tray_test_support.h"
 
 namespace tray_test {
@@ -141,17 +139,9 @@ TEST_F(PhotoLoadingTest, FilesAreCopiedAsTheyAreWithinTheLimitsAndReducedBeyondT
   }
 }
 
-// A camera photo stored width x height with its orientation in EXIF (gradients, soft detail); its path.
-std::string writeCameraJpeg(const std::string& name, int width, int height, gfx::Orientation orientation) {
-  const gfx::ImagePtr picture = codec_test::makeImage(width, height, [&](int x, int y) {
-    const auto r = static_cast<uint32_t>(x * 255 / width), g = static_cast<uint32_t>(y * 255 / height);
-    const auto b = static_cast<uint32_t>(128 + 100 * std::sin(x / 23.0) * std::cos(y / 19.0));
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
-  });
-  auto plain = gfx::encodeJPEG(*picture, 0.92);
-  if (!plain) throw std::runtime_error(plain.error());
-  const codec_test::Bytes bytes =
-      codec_test::withSegment(*plain, codec_test::exifSegment(static_cast<uint16_t>(orientation)));
+// The file written into the scratch folder; its path.
+std::string writePhotoFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) throw std::runtime_error("no file to write");
   const fs::path folder = fs::path(scratchRoot()) / "photos";
   fs::create_directories(folder);
   const std::string path = (folder / name).string();
@@ -160,18 +150,14 @@ std::string writeCameraJpeg(const std::string& name, int width, int height, gfx:
   return path;
 }
 
-// The mean difference of the colour channels of two pictures as shown; -1 when their sizes differ.
+// A camera photo stored width x height with its orientation in EXIF; its path.
+std::string writeCameraJpeg(const std::string& name, int width, int height, gfx::Orientation orientation) {
+  return writePhotoFile(name, camera_photo::cameraJpeg(width, height, orientation));
+}
+
+// The mean difference of the colour channels of two pictures as shown (huge when their sizes differ).
 double meanDifference(const gfx::ImagePtr& a, const gfx::ImagePtr& b) {
-  const gfx::ImagePtr ua = gfx::uprightImage(a), ub = gfx::uprightImage(b);
-  if (!ua || !ub || ua->pixelWidth() != ub->pixelWidth() || ua->pixelHeight() != ub->pixelHeight()) return -1;
-  double sum = 0;
-  for (int y = 0; y < ua->pixelHeight(); ++y)
-    for (int x = 0; x < ua->pixelWidth(); ++x) {
-      const uint32_t pa = codec_test::pixelAt(*ua, x, y), pb = codec_test::pixelAt(*ub, x, y);
-      for (int shift = 0; shift < 24; shift += 8)
-        sum += std::abs(codec_test::channel(pa, shift) - codec_test::channel(pb, shift));
-    }
-  return sum / (3.0 * ua->pixelWidth() * ua->pixelHeight());
+  return camera_photo::compareUpright(a, b).mean;
 }
 
 // A large camera photo that goes to no album is streamed into its copy, which keeps the photo's
@@ -209,23 +195,19 @@ TEST_F(PhotoLoadingTest, AStreamedCopyShowsTheSamePictureAsTheWholePictureCopy) 
     EXPECT_EQ((*wholeCopy)->orientation(), gfx::Orientation::Up);
     EXPECT_EQ((*streamedCopy)->size(), c.copy);
     const double wholeDifference = meanDifference(*streamedCopy, *wholeCopy);
-    EXPECT_GE(wholeDifference, 0);
     EXPECT_LT(wholeDifference, 1.5);
-    // A page's cell reloads its photo at the size it covers, filtered cells through the stair resize.
+    // A page's cell reloads its photo at the size it covers (a filtered cell too, before its filter).
     for (const gfx::Size cell : {gfx::Size{300, 200}, gfx::Size{700, 900}}) {
       const double reloaded =
           meanDifference(quilt::loadResizedImageFile(streamedPath, cell.width, cell.height, 1),
                          quilt::loadResizedImageFile(wholePath, cell.width, cell.height, 1));
-      EXPECT_GE(reloaded, 0) << cell.width;
       EXPECT_LT(reloaded, 1.5) << cell.width;
     }
     // The working image and the thumbnail are the same picture, upright and as large.
     EXPECT_EQ(streamed.photo->image->orientation(), gfx::Orientation::Up);
     const double working = meanDifference(streamed.photo->image, whole.photo->image);
-    EXPECT_GE(working, 0);
     EXPECT_LT(working, 1.5);
     const double thumb = meanDifference(streamed.photo->thumb, whole.photo->thumb);
-    EXPECT_GE(thumb, 0);
     EXPECT_LT(thumb, 1.5);
   }
 }
@@ -235,12 +217,6 @@ TEST_F(PhotoLoadingTest, AStreamedCopyShowsTheSamePictureAsTheWholePictureCopy) 
 TEST_F(PhotoLoadingTest, ADamagedLargePhotoLeavesNoCopyBehind) {
   const std::string good = writeCameraJpeg("good.jpg", 2400, 1800, gfx::Orientation::Right);
   const std::vector<uint8_t> bytes = fileBytes(good);
-  auto write = [&](const std::string& name, std::vector<uint8_t> content) {
-    const std::string path = (fs::path(scratchRoot()) / "photos" / name).string();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-    return path;
-  };
   std::vector<uint8_t> huge = bytes;
   for (size_t i = 2; i + 9 < huge.size(); ++i)
     if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
@@ -248,8 +224,8 @@ TEST_F(PhotoLoadingTest, ADamagedLargePhotoLeavesNoCopyBehind) {
       break;
     }
   const std::string paths[] = {
-      write("cut.jpg", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() * 7 / 10)),
-      write("huge.jpg", huge),
+      writePhotoFile("cut.jpg", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() * 7 / 10)),
+      writePhotoFile("huge.jpg", huge),
   };
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
@@ -290,21 +266,8 @@ TEST_F(PhotoLoadingTest, OnlyPhotosHoldingAWholePictureWaitForTheBudget) {
     return l.done.load();
   };
   const std::string camera = writeCameraJpeg("camera.jpg", 2400, 1800, gfx::Orientation::Right);
-  const std::string progressive = (fs::path(scratchRoot()) / "photos" / "progressive.jpg").string();
-  {
-    const std::vector<uint8_t> bytes = fileBytes(camera);
-    tjhandle transform = tjInitTransform();
-    ASSERT_NE(transform, nullptr);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    tjtransform options{};
-    options.options = TJXOPT_PROGRESSIVE;
-    ASSERT_EQ(tjTransform(transform, bytes.data(), bytes.size(), 1, &out, &outSize, &options, 0), 0);
-    std::ofstream(progressive, std::ios::binary)
-        .write(reinterpret_cast<const char*>(out), static_cast<std::streamsize>(outSize));
-    tjFree(out);
-    tjDestroy(transform);
-  }
+  const std::string progressive =
+      writePhotoFile("progressive.jpg", camera_photo::progressiveCopy(fileBytes(camera)));
   Loading jpeg, png, buffered;
   start(quilt::FilePick{camera, false}, jpeg);
   start(quilt::FilePick{fixturePhoto("alpha_300x300.png"), false}, png);
