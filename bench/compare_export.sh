@@ -6,8 +6,10 @@
 #
 # The build directories must hold Release builds with -DQUILT_BENCH=ON (default: build/bench). The 30
 # photo files are the tray's copies of camera photos (the 12-megapixel scene and texture photos in turn,
-# reduced to 3264 pixels and written as JPEG 0.95, as the tray keeps them; PHOTOS=small takes the
-# earlier 1600 x 1200 smooth pictures instead), made once beforehand so that no export pays for them;
+# reduced to 3264 pixels and written as JPEG 0.95, as the tray keeps them: each build exports the copies
+# its own tray writes, so that a change to the copies is measured with the export; PHOTOS=small takes the
+# earlier 1600 x 1200 smooth pictures instead, the same files for both), made once beforehand so that no
+# export pays for them;
 # every export runs in a process of its own, so none can reuse memory an earlier one freed, under
 # `taskset -c cpus` (default 2-7). Each line gives the median of `runs` exports (default 9) with the
 # smallest and largest: the whole process's time, the export's time inside it, the processor time (user and
@@ -31,16 +33,18 @@ require_tools "build with -DQUILT_BENCH=ON" "$ours" awk taskset /usr/bin/time
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [[ ${PHOTOS:-copies} == small ]]; then
-  "$ours" make-photos "$work/photos"
+  "$ours" make-photos "$work/ours-photos"
+  if [[ -n $baseline ]]; then cp -r "$work/ours-photos" "$work/baseline-photos"; fi
 else
-  "$ours" make-copies "$work/photos"
+  "$ours" make-copies "$work/ours-photos"
+  if [[ -n $baseline ]]; then "$baseline/bench/decode/export_jobs" make-copies "$work/baseline-photos"; fi
 fi
 
 # One export: prints "whole_ms ms growthMB boundMB cpu_ms".
 export_once() {
-  local start end out
+  local start end out photos="$work/$2-photos"
   start=$(date +%s%N)
-  out=$(/usr/bin/time -f 'cpu %U %S' -o "$work/cpu" taskset -c "$cpus" "$1" export "$work/photos" 2>/dev/null) ||
+  out=$(/usr/bin/time -f 'cpu %U %S' -o "$work/cpu" taskset -c "$cpus" "$1" export "$photos" 2>/dev/null) ||
     { echo "failed: $1" >&2; exit 1; }
   end=$(date +%s%N)
   awk -v ns=$((end - start)) -v cpu="$(awk '$1 == "cpu" { print ($2 + $3) * 1000 }' "$work/cpu")" \
@@ -53,14 +57,14 @@ load_before=$(load_now)
 for which in "${builds[@]}"; do
   program=$ours
   [[ $which == baseline ]] && program="$baseline/bench/decode/export_jobs"
-  export_once "$program" >/dev/null # the file cache warmed
+  export_once "$program" "$which" >/dev/null # the file cache warmed
 done
 for ((r = 0; r < runs; r++)); do
   for ((k = 0; k < ${#builds[@]}; k++)); do
     which=${builds[$(((r + k) % ${#builds[@]}))]}
     program=$ours
     [[ $which == baseline ]] && program="$baseline/bench/decode/export_jobs"
-    export_once "$program" >>"$work/$which.txt"
+    export_once "$program" "$which" >>"$work/$which.txt"
   done
 done
 

@@ -81,18 +81,22 @@ gfx::ImagePtr scaleImageToFill(const gfx::ImagePtr& image, double width, double 
   return drawInto(image, {width, height}, placement);
 }
 
-gfx::ImagePtr fitImageIntoBox(const gfx::ImagePtr& image, double boxWidth, double boxHeight) {
-  if (!image) return nullptr;
-  gfx::Rect fitted(gfx::Point{}, image->size());
+gfx::Size sizeFittedIntoBox(gfx::Size size, double boxWidth, double boxHeight) {
+  gfx::Rect fitted(gfx::Point{}, size);
   fitSizeIntoRect(fitted, gfx::Rect(0, 0, boxWidth, boxHeight));
   roundRectInward(fitted);
-  if (!drawableSize(fitted.size.width, fitted.size.height)) return nullptr;
-  if (reducesInto(*image, fitted.size)) {
-    if (auto small =
-            reduced(*image, static_cast<int>(fitted.size.width), static_cast<int>(fitted.size.height)))
+  return fitted.size;
+}
+
+gfx::ImagePtr fitImageIntoBox(const gfx::ImagePtr& image, double boxWidth, double boxHeight) {
+  if (!image) return nullptr;
+  const gfx::Size fitted = sizeFittedIntoBox(image->size(), boxWidth, boxHeight);
+  if (!drawableSize(fitted.width, fitted.height)) return nullptr;
+  if (reducesInto(*image, fitted)) {
+    if (auto small = reduced(*image, static_cast<int>(fitted.width), static_cast<int>(fitted.height)))
       return small;
   }
-  return drawInto(image, fitted.size, gfx::Rect(gfx::Point{}, fitted.size));
+  return drawInto(image, fitted, gfx::Rect(gfx::Point{}, fitted));
 }
 
 }  // namespace quilt

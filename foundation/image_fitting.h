@@ -13,5 +13,7 @@ gfx::ImagePtr scaleImageToFill(const gfx::ImagePtr& image, double width, double 
 // size, not the box's: a 400 x 200 photo in a 100 x 100 box gives 100 x 50. Null for a null photo or a
 // fitted size under one pixel.
 gfx::ImagePtr fitImageIntoBox(const gfx::ImagePtr& image, double boxWidth, double boxHeight);
+// The size fitImageIntoBox gives a picture of that size.
+gfx::Size sizeFittedIntoBox(gfx::Size size, double boxWidth, double boxHeight);
 
 }  // namespace quilt

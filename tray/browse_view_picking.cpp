@@ -64,11 +64,12 @@ void BrowseView::startPickingThread() {
     });
   };
 
-  const size_t lanes = photosLoadingAtOnce(loading, core::processorsAvailable());
+  loading.fullPictures = std::make_shared<FullPictureBudget>(fullPicturesAtOnce(loading));
+  const size_t lanes = photosLoadingAtOnce(core::processorsAvailable());
   core::detachThread("tray-picking", [shared, weak, lanes, loading = std::move(loading)] {
-    // Photos are read, copied and scaled several at once (one per processor, as many as the memory bound
-    // of photosLoadingAtOnce lets), and handed to the tray from this thread alone, one at a time, in
-    // queue order.
+    // Photos are read, copied and scaled several at once (one per processor; those that hold a whole
+    // decoded picture within the batch's budget of full pictures), and handed to the tray from this thread
+    // alone, one at a time, in queue order.
     std::optional<PickQueue::Taken> carried;
     auto take = [&]() -> std::optional<PickQueue::Taken> {
       if (carried) return std::exchange(carried, std::nullopt);

@@ -13,6 +13,7 @@
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/graphics/image_codecs.h"
+#include "platform/graphics/image_codecs_jpeg_copy.h"
 #include "platform/net/http_client.h"
 #include "tray/working_copies.h"
 
@@ -61,6 +62,27 @@ Problem readProblem(const std::string& path) {
   return !error && size > kMaxPhotoFileBytes ? Problem::TooLarge : Problem::Unreadable;
 }
 
+// A share of the batch's budget of full pictures, for a photo about to hold one (waits for it).
+FullPictureBudget::Share takeFullPicture(const PhotoLoading& loading) {
+  return loading.fullPictures ? loading.fullPictures->take() : FullPictureBudget::Share();
+}
+
+// The working image's size for an upright picture of that size (as makeWorkingImage makes it).
+gfx::Size workingImageSize(gfx::Size size, PhotoType photoType) {
+  const int edge = pickImageEdgeForPhotoType(photoType);
+  return size.width > edge || size.height > edge ? sizeFittedIntoBox(size, edge, edge) : size;
+}
+
+// Whether the file is larger than a quarter of a full picture at the edge (a camera's photo is a tenth):
+// such a file counts as a picture from before it is read, so that a batch of files of up to
+// kMaxPhotoFileBytes on every lane holds no more than the budget, and other files at most two pictures'
+// worth on eight lanes.
+bool largeFile(const std::string& path, int edge) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return !error && static_cast<double>(size) > static_cast<double>(edge) * edge;
+}
+
 // The working image and thumbnail of the (possibly reduced) picture whose copy was written.
 LoadResult finish(const gfx::ImagePtr& image, const CopyResult& copy, const PhotoLoading& loading,
                   const std::string& what) {
@@ -76,14 +98,40 @@ LoadResult finish(const gfx::ImagePtr& image, const CopyResult& copy, const Phot
   return photo;
 }
 
+// A JPEG file at least the working edge that goes to no album: the copy and the working image are made
+// in one pass as the file is decoded (gfx::reduceJPEGToCopy), with no full picture held, so the photo
+// takes no share of the budget (unless its file or its decode is as large as one). The copy keeps the file's
+// stored orientation in its EXIF, as the copy of a file within every limit (the file itself) always did;
+// every reader of the copies turns them.
+LoadResult loadStreamedFile(const core::Data& bytes, const PhotoLoading& loading, const std::string& what) {
+  const PhotoType photoType = loading.photoType;
+  auto made =
+      gfx::reduceJPEGToCopy(bytes.data(), bytes.size(), workingEdge(photoType), kWorkingCopyJpegQuality,
+                            [photoType](gfx::Size size) { return workingImageSize(size, photoType); });
+  if (!made)
+    return failure(made.error().encoding ? "file saving failed." : "file loading failed.", what,
+                   made.error().encoding ? Problem::NotStored : Problem::NotAPicture, made.error().message);
+  // Written only now, whole: a damaged file was refused above and left nothing behind.
+  return finish(made->working, saveImageFileWithData(made->bytes), loading, what);
+}
+
 LoadResult loadFile(const FilePick& pick, const PhotoLoading& loading) {
   const std::string what = describePickEntry(pick);
-  auto bytes = core::readFile(pick.path, kMaxPhotoFileBytes);
-  if (!bytes) return failure("file loading failed.", what, readProblem(pick.path), bytes.error());
-  // Decoded straight to the largest size a later step keeps: the album's edge when the photo goes there
-  // too, else the working edge.
   const int working = workingEdge(loading.photoType);
   const int keep = pick.saveToAlbum ? std::max(albumEdge(), working) : working;
+  FullPictureBudget::Share share;
+  if (largeFile(pick.path, keep)) share = takeFullPicture(loading);
+  auto bytes = core::readFile(pick.path, kMaxPhotoFileBytes);
+  if (!bytes) return failure("file loading failed.", what, readProblem(pick.path), bytes.error());
+  const auto jpeg = gfx::readJpegHeader(bytes->data(), bytes->size());
+  if (jpeg && !pick.saveToAlbum && std::max(jpeg->width, jpeg->height) >= working) {
+    // A progressive file's decode keeps every coefficient, about a picture's worth, streamed or not.
+    if (jpeg->buffered && !share.held()) share = takeFullPicture(loading);
+    return loadStreamedFile(*bytes, loading, what);
+  }
+  // Decoded straight to the largest size a later step keeps: the album's edge when the photo goes there
+  // too, else the working edge.
+  if (!share.held()) share = takeFullPicture(loading);
   auto decoded = decodeFitted(*bytes, keep);
   if (!decoded || !*decoded)
     return failure("file loading failed.", what, Problem::NotAPicture,
@@ -170,10 +218,13 @@ std::string describePhotoLoadFailure(const PhotoLoadFailure& failure) {
   return formatText(localizedText(index < kKeys.size() ? kKeys[index] : kKeys[0]), {failure.name});
 }
 
-size_t photosLoadingAtOnce(const PhotoLoading& loading, size_t processors) {
+size_t photosLoadingAtOnce(size_t processors) {
+  return std::max<size_t>(processors, 1);
+}
+
+size_t fullPicturesAtOnce(const PhotoLoading& loading) {
   const double edge = std::max(albumEdge(), workingEdge(loading.photoType));
-  const auto fitting = static_cast<size_t>(kPixelsLoadingAtOnce / std::max(edge * edge, 1.0));
-  return std::clamp<size_t>(fitting, 1, std::max<size_t>(processors, 1));
+  return std::max<size_t>(static_cast<size_t>(kPixelsLoadingAtOnce / std::max(edge * edge, 1.0)), 1);
 }
 
 gfx::ImagePtr makeWorkingImage(const gfx::ImagePtr& image, PhotoType photoType) {
@@ -195,11 +246,19 @@ tl::expected<LoadedPhoto, PhotoLoadFailure> loadPickEntry(const PickEntry& entry
   struct Load {
     const PhotoLoading& loading;
     LoadResult operator()(const FilePick& pick) const { return loadFile(pick, loading); }
-    LoadResult operator()(const URLPick& pick) const { return loadURL(pick, loading); }
+    // Each of these decodes, draws or reduces a whole picture at the working edge.
+    LoadResult operator()(const URLPick& pick) const {
+      const FullPictureBudget::Share share = takeFullPicture(loading);
+      return loadURL(pick, loading);
+    }
     LoadResult operator()(const ImagePick& pick) const {
+      const FullPictureBudget::Share share = takeFullPicture(loading);
       return loadPicture(pick.image, pick.saveToAlbum, loading, describePickEntry(pick));
     }
-    LoadResult operator()(const AssetPick& pick) const { return loadAsset(pick, loading); }
+    LoadResult operator()(const AssetPick& pick) const {
+      const FullPictureBudget::Share share = takeFullPicture(loading);
+      return loadAsset(pick, loading);
+    }
   };
   return std::visit(Load{loading}, entry);
 }

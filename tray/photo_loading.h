@@ -2,13 +2,16 @@
 // handed to the photo album, its full-size copy written into the current work's folder (reduced to the
 // working size of the device), and its working image and thumbnail made.
 //
-// Sizes are bounded at every step: a JPEG is decoded no larger than the largest size a later step keeps,
-// the copy on disk is at most the working edge (a library photo without adjustments is stored as the
-// library keeps it), the album copy at most the album edge, the working image at most the photo type's
-// pick edge and the thumbnail 75 points square. Uses no view and no main-thread state.
+// Sizes are bounded at every step: a JPEG file at least as large as the working edge that goes to no
+// album is streamed into its copy and working image without ever being held whole; any other picture is
+// decoded no larger than the largest size a later step keeps. The copy on disk is at most the working
+// edge (a library photo without adjustments is stored as the library keeps it), the album copy at most
+// the album edge, the working image at most the photo type's pick edge and the thumbnail 75 points
+// square. Uses no view and no main-thread state.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +19,7 @@
 
 #include "foundation/enum_names.h"
 #include "platform/graphics/image.h"
+#include "tray/full_picture_budget.h"
 #include "tray/pick_queue.h"
 
 namespace quilt {
@@ -58,16 +62,23 @@ struct PhotoLoading {
   AlbumSaver saveToAlbum;
   double urlTimeoutSeconds = kURLTimeoutSeconds;
   size_t maxURLBytes = kMaxURLBytes;
+  // Shared by the photos of a batch loading at once: a photo that holds a decoded full-size picture takes
+  // a share first (none: no bound, a photo loaded alone).
+  std::shared_ptr<FullPictureBudget> fullPictures;
 };
 // A file larger than this is not read.
 inline constexpr size_t kMaxPhotoFileBytes = size_t{256} << 20;
 
-// How many photos of one batch load at once on `processors` processors: one per processor, but only as
-// many as keep the decoded pictures in flight within kPixelsLoadingAtOnce, each counted as a square of the
-// largest edge a photo is decoded to (the album's or the working edge). A decoded full-size picture is by
-// far the largest thing a loading photo holds (32 MB at 3264 pixels), so this bounds the batch's memory.
+// How many photos of one batch load at once on `processors` processors: one per processor. Memory is
+// bounded by the budget of full pictures (PhotoLoading::fullPictures), not by fewer lanes: a large JPEG
+// file streamed into its copy holds a few rows of pixels, and only the photos that decode or draw a whole
+// picture wait for a share.
+size_t photosLoadingAtOnce(size_t processors);
+// The batch's budget: as many decoded full-size pictures as fit into kPixelsLoadingAtOnce, each counted as
+// a square of the largest edge a photo is decoded to (the album's or the working edge), at least one. A
+// decoded full-size picture is by far the largest thing a loading photo holds (32 MB at 3264 pixels).
 inline constexpr double kPixelsLoadingAtOnce = 2.0 * 3264 * 3264;
-size_t photosLoadingAtOnce(const PhotoLoading& loading, size_t processors);
+size_t fullPicturesAtOnce(const PhotoLoading& loading);
 
 // The photo of the entry, or why it could not be loaded (the copy, if one was written, is removed again).
 tl::expected<LoadedPhoto, PhotoLoadFailure> loadPickEntry(const PickEntry& entry,

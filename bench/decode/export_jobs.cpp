@@ -3,7 +3,8 @@
 //   export_jobs make-photos <folder>   writes the 30 photo files, 1600 x 1200 JPEG, once beforehand
 //   export_jobs make-copies <folder>   writes the 30 photo files as the tray's copies of camera photos:
 //                                      the 12-megapixel scene and texture photos in turn, reduced to
-//                                      3264 pixels upright and written as JPEG 0.95
+//                                      3264 pixels and written as JPEG 0.95 as the tray streams them
+//                                      (stored as the camera stored them, EXIF orientation 6)
 //   export_jobs export <folder>        one export; prints its time in milliseconds, the growth of peak
 //                                      resident memory over it and the sizes to set that beside, in MB
 
@@ -21,6 +22,7 @@
 #include "platform/core/memory_stats.h"
 #include "platform/graphics/context.h"
 #include "platform/graphics/image_codecs.h"
+#include "platform/graphics/image_codecs_jpeg_copy.h"
 
 namespace {
 
@@ -80,14 +82,16 @@ int makeTrayCopies(const std::string& folder) {
   for (int kind = 0; kind < 2; ++kind) {
     const std::vector<uint8_t> photo =
         bench_photo::makeCameraPhoto(kind == 0 ? bench_photo::Kind::Scene : bench_photo::Kind::Texture);
-    auto upright = gfx::decodeImageFitted(photo.data(), photo.size(), 3264, 3264);
-    auto copy = upright ? gfx::encodeJPEG(**upright, 0.95) : tl::unexpected(upright.error());
+    // The working picture the tray makes on the way is no part of the copy.
+    auto copy = gfx::reduceJPEGToCopy(photo.data(), photo.size(), 3264, 0.95, [](gfx::Size) {
+      return gfx::Size{1, 1};
+    });
     if (!copy) {
-      std::fprintf(stderr, "export_jobs: %s\n", copy.error().c_str());
+      std::fprintf(stderr, "export_jobs: %s\n", copy.error().message.c_str());
       return 1;
     }
     for (int i = kind; i < kPhotos; i += 2)
-      if (!core::writeFileAtomically(photoPath(folder, i), *copy)) return 1;
+      if (!core::writeFileAtomically(photoPath(folder, i), copy->bytes)) return 1;
   }
   return 0;
 }

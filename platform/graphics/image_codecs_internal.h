@@ -22,6 +22,9 @@ tl::expected<ImagePtr, std::string> decodePNG(const uint8_t* bytes, size_t size)
 // unreadable. Values outside 1..8 count as Up and are logged.
 Orientation orientationFromExif(const uint8_t* exif, size_t size);
 
+// A JPEG quality of 0..1 as the encoders' percentage (1..100; NaN counts as 0).
+int jpegQualityPercent(double quality);
+
 // Checks decoded dimensions against the decoder limits; an empty string when they are acceptable.
 std::string checkDimensions(const char* kind, int64_t width, int64_t height);
 

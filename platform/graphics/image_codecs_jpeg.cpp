@@ -17,6 +17,7 @@
 #include "platform/graphics/image_codecs_jpeg_eighth.h"
 #include "platform/graphics/image_codecs_jpeg_layout.h"
 #include "platform/graphics/image_codecs_jpeg_reader.h"
+#include "platform/graphics/image_codecs_jpeg_rows.h"
 #include "platform/graphics/image_reduction.h"
 #include "platform/graphics/pixel_formats.h"
 
@@ -89,8 +90,6 @@ int pickDenominator(int width, int height, Orientation orientation, const Decode
   return 1;
 }
 
-using RowTaker = std::function<void(const uint8_t*)>;
-
 // Decodes every row through a strip of rows and hands each one to `take` in B, G, R, A, top first.
 // (Taking the rows on a helper thread while the next strip is decoded was tried: on a busy machine the
 // hand-overs wait for the scheduler, and the whole took longer.) Empty when every row was decoded and
@@ -133,10 +132,29 @@ std::string decodeIntoSurface(JpegReader& reader, cairo_surface_t* surface) {
   return reader.finish() ? std::string() : reader.error();
 }
 
-// Decodes at 1 / denominator, tells `begin` the decoded size, then hands every row to the taker it
-// returns (B, G, R, A, top first). Empty when every row was decoded and the data ended well.
-std::string decodeRows(JpegReader& reader, const JpegLayout& layout, int denominator,
-                       const std::function<RowTaker(int, int)>& begin) {
+ImagePtr finishImage(const JpegReader& reader, cairo_surface_t* surface, double scale,
+                     Orientation orientation) {
+  logJPEGWarning(reader);
+  cairo_surface_mark_dirty(surface);
+  return Image::fromSurface(surface, scale, orientation);
+}
+
+}  // namespace
+
+std::string openFittedJPEG(JpegReader& reader, JpegLayout& layout, const uint8_t* bytes, size_t size,
+                           int maxPixelWidth, int maxPixelHeight, FittedJpeg& plan) {
+  if (std::string error = openJPEG(reader, bytes, size, layout); !error.empty()) return error;
+  plan.orientation = orientationFromExif(layout.exif, layout.exifSize);
+  const bool swaps = swapsWidthAndHeight(plan.orientation);
+  plan.fitted = fittedSize(swaps ? reader.height() : reader.width(), swaps ? reader.width() : reader.height(),
+                           maxPixelWidth, maxPixelHeight);
+  const DecodeSize keep = DecodeSize::covering(plan.fitted.width, plan.fitted.height);
+  plan.denominator = pickDenominator(reader.width(), reader.height(), plan.orientation, keep);
+  return checkJPEG(layout, plan.fitted);
+}
+
+std::string decodeJPEGRows(JpegReader& reader, const JpegLayout& layout, int denominator,
+                           const std::function<RowTaker(int, int)>& begin) {
   if (std::optional<EighthScalePicture> picture = decodeEighth(reader, layout, denominator)) {
     const RowTaker take = begin(picture->width, picture->height);
     if (!take) return "out of memory decoding a JPEG image";
@@ -154,14 +172,13 @@ std::string decodeRows(JpegReader& reader, const JpegLayout& layout, int denomin
   return decodeThroughStrip(reader, take);
 }
 
-ImagePtr finishImage(const JpegReader& reader, cairo_surface_t* surface, double scale,
-                     Orientation orientation) {
-  if (!reader.warning().empty()) core::log("JPEG decoded with a warning: %s", reader.warning().c_str());
-  cairo_surface_mark_dirty(surface);
-  return Image::fromSurface(surface, scale, orientation);
+int jpegQualityPercent(double quality) {
+  return std::clamp(static_cast<int>(std::lround((std::isnan(quality) ? 0 : quality) * 100)), 1, 100);
 }
 
-}  // namespace
+void logJPEGWarning(const JpegReader& reader) {
+  if (!reader.warning().empty()) core::log("JPEG decoded with a warning: %s", reader.warning().c_str());
+}
 
 tl::expected<ImagePtr, std::string> decodeJPEG(const uint8_t* bytes, size_t size, const DecodeSize& keep) {
   JpegReader reader;
@@ -176,7 +193,7 @@ tl::expected<ImagePtr, std::string> decodeJPEG(const uint8_t* bytes, size_t size
   std::string error;
   if (denominator == 8 || reader.isCMYK()) {
     int y = 0;
-    error = decodeRows(reader, layout, denominator, [&](int width, int height) -> RowTaker {
+    error = decodeJPEGRows(reader, layout, denominator, [&](int width, int height) -> RowTaker {
       surface = createClearedSurface(CAIRO_FORMAT_ARGB32, width, height);
       if (!surface) return nullptr;
       uint8_t* pixels = cairo_image_surface_get_data(surface.get());
@@ -201,26 +218,22 @@ tl::expected<ImagePtr, std::string> decodeJPEGFitted(const uint8_t* bytes, size_
                                                      int maxPixelHeight, double scale) {
   JpegReader reader;
   JpegLayout layout;
-  if (std::string error = openJPEG(reader, bytes, size, layout); !error.empty()) return tl::unexpected(error);
-  const Orientation orientation = orientationFromExif(layout.exif, layout.exifSize);
-  const bool swaps = swapsWidthAndHeight(orientation);
-  const PixelSize fitted =
-      fittedSize(swaps ? reader.height() : reader.width(), swaps ? reader.width() : reader.height(),
-                 maxPixelWidth, maxPixelHeight);
+  FittedJpeg plan;
+  if (std::string error = openFittedJPEG(reader, layout, bytes, size, maxPixelWidth, maxPixelHeight, plan);
+      !error.empty())
+    return tl::unexpected(error);
   // Only the fitted picture is held: the decoded rows pass through a strip.
-  const DecodeSize keep = DecodeSize::covering(fitted.width, fitted.height);
-  const int denominator = pickDenominator(reader.width(), reader.height(), orientation, keep);
-  if (std::string error = checkJPEG(layout, fitted); !error.empty()) return tl::unexpected(error);
-  SurfacePtr surface = createClearedSurface(CAIRO_FORMAT_ARGB32, fitted.width, fitted.height);
+  SurfacePtr surface = createClearedSurface(CAIRO_FORMAT_ARGB32, plan.fitted.width, plan.fitted.height);
   if (!surface) return tl::unexpected(std::string("out of memory decoding a JPEG image"));
   std::optional<BoxReducer> reducer;
-  const std::string error = decodeRows(reader, layout, denominator, [&](int width, int height) -> RowTaker {
-    // The reduction works on the stored picture, which is the fitted one turned back.
-    reducer.emplace(width, height, swaps ? fitted.height : fitted.width, swaps ? fitted.width : fitted.height,
-                    orientation, cairo_image_surface_get_data(surface.get()),
-                    cairo_image_surface_get_stride(surface.get()));
-    return [&reducer](const uint8_t* row) { reducer->addRow(row); };
-  });
+  const std::string error =
+      decodeJPEGRows(reader, layout, plan.denominator, [&](int width, int height) -> RowTaker {
+        // The reduction works on the stored picture, which is the fitted one turned back.
+        reducer.emplace(width, height, plan.stored().width, plan.stored().height, plan.orientation,
+                        cairo_image_surface_get_data(surface.get()),
+                        cairo_image_surface_get_stride(surface.get()));
+        return [&reducer](const uint8_t* row) { reducer->addRow(row); };
+      });
   if (!error.empty()) return tl::unexpected(error);
   ImagePtr image = finishImage(reader, surface.get(), scale, Orientation::Up);
   if (!image) return tl::unexpected(std::string("out of memory decoding a JPEG image"));
@@ -251,7 +264,7 @@ tl::expected<std::vector<uint8_t>, std::string> encodeJPEG(const Image& image, d
   if (width <= 0 || height <= 0) return tl::unexpected(std::string("cannot encode an image without pixels"));
   std::unique_ptr<void, TurboDeleter> tj(tjInitCompress());
   if (!tj) return tl::unexpected(std::string("the JPEG encoder could not start"));
-  const int q = std::clamp(static_cast<int>(std::lround((std::isnan(quality) ? 0 : quality) * 100)), 1, 100);
+  const int q = codecs::jpegQualityPercent(quality);
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
   // Premultiplied pixels with the alpha byte ignored are the picture composited on black.

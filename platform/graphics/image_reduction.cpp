@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -65,6 +66,11 @@ BoxReducer::BoxReducer(int sourceWidth, int sourceHeight, int reducedWidth, int 
       finished_(static_cast<size_t>(reducedWidth) * 4),
       block_(swapsWidthAndHeight(orientation) ? static_cast<size_t>(reducedWidth) * 4 * kBlockRows : 0) {}
 
+BoxReducer::BoxReducer(int sourceWidth, int sourceHeight, int reducedWidth, int reducedHeight, RowTaker take)
+    : BoxReducer(sourceWidth, sourceHeight, reducedWidth, reducedHeight, Orientation::Up, nullptr, 0) {
+  take_ = std::move(take);
+}
+
 namespace {
 
 #if defined(__SSE2__)
@@ -120,6 +126,10 @@ void BoxReducer::place(const uint8_t* row) {
   const UprightPlacement p = uprightPlacement(orientation_, reducedWidth_, reducedHeight_);
   const size_t rowBytes = static_cast<size_t>(reducedWidth_) * 4;
   const int y = placedRows_++;
+  if (take_) {
+    take_(row);
+    return;
+  }
   if (!swapsWidthAndHeight(orientation_)) {
     // A stored row stays a row, forwards or backwards.
     uint8_t* at =

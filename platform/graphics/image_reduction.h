@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/graphics/image.h"
@@ -33,6 +34,11 @@ class BoxReducer {
   // picture: reducedHeight x reducedWidth pixels when the orientation swaps the axes.
   BoxReducer(int sourceWidth, int sourceHeight, int reducedWidth, int reducedHeight, Orientation orientation,
              uint8_t* out, int outStride);
+  // Hands each reduced row (reducedWidth pixels, as stored, top first) to `take` as soon as it is
+  // finished instead, so that a picture can be reduced into a stream (an encoder, a second reduction)
+  // without the reduced picture ever being held whole.
+  using RowTaker = std::function<void(const uint8_t* row)>;
+  BoxReducer(int sourceWidth, int sourceHeight, int reducedWidth, int reducedHeight, RowTaker take);
 
   // The next source row (sourceWidth pixels), top first. Rows after the last are ignored.
   void addRow(const uint8_t* row);
@@ -47,6 +53,7 @@ class BoxReducer {
   Orientation orientation_;
   uint8_t* out_;
   int outStride_;
+  RowTaker take_;  // set: rows go there instead of into out_
   BoxTaps across_, down_;
   int sourceRow_ = 0;                     // rows received
   int outputRow_ = 0;                     // the reduced row being gathered

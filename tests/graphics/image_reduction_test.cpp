@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "platform/graphics/image_ops.h"
 #include "platform/graphics/pixel_formats.h"
 #include "tests/graphics/codec_test_support.h"
@@ -110,6 +114,43 @@ TEST(BoxReduction, WritesTheResultUprightInEveryOrientation) {
       for (int y = 0; y < expectedHalved->pixelHeight(); ++y)
         for (int x = 0; x < expectedHalved->pixelWidth(); ++x)
           ASSERT_EQ(pixelAt(*halved, x, y), pixelAt(*expectedHalved, x, y)) << x << "," << y;
+    }
+  }
+}
+
+// Handed to a taker, the reduced rows are those the reducer writes into a picture, each handed over
+// once, in order, as soon as it is finished; rows beyond the picture hand nothing more.
+TEST(BoxReduction, HandsEachReducedRowToATakerAsItIsFinished) {
+  const gfx::ImagePtr source = makeImage(37, 23, [](int x, int y) {
+    return 0xFF000000u | (static_cast<uint32_t>(x * 7 % 256) << 16) | (static_cast<uint32_t>(y * 11) << 8) |
+           static_cast<uint32_t>((x * y) % 256);
+  });
+  struct Case {
+    int width, height;
+  } const cases[] = {{37, 23}, {20, 9}, {5, 23}, {37, 4}, {1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    const gfx::ImagePtr expected = reduce(*source, c.width, c.height);
+    std::vector<std::vector<uint8_t>> rows;
+    int sourceRowsFed = 0;
+    std::vector<int> fedWhenHanded;
+    gfx::BoxReducer reducer(37, 23, c.width, c.height, [&](const uint8_t* row) {
+      rows.emplace_back(row, row + static_cast<size_t>(c.width) * 4);
+      fedWhenHanded.push_back(sourceRowsFed);
+    });
+    const uint8_t* pixels = cairo_image_surface_get_data(source->surface());
+    const int stride = cairo_image_surface_get_stride(source->surface());
+    for (int y = 0; y <= 23; ++y, ++sourceRowsFed)
+      reducer.addRow(pixels + static_cast<ptrdiff_t>(std::min(y, 22)) * stride);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(c.height));
+    for (int y = 0; y < c.height; ++y) {
+      // Row y is finished once the last source row it covers has come, and handed over then.
+      EXPECT_EQ(fedWhenHanded[static_cast<size_t>(y)], ((y + 1) * 23 - 1) / c.height) << y;
+      for (int x = 0; x < c.width; ++x) {
+        uint32_t v;
+        std::memcpy(&v, rows[static_cast<size_t>(y)].data() + 4 * x, 4);
+        ASSERT_EQ(v, pixelAt(*expected, x, y)) << x << "," << y;
+      }
     }
   }
 }

@@ -113,6 +113,56 @@ TEST_F(BrowseViewTest, ABatchLoadedAtOnceJoinsTheTrayInPickOrderWithTheBrokenFil
   EXPECT_EQ(browse().getPickingCount(), 0);
 }
 
+// On a device whose working edge is 1920 pixels, large camera files are streamed into their copies on
+// every lane while PNG files wait for the budget of whole pictures: all join the tray in pick order, the
+// broken large file refused in its place, each with a copy of its own.
+class LowMemoryBrowseViewTest : public TrayScreen {
+ protected:
+  int memoryLevel() const override { return 0; }
+};
+
+TEST_F(LowMemoryBrowseViewTest, StreamedAndWholePicturesJoinTheTrayInPickOrder) {
+  std::vector<std::string> paths;
+  std::vector<std::optional<uint32_t>> colours;  // a large photo's colour; none for the PNG
+  for (int i = 0; i < 9; ++i) {
+    if (i % 3 == 1) {
+      paths.push_back(fixturePhoto("alpha_300x300.png"));
+      colours.push_back(std::nullopt);
+      continue;
+    }
+    const double red = 0.1 * i;
+    paths.push_back(writeJpeg("large" + std::to_string(i) + ".jpg", 2000 + 8 * i, 1500, {red, 0.5, 0.2, 1}));
+    colours.push_back((static_cast<uint32_t>(std::lround(red * 255)) << 16) | 0x8033);
+  }
+  const std::string cut = (fs::path(scratchRoot()) / "photos" / "cut.jpg").string();
+  const std::vector<uint8_t> large = fileBytes(paths[0]);
+  std::ofstream(cut, std::ios::binary)
+      .write(reinterpret_cast<const char*>(large.data()), static_cast<std::streamsize>(large.size() / 2));
+  paths.insert(paths.begin() + 4, cut);
+
+  loadFiles(paths);
+
+  ASSERT_EQ(contents().getPhotoCount(), static_cast<int>(colours.size()));
+  const auto& photos = contents().photos();
+  for (size_t i = 0; i < colours.size(); ++i) {
+    SCOPED_TRACE(i);
+    const gfx::ImagePtr image = photos[i]->image();
+    if (!colours[i]) {
+      EXPECT_EQ(image->pixelWidth(), 300);
+      continue;
+    }
+    EXPECT_EQ(image->pixelWidth(), 512);
+    EXPECT_TRUE(pixelNear(image, {100, 100}, *colours[i]));
+    EXPECT_EQ(photos[i]->filepath()->rfind("import.img", 0), 0u);
+  }
+  EXPECT_EQ(currentFolderFiles().size(), colours.size());
+  auto alert = visibleAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_NE(alert->message().find("cut.jpg"), std::string::npos) << alert->message();
+  pressAlertButton(0);
+  EXPECT_EQ(browse().getPickingCount(), 0);
+}
+
 TEST_F(BrowseViewTest, EntriesAddedWhileARunLoadsJoinItAndOneThreadLoadsThemAll) {
   // A paste while photos load, and a map snapshot right after: nothing is lost, nothing loaded twice.
   for (int i = 0; i < 3; ++i) browse().addImagePickingSaveToAlbum(solidImage(900, 600), false);

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
+#include "foundation/ui/image_helpers.h"
 #include "platform/net/loopback_http_server.h"
+#include "tests/graphics/camera_photo.h"
 #include "tests/tray/tray_test_support.h"
 
 namespace tray_test {
@@ -134,6 +139,157 @@ TEST_F(PhotoLoadingTest, FilesAreCopiedAsTheyAreWithinTheLimitsAndReducedBeyondT
   }
 }
 
+// The file written into the scratch folder; its path.
+std::string writePhotoFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) throw std::runtime_error("no file to write");
+  const fs::path folder = fs::path(scratchRoot()) / "photos";
+  fs::create_directories(folder);
+  const std::string path = (folder / name).string();
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+// A camera photo stored width x height with its orientation in EXIF; its path.
+std::string writeCameraJpeg(const std::string& name, int width, int height, gfx::Orientation orientation) {
+  return writePhotoFile(name, camera_photo::cameraJpeg(width, height, orientation));
+}
+
+// The mean difference of the colour channels of two pictures as shown (huge when their sizes differ).
+double meanDifference(const gfx::ImagePtr& a, const gfx::ImagePtr& b) {
+  return camera_photo::compareUpright(a, b).mean;
+}
+
+// A large camera photo that goes to no album is streamed into its copy, which keeps the photo's
+// orientation in its EXIF instead of being turned. Read back by every reader of the copies (whole, as a
+// page's cell reloads it, through the filters' path), it shows the same upright picture as the copy of
+// the whole decoded picture (made here by also sending the photo to the album, which keeps that path),
+// and the working images and thumbnails agree.
+TEST_F(PhotoLoadingTest, AStreamedCopyShowsTheSamePictureAsTheWholePictureCopy) {
+  struct Case {
+    gfx::Orientation orientation;
+    int width, height;  // stored
+    gfx::Size copy;     // upright, at the level-0 working edge of 1920
+  } const cases[] = {
+      {gfx::Orientation::Up, 2400, 1800, {1920, 1440}},    {gfx::Orientation::Down, 2400, 1800, {1920, 1440}},
+      {gfx::Orientation::Right, 2400, 1800, {1440, 1920}}, {gfx::Orientation::Left, 2400, 1800, {1440, 1920}},
+      {gfx::Orientation::Right, 1920, 1080, {1080, 1920}},  // exactly the working edge
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "orientation " << static_cast<int>(c.orientation) << ", " << c.width);
+    clearCurrentFolder();
+    const std::string path = writeCameraJpeg("camera.jpg", c.width, c.height, c.orientation);
+    const Outcome streamed = load(quilt::FilePick{path, false}, PhotoType::Multi, 0);
+    const Outcome whole = load(quilt::FilePick{path, true}, PhotoType::Multi, 0);
+    ASSERT_TRUE(streamed.photo.has_value()) << quilt::describePhotoLoadFailure(streamed.photo.error());
+    ASSERT_TRUE(whole.photo.has_value()) << quilt::describePhotoLoadFailure(whole.photo.error());
+    EXPECT_TRUE(streamed.album.empty());
+    const std::string streamedPath = *quilt::currentPhotoPath(*streamed.photo->fileName);
+    const std::string wholePath = *quilt::currentPhotoPath(*whole.photo->fileName);
+    ASSERT_NE(streamedPath, wholePath);
+
+    auto streamedCopy = gfx::loadImageFile(streamedPath);
+    auto wholeCopy = gfx::loadImageFile(wholePath);
+    ASSERT_TRUE(streamedCopy.has_value() && wholeCopy.has_value());
+    EXPECT_EQ((*streamedCopy)->orientation(), c.orientation) << "the copy is not turned";
+    EXPECT_EQ((*wholeCopy)->orientation(), gfx::Orientation::Up);
+    EXPECT_EQ((*streamedCopy)->size(), c.copy);
+    const double wholeDifference = meanDifference(*streamedCopy, *wholeCopy);
+    EXPECT_LT(wholeDifference, 1.5);
+    // A page's cell reloads its photo at the size it covers (a filtered cell too, before its filter).
+    for (const gfx::Size cell : {gfx::Size{300, 200}, gfx::Size{700, 900}}) {
+      const double reloaded =
+          meanDifference(quilt::loadResizedImageFile(streamedPath, cell.width, cell.height, 1),
+                         quilt::loadResizedImageFile(wholePath, cell.width, cell.height, 1));
+      EXPECT_LT(reloaded, 1.5) << cell.width;
+    }
+    // The working image and the thumbnail are the same picture, upright and as large.
+    EXPECT_EQ(streamed.photo->image->orientation(), gfx::Orientation::Up);
+    const double working = meanDifference(streamed.photo->image, whole.photo->image);
+    EXPECT_LT(working, 1.5);
+    const double thumb = meanDifference(streamed.photo->thumb, whole.photo->thumb);
+    EXPECT_LT(thumb, 1.5);
+  }
+}
+
+// A large file that would be streamed but is cut, damaged or claims a picture beyond the limits is
+// refused as any file that is no photo, and leaves no copy behind.
+TEST_F(PhotoLoadingTest, ADamagedLargePhotoLeavesNoCopyBehind) {
+  const std::string good = writeCameraJpeg("good.jpg", 2400, 1800, gfx::Orientation::Right);
+  const std::vector<uint8_t> bytes = fileBytes(good);
+  std::vector<uint8_t> huge = bytes;
+  for (size_t i = 2; i + 9 < huge.size(); ++i)
+    if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+      huge[i + 5] = huge[i + 6] = huge[i + 7] = huge[i + 8] = 0xF0;  // 61680 x 61680
+      break;
+    }
+  const std::string paths[] = {
+      writePhotoFile("cut.jpg", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() * 7 / 10)),
+      writePhotoFile("huge.jpg", huge),
+  };
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    clearCurrentFolder();
+    const Outcome outcome = load(quilt::FilePick{path, false}, PhotoType::Multi, 0);
+    ASSERT_FALSE(outcome.photo.has_value());
+    EXPECT_EQ(outcome.photo.error(), (quilt::PhotoLoadFailure{fs::path(path).filename().string(),
+                                                              quilt::PhotoLoadProblem::NotAPicture}));
+    EXPECT_TRUE(currentFolderFiles().empty());
+  }
+}
+
+// Only a photo that holds a whole decoded picture waits for the batch's budget: with every share taken, a
+// large JPEG file still loads, streamed, while a PNG and a progressive JPEG (whose decode keeps every
+// coefficient) wait until a share is given back.
+TEST_F(PhotoLoadingTest, OnlyPhotosHoldingAWholePictureWaitForTheBudget) {
+  quilt::ScopedAppState state(testAppState(nullptr, 0));
+  quilt::PhotoLoading loading;
+  loading.photoType = PhotoType::Multi;
+  loading.fullPictures = std::make_shared<quilt::FullPictureBudget>(1);
+  auto share = std::make_optional(loading.fullPictures->take());
+  EXPECT_EQ(loading.fullPictures->available(), 0u);
+  struct Loading {
+    std::atomic<bool> done{false};
+    std::optional<tl::expected<quilt::LoadedPhoto, quilt::PhotoLoadFailure>> result;
+    std::thread worker;
+  };
+  auto start = [&](quilt::PickEntry entry, Loading& l) {
+    l.worker = std::thread([&l, entry = std::move(entry), &loading] {
+      l.result = quilt::loadPickEntry(entry, loading);
+      l.done = true;
+    });
+  };
+  auto waitFor = [](const Loading& l, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!l.done && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return l.done.load();
+  };
+  const std::string camera = writeCameraJpeg("camera.jpg", 2400, 1800, gfx::Orientation::Right);
+  const std::string progressive =
+      writePhotoFile("progressive.jpg", camera_photo::progressiveCopy(fileBytes(camera)));
+  Loading jpeg, png, buffered;
+  start(quilt::FilePick{camera, false}, jpeg);
+  start(quilt::FilePick{fixturePhoto("alpha_300x300.png"), false}, png);
+  start(quilt::FilePick{progressive, false}, buffered);
+  EXPECT_TRUE(waitFor(jpeg, 30)) << "the streamed photo needs no share";
+  EXPECT_FALSE(waitFor(png, 0.3)) << "the PNG waits for a share";
+  EXPECT_FALSE(buffered.done) << "the progressive file waits for a share";
+  share.reset();
+  EXPECT_TRUE(waitFor(png, 30));
+  EXPECT_TRUE(waitFor(buffered, 30));
+  jpeg.worker.join();
+  png.worker.join();
+  buffered.worker.join();
+  ASSERT_TRUE(jpeg.result && jpeg.result->has_value());
+  ASSERT_TRUE(png.result && png.result->has_value());
+  ASSERT_TRUE(buffered.result && buffered.result->has_value());
+  EXPECT_EQ(*(*jpeg.result)->fileName, "import.img");
+  EXPECT_EQ(*(*png.result)->fileName, "alpha_300x300.png");
+  EXPECT_EQ((*buffered.result)->fileName->rfind("import.img", 0), 0u);
+  EXPECT_EQ(loading.fullPictures->available(), 1u) << "every share is given back";
+}
+
 TEST_F(PhotoLoadingTest, FilesThatAreNoPhotoAreRefusedWithTheReasonAndLeaveNoCopy) {
   const fs::path folder = fs::path(scratchRoot()) / "photos";
   fs::create_directories(folder);
@@ -192,28 +348,35 @@ TEST_F(PhotoLoadingTest, PicturesInMemoryAreStoredUprightWithinTheWorkingEdge) {
   }
 }
 
-// A batch loads one photo per processor, but no more at once than keep the decoded pictures within the
-// bound: two at the largest working edge, more where the device's edges are smaller.
-TEST(PhotosLoadingAtOnce, OnePerProcessorWithinTheBoundOfDecodedPictures) {
+// A batch loads one photo per processor whatever the device's edges: the memory is bounded by the budget
+// of full pictures instead.
+TEST(PhotosLoadingAtOnce, OnePerProcessor) {
+  struct Case {
+    size_t processors;
+    size_t lanes;
+  } const cases[] = {{8, 8}, {2, 2}, {1, 1}, {0, 1}};
+  for (const Case& c : cases) EXPECT_EQ(quilt::photosLoadingAtOnce(c.processors), c.lanes) << c.processors;
+}
+
+// The budget holds as many decoded full-size pictures as fit into the bound: two at the largest working
+// edge, more where the device's edges are smaller, never none.
+TEST(FullPicturesAtOnce, AsManyAsFitTheBoundOfDecodedPictures) {
   struct Case {
     int level;
     PhotoType type;
-    size_t processors;
-    size_t lanes;
+    size_t pictures;
   } const cases[] = {
-      {3, PhotoType::Multi, 8, 2},  // 3264 pixels: two pictures of 32 MB
-      {3, PhotoType::Multi, 1, 1}, {3, PhotoType::Multi, 0, 1},
-      {3, PhotoType::Grid, 8, 2},   // the album's edge counts, as a pick may go to the album too
-      {1, PhotoType::Multi, 8, 3},  // 2400 pixels
-      {0, PhotoType::Multi, 8, 5},  // 1920 pixels
-      {0, PhotoType::Multi, 4, 4},
+      {3, PhotoType::Multi, 2},  // 3264 pixels: two pictures of 32 MB
+      {3, PhotoType::Grid, 2},   // the album's edge counts, as a pick may go to the album too
+      {1, PhotoType::Multi, 3},  // 2400 pixels
+      {0, PhotoType::Multi, 5},  // 1920 pixels
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.processors << " processors");
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
     quilt::ScopedAppState state(testAppState(nullptr, c.level));
     quilt::PhotoLoading loading;
     loading.photoType = c.type;
-    EXPECT_EQ(quilt::photosLoadingAtOnce(loading, c.processors), c.lanes);
+    EXPECT_EQ(quilt::fullPicturesAtOnce(loading), c.pictures);
   }
 }
 
