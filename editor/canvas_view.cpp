@@ -24,6 +24,12 @@ namespace {
 // The time one drawing may spend making cell textures (a 60 Hz frame is 16.7 ms): a page of many cells
 // on a software renderer gets its textures over a few drawings, the window answering between them.
 constexpr double kTextureSecondsPerDrawing = 0.012;
+// A page just shown with this many cells or more waiting for their textures has every photo's texels made
+// on workers, the smallest too: a 256-pixel photo's texels cost the drawing 2-7 ms apiece, so a page of
+// many cells held a dozen frames with them, the first one longest. A page of fewer cells fills in from the
+// drawing's budget within a frame or two, and one cell's new photo is made at once, so that it does not
+// show its colour alone for a frame.
+constexpr size_t kTexelsOnWorkerFromWaitingCells = 8;
 constexpr double kFrameStep = 0.5;
 constexpr double kBottomFrameStep = 2;
 constexpr double kOverlayStrengthStep = 0.05;
@@ -654,6 +660,7 @@ void CanvasView::eaglViewRequestDrawInRectWithRenderer(EAGLView&, const gfx::Rec
   };
   Page::TextureBudget budget{kTextureSecondsPerDrawing,
                              [drawAgain] { core::RunLoop::main().post(drawAgain); }};
+  budget.texelsOnWorkerFromWaitingCells = kTexelsOnWorkerFromWaitingCells;
   undrawnCells_ = page_->glDrawImageForPageRect(renderer, rect, &budget);
   // On a later turn, so that touches and the rest of the window are served between the drawings.
   if (budget.texturesPending) core::RunLoop::main().post(drawAgain);

@@ -10,6 +10,7 @@ EAGLView::EAGLView(const gfx::Rect& frame, std::unique_ptr<gl::Surface> surface)
     : ui::View(frame), surface_(std::move(surface)) {
   setContentScaleFactor(surface_->renderer().retina ? 2.0 : 1.0);
   setBackgroundColor(gfx::Color::black());
+  setShowsContentsOnly();
 }
 
 EAGLView::~EAGLView() = default;

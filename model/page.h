@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -226,12 +227,16 @@ class Page : public core::Archivable {
   // With a budget, the texels of a photo of texelsOnWorkerFromPixels pixels or more are made on a worker
   // (a few cells' at a time) and the drawing only uploads them once they are in: texelsReady runs on the
   // worker when a cell's are, for the caller to draw again (the cells meanwhile show their colour alone).
-  // A smaller photo's texture costs less than that round trip and is made in the drawing.
+  // A smaller photo's texture costs less than that round trip and is made in the drawing, unless
+  // texelsOnWorkerFromWaitingCells cells or more wait for their photo's texture (a page of many cells just
+  // shown): their texels, a few ms apiece, are then made on workers too, while a single new photo (a
+  // cell's photo or effect changed) is still made at once.
   struct TextureBudget {
     double seconds = 0;
     std::function<void()> texelsReady;  // any thread
     size_t texelsOnWorkerFromPixels = 512 * 512;
     bool texturesPending = false;  // set by the drawing
+    size_t texelsOnWorkerFromWaitingCells = std::numeric_limits<size_t>::max();
   };
   std::vector<int> glDrawImageForPageRect(const gl::Renderer& renderer, const gfx::Rect& pageRect,
                                           TextureBudget* budget = nullptr);

@@ -160,9 +160,15 @@ std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, cons
   // With a budget, photo textures have their texels made on a worker, a few cells at a time so that
   // texels waiting for their upload hold little memory; the drawing uploads those that are in.
   int preparing = 0;
+  size_t waiting = 0;  // cells showing a photo without its texture yet
   if (budget)
-    for (const auto& section : sections_)
-      if (texelPreparationInCache(section->tex2D())) ++preparing;
+    for (const auto& section : sections_) {
+      const bool inPreparation = texelPreparationInCache(section->tex2D()) != nullptr;
+      if (inPreparation) ++preparing;
+      if (section->hideType() == HideType::Shown && section->image() && (!section->tex2D() || inPreparation))
+        ++waiting;
+    }
+  const bool manyWaiting = budget && waiting >= budget->texelsOnWorkerFromWaitingCells;
   const unsigned maxSide = CCTexture2D::textureSideLimit(renderer.maxTextureSize);
   const auto timeTextureMaking = [&](const auto& make) {
     const auto began = std::chrono::steady_clock::now();
@@ -187,10 +193,10 @@ std::vector<int> Page::glDrawImageForPageRect(const gl::Renderer& renderer, cons
 
     if (section.hideType() != HideType::Shown || !section.image()) continue;
     const gfx::ImagePtr image = section.drawingImage();
-    const bool onWorker =
-        budget && image &&
-        static_cast<size_t>(image->pixelWidth()) * static_cast<size_t>(image->pixelHeight()) >=
-            budget->texelsOnWorkerFromPixels;
+    const bool onWorker = budget && image &&
+                          (manyWaiting || static_cast<size_t>(image->pixelWidth()) *
+                                                  static_cast<size_t>(image->pixelHeight()) >=
+                                              budget->texelsOnWorkerFromPixels);
     if (onWorker && !section.tex2D()) {
       // Uploaded by a drawing after the worker says the texels are in.
       if (preparing >= kTexelPreparationsAtOnce) continue;

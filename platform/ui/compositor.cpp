@@ -72,7 +72,7 @@ class CompositorAccess {
   // The backing image of a self-drawn view, drawn anew when missing or marked; null for views that draw
   // nothing.
   static gfx::ImagePtr backing(View& view) {
-    if (view.draws_ == View::Draws::No) return nullptr;
+    if (view.draws_ == View::Draws::No || view.showsContentsOnly_) return nullptr;
     const gfx::Rect b = view.bounds_;
     if (b.isEmpty() || b.width() * b.height() <= 0) return nullptr;
     if (!view.needsDisplay_ && view.backing_) return view.backing_;
@@ -94,6 +94,7 @@ class CompositorAccess {
     view.draw(context, b);
     view.needsDisplay_ = false;
     if (view.baseDrawCalled_) {
+      ++Compositor::stats().bitmapsDrawingNothing;
       typesDrawingNothing.insert(typeid(view));
       view.draws_ = View::Draws::No;
       view.backing_.reset();

@@ -22,9 +22,10 @@ namespace ui {
 class View;
 
 struct CompositorStats {
-  uint64_t frames = 0;        // whole-screen frames drawn
-  uint64_t viewsDrawn = 0;    // views visited while drawing
-  uint64_t backingDraws = 0;  // calls of View::draw that filled a backing image
+  uint64_t frames = 0;                 // whole-screen frames drawn
+  uint64_t viewsDrawn = 0;             // views visited while drawing
+  uint64_t backingDraws = 0;           // calls of View::draw that filled a backing image
+  uint64_t bitmapsDrawingNothing = 0;  // bitmaps made only to find that a view type draws nothing
 };
 
 // What the compositor keeps from one frame to the next. The application holds it (Application::compositor()),

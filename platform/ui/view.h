@@ -200,6 +200,10 @@ class View : public Responder {
  protected:
   // Subclasses that lay out by hand can stop the autoresizing of one subview.
   virtual void resizeWithOldSuperviewSize(gfx::Size oldSize);
+  // For a view type that only shows its contents image (its draw() is View's own): the compositor then
+  // never makes a bitmap of the view's size to find out that it draws nothing, which the first view of a
+  // type costs otherwise (several ms for a large view, most of it the system handing out fresh memory).
+  void setShowsContentsOnly() { showsContentsOnly_ = true; }
 
  private:
   friend class CompositorAccess;
@@ -250,6 +254,7 @@ class View : public Responder {
   bool needsDisplay_ = true;
   bool needsLayout_ = true;
   enum class Draws { Unknown, Yes, No } draws_ = Draws::Unknown;
+  bool showsContentsOnly_ = false;
   bool baseDrawCalled_ = false;
   gfx::ImagePtr backing_;
   gfx::Size backingSize_;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/compositor.h"
 #include "tests/graphics/pixel_compare.h"
@@ -147,6 +149,44 @@ TEST(Compositor, DrawsABackingImageOnlyWhenMissingOrMarked) {
   plain->setCenter({50, 50});
   host.captureScreen();
   EXPECT_EQ(ui::Compositor::stats().backingDraws, before);
+}
+
+// A view type that shows its contents image alone, saying so or not.
+template <bool kSaysSo>
+class ContentsView : public ui::View {
+ public:
+  explicit ContentsView(const Rect& frame) : ui::View(frame) {
+    if (kSaysSo) setShowsContentsOnly();
+  }
+};
+
+// The first view of a type that draws nothing costs a bitmap of its size to find that out, unless its type
+// says it shows its contents alone; either way the contents show and no backing image is drawn.
+TEST(Compositor, AViewShowingItsContentsOnlyGetsNoBitmapToFindThatOut) {
+  host::HeadlessHost host(2);
+  auto window = ui_test::makeKeyWindow();
+  gfx::ImageContext teal(gfx::Size{40, 40}, 2);
+  teal.context().setFillColor(kTeal);
+  teal.context().fillRect(Rect(0, 0, 40, 40));
+  const gfx::ImagePtr contents = teal.takeImage();
+  const std::vector<std::pair<std::shared_ptr<ui::View>, uint64_t>> cases = {
+      {std::make_shared<ContentsView<false>>(Rect(10, 10, 40, 40)), 1},
+      {std::make_shared<ContentsView<true>>(Rect(60, 10, 40, 40)), 0},
+  };
+  for (const auto& [view, bitmaps] : cases) {
+    SCOPED_TRACE(bitmaps);
+    const uint64_t bitmapsBefore = ui::Compositor::stats().bitmapsDrawingNothing;
+    const uint64_t drawsBefore = ui::Compositor::stats().backingDraws;
+    view->setContents(contents);
+    window->addSubview(view);
+    const Point centre = view->center();
+    EXPECT_EQ(pixel(host.captureScreen(), static_cast<int>(centre.x * 2), static_cast<int>(centre.y * 2)),
+              0xFF2FA7A0u);
+    view->setNeedsDisplay();
+    host.captureScreen();
+    EXPECT_EQ(ui::Compositor::stats().bitmapsDrawingNothing - bitmapsBefore, bitmaps);
+    EXPECT_EQ(ui::Compositor::stats().backingDraws, drawsBefore);
+  }
 }
 
 TEST(Compositor, AViewScaledToNothingDoesNotSpoilTheFrame) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "foundation/enum_names.h"
@@ -249,6 +250,15 @@ int texturesIn(const Page& page) {
     made += (textureInCache(section->tex2D()) ? 1 : 0) + (textureInCache(section->overlay()) ? 1 : 0);
   return made;
 }
+// Waits (up to 30 s) until every texel preparation the page's cells hold has its texels in.
+void waitForPreparations(const Page& page) {
+  const auto allIn = [&] {
+    for (const auto& section : page.sections())
+      if (auto texels = texelPreparationInCache(section->tex2D()); texels && !texels->isReady()) return false;
+    return true;
+  };
+  for (int i = 0; i < 3000 && !allIn(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 int texelPreparations(const Page& page) {
   int preparing = 0;
   for (const auto& section : page.sections())
@@ -310,27 +320,30 @@ TEST_F(PageGLDrawing, ABudgetSpreadsTexturesOverDrawingsToTheSamePicture) {
   }
 }
 
-TEST_F(PageGLDrawing, AFewCellsHaveTheirTexelsMadeAtATime) {
-  makeSurface(200, 200, false);
+// A page of a square template of seven cells or more, each showing a 60 x 40 photo; null when there is no
+// such template.
+std::shared_ptr<Page> pageOfManySmallPhotos() {
   std::shared_ptr<QMTemplate> many;
   for (int number = 1; number < 196 && !many; ++number) {
     auto tmpl = makeTemplateWithNumber(number, PaperType::Square);
     if (tmpl && (*tmpl)->sections().size() >= 7) many = *tmpl;
   }
-  ASSERT_TRUE(many);
+  if (!many) return nullptr;
   many->setNumPhoto(static_cast<int>(many->sections().size()));
   auto page = pageOf(many);
   fillWithPhotos(*page, 60, 40);
+  return page;
+}
+
+TEST_F(PageGLDrawing, AFewCellsHaveTheirTexelsMadeAtATime) {
+  makeSurface(200, 200, false);
+  auto page = pageOfManySmallPhotos();
+  ASSERT_TRUE(page);
   const int cells = static_cast<int>(page->sections().size());
   std::atomic<int> told{0};
   Page::TextureBudget budget{60, [&] { ++told; }, 0};
   // At most four cells' texels are on their way at once: the first drawing starts four, and each drawing
   // uploads those that are in and has as many more made, until every cell has its texture.
-  const auto allIn = [&] {
-    for (const auto& section : page->sections())
-      if (auto texels = texelPreparationInCache(section->tex2D()); texels && !texels->isReady()) return false;
-    return true;
-  };
   int drawn = 0;
   while (texturesIn(*page) < cells && drawn < 2 * cells) {
     page->glDrawImageForPageRect(surface_->renderer(), {0, 0, 200, 200}, &budget);
@@ -338,10 +351,54 @@ TEST_F(PageGLDrawing, AFewCellsHaveTheirTexelsMadeAtATime) {
       EXPECT_EQ(texelPreparations(*page), 4);
     }
     EXPECT_LE(texelPreparations(*page), 4);
-    for (int i = 0; i < 3000 && !allIn(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitForPreparations(*page);
   }
   EXPECT_EQ(texturesIn(*page), cells);
   waitForTexels(told, cells);  // every cell's texels made once
+}
+
+// While several cells wait for their textures (a page just shown), even small photos have their texels
+// made on workers and the drawings only upload them; once the page has its textures, one cell's new small
+// photo is made in the drawing at once. Either way the page comes out as drawn in one go.
+TEST_F(PageGLDrawing, SmallPhotosOfAPageJustShownHaveTheirTexelsMadeOnWorkers) {
+  makeSurface(200, 200, false);
+  const gfx::Rect pageRect(0, 0, 200, 200);
+  const auto drawnInOneGo = [&](const std::function<void(Page&)>& change) {
+    auto page = pageOfManySmallPhotos();
+    change(*page);
+    page->glDrawImageForPageRect(surface_->renderer(), pageRect);
+    return glCapture();
+  };
+  const gfx::ImagePtr expected = drawnInOneGo([](Page&) {});
+  const auto newPhoto = [](Page& page) {
+    page.sections()[1]->changeImage(testing::syntheticPhoto(60, 40, 0.5));
+  };
+  const gfx::ImagePtr expectedChanged = drawnInOneGo(newPhoto);
+
+  auto page = pageOfManySmallPhotos();
+  ASSERT_TRUE(page);
+  const int cells = static_cast<int>(page->sections().size());
+  std::atomic<int> told{0};
+  Page::TextureBudget budget{60, [&] { ++told; }};
+  ASSERT_LT(60u * 40u, budget.texelsOnWorkerFromPixels) << "the photos are small ones";
+  budget.texelsOnWorkerFromWaitingCells = 2;
+  page->glDrawImageForPageRect(surface_->renderer(), pageRect, &budget);
+  EXPECT_EQ(texturesIn(*page), 0) << "no texture made in the first drawing";
+  EXPECT_EQ(texelPreparations(*page), 4);
+  for (int drawn = 0; texturesIn(*page) < cells && drawn < 2 * cells; ++drawn) {
+    waitForPreparations(*page);
+    page->glDrawImageForPageRect(surface_->renderer(), pageRect, &budget);
+  }
+  ASSERT_EQ(texturesIn(*page), cells);
+  waitForTexels(told, cells);
+  EXPECT_LT(differingShare(glCapture(), expected, 0), 0.001);
+
+  newPhoto(*page);
+  page->glDrawImageForPageRect(surface_->renderer(), pageRect, &budget);
+  EXPECT_EQ(texelPreparations(*page), 0) << "one cell waiting: made in the drawing";
+  EXPECT_EQ(texturesIn(*page), cells);
+  EXPECT_EQ(told.load(), cells);
+  EXPECT_LT(differingShare(glCapture(), expectedChanged, 0), 0.001);
 }
 
 TEST_F(PageGLDrawing, ASurfaceWarmedUpOnAWorkerDrawsThePageAsAFreshOneDoes) {
