@@ -51,13 +51,12 @@ int exportPage(const std::string& folder) {
     section->changeImage(picture(160, 120, index));  // the tray's small copies
     section->setImageIndex(index++ % kPhotos);
   }
-  // One photo's full size, for the memory bound: its 1/8 picture (each pixel an 8 x 8 block) tells it.
-  auto eighth = gfx::loadImageFile(photoPath(folder, 0), gfx::DecodeSize{1, 1, 0});
-  if (!eighth) {
-    std::fprintf(stderr, "export_jobs: %s\n", eighth.error().c_str());
+  // One photo's full size, for the memory bound.
+  const auto onePhotoMB = bench_export::decodedPhotoMegabytes(photoPath(folder, 0));
+  if (!onePhotoMB) {
+    std::fprintf(stderr, "export_jobs: %s\n", onePhotoMB.error().c_str());
     return 1;
   }
-  const double onePhotoMB = (*eighth)->pixelWidth() * 8.0 * (*eighth)->pixelHeight() * 8 * 4 / 1048576.0;
   // The peak count starts again from here, so only the export itself is measured.
   core::restartResidentPeak();
   const auto before = core::readProcessMemory();
@@ -73,7 +72,7 @@ int exportPage(const std::string& folder) {
   const double output = image->pixelWidth() * image->pixelHeight() * 4 / 1048576.0;
   std::printf("ms %.1f peakGrowthMB %.1f onePhotoMB %.1f outputMB %.1f\n", ms,
               (static_cast<double>(after->residentPeak) - static_cast<double>(before->resident)) / 1048576.0,
-              onePhotoMB, output);
+              *onePhotoMB, output);
   return 0;
 }
 

@@ -47,4 +47,11 @@ int makePhotos(const std::string& folder) {
   return 0;
 }
 
+tl::expected<double, std::string> decodedPhotoMegabytes(const std::string& path) {
+  // Its 1/8 picture (each pixel an 8 x 8 block) tells the full size without decoding it whole.
+  auto eighth = gfx::loadImageFile(path, gfx::DecodeSize{1, 1, 0});
+  if (!eighth) return tl::unexpected(eighth.error());
+  return (*eighth)->pixelWidth() * 8.0 * (*eighth)->pixelHeight() * 8 * 4 / 1048576.0;
+}
+
 }  // namespace bench_export

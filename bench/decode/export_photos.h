@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <tl/expected.hpp>
+
 #include "platform/graphics/image.h"
 
 namespace bench_export {
@@ -14,5 +16,8 @@ std::string photoPath(const std::string& folder, int i);
 gfx::ImagePtr picture(int width, int height, int index);
 // Writes the 30 files into the folder; 0 on success, else 1 after a message.
 int makePhotos(const std::string& folder);
+// The memory of the photo file's picture decoded whole (4 bytes a pixel), in MB: the memory bounds' "one
+// decoded photo", whichever photos the bench was given.
+tl::expected<double, std::string> decodedPhotoMegabytes(const std::string& path);
 
 }  // namespace bench_export

@@ -72,6 +72,13 @@ int saveJob(const std::string& folder) {
     page->sections()[static_cast<size_t>(i)]->changeImage(images[static_cast<size_t>(i)]);
   }
 
+  // One photo's full size, for the memory bound.
+  const auto onePhotoMB = bench_export::decodedPhotoMegabytes(bench_export::photoPath(folder, 0));
+  if (!onePhotoMB) {
+    std::fprintf(stderr, "gallery_save_jobs: %s\n", onePhotoMB.error().c_str());
+    return 1;
+  }
+
   // The peak count starts again from here, so only the two jobs are measured.
   core::restartResidentPeak();
   const auto before = core::readProcessMemory();
@@ -98,8 +105,7 @@ int saveJob(const std::string& folder) {
   std::printf(
       "renderMs %.1f galleryMs %.1f renderPeakGrowthMB %.1f peakGrowthMB %.1f onePhotoMB %.1f outputMB "
       "%.1f\n",
-      renderMs, galleryMs, growth(*afterRender), growth(*after),
-      bench_export::kPhotoWidth * bench_export::kPhotoHeight * 4 / 1048576.0, output);
+      renderMs, galleryMs, growth(*afterRender), growth(*after), *onePhotoMB, output);
   return 0;
 }
 
