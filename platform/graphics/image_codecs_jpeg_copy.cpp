@@ -33,9 +33,10 @@ codecs::PixelSize workingPixels(const WorkingSizeFor& workingSize, codecs::Pixel
 
 std::optional<JpegHeader> readJpegHeader(const uint8_t* bytes, size_t size) {
   if (!bytes || size < 3 || std::memcmp(bytes, "\xFF\xD8\xFF", 3) != 0) return std::nullopt;
-  const codecs::JpegLayout layout = codecs::readJpegLayout(bytes, size);
+  // Only up to the first scan's header: the decode that follows walks the coded data itself.
+  const codecs::JpegLayout layout = codecs::readJpegLayout(bytes, size, true);
   if (!layout.hasFrame) return std::nullopt;
-  return JpegHeader{layout.width, layout.height, layout.progressive || layout.scans > 1};
+  return JpegHeader{layout.width, layout.height, layout.scans > 0 && codecs::keepsEveryCoefficient(layout)};
 }
 
 tl::expected<JpegCopy, JpegCopyFailure> reduceJPEGToCopy(const uint8_t* bytes, size_t size, int copyEdge,

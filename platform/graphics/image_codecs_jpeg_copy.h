@@ -28,8 +28,8 @@ namespace gfx {
 // What a JPEG's markers say of the picture, read without decoding anything.
 struct JpegHeader {
   int width = 0, height = 0;  // as stored
-  // Progressive or in several scans: the decoder keeps every coefficient of the picture (about as many
-  // bytes as its decoded pixels) until the last scan, streamed or not.
+  // Progressive, or a first scan without every component: the decoder keeps every coefficient of the
+  // picture (about as many bytes as its decoded pixels) until the last scan, streamed or not.
   bool buffered = false;
 };
 // The header of a JPEG file; nothing for anything else, a file without a frame header too.

@@ -101,7 +101,7 @@ MaxFactors maxFactorsOf(const JpegLayout& layout) {
 
 }  // namespace
 
-JpegLayout readJpegLayout(const uint8_t* bytes, size_t size) {
+JpegLayout readJpegLayout(const uint8_t* bytes, size_t size, bool untilFirstScan) {
   JpegLayout layout;
   size_t pos = 2;  // after the start-of-image marker
   while (bytes && pos + 2 <= size) {
@@ -128,6 +128,7 @@ JpegLayout readJpegLayout(const uint8_t* bytes, size_t size) {
       readFrame(marker, segment, segmentSize, layout);
     } else if (marker == 0xDA) {
       readScanHeader(segment, segmentSize, layout);
+      if (untilFirstScan) break;
       pos = skipCodedData(bytes, size, pos, layout);
     } else if (marker == 0xE1 && !layout.exif && segmentSize >= 6 &&
                std::memcmp(segment, "Exif\0\0", 6) == 0) {
@@ -138,10 +139,13 @@ JpegLayout readJpegLayout(const uint8_t* bytes, size_t size) {
   return layout;
 }
 
+bool keepsEveryCoefficient(const JpegLayout& layout) {
+  return layout.progressive || layout.firstScanComponents < layout.componentCount;
+}
+
 int64_t jpegCoefficientBytes(const JpegLayout& layout) {
   const MaxFactors max = maxFactorsOf(layout);
-  const bool wholePicture = layout.progressive || layout.firstScanComponents < layout.componentCount;
-  if (!max.valid || !wholePicture) return 0;
+  if (!max.valid || !keepsEveryCoefficient(layout)) return 0;
   int64_t bytes = 0;
   for (int i = 0; i < layout.componentCount; ++i) {
     const JpegLayout::Component& c = layout.components[i];

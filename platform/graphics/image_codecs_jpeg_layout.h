@@ -59,8 +59,14 @@ inline JpegAfterFF readAfterFF(const uint8_t* ff, const uint8_t* end) {
 }
 
 // Walks the markers and the coded data up to the end-of-image marker or a malformed marker, whichever
-// comes first. Never fails: what is missing stays empty, for the decoder to report.
-JpegLayout readJpegLayout(const uint8_t* bytes, size_t size);
+// comes first (or, with untilFirstScan, only up to the first scan's header: the frame, the EXIF segment
+// and the first scan's components, without the pass over the coded data). Never fails: what is missing
+// stays empty, for the decoder to report.
+JpegLayout readJpegLayout(const uint8_t* bytes, size_t size, bool untilFirstScan = false);
+
+// Whether the decoder keeps every coefficient of the picture until the last scan: a progressive file, or
+// one whose first scan holds only some of the components. Known from the first scan's header.
+bool keepsEveryCoefficient(const JpegLayout& layout);
 
 // Why a file with this layout must not be decoded (too many scans, too little data for the picture it
 // claims, too much coefficient memory); empty when it may be.
