@@ -68,18 +68,18 @@ class FlickrCaptures : public share_test::ShareCaptureScreen {
   void captureAll() {
     EXPECT_TRUE(matchesScreen("flickr_form"));
 
-    // The overlay while a list loads slowly.
-    // Long enough that a loaded machine still takes the capture before the answer comes.
-    fake.service.setDelay(6);
+    // The overlay while the list's answer is held back.
+    fake.service.holdAnswers();
     tap(view->rowButton("sets"));
+    ASSERT_TRUE(core::RunLoop::main().runUntil(
+        [&] { return view->progressHUD() && view->progressHUD()->superview(); }, 30));
     host->advance(0.3);
     EXPECT_TRUE(matchesScreen("flickr_loading"));
+    fake.service.releaseAnswers();
     ASSERT_TRUE(runBoth([&] { return !view->progressHUD() && view->picker(); }, 30));
-    fake.service.setDelay(0);
     host->advance(ListPicker::kSlideSeconds + 0.1);
-    ASSERT_TRUE(runBoth([&] {
-      return fake.service.requestsTo("path:/farm66/65535/5000000011_a1b2c3d4e5_s.jpg").size() == 1;
-    }));
+    // The first set's icon is served; the others stay placeholders.
+    ASSERT_TRUE(runBoth([&] { return iconLoaded(*view->picker(), 0); }));
     ASSERT_TRUE(fake.service.waitForAnswers(fake.service.requests().size()));
     host->advance(0.5);
     tap(view->picker()->tableView()->cellForRowAtIndexPath({0, 2}));
@@ -89,9 +89,7 @@ class FlickrCaptures : public share_test::ShareCaptureScreen {
     tap(view->rowButton("groups"));
     ASSERT_TRUE(runBoth([&] { return !view->progressHUD() && view->picker(); }));
     host->advance(ListPicker::kSlideSeconds + 0.1);
-    ASSERT_TRUE(runBoth([&] {
-      return fake.service.requestsTo("path:/farm1/1/buddyicons/34427469792%40N01.jpg").size() == 1;
-    }));
+    ASSERT_TRUE(runBoth([&] { return iconLoaded(*view->picker(), 0); }));
     ASSERT_TRUE(fake.service.waitForAnswers(fake.service.requests().size()));
     host->advance(0.5);
     tap(view->picker()->tableView()->cellForRowAtIndexPath({0, 0}));

@@ -73,8 +73,14 @@ class FormCaptures : public share_test::ShareCaptureScreen {
           return 0;
         },
         [](int) {});
-    EXPECT_TRUE(matchesScreen(name));
+    // The overlay joins the view once its worker has started (the virtual clock stands still meanwhile, so
+    // the spinner is captured at the same turn however long that takes); the work is let go whatever happens.
     const auto loading = view->progressHUD();
+    const bool shown = core::RunLoop::main().runUntil([&] { return loading->superview() != nullptr; }, 30);
+    EXPECT_TRUE(shown);
+    if (shown) {
+      EXPECT_TRUE(matchesScreen(name));
+    }
     loaded = true;
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !loading->taskInProgress(); }, 30));
     host->advance(quilt::MBProgressHUD::kFadeDuration + 0.1);

@@ -13,7 +13,6 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
-#include "share/photohosts/async_image_view.h"
 #include "share/services/blogger.h"
 #include "share/services/picasa.h"
 #include "share/services/posterous.h"
@@ -46,23 +45,21 @@ class ServiceCaptures : public share_test::ShareCaptureScreen {
     ShareCaptureScreen::TearDown();
   }
   static bool allIconsLoaded(quilt::ListPicker& picker) {
-    for (int row = 0; row < picker.tableView()->numberOfRowsInSection(0); ++row) {
-      const auto cell = picker.tableView()->cellForRowAtIndexPath({0, row});
-      const auto icon = cell ? std::dynamic_pointer_cast<quilt::AsyncImageView>(
-                                   cell->contentView()->viewWithTag(quilt::ListPicker::kIconTag))
-                             : nullptr;
-      if (icon && !icon->bComplete()) return false;
-    }
+    for (int row = 0; row < picker.tableView()->numberOfRowsInSection(0); ++row)
+      if (!iconLoaded(picker, row)) return false;
     return true;
   }
   // The list behind the form's row button: the overlay while the feed is held back, then the list.
   void captureLoadingAndList(quilt::FormShareView& form, const std::string& field, const std::string& loading,
                              const std::string& list) {
-    fake.setDelay(1.5);
+    fake.holdAnswers();
     form.rowButton(field)->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-    ASSERT_TRUE(runBoth([&] { return form.progressHUD() && form.progressHUD()->superview(); }));
+    ASSERT_TRUE(core::RunLoop::main().runUntil(
+        [&] { return form.progressHUD() && form.progressHUD()->superview(); }, 30));
+    // The spinner turns from the tap on the virtual clock, which stood still while the overlay came.
+    host->advance(0.05);
     EXPECT_TRUE(matchesScreen(loading));
-    fake.setDelay(0);
+    fake.releaseAnswers();
     ASSERT_TRUE(runBoth([&] { return form.picker() && !form.progressHUD(); }));
     host->advance(quilt::ListPicker::kSlideSeconds + 0.05);
     ASSERT_TRUE(runBoth([&] { return allIconsLoaded(*form.picker()); }));

@@ -19,6 +19,8 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
+#include "share/photohosts/async_image_view.h"
+#include "share/pickers/list_picker.h"
 #include "tests/graphics/pixel_compare.h"
 #include "tests/share/share_view_test_support.h"
 
@@ -56,6 +58,15 @@ class ShareCaptureScreen : public testing::Test {
       core::RunLoop::main().runUntil(done, 0.02);
     }
     return true;
+  }
+
+  // Whether the icon of a list row has come (a row without an icon view has nothing to wait for).
+  static bool iconLoaded(quilt::ListPicker& picker, int row) {
+    const auto cell = picker.tableView()->cellForRowAtIndexPath({0, row});
+    const auto icon = cell ? std::dynamic_pointer_cast<quilt::AsyncImageView>(
+                                 cell->contentView()->viewWithTag(quilt::ListPicker::kIconTag))
+                           : nullptr;
+    return !icon || icon->bComplete();
   }
 
   std::unique_ptr<host::HeadlessHost> host;

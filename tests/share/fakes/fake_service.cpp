@@ -152,12 +152,30 @@ void FakeService::handle(const net::HttpServerRequest& request, net::LoopbackHtt
   response.headers = reply.headers;
   response.headers.emplace_back("Content-Type", reply.contentType);
   response.body.assign(reply.body.begin(), reply.body.end());
-  if (delaySeconds_ <= 0) {
+  bool held = false;
+  {
+    std::lock_guard lock(mutex_);
+    held = held_;
+  }
+  if (delaySeconds_ <= 0 && !held) {
     ++answered_;
     respond(std::move(response));
     return;
   }
   answerLater(std::move(respond), std::move(response));
+}
+
+void FakeService::holdAnswers() {
+  std::lock_guard lock(mutex_);
+  held_ = true;
+}
+
+void FakeService::releaseAnswers() {
+  {
+    std::lock_guard lock(mutex_);
+    held_ = false;
+  }
+  stopping_.notify_all();
 }
 
 void FakeService::answerLater(net::LoopbackHttpServer::Responder respond, net::HttpServerResponse response) {
@@ -167,7 +185,8 @@ void FakeService::answerLater(net::LoopbackHttpServer::Responder respond, net::H
       [this, due, alive, respond = std::move(respond), response = std::move(response)]() mutable {
         {
           std::unique_lock lock(mutex_);
-          if (stopping_.wait_until(lock, due, [this] { return stopped_; })) return;
+          stopping_.wait(lock, [this] { return stopped_ || !held_; });
+          if (stopped_ || stopping_.wait_until(lock, due, [this] { return stopped_; })) return;
         }
         core::RunLoop::main().post(
             [this, alive, respond = std::move(respond), response = std::move(response)]() mutable {

@@ -65,6 +65,10 @@ class FakeService {
   // Every later answer leaves this many seconds of real time after its request arrived (whatever clock
   // the run loop keeps); the main loop goes on meanwhile.
   void setDelay(double seconds) { delaySeconds_ = seconds; }
+  // Every later answer waits until releaseAnswers() (and then its delay), however long the client takes to
+  // show what it shows meanwhile: a test that captures a screen while a reply is on its way holds it.
+  void holdAnswers();
+  void releaseAnswers();
 
   // Every request so far, in the order they arrived, and those one route took.
   const std::vector<RecordedRequest>& requests() const { return requests_; }
@@ -86,6 +90,7 @@ class FakeService {
   std::mutex mutex_;
   std::condition_variable stopping_;
   bool stopped_ = false;
+  bool held_ = false;
   std::vector<std::thread> waiters_;
 };
 
