@@ -427,8 +427,18 @@ void AsyncSocket::armWriteTimer(double delay) {
       return;
     }
     endCurrentWrite();
+    discardUnsentBytes();
     closeWithError(SocketError::own(kAsyncSocketWriteTimeoutError));
   });
+}
+
+// A peer that stopped taking the bytes would otherwise keep them queued in the system after the close,
+// sent to it again and again for minutes, and would never hear of the end behind them: the close resets
+// the connection instead.
+void AsyncSocket::discardUnsentBytes() {
+  if (fd_ < 0) return;
+  const linger reset{1, 0};
+  setsockopt(fd_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
 }
 
 // The fewest bytes that may complete the terminator: after a received tail that already matches the

@@ -84,7 +84,8 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
 
   // A negative timeout means none; a negative maxLength means no limit. A read's timeout bounds the whole
   // read; a write's bounds how long it may stand still (it restarts whenever bytes go out), so a large
-  // write to a slow but steady peer completes, while a peer that stops reading is dropped.
+  // write to a slow but steady peer completes, while a peer that stops reading is dropped: its
+  // connection is reset, with what was still queued for it.
   void readDataToLength(size_t length, double timeout, long tag);
   void readDataToData(std::vector<uint8_t> terminator, double timeout, long maxLength, long tag);
   void writeData(std::vector<uint8_t> data, double timeout, long tag);
@@ -151,6 +152,8 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   bool sendSomeBytes(WritePacket& write);
   void finishCurrentWrite();
   void armWriteTimer(double delay);
+  // Makes the close drop what is still queued for the peer and reset the connection.
+  void discardUnsentBytes();
   void endCurrentRead();
   void endCurrentWrite();
   size_t safeReadLength() const;
