@@ -36,10 +36,11 @@ class HTTPServer : public net::AsyncSocketDelegate {
   // The document root, opened and its real place found once per start (again should it have been
   // missing then).
   const ServedFolder& servedFolder();
-  template <typename Connection>
-  void setConnectionClass() {
-    connectionFactory_ = [](std::shared_ptr<net::AsyncSocket> socket, HTTPServer& server) {
-      return std::make_shared<Connection>(std::move(socket), server);
+  // Each connection is made with its socket, this server and the extra values given here.
+  template <typename Connection, typename... Extra>
+  void setConnectionClass(Extra... extra) {
+    connectionFactory_ = [extra...](std::shared_ptr<net::AsyncSocket> socket, HTTPServer& server) {
+      return std::make_shared<Connection>(std::move(socket), server, extra...);
     };
   }
   const std::string& domain() const { return domain_; }
