@@ -26,12 +26,11 @@ using wifi_test::statusesOf;
 
 const std::string kGet = "GET /ten.txt HTTP/1.1\r\nHost: x\r\n\r\n";
 
-// Sends one request on an open connection and reads its reply (the ten-byte file), or what came before
-// the server closed or a second and a half passed.
-std::string ask(int fd) {
-  timeval wait{1, 500000};
+// Reads the reply to kGet (the ten-byte file), or what came before the server closed or `seconds` passed.
+std::string readReply(int fd, double seconds) {
+  timeval wait{static_cast<time_t>(seconds),
+               static_cast<suseconds_t>((seconds - static_cast<int>(seconds)) * 1e6)};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-  if (send(fd, kGet.data(), kGet.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(kGet.size())) return "";
   std::string reply;
   char buffer[4096];
   while (reply.find("0123456789") == std::string::npos) {
@@ -40,6 +39,25 @@ std::string ask(int fd) {
     reply.append(buffer, static_cast<size_t>(n));
   }
   return reply;
+}
+
+bool sendGet(int fd) {
+  return send(fd, kGet.data(), kGet.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(kGet.size());
+}
+
+// Sends one request on an open connection and reads its reply, waiting a second and a half at most.
+std::string ask(int fd) {
+  return sendGet(fd) ? readReply(fd, 1.5) : "";
+}
+
+// A started server of the ten-byte file with the given cap of clients.
+void startCappedServer(quilt::HTTPServer& server, const std::string& folderName, size_t cap) {
+  const std::string root = quilt_test::makeScratchFolder(folderName);
+  wifi_test::writeText(root + "/ten.txt", "0123456789");
+  server.setDocumentRoot(root);
+  server.setPort(0);
+  server.setMaxConnections(cap);
+  ASSERT_TRUE(server.start());
 }
 
 std::vector<int> connectMany(uint16_t port, int count) {
@@ -56,13 +74,8 @@ void closeAll(std::vector<int>& fds) {
 }
 
 TEST(HTTPServerLimits, ClientsBeyondTheCapWaitUntilOneEnds) {
-  const std::string root = quilt_test::makeScratchFolder("http-server-cap");
-  wifi_test::writeText(root + "/ten.txt", "0123456789");
   quilt::HTTPServer server;
-  server.setDocumentRoot(root);
-  server.setPort(0);
-  server.setMaxConnections(2);
-  ASSERT_TRUE(server.start());
+  ASSERT_NO_FATAL_FAILURE(startCappedServer(server, "http-server-cap", 2));
   const uint16_t port = server.port();
 
   const std::vector<int> served = {200};
@@ -73,18 +86,10 @@ TEST(HTTPServerLimits, ClientsBeyondTheCapWaitUntilOneEnds) {
     std::vector<std::vector<int>> statuses;
     for (int fd : held) statuses.push_back(statusesOf(ask(fd)));
     const int third = net_test::connectToLoopback(port);
-    if (send(third, kGet.data(), kGet.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(kGet.size()))
-      return statuses;
+    if (!sendGet(third)) return statuses;
     statuses.push_back(statusesOf(ask(held[1])));
     close(held[0]);
-    timeval wait{10, 0};
-    setsockopt(third, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    std::string reply;
-    char buffer[4096];
-    for (ssize_t n;
-         reply.find("0123456789") == std::string::npos && (n = recv(third, buffer, sizeof buffer, 0)) > 0;)
-      reply.append(buffer, static_cast<size_t>(n));
-    statuses.push_back(statusesOf(reply));
+    statuses.push_back(statusesOf(readReply(third, 10)));
     statuses.push_back(statusesOf(ask(held[1])));
     close(held[1]);
     close(third);
@@ -96,14 +101,9 @@ TEST(HTTPServerLimits, ClientsBeyondTheCapWaitUntilOneEnds) {
 // A crowd many times the cap, each client asking once and leaving: every one is answered, late rather
 // than refused, and the server never holds more clients than the cap.
 TEST(HTTPServerLimits, ACrowdBeyondTheCapIsServedInTurn) {
-  const std::string root = quilt_test::makeScratchFolder("http-server-crowd");
-  wifi_test::writeText(root + "/ten.txt", "0123456789");
   quilt::HTTPServer server;
-  server.setDocumentRoot(root);
-  server.setPort(0);
   const size_t cap = 4;
-  server.setMaxConnections(cap);
-  ASSERT_TRUE(server.start());
+  ASSERT_NO_FATAL_FAILURE(startCappedServer(server, "http-server-crowd", cap));
   const uint16_t port = server.port();
   const int crowd = 40;
   std::atomic<size_t> mostHeld{0};
@@ -115,16 +115,7 @@ TEST(HTTPServerLimits, ACrowdBeyondTheCapIsServedInTurn) {
           clients.emplace_back([&, i] {
             const int fd = net_test::connectToLoopback(port);
             if (fd < 0) return;
-            timeval wait{20, 0};
-            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-            if (send(fd, kGet.data(), kGet.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(kGet.size())) {
-              std::string reply;
-              char buffer[4096];
-              for (ssize_t n; reply.find("0123456789") == std::string::npos &&
-                              (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
-                reply.append(buffer, static_cast<size_t>(n));
-              statuses[static_cast<size_t>(i)] = statusesOf(reply);
-            }
+            if (sendGet(fd)) statuses[static_cast<size_t>(i)] = statusesOf(readReply(fd, 20));
             const size_t held = server.numberOfHTTPConnections();  // thread-safe
             for (size_t most = mostHeld; held > most && !mostHeld.compare_exchange_weak(most, held);) {
             }
