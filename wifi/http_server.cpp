@@ -77,18 +77,23 @@ size_t HTTPServer::numberOfHTTPConnections() const {
 }
 
 void HTTPServer::onSocketDidAcceptNewSocket(net::AsyncSocket&, std::shared_ptr<net::AsyncSocket> newSocket) {
-  if (numberOfHTTPConnections() >= maxConnections_) {
-    if (!refusalLogged_) core::log("HTTP Server: %zu clients already, refusing more", maxConnections_);
-    refusalLogged_ = true;
-    return;  // the socket nobody keeps closes
-  }
   auto connection = connectionFactory_(std::move(newSocket), *this);
-  std::lock_guard<std::mutex> lock(connectionsLock_);
-  connections_.push_back(std::move(connection));
+  size_t count;
+  {
+    std::lock_guard<std::mutex> lock(connectionsLock_);
+    connections_.push_back(std::move(connection));
+    count = connections_.size();
+  }
+  if (count >= maxConnections_) {
+    if (!capLogged_) core::log("HTTP Server: %zu clients already, the next wait", maxConnections_);
+    capLogged_ = true;
+    asyncSocket_->holdAccepting(true);
+  }
 }
 
 void HTTPServer::connectionDidDie(HTTPConnection& connection) {
   std::shared_ptr<HTTPConnection> dying;
+  size_t count;
   {
     std::lock_guard<std::mutex> lock(connectionsLock_);
     const auto it = std::find_if(connections_.begin(), connections_.end(),
@@ -96,8 +101,12 @@ void HTTPServer::connectionDidDie(HTTPConnection& connection) {
     if (it == connections_.end()) return;
     dying = std::move(*it);
     connections_.erase(it);
+    count = connections_.size();
   }
-  refusalLogged_ = false;
+  if (count < maxConnections_) {
+    capLogged_ = false;
+    asyncSocket_->holdAccepting(false);  // the first client waiting is taken next
+  }
   // The connection is still on the stack of its own socket's report: it goes once that has returned, and
   // with it its descriptor, so a listener that ran out of them may accept again.
   core::RunLoop::main().post([dying = std::move(dying), listener = asyncSocket_]() mutable {

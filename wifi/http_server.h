@@ -36,10 +36,11 @@ class HTTPServer : public net::AsyncSocketDelegate {
   // The document root, opened and its real place found once per start (again should it have been
   // missing then).
   const ServedFolder& servedFolder();
-  template <typename Connection>
-  void setConnectionClass() {
-    connectionFactory_ = [](std::shared_ptr<net::AsyncSocket> socket, HTTPServer& server) {
-      return std::make_shared<Connection>(std::move(socket), server);
+  // Each connection is made with its socket, this server and the extra values given here.
+  template <typename Connection, typename... Extra>
+  void setConnectionClass(Extra... extra) {
+    connectionFactory_ = [extra...](std::shared_ptr<net::AsyncSocket> socket, HTTPServer& server) {
+      return std::make_shared<Connection>(std::move(socket), server, extra...);
     };
   }
   const std::string& domain() const { return domain_; }
@@ -55,8 +56,9 @@ class HTTPServer : public net::AsyncSocketDelegate {
   // connection is kept.
   double requestTimeout() const { return requestTimeout_; }
   void setRequestTimeout(double seconds) { requestTimeout_ = seconds; }
-  // Most clients served at once; a client beyond them is refused (its connection closed at once) until
-  // one of them ends, so that a crowd cannot take every descriptor of the process.
+  // Most clients served at once, so that a crowd cannot take every descriptor of the process. Clients
+  // beyond them are not taken until one of them ends: they wait in the system's queue of connections for
+  // the listening socket, and a busy page loads late rather than failing.
   size_t maxConnections() const { return maxConnections_; }
   void setMaxConnections(size_t count) { maxConnections_ = count; }
   // Largest request body a connection takes (bodies announced longer are answered 413).
@@ -94,7 +96,7 @@ class HTTPServer : public net::AsyncSocketDelegate {
   double requestTimeout_ = 30;
   uint64_t maxBodyLength_ = uint64_t{64} << 20;
   size_t maxConnections_ = 64;
-  bool refusalLogged_ = false;  // since the connections were last below the cap
+  bool capLogged_ = false;  // since the connections were last below the cap
   bool running_ = false;
   std::unique_ptr<net::BonjourService> netService_;
   net::BonjourService::ResultHandler publicationHandler_;

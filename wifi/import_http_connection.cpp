@@ -27,6 +27,10 @@ std::string photoTooLargeText() {
 
 }  // namespace
 
+ImportHTTPConnection::ImportHTTPConnection(std::shared_ptr<net::AsyncSocket> socket, HTTPServer& server,
+                                           std::weak_ptr<const ImportUploadTaker> taker)
+    : HTTPConnection(std::move(socket), server), taker_(std::move(taker)) {}
+
 ImportHTTPConnection::~ImportHTTPConnection() {
   // A body cut off by the client's leaving is not a photo.
   discardUploadFile();
@@ -170,13 +174,16 @@ std::unique_ptr<HTTPResponse> ImportHTTPConnection::finishUpload(bool report) {
   std::unique_ptr<HTTPResponse> answer;
   if (whole) {
     closeUploadFile();
-    if (report) {
-      // The stored file has a name of the program's own; the sender's name for it goes along.
-      core::NotificationCenter::defaultCenter().post(
-          kNewFileUploaded,
-          {{"path", core::Value(uploadFilePath_)}, {"name", core::Value(extractor_->fileName())}});
+    if (report && !handOverUpload()) {
+      unlink(uploadFilePath_.c_str());
+      answer = std::make_unique<HTTPDataResponse>(
+          std::string_view("No more photos can be sent: the photo tray is full."), 403);
+    } else if (report && extractor_->foundFurtherFilePart()) {
+      answer = std::make_unique<HTTPDataResponse>(
+          std::string_view("Only the first photo was added: send one photo per upload."), 400);
+    } else {
+      answer = std::make_unique<HTTPDataResponse>(std::string_view("OK"));
     }
-    answer = std::make_unique<HTTPDataResponse>(std::string_view("OK"));
   } else {
     discardUploadFile();
     switch (refusal) {
@@ -200,6 +207,15 @@ std::unique_ptr<HTTPResponse> ImportHTTPConnection::finishUpload(bool report) {
   firstBytes_.clear();
   refusal_ = Refusal::None;
   return answer;
+}
+
+bool ImportHTTPConnection::handOverUpload() {
+  // The stored file has a name of the program's own; the sender's name for it goes along.
+  core::NotificationCenter::defaultCenter().post(
+      kNewFileUploaded,
+      {{"path", core::Value(uploadFilePath_)}, {"name", core::Value(extractor_->fileName())}});
+  const auto taker = taker_.lock();
+  return !taker || taker->hasTakenUpload(uploadFilePath_);
 }
 
 std::unique_ptr<HTTPResponse> ImportHTTPConnection::httpResponseForMethodURI(const std::string& method,

@@ -3,10 +3,12 @@
 // "NewFileUploaded" when "/upload" is answered.
 //
 // Every request starts afresh: a body never adds to the file of an earlier request. A photo over the size
-// limit, one that is not JPEG (by its first bytes), or one whose body ended early is deleted, and the
-// browser is told why with its own status.
+// limit, one that is not JPEG (by its first bytes), one whose body ended early, or one the panel did not
+// take (it has no place left) is deleted, and the browser is told why with its own status. One photo is
+// taken per request: a second file in the same body is not stored, and the answer says so.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,9 +20,19 @@ namespace quilt {
 // "NewFileUploaded": userInfo "path" holds the stored file.
 inline constexpr const char* kNewFileUploaded = "NewFileUploaded";
 
+// Who the photos are for (the import panel): it hears of each stored photo through "NewFileUploaded" and
+// is asked right after whether it took it.
+class ImportUploadTaker {
+ public:
+  virtual ~ImportUploadTaker() = default;
+  virtual bool hasTakenUpload(const std::string& path) const = 0;
+};
+
 class ImportHTTPConnection : public HTTPConnection {
  public:
-  using HTTPConnection::HTTPConnection;
+  // Without a taker (a server on its own), every photo reported counts as taken.
+  ImportHTTPConnection(std::shared_ptr<net::AsyncSocket> socket, HTTPServer& server,
+                       std::weak_ptr<const ImportUploadTaker> taker = {});
   ~ImportHTTPConnection() override;
 
   // <temporary folder>/images: where uploads are stored as data_<n>.jpg.
@@ -43,6 +55,10 @@ class ImportHTTPConnection : public HTTPConnection {
   void closeUploadFile();
   void discardUploadFile();
   std::unique_ptr<HTTPResponse> finishUpload(bool report);
+  // Reports the stored photo; whether its taker took it.
+  bool handOverUpload();
+
+  std::weak_ptr<const ImportUploadTaker> taker_;
 
   std::optional<MultipartFileExtractor> extractor_;
   std::string uploadFilePath_;

@@ -80,6 +80,12 @@ void MultipartFileExtractor::feed(std::span<const uint8_t> piece,
   pending_.insert(pending_.end(), piece.begin(), piece.end());
   if (state_ == State::SearchingHeader) searchHeader();
   if (state_ == State::InFile) scanContent(out);
+  if (state_ == State::AfterFile) searchHeader();
+}
+
+bool MultipartFileExtractor::isFilePartHeader(std::string_view header) const {
+  return header.find(kFilePartType) != std::string_view::npos || !core::isValidUtf8(std::string(header)) ||
+         namesAFile(header);
 }
 
 void MultipartFileExtractor::searchHeader() {
@@ -92,6 +98,19 @@ void MultipartFileExtractor::searchHeader() {
       return;
     }
     const size_t headerStart = delimiter + delimiter_.size();
+    if (state_ == State::AfterFile) {
+      // After the file, the closing delimiter ("--" after the boundary) ends the parts; what follows it
+      // is no part.
+      if (pending_.size() < headerStart + 2) {
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(delimiter));
+        return;
+      }
+      if (pending_[headerStart] == '-' && pending_[headerStart + 1] == '-') {
+        pending_.clear();
+        state_ = State::Done;
+        return;
+      }
+    }
     // The search goes on where the last piece's stopped (three bytes back: the blank line may straddle
     // the pieces), so that a header sent a few bytes at a time is read once, not once per piece.
     const size_t resumeAt = blankSearchedTo_ > 3 ? blankSearchedTo_ - 3 : 0;
@@ -111,8 +130,14 @@ void MultipartFileExtractor::searchHeader() {
     const std::string_view header(reinterpret_cast<const char*>(pending_.data()) + headerStart,
                                   blank - headerStart);
     const size_t contentStart = blank + 4;
-    if (header.find(kFilePartType) != std::string_view::npos || !core::isValidUtf8(std::string(header)) ||
-        namesAFile(header)) {
+    if (isFilePartHeader(header) && state_ == State::AfterFile) {
+      // A second file: it is not read, only known of.
+      furtherFilePart_ = true;
+      pending_.clear();
+      state_ = State::Done;
+      return;
+    }
+    if (isFilePartHeader(header)) {
       fileName_ = multipartFileName(header);
       pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(contentStart));
       state_ = State::InFile;
@@ -128,8 +153,10 @@ void MultipartFileExtractor::scanContent(const std::function<void(std::span<cons
   const size_t end = find(pending_, closing, 0);
   if (end != std::string_view::npos) {
     if (end > 0) out(std::span<const uint8_t>(pending_.data(), end));
-    pending_.clear();
-    state_ = State::Done;
+    // The delimiter stays: the parts after it are looked at for another file.
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(end + 2));
+    blankSearchedTo_ = 0;
+    state_ = State::AfterFile;
     return;
   }
   // Everything but a tail that could be the start of the closing delimiter.

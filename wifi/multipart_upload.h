@@ -4,7 +4,8 @@
 // The file part is the first part whose header holds "Content-Type: application/octet-stream", names a
 // file ("filename=" in its Content-Disposition, as a plain form or `curl -F name=@photo.jpg` sends it), or
 // is not UTF-8 text; other parts are skipped. The content ends before the CR LF that precedes the
-// next delimiter line, which may itself be split across pieces; nothing after it is handed out.
+// next delimiter line, which may itself be split across pieces; nothing after it is handed out, but the
+// parts that follow are looked at for another file, which a caller that takes one file per body refuses.
 #pragma once
 
 #include <cstdint>
@@ -40,12 +41,15 @@ class MultipartFileExtractor {
 
   bool foundFilePart() const { return state_ != State::SearchingHeader; }
   // The delimiter after the file part's content has been seen.
-  bool fileComplete() const { return state_ == State::Done; }
+  bool fileComplete() const { return state_ == State::AfterFile || state_ == State::Done; }
+  // A part after the file part is a file part too (before the closing delimiter).
+  bool foundFurtherFilePart() const { return furtherFilePart_; }
   // The file part's own name (multipartFileName of its header); empty until it is found or without one.
   const std::string& fileName() const { return fileName_; }
 
  private:
-  enum class State { SearchingHeader, InFile, Done };
+  enum class State { SearchingHeader, InFile, AfterFile, Done };
+  bool isFilePartHeader(std::string_view header) const;
   void searchHeader();
   void scanContent(const std::function<void(std::span<const uint8_t>)>& out);
 
@@ -56,6 +60,7 @@ class MultipartFileExtractor {
   // have been searched for the blank line that ends the header.
   size_t blankSearchedTo_ = 0;
   bool gaveUp_ = false;
+  bool furtherFilePart_ = false;
   std::string fileName_;
 };
 

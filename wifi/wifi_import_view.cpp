@@ -1,5 +1,7 @@
 #include "wifi/wifi_import_view.h"
 
+#include <algorithm>
+
 #include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
 #include "foundation/localized_text.h"
@@ -109,7 +111,8 @@ void WIFIImportView::initServer() {
     if (auto panel = weak.lock()) panel->newFileUploaded(note);
   });
   localhostAddresses::list();
-  startFailure_ = startPanelServer<ImportHTTPConnection>(*httpServer_);
+  std::weak_ptr<const ImportUploadTaker> taker = weak.lock();
+  startFailure_ = startPanelServer<ImportHTTPConnection>(*httpServer_, taker);
   if (startFailure_) showAddress(*labelIP_, address_, httpServer_->port(), startFailure_);
 }
 
@@ -137,6 +140,10 @@ void WIFIImportView::newFileUploaded(const core::Notification& notification) {
   // Orange, light enough to read at 4.5:1 on the dark button.
   setButtonTitleColor(*closeButton_, gfx::Color::fromRGB255(255, 152, 38));
   if (static_cast<int>(filepaths_.size()) == availableCount_) playSoundEffect(SoundEffect::JustComplete);
+}
+
+bool WIFIImportView::hasTakenUpload(const std::string& path) const {
+  return std::find(filepaths_.begin(), filepaths_.end(), path) != filepaths_.end();
 }
 
 void WIFIImportView::buttonClicked() {

@@ -14,6 +14,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/view.h"
 #include "wifi/http_server.h"
+#include "wifi/import_http_connection.h"
 
 namespace quilt {
 
@@ -28,7 +29,7 @@ class WIFIImportViewDelegate {
 // The setting that keeps the save-to-album check between openings.
 inline constexpr const char* kAutoSaveInCameraWithWIFI = "AutoSaveInCameraWithWIFI";
 
-class WIFIImportView : public ui::View {
+class WIFIImportView : public ui::View, public ImportUploadTaker {
  public:
   // The panel with its controls, the upload folder emptied, and the server starting on the next pass.
   static std::shared_ptr<WIFIImportView> initWithFrameAvailableCount(const gfx::Rect& frame,
@@ -48,6 +49,8 @@ class WIFIImportView : public ui::View {
   void checkClicked(ui::Button& sender);
   void displayInfoUpdate(const core::Notification& notification);
   void newFileUploaded(const core::Notification& notification);
+  // Whether the photo reported with the path is among the accepted ones (not when the panel was full).
+  bool hasTakenUpload(const std::string& path) const override;
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
 
   // For tests: the running server (none before initServer), the labels and the close button.

@@ -49,16 +49,16 @@ void showAddress(ui::Label& label, const std::optional<std::string>& address, ui
                  const std::optional<std::string>& startFailure);
 void showAnnouncement(ui::Label& label, net::BonjourService::State state, const std::string& publishedName);
 
-// Creates and starts the panels' server with their connection kind on the Wi-Fi port: nothing on
-// success, the failure's text otherwise. The server serves Documents, announces itself as "_http._tcp.",
-// and the bundle's web resources are copied to Documents/WebResource.
-template <typename Connection>
-std::optional<std::string> startPanelServer(HTTPServer& server);
+// Creates and starts the panels' server with their connection kind (made with the extra values) on the
+// Wi-Fi port: nothing on success, the failure's text otherwise. The server serves Documents, announces
+// itself as "_http._tcp.", and the bundle's web resources are copied to Documents/WebResource.
+template <typename Connection, typename... Extra>
+std::optional<std::string> startPanelServer(HTTPServer& server, Extra... extra);
 std::optional<std::string> startConfiguredServer(HTTPServer& server);
 
-template <typename Connection>
-std::optional<std::string> startPanelServer(HTTPServer& server) {
-  server.setConnectionClass<Connection>();
+template <typename Connection, typename... Extra>
+std::optional<std::string> startPanelServer(HTTPServer& server, Extra... extra) {
+  server.setConnectionClass<Connection>(std::move(extra)...);
   return startConfiguredServer(server);
 }
 

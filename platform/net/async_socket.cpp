@@ -179,6 +179,7 @@ bool AsyncSocket::acceptOnPort(uint16_t port, SocketError* error) {
 }
 
 void AsyncSocket::watchListeners() {
+  if (acceptPaused_ || acceptHeld_ || listen4_ < 0 || listenWatch4_) return;
   auto weak = weak_from_this();
   listenWatch4_ = loop().watchFd(listen4_, core::FdEvents::Readable, [this, weak](core::FdEvents) {
     if (auto keep = weak.lock()) doAccept(listen4_);
@@ -196,10 +197,7 @@ void AsyncSocket::pauseAccepting(int reason) {
               std::strerror(reason));
     acceptFailureLogged_ = true;
   }
-  for (core::TaskId* watch : {&listenWatch4_, &listenWatch6_}) {
-    if (*watch) loop().removeWatch(*watch);
-    *watch = 0;
-  }
+  unwatchListeners();
   acceptPaused_ = true;
   auto weak = weak_from_this();
   acceptRetryTimer_ = loop().performAfterDelay(1, [this, weak] {
@@ -218,6 +216,23 @@ void AsyncSocket::resumeAccepting() {
   watchListeners();
 }
 
+void AsyncSocket::holdAccepting(bool held) {
+  if (held == acceptHeld_ || listen4_ < 0) return;
+  acceptHeld_ = held;
+  if (held) {
+    unwatchListeners();
+  } else {
+    watchListeners();
+  }
+}
+
+void AsyncSocket::unwatchListeners() {
+  for (core::TaskId* watch : {&listenWatch4_, &listenWatch6_}) {
+    if (*watch) loop().removeWatch(*watch);
+    *watch = 0;
+  }
+}
+
 uint16_t AsyncSocket::localPort() const {
   if (listen4_ >= 0) return portOf(listen4_, false);
   if (listen6_ >= 0) return portOf(listen6_, false);
@@ -225,9 +240,10 @@ uint16_t AsyncSocket::localPort() const {
 }
 
 void AsyncSocket::doAccept(int listenFd) {
-  // Every waiting connection, so a burst of clients costs one wake-up.
+  // Every waiting connection, so a burst of clients costs one wake-up; but none once the delegate holds
+  // accepting.
   for (;;) {
-    if (listenFd < 0) return;
+    if (listenFd < 0 || acceptHeld_) return;
     const int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       const int reason = errno;
@@ -427,8 +443,18 @@ void AsyncSocket::armWriteTimer(double delay) {
       return;
     }
     endCurrentWrite();
+    discardUnsentBytes();
     closeWithError(SocketError::own(kAsyncSocketWriteTimeoutError));
   });
+}
+
+// A peer that stopped taking the bytes would otherwise keep them queued in the system after the close,
+// sent to it again and again for minutes, and would never hear of the end behind them: the close resets
+// the connection instead.
+void AsyncSocket::discardUnsentBytes() {
+  if (fd_ < 0) return;
+  const linger reset{1, 0};
+  setsockopt(fd_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
 }
 
 // The fewest bytes that may complete the terminator: after a received tail that already matches the
@@ -694,6 +720,7 @@ void AsyncSocket::close() {
   if (acceptRetryTimer_) loop().cancelDelayedCall(acceptRetryTimer_);
   acceptRetryTimer_ = 0;
   acceptPaused_ = false;
+  acceptHeld_ = false;
   acceptFailureLogged_ = false;
   watchedEvents_ = {};
   for (int* fd : {&fd_, &listen4_, &listen6_}) {

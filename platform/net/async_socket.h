@@ -81,10 +81,14 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   // connection has ended and given its descriptor back) or a second has passed. Without this the waiting
   // connection would wake the loop at once again and again, and the loop would do nothing else.
   void resumeAccepting();
+  // While held, the listening socket accepts nobody: new clients wait in the system's queue of
+  // connections for the socket (its backlog) until it is let go, as a server at its cap of clients needs.
+  void holdAccepting(bool held);
 
   // A negative timeout means none; a negative maxLength means no limit. A read's timeout bounds the whole
   // read; a write's bounds how long it may stand still (it restarts whenever bytes go out), so a large
-  // write to a slow but steady peer completes, while a peer that stops reading is dropped.
+  // write to a slow but steady peer completes, while a peer that stops reading is dropped: its
+  // connection is reset, with what was still queued for it.
   void readDataToLength(size_t length, double timeout, long tag);
   void readDataToData(std::vector<uint8_t> terminator, double timeout, long maxLength, long tag);
   void writeData(std::vector<uint8_t> data, double timeout, long tag);
@@ -136,7 +140,9 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   explicit AsyncSocket(AsyncSocketDelegate* delegate) : delegate_(delegate) {}
   void close();
   void doAccept(int listenFd);
+  // Watches the listening sockets unless accepting is paused or held.
   void watchListeners();
+  void unwatchListeners();
   void pauseAccepting(int reason);
   void adoptAcceptedFd(int fd);
   void didOpen();
@@ -151,6 +157,8 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   bool sendSomeBytes(WritePacket& write);
   void finishCurrentWrite();
   void armWriteTimer(double delay);
+  // Makes the close drop what is still queued for the peer and reset the connection.
+  void discardUnsentBytes();
   void endCurrentRead();
   void endCurrentWrite();
   size_t safeReadLength() const;
@@ -164,6 +172,7 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   core::TaskId listenWatch6_ = 0;
   core::TaskId acceptRetryTimer_ = 0;  // while accepting is paused
   bool acceptPaused_ = false;
+  bool acceptHeld_ = false;
   bool acceptFailureLogged_ = false;  // since the waiting clients were last all taken
   int fd_ = -1;                       // the accepted connection
   core::TaskId fdWatch_ = 0;

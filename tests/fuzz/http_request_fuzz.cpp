@@ -1,5 +1,6 @@
 // Fuzz target for what the Wi-Fi server reads from a client: the request head line by line, the "Range"
-// value, the request path and a multipart upload body with its file's name. A head must be refused or give
+// value, the request path and a multipart upload body with its file's name and whether it holds a second
+// file. A head must be refused or give
 // a method and target without control characters and one body length; ranges must lie inside the body and
 // never overlap; a path must stay below the folder; a file name must be plain UTF-8 without a path. The
 // corpus in http_request_corpus/ is replayed by ctest in every build.
@@ -109,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The photo found in a body must not depend on how the body was cut into pieces, and is bytes of it.
   std::string whole, bytewise, wholeName, bytewiseName;
+  bool furtherFile[2] = {};
   for (size_t pieceSize : {text.size() + 1, size_t{1}}) {
     quilt::MultipartFileExtractor extractor("b");
     std::string& stored = pieceSize == 1 ? bytewise : whole;
@@ -118,7 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      [&](std::span<const uint8_t> bytes) { stored.append(bytes.begin(), bytes.end()); });
     }
     (pieceSize == 1 ? bytewiseName : wholeName) = extractor.fileName();
+    furtherFile[pieceSize == 1] = extractor.foundFurtherFilePart();
+    fuzzCheck(!extractor.foundFurtherFilePart() || extractor.fileComplete(),
+              "a further file is looked for only after the first");
   }
+  fuzzCheck(furtherFile[0] == furtherFile[1], "a further file is found however the body was cut");
   fuzzCheck(whole == bytewise, "the stored photo does not depend on the pieces");
   fuzzCheck(wholeName == bytewiseName, "the sender's file name does not depend on the pieces");
   // A sender's file name is shown to the user: one plain UTF-8 name, never a path or control characters.

@@ -1,6 +1,6 @@
 // The HTTP server at the edge of its resources: more clients than it serves at once, and a process out
 // of file descriptors. The server keeps answering the clients it has, does not spin, logs once, and takes
-// new clients again once others end.
+// new clients again once others end; those beyond its cap wait to be taken rather than being turned away.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/run_loop.h"
@@ -24,12 +26,11 @@ using wifi_test::statusesOf;
 
 const std::string kGet = "GET /ten.txt HTTP/1.1\r\nHost: x\r\n\r\n";
 
-// Sends one request on an open connection and reads its reply (the ten-byte file), or what came before
-// the server closed or a second and a half passed.
-std::string ask(int fd) {
-  timeval wait{1, 500000};
+// Reads the reply to kGet (the ten-byte file), or what came before the server closed or `seconds` passed.
+std::string readReply(int fd, double seconds) {
+  timeval wait{static_cast<time_t>(seconds),
+               static_cast<suseconds_t>((seconds - static_cast<int>(seconds)) * 1e6)};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-  if (send(fd, kGet.data(), kGet.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(kGet.size())) return "";
   std::string reply;
   char buffer[4096];
   while (reply.find("0123456789") == std::string::npos) {
@@ -38,6 +39,25 @@ std::string ask(int fd) {
     reply.append(buffer, static_cast<size_t>(n));
   }
   return reply;
+}
+
+bool sendGet(int fd) {
+  return send(fd, kGet.data(), kGet.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(kGet.size());
+}
+
+// Sends one request on an open connection and reads its reply, waiting a second and a half at most.
+std::string ask(int fd) {
+  return sendGet(fd) ? readReply(fd, 1.5) : "";
+}
+
+// A started server of the ten-byte file with the given cap of clients.
+void startCappedServer(quilt::HTTPServer& server, const std::string& folderName, size_t cap) {
+  const std::string root = quilt_test::makeScratchFolder(folderName);
+  wifi_test::writeText(root + "/ten.txt", "0123456789");
+  server.setDocumentRoot(root);
+  server.setPort(0);
+  server.setMaxConnections(cap);
+  ASSERT_TRUE(server.start());
 }
 
 std::vector<int> connectMany(uint16_t port, int count) {
@@ -53,38 +73,61 @@ void closeAll(std::vector<int>& fds) {
   fds.clear();
 }
 
-TEST(HTTPServerLimits, ClientsBeyondTheCapAreRefusedUntilOneEnds) {
-  const std::string root = quilt_test::makeScratchFolder("http-server-cap");
-  wifi_test::writeText(root + "/ten.txt", "0123456789");
+TEST(HTTPServerLimits, ClientsBeyondTheCapWaitUntilOneEnds) {
   quilt::HTTPServer server;
-  server.setDocumentRoot(root);
-  server.setPort(0);
-  server.setMaxConnections(2);
-  ASSERT_TRUE(server.start());
+  ASSERT_NO_FATAL_FAILURE(startCappedServer(server, "http-server-cap", 2));
   const uint16_t port = server.port();
 
   const std::vector<int> served = {200};
-  const std::vector<int> refused = {};
-  // Two clients fill the server; a third is closed without a reply; once one of the two has gone, a
-  // new client is served again. The two stay served throughout.
+  // Two clients fill the server; a third asks too and is answered once one of the two has gone, the two
+  // served throughout.
   const auto outcome = net_test::onWorker([&] {
     std::vector<int> held = connectMany(port, 2);
     std::vector<std::vector<int>> statuses;
     for (int fd : held) statuses.push_back(statusesOf(ask(fd)));
     const int third = net_test::connectToLoopback(port);
-    statuses.push_back(statusesOf(ask(third)));
-    close(third);
-    statuses.push_back(statusesOf(ask(held[0])));
+    if (!sendGet(third)) return statuses;
+    statuses.push_back(statusesOf(ask(held[1])));
     close(held[0]);
-    for (int attempt = 0; attempt < 50 && server.numberOfHTTPConnections() > 1; ++attempt) usleep(20000);
-    const int fourth = net_test::connectToLoopback(port);
-    statuses.push_back(statusesOf(ask(fourth)));
-    close(fourth);
+    statuses.push_back(statusesOf(readReply(third, 10)));
     statuses.push_back(statusesOf(ask(held[1])));
     close(held[1]);
+    close(third);
     return statuses;
   });
-  EXPECT_EQ(outcome, (std::vector<std::vector<int>>{served, served, refused, served, served, served}));
+  EXPECT_EQ(outcome, (std::vector<std::vector<int>>{served, served, served, served, served}));
+}
+
+// A crowd many times the cap, each client asking once and leaving: every one is answered, late rather
+// than refused, and the server never holds more clients than the cap.
+TEST(HTTPServerLimits, ACrowdBeyondTheCapIsServedInTurn) {
+  quilt::HTTPServer server;
+  const size_t cap = 4;
+  ASSERT_NO_FATAL_FAILURE(startCappedServer(server, "http-server-crowd", cap));
+  const uint16_t port = server.port();
+  const int crowd = 40;
+  std::atomic<size_t> mostHeld{0};
+  const std::vector<std::vector<int>> outcome = net_test::onWorker(
+      [&] {
+        std::vector<std::vector<int>> statuses(crowd);
+        std::vector<std::thread> clients;
+        for (int i = 0; i < crowd; ++i) {
+          clients.emplace_back([&, i] {
+            const int fd = net_test::connectToLoopback(port);
+            if (fd < 0) return;
+            if (sendGet(fd)) statuses[static_cast<size_t>(i)] = statusesOf(readReply(fd, 20));
+            const size_t held = server.numberOfHTTPConnections();  // thread-safe
+            for (size_t most = mostHeld; held > most && !mostHeld.compare_exchange_weak(most, held);) {
+            }
+            close(fd);
+          });
+        }
+        for (auto& client : clients) client.join();
+        return statuses;
+      },
+      60);
+  EXPECT_EQ(outcome, std::vector<std::vector<int>>(crowd, std::vector<int>{200}));
+  EXPECT_LE(mostHeld.load(), cap);
 }
 
 // A descriptor limit that leaves the process about `spare` more descriptors than it has open (new ones

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <strings.h>
 
-#include <chrono>
 #include <string>
 
 #include "platform/core/run_loop.h"
@@ -228,11 +228,8 @@ TEST_F(HTTPServerTest, DisagreeingContentLengthsAreRefusedAndTheConnectionCloses
 }
 
 // Asks for the file with a small receive window and reads it at the given pace (bytes per tenth of a
-// second, in bursts), until the server closes or 20 s pass. A pace of 0 reads nothing and waits until the
-// server has let the connection go (its end cannot reach a client that does not read). Answers the body bytes
-// that arrived.
-size_t readReplyAtPace(quilt::HTTPServer& server, uint16_t port, const std::string& path,
-                       size_t bytesPerTenth) {
+// second, in bursts), until the server closes or 20 s pass. Answers the body bytes that arrived.
+size_t readReplyAtPace(uint16_t port, const std::string& path, size_t bytesPerTenth) {
   return net_test::onWorker([&] {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     const int window = 16384;
@@ -246,15 +243,8 @@ size_t readReplyAtPace(quilt::HTTPServer& server, uint16_t port, const std::stri
       return size_t{0};
     std::string received;
     std::vector<char> buffer(65536);
-    bool served = false;  // the server has taken the connection
     for (int tenth = 0; tenth < 200; ++tenth) {
       usleep(100000);
-      if (bytesPerTenth == 0) {
-        const size_t held = server.numberOfHTTPConnections();  // thread-safe
-        if (served && held == 0) break;
-        served = served || held > 0;
-        continue;
-      }
       bool ended = false;
       for (size_t got = 0; got < bytesPerTenth && !ended;) {
         const ssize_t n = recv(fd, buffer.data(), std::min(buffer.size(), bytesPerTenth - got), 0);
@@ -270,15 +260,31 @@ size_t readReplyAtPace(quilt::HTTPServer& server, uint16_t port, const std::stri
   });
 }
 
+// Asks for the file with the system's own socket buffers and never reads a byte of the reply: answers
+// whether the connection's end reached the client within `seconds`.
+bool neverReadingClientSeesTheEnd(uint16_t port, const std::string& path, double seconds) {
+  return net_test::onWorker([&] {
+    const int fd = net_test::connectToLoopback(port);
+    const std::string request = get(path);
+    if (fd < 0 ||
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+      return false;
+    // Bytes of the reply wait unread; only the end of the connection is looked for.
+    pollfd end{fd, POLLRDHUP, 0};
+    const bool seen = poll(&end, 1, static_cast<int>(seconds * 1000)) == 1;
+    close(fd);
+    return seen;
+  });
+}
+
 TEST_F(HTTPServerTest, AReplyThatStandsStillLongerThanTheTimeOutEndsTheConnection) {
   server_.setRequestTimeout(0.5);
   // Far larger than what the socket buffers of both ends take in.
   const std::string large(32 << 20, 'x');
   wifi_test::writeText(root_ + "/large.bin", large);
-  const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(readReplyAtPace(server_, port_, "/large.bin", 0), 0u);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10))
-      << "a client that never reads is let go";
+  // What the server has queued for a client that does not read is dropped with the connection: the
+  // client is told of the end at once, and nothing of the reply stays in the system for it.
+  EXPECT_TRUE(neverReadingClientSeesTheEnd(port_, "/large.bin", 20)) << "a client that never reads is let go";
   core::RunLoop::main().runUntil([&] { return server_.numberOfHTTPConnections() == 0; }, 5);
   EXPECT_EQ(server_.numberOfHTTPConnections(), 0u);
 
@@ -287,7 +293,7 @@ TEST_F(HTTPServerTest, AReplyThatStandsStillLongerThanTheTimeOutEndsTheConnectio
   // the time-out as the client drains that queue.
   const std::string medium(6 << 20, 'y');
   wifi_test::writeText(root_ + "/medium.bin", medium);
-  EXPECT_EQ(readReplyAtPace(server_, port_, "/medium.bin", 128 << 10), medium.size());
+  EXPECT_EQ(readReplyAtPace(port_, "/medium.bin", 128 << 10), medium.size());
 }
 
 TEST_F(HTTPServerTest, TheHttpClientReadsFilesAndRanges) {

@@ -133,6 +133,25 @@ TEST_F(ImportUploadTest, ACutOffUploadLeavesNothingAndNeverMixesWithTheNext) {
   EXPECT_EQ(storedFiles().size(), 2u);
 }
 
+// One photo is taken per upload, as the page sends them: a second file in the same body is not stored, and
+// the answer tells the sender so.
+TEST_F(ImportUploadTest, ASecondPhotoInOneUploadIsRefusedInTheAnswer) {
+  const std::string& b = kUploadBoundary;
+  const std::string body = "--" + b +
+                           "\r\nContent-Disposition: form-data; name=\"a\"; filename=\"a.jpg\"\r\n\r\n" +
+                           jpegBytes(300, 'a') + "\r\n--" + b +
+                           "\r\nContent-Disposition: form-data; name=\"b\"; filename=\"b.jpg\"\r\n\r\n" +
+                           jpegBytes(400, 'b') + "\r\n--" + b + "--\r\n";
+  const std::string answer = wifi_test::talk(
+      server_.port(), "POST /upload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=" + b +
+                          "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(statusesOf(answer), std::vector<int>{400});
+  EXPECT_EQ(wifi_test::bodyOf(answer), "Only the first photo was added: send one photo per upload.");
+  ASSERT_EQ(reported_.size(), 1u);
+  EXPECT_EQ(contentsOf(reported_[0]), jpegBytes(300, 'a'));
+  EXPECT_EQ(storedFiles().size(), 1u);
+}
+
 TEST_F(ImportUploadTest, ServesItsPagesAndNothingElseOfDocuments) {
   struct Case {
     std::string target;

@@ -27,6 +27,7 @@ struct Result {
   std::string stored;
   bool found = false;
   bool complete = false;
+  bool furtherFile = false;
 };
 
 // Feeds the body cut into pieces of `pieceSize` bytes.
@@ -40,6 +41,7 @@ Result extract(const std::string& body, size_t pieceSize, const std::string& bou
   }
   result.found = extractor.foundFilePart();
   result.complete = extractor.fileComplete();
+  result.furtherFile = extractor.foundFurtherFilePart();
   return result;
 }
 
@@ -105,6 +107,41 @@ TEST(MultipartUpload, BodiesThatStoreNothingOrStopEarly) {
                            "Content-Type: application/octet-stream\r\n\r\ndata\r\n" + closing();
   for (size_t pieceSize : {size_t{1}, size_t{1000}})
     EXPECT_EQ(extract(huge, pieceSize).stored, "") << pieceSize;
+}
+
+// A body carrying more than one file: the first is stored alone and the second is known of, so that the
+// sender can be told; what is no part (the epilogue after the closing delimiter) or no file is not counted.
+TEST(MultipartUpload, AFurtherFilePartIsKnownOfButNotStored) {
+  struct Case {
+    std::string body;
+    bool furtherFile;
+    const char* why;
+  };
+  const std::string first = filePart("\xFF\xD8 first");
+  const Case cases[] = {
+      {first + filePart("\xFF\xD8 second") + closing(), true,
+       "two files, as curl -F a=@1 -F b=@2 sends them"},
+      {textPart("Filename", "a.jpg") + first + textPart("Upload", "Submit Query") +
+           filePart("\xFF\xD8 second", "image/jpeg") + closing(),
+       true, "a second file after a text field"},
+      {first + "--" + kBoundary + "\r\nX: \xC3\x28\r\n\r\nbytes\r\n" + closing(), true,
+       "a second part whose header is not UTF-8"},
+      {textPart("Filename", "a.jpg") + first + textPart("Upload", "Submit Query") + closing(), false,
+       "one file among text fields, as the page sends it"},
+      {first + closing() + filePart("\xFF\xD8 after the end") + closing(), false,
+       "a file part after the closing delimiter is no part"},
+      {first + closing() + "filename=\"x.jpg\"\r\n\r\n", false, "an epilogue naming a file"},
+      {first + "--" + kBoundary + "\r\nContent-Disposition: form-data; filename=\"b.jpg\"", false,
+       "a second header that never ends"},
+  };
+  for (const Case& c : cases) {
+    for (size_t pieceSize : {size_t{1}, size_t{3}, size_t{4096}}) {
+      const Result result = extract(c.body, pieceSize);
+      EXPECT_EQ(result.stored, "\xFF\xD8 first") << c.why << ", pieces of " << pieceSize;
+      EXPECT_TRUE(result.complete) << c.why;
+      EXPECT_EQ(result.furtherFile, c.furtherFile) << c.why << ", pieces of " << pieceSize;
+    }
+  }
 }
 
 TEST(MultipartUpload, BoundaryFromTheContentType) {

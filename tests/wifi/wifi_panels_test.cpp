@@ -122,6 +122,27 @@ TEST_F(PanelTest, ANoPlaceImportPanelOnlyComplains) {
   EXPECT_EQ(sounds_, std::vector<quilt::SoundEffect>{quilt::SoundEffect::Error});
 }
 
+// Photos sent through the panel's own server once it is full: the browser is told, and the photo does
+// not stay behind in the upload folder.
+TEST_F(PanelTest, APhotoSentToAFullPanelIsRefusedAndDeleted) {
+  auto panel = quilt::WIFIImportView::initWithFrameAvailableCount(panelFrame(), 1);
+  show(panel);
+  ASSERT_TRUE(panel->httpServer()->isRunning());
+  const uint16_t port = panel->httpServer()->port();
+  const std::string photo = "\xFF\xD8\xFF\xE0 photo";
+  const std::string first = wifi_test::talk(port, wifi_test::uploadRequest(photo));
+  EXPECT_EQ(statusesOf(first), std::vector<int>{200});
+  const std::string second = wifi_test::talk(port, wifi_test::uploadRequest(photo));
+  EXPECT_EQ(statusesOf(second), std::vector<int>{403});
+  EXPECT_EQ(wifi_test::bodyOf(second), "No more photos can be sent: the photo tray is full.");
+  const std::string folder = quilt::ImportHTTPConnection::uploadFolder();
+  EXPECT_EQ(panel->filepaths(), std::vector<std::string>{folder + "/data_0.jpg"});
+  EXPECT_EQ(core::listDirectory(folder).value_or(std::vector<std::string>{}),
+            std::vector<std::string>{"data_0.jpg"});
+  EXPECT_EQ(sounds_,
+            (std::vector<quilt::SoundEffect>{quilt::SoundEffect::JustComplete, quilt::SoundEffect::Error}));
+}
+
 TEST_F(PanelTest, APortInUseIsShownToTheUser) {
   quilt::HTTPServer blocker;
   blocker.setPort(0);

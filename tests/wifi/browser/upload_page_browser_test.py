@@ -9,8 +9,8 @@ checks that it loaded with its texts, style sheets, images and script, chooses t
 page's file input as a person does, presses the page's upload button and waits for the page to show every
 photo completed. The server must have taken exactly those three files, byte for byte. Then files the
 server must refuse are chosen and sent (a PNG named like a photo, JPEGs just over and far over the upload
-limit): the page shows each refusal with its reason and nothing more is stored; a file with another
-extension is not even queued. The page as it then looks is captured to CAPTURE.png, when given, for
+limit, and a fourth photo, for which the tray, with three free places, has no room): the page shows each
+refusal with its reason and nothing more is stored; a file with another extension is not even queued. The page as it then looks is captured to CAPTURE.png, when given, for
 looking at.
 
 Ends with status 77 (skipped), saying why, when Chromium or chromedriver is not installed. Everything it
@@ -42,9 +42,11 @@ PHOTOS = [
     ("tray/photos/turned_exif6.jpg", "turned.jpg"),
     ("tray/photos/landscape_600x400.jpg", "landscape.jpg"),
 ]
+# The tray's free places: exactly the photos chosen first.
+PLACES = len(PHOTOS)
 # Files the server must refuse, each chosen by its name with what the page then shows: a PNG named like a
-# photo (refused by its content), a JPEG just over the limit (refused once its bytes pass it) and one far over
-# it (refused by its announced length, before it is read).
+# photo (refused by its content), a JPEG just over the limit (refused once its bytes pass it), one far over
+# it (refused by its announced length, before it is read) and a good photo the full tray has no place for.
 REFUSED = [
     ("not-a-photo.jpg", lambda fixtures: (fixtures / "tray/photos/alpha_300x300.png").read_bytes(),
      " - Only JPEG photos can be sent."),
@@ -52,6 +54,8 @@ REFUSED = [
      " - The photo is larger than 1 MB."),
     ("far-over.jpg", lambda _: b"\xff\xd8\xff\xe0" + bytes(3 * UPLOAD_LIMIT),
      " - The photo is larger than 1 MB."),
+    ("one-too-many.jpg", lambda fixtures: (fixtures / "camera/frames/01-red.jpg").read_bytes(),
+     " - No more photos can be sent: the photo tray is full."),
 ]
 # A PNG by its own name: the page leaves it out of the queue.
 OTHER_KIND = ("camera/frames/02-blue.png", "blue.png")
@@ -143,7 +147,7 @@ def run(server_program, fixtures, capture, scratch, browser, chromedriver, start
         plistlib.dump({"WiFiUploadLimitBytes": UPLOAD_LIMIT}, settings)
     server_env = dict(os.environ, XDG_DATA_HOME=str(home), XDG_CONFIG_HOME=str(scratch / "config"))
     with open(scratch / "server.log", "wb") as log:
-        server = subprocess.Popen([server_program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log,
+        server = subprocess.Popen([server_program, str(PLACES)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log,
                                   env=server_env, text=True)
     started.append(server)
     if not select.select([server.stdout], [], [], 60)[0]:

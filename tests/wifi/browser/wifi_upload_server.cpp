@@ -1,14 +1,23 @@
 // The Wi-Fi import server on its own, for a real browser to drive: the import panel's pages, web resources
 // and upload handling on a free port, in the application home that XDG_DATA_HOME names (a scratch folder).
 //
-// Prints "port <n>" once serving, then "uploaded <path> <size>" for every photo the panel would take into
-// the tray, and "stopped" when it ends: on SIGTERM or SIGINT, or when its standard input closes (so it
-// never outlives the script that started it).
+// Usage: wifi_upload_server [PLACES]. With PLACES, it takes that many photos as the panel with that many
+// free places in the tray does, and refuses the later ones; without, it takes every photo.
+//
+// Prints "port <n>" once serving, then "uploaded <path> <size>" for every photo taken, and "stopped" when
+// it ends: on SIGTERM or SIGINT, or when its standard input closes (so it never outlives the script that
+// started it).
 #include <glib-unix.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "foundation/working_files.h"
 #include "platform/core/files.h"
@@ -27,18 +36,34 @@ gboolean onTerminateRequest(gpointer) {
   return G_SOURCE_CONTINUE;
 }
 
-void printUpload(const core::Notification& note) {
-  const auto path = note.userInfo.find("path");
-  const std::string* text = path == note.userInfo.end() ? nullptr : path->second.asString();
-  if (!text) return;
-  const auto bytes = core::readFile(*text);
-  std::printf("uploaded %s %zu\n", text->c_str(), bytes ? bytes->size() : size_t{0});
-  std::fflush(stdout);
-}
+// Takes the photos reported while it has places left, as the import panel does.
+class PhotoTaker : public quilt::ImportUploadTaker {
+ public:
+  explicit PhotoTaker(std::optional<size_t> places) : places_(places) {}
+
+  void onUpload(const core::Notification& note) {
+    const auto path = note.userInfo.find("path");
+    const std::string* text = path == note.userInfo.end() ? nullptr : path->second.asString();
+    if (!text || (places_ && taken_.size() >= *places_)) return;
+    taken_.push_back(*text);
+    const auto bytes = core::readFile(*text);
+    std::printf("uploaded %s %zu\n", text->c_str(), bytes ? bytes->size() : size_t{0});
+    std::fflush(stdout);
+  }
+  bool hasTakenUpload(const std::string& path) const override {
+    return std::find(taken_.begin(), taken_.end(), path) != taken_.end();
+  }
+
+ private:
+  std::optional<size_t> places_;
+  std::vector<std::string> taken_;
+};
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  std::optional<size_t> places;
+  if (argc > 1) places = static_cast<size_t>(std::strtoul(argv[1], nullptr, 10));
   core::RunLoop& loop = core::RunLoop::main();
   if (auto made = core::ensureHomeDirectories(); !made) {
     std::fprintf(stderr, "wifi_upload_server: %s\n", made.error().c_str());
@@ -56,8 +81,10 @@ int main() {
 
   // The panel's server and connection kind, on a port the system picks. It is not announced by name:
   // nothing of a test may reach the local network.
+  auto taker = std::make_shared<PhotoTaker>(places);
   quilt::HTTPServer server;
-  server.setConnectionClass<quilt::ImportHTTPConnection>();
+  server.setConnectionClass<quilt::ImportHTTPConnection>(
+      std::weak_ptr<const quilt::ImportUploadTaker>(taker));
   server.setDocumentRoot(core::documentsDirectory());
   server.setPort(0);
   server.setRequestTimeout(quilt::wifiRequestTimeout());
@@ -66,8 +93,8 @@ int main() {
     std::fprintf(stderr, "wifi_upload_server: cannot serve: %s\n", error.description.c_str());
     return 1;
   }
-  core::ObserverToken uploads =
-      core::NotificationCenter::defaultCenter().addObserver(quilt::kNewFileUploaded, printUpload);
+  core::ObserverToken uploads = core::NotificationCenter::defaultCenter().addObserver(
+      quilt::kNewFileUploaded, [&taker](const core::Notification& note) { taker->onUpload(note); });
 
   g_unix_signal_add(SIGTERM, onTerminateRequest, nullptr);
   g_unix_signal_add(SIGINT, onTerminateRequest, nullptr);
