@@ -1,12 +1,11 @@
 #include "platform/net/cookie_lines.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <string_view>
 #include <vector>
+
+#include "platform/net/url_parts.h"
 
 namespace net {
 
@@ -29,32 +28,15 @@ std::string lowered(std::string text) {
   return text;
 }
 
-struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-
-std::optional<std::string> part(CURLU* url, CURLUPart which) {
-  char* text = nullptr;
-  if (curl_url_get(url, which, &text, 0) != CURLUE_OK || !text) return std::nullopt;
-  std::string value(text);
-  curl_free(text);
-  return value;
-}
-
 }  // namespace
 
 std::optional<CookieTarget> CookieTarget::fromURL(const std::string& url) {
-  const std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
-  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
-  const auto scheme = part(handle.get(), CURLUPART_SCHEME);
-  const auto host = part(handle.get(), CURLUPART_HOST);
-  if (!scheme || !host || (*scheme != "http" && *scheme != "https")) return std::nullopt;
+  const auto parts = urlParts(url);
+  if (!parts || (parts->scheme != "http" && parts->scheme != "https")) return std::nullopt;
   CookieTarget target;
-  target.host = lowered(*host);
-  std::string path = part(handle.get(), CURLUPART_PATH).value_or(std::string());
-  if (path.empty()) path.push_back('/');
-  target.path = std::move(path);
-  target.secure = *scheme == "https";
+  target.host = parts->host;
+  target.path = parts->path.empty() ? std::string("/") : parts->path;
+  target.secure = parts->scheme == "https";
   return target;
 }
 

@@ -2,16 +2,20 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/thread.h"
 #include "platform/net/cookie_lines.h"
+#include "platform/net/http_redirect.h"
 
 namespace net {
 
@@ -121,14 +125,36 @@ struct HttpConnection::Transfer {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using ChunkTaker = std::function<void(std::span<const uint8_t>)>;
+
+// What one exchange (one request and its reply; a redirect is a second exchange) gathers.
 struct Receiver {
   const HttpRequest* request;
-  std::function<void(std::span<const uint8_t>)> onChunk;  // null: keep the body in the reply
+  CURL* easy;
+  ChunkTaker onChunk;  // null: keep the body in the reply
   HttpResponse response;
   size_t received = 0;
   bool tooLarge = false;
   const std::atomic<bool>* cancelled = nullptr;
+  std::optional<bool> holdBody;  // decided at the body's first bytes
 };
+
+bool isRedirectStatus(long status) {
+  return status >= 300 && status <= 399;
+}
+
+// The body of a redirect that may be followed is kept back: the taker only sees the body of the reply
+// the call ends with.
+bool holdsBody(Receiver& receiver) {
+  if (!receiver.holdBody) {
+    long status = 0;
+    curl_easy_getinfo(receiver.easy, CURLINFO_RESPONSE_CODE, &status);
+    receiver.holdBody = !receiver.onChunk || (receiver.request->followRedirects && isRedirectStatus(status) &&
+                                              receiver.response.header("Location"));
+  }
+  return *receiver.holdBody;
+}
 
 size_t writeBody(char* data, size_t size, size_t count, void* context) {
   auto& receiver = *static_cast<Receiver*>(context);
@@ -139,10 +165,10 @@ size_t writeBody(char* data, size_t size, size_t count, void* context) {
   }
   receiver.received += bytes;
   const auto* first = reinterpret_cast<const uint8_t*>(data);
-  if (receiver.onChunk)
-    receiver.onChunk({first, bytes});
-  else
+  if (holdsBody(receiver))
     receiver.response.body.insert(receiver.response.body.end(), first, first + bytes);
+  else
+    receiver.onChunk({first, bytes});
   return bytes;
 }
 
@@ -151,7 +177,7 @@ size_t writeHeader(char* data, size_t size, size_t count, void* context) {
   const size_t bytes = size * count;
   std::string line(data, bytes);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  // Each status line starts a new reply (a redirect, or an interim 100 Continue).
+  // Each status line starts a new reply (an interim 100 Continue comes before the real one).
   if (line.rfind("HTTP/", 0) == 0) {
     headers.clear();
     return bytes;
@@ -170,38 +196,46 @@ int checkCancelled(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t
   return cancelled && cancelled->load() ? 1 : 0;
 }
 
-HttpResult perform(const HttpRequest& request, HttpConnection::Transfer& transfer,
-                   std::function<void(std::span<const uint8_t>)> onChunk) {
-  CURLSH* share = sharedCookies();
-  for (const auto& [name, value] : request.headers) {
-    if (holdsLineBreak(name) || holdsLineBreak(value) || name.empty())
-      return tl::unexpected(HttpError{kHttpErrorBadURL, "a request header holds a line break"});
-  }
+// Far beyond any call, and small enough for every clock's and library's count of milliseconds.
+constexpr double kLongestWaitSeconds = 1e6;
+
+long milliseconds(Clock::duration duration) {
+  return std::max(1L,
+                  static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()));
+}
+
+// The reply of one exchange, and where it redirects to (empty for no redirect).
+struct Exchanged {
+  HttpResponse response;
+  std::string location;
+};
+
+// Sends one request and waits for its reply, redirects not followed, until the deadline at the latest.
+tl::expected<Exchanged, HttpError> exchange(const HttpRequest& request, HttpConnection::Transfer& transfer,
+                                            const ChunkTaker& onChunk, Clock::time_point deadline) {
   Easy easy(curl_easy_init());
   if (!easy) return tl::unexpected(HttpError{kHttpErrorUnknown, "no transfer handle"});
   CURL* e = easy.get();
-  Receiver receiver{&request, std::move(onChunk), {}, 0, false, &transfer.cancelled};
+  Receiver receiver{&request, e, onChunk, {}, 0, false, &transfer.cancelled, std::nullopt};
 
   curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);  // each redirect is judged here (http_redirect.h)
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");  // a loopback peer is never proxied
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(e, CURLOPT_SHARE, share);
+  curl_easy_setopt(e, CURLOPT_SHARE, sharedCookies());
   curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // cookies on, kept in the shared store only
 
-  // The time-out bounds the connection and any stretch without progress.
-  const double timeout =
-      std::isfinite(request.timeoutSeconds) && request.timeoutSeconds > 0 ? request.timeoutSeconds : 60;
-  const long seconds = std::max(1L, std::lround(timeout));
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::lround(timeout * 1000));
+  // The idle time-out bounds the connection and any stretch without progress; the deadline the whole.
+  const double idle = std::min(idleTimeoutSeconds(request), kLongestWaitSeconds);
+  const long left = milliseconds(deadline - Clock::now());
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(std::lround(idle * 1000), left));
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, seconds);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(idle)));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, left);
 
   if (request.method == "GET") {
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -247,18 +281,63 @@ HttpResult perform(const HttpRequest& request, HttpConnection::Transfer& transfe
 
   long osErrno = 0;
   curl_easy_getinfo(e, CURLINFO_OS_ERRNO, &osErrno);
-  if (code != CURLE_OK || transfer.cancelled) {
-    const HttpError error = errorFor(code, osErrno, receiver.tooLarge, transfer.cancelled);
-    if (error.code != kHttpErrorCancelled)
-      core::log("HTTP %s %s failed: %d %s", request.method.c_str(), logName(request.url).c_str(), error.code,
-                error.message.c_str());
-    return tl::unexpected(error);
-  }
+  if (code != CURLE_OK || transfer.cancelled)
+    return tl::unexpected(errorFor(code, osErrno, receiver.tooLarge, transfer.cancelled));
+  Exchanged exchanged;
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &receiver.response.statusCode);
   char* effective = nullptr;
   curl_easy_getinfo(e, CURLINFO_EFFECTIVE_URL, &effective);
   receiver.response.url = effective ? effective : request.url;
-  return std::move(receiver.response);
+  char* location = nullptr;
+  curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location);
+  if (location) exchanged.location = location;
+  exchanged.response = std::move(receiver.response);
+  return exchanged;
+}
+
+HttpResult perform(const HttpRequest& request, HttpConnection::Transfer& transfer,
+                   const ChunkTaker& onChunk) {
+  for (const auto& [name, value] : request.headers) {
+    if (holdsLineBreak(name) || holdsLineBreak(value) || name.empty())
+      return tl::unexpected(HttpError{kHttpErrorBadURL, "a request header holds a line break"});
+  }
+  const auto fail = [&](const HttpError& error) -> HttpResult {
+    if (error.code != kHttpErrorCancelled)
+      core::log("HTTP %s %s failed: %d %s", request.method.c_str(), logName(request.url).c_str(), error.code,
+                error.message.c_str());
+    return tl::unexpected(error);
+  };
+  const double seconds = std::min(overallDeadlineSeconds(request), kLongestWaitSeconds);
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const HttpRequest* sent = &request;  // the request itself, then each redirect's
+  std::optional<HttpRequest> redirected;
+  for (int redirects = 0;; ++redirects) {
+    if (Clock::now() >= deadline) return fail(HttpError{kHttpErrorTimedOut, "the call's deadline passed"});
+    auto exchanged = exchange(*sent, transfer, onChunk, deadline);
+    if (!exchanged) return fail(exchanged.error());
+    HttpResponse& response = exchanged->response;
+    std::optional<HttpRequest> next;
+    if (request.followRedirects && !exchanged->location.empty()) {
+      next = redirectedRequest(*sent, response.statusCode, exchanged->location);
+      if (!next)
+        core::log("HTTP %s %s: redirect %ld to %s not followed", sent->method.c_str(),
+                  logName(sent->url).c_str(), response.statusCode, logName(exchanged->location).c_str());
+    }
+    if (!next) {
+      // A redirect kept back is the reply after all: its body goes to the taker like any other.
+      if (onChunk && !response.body.empty()) {
+        onChunk(response.body);
+        response.body.clear();
+      }
+      return std::move(response);
+    }
+    if (redirects == kMaxRedirects)
+      return fail(
+          HttpError{kHttpErrorTooManyRedirects, "more than " + std::to_string(kMaxRedirects) + " redirects"});
+    redirected = std::move(next);
+    sent = &*redirected;
+  }
 }
 
 }  // namespace

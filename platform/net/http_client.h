@@ -1,5 +1,10 @@
 // The HTTP client of the web services, on libcurl: TLS certificates verified, http and https only,
-// redirects followed, cookies kept for the run in one store that every request shares.
+// redirects followed as http_redirect.h says (never carrying a body or credentials to another origin,
+// never from https to http), cookies kept for the run in one store that every request shares.
+//
+// Every call ends by its deadline (HttpRequest::deadlineSeconds, by default four idle time-outs plus a
+// second for every 8 KB it uploads) as well as after its idle time-out, both as kHttpErrorTimedOut: a
+// reply trickled a byte at a time moves too much for the one and is cut by the other.
 //
 // Synchronous requests are for worker threads (an upload); the main thread never waits on the network,
 // so it is refused there. Asynchronous connections (thumbnails) run on a worker of their own and report

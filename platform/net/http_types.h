@@ -22,14 +22,27 @@ struct HttpRequest {
   std::string url;  // http or https
   HttpHeaders headers;
   std::vector<uint8_t> body;
-  // Seconds the connection may take to open and the transfer may stand still; not the whole transfer,
-  // so a large upload on a slow line is not cut off while it moves.
+  // Seconds the connection may take to open and the transfer may stand still (move less than a byte a
+  // second).
   double timeoutSeconds = 60;
+  // Seconds the whole call may take, redirects included, however it moves; 0 leaves it to
+  // overallDeadlineSeconds().
+  double deadlineSeconds = 0;
   // Replies longer than this fail rather than fill the memory.
   size_t maxResponseBytes = size_t{64} << 20;
   // Off: a redirect is the reply (its Location header says where to), as a browser's first step sees it.
   bool followRedirects = true;
 };
+
+// The idle time-out in force: the request's own, or 60 seconds where it names none that can be used.
+double idleTimeoutSeconds(const HttpRequest& request);
+
+// The overall deadline in force: the request's own, or else four idle time-outs and one second more for
+// every 8 KB of body it sends, so that a reply trickled a byte at a time is cut while an upload on a slow
+// line (8 KB a second) still finishes.
+inline constexpr double kDeadlineIdleTimeouts = 4;
+inline constexpr double kSlowestUploadBytesPerSecond = 8 * 1024;
+double overallDeadlineSeconds(const HttpRequest& request);
 
 struct HttpResponse {
   long statusCode = 0;

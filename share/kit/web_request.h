@@ -11,7 +11,8 @@
 
 namespace quilt {
 
-// Seconds the services' requests wait by default.
+// Seconds the services' requests may stand still by default (their idle time-out; the whole call ends
+// by four of these, plus the upload's time at 8 KB a second: net::overallDeadlineSeconds).
 inline constexpr double kDefaultRequestTimeout = 30;
 
 // A request for the URL, time-out 30 seconds, "POST" or "GET". With a body: multipart gives the header

@@ -1,6 +1,7 @@
 #include "share/kit/xpath_query.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
@@ -136,20 +137,53 @@ std::optional<std::vector<XmlNode>> xpathQuery(xmlDocPtr document, const std::st
   return found;
 }
 
+// A document type stops the parser before any of it is read: no service reply needs one, and its
+// entities are how a small reply becomes a huge tree (each reference stands for the entity's whole text)
+// or reads local files. The parser's context is the SAX handler's user data.
+void refuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  *static_cast<bool*>(parser->_private) = true;
+  xmlStopParser(parser);
+}
+
+using Parser = std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)>;
+
+// The reply as a document, read leniently (recover mode) and never from the network; nothing (and a log
+// line) when no document can be built or the reply declares a document type.
+std::optional<Document> readReply(std::span<const uint8_t> data) {
+  const Parser parser(
+      xmlCreateMemoryParserCtxt(reinterpret_cast<const char*>(data.data()), static_cast<int>(data.size())),
+      &xmlFreeParserCtxt);
+  if (!parser) {
+    core::log("Unable to parse.");
+    return std::nullopt;
+  }
+  xmlCtxtUseOptions(parser.get(), XML_PARSE_RECOVER | XML_PARSE_NONET);
+  bool documentType = false;
+  parser->_private = &documentType;
+  parser->sax->internalSubset = &refuseDocumentType;
+  xmlParseDocument(parser.get());
+  Document document(parser->myDoc, &xmlFreeDoc);
+  parser->myDoc = nullptr;
+  if (documentType) {
+    core::log("XML reply refused: it declares a document type.");
+    return std::nullopt;
+  }
+  if (!document) {
+    core::log("Unable to parse.");
+    return std::nullopt;
+  }
+  return document;
+}
+
 }  // namespace
 
 std::optional<std::vector<XmlNode>> queryXMLData(std::span<const uint8_t> data, const std::string& xpath) {
   prepareXmlLibrary();
   if (data.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
-  const Document document(
-      xmlReadMemory(reinterpret_cast<const char*>(data.data()), static_cast<int>(data.size()), "", nullptr,
-                    XML_PARSE_RECOVER | XML_PARSE_NONET),
-      &xmlFreeDoc);
-  if (!document) {
-    core::log("Unable to parse.");
-    return std::nullopt;
-  }
-  return xpathQuery(document.get(), xpath);
+  const auto document = readReply(data);
+  if (!document) return std::nullopt;
+  return xpathQuery(document->get(), xpath);
 }
 
 std::vector<std::string> getFieldsFromXMLData(std::span<const uint8_t> data, const std::string& xpath) {

@@ -32,7 +32,9 @@ struct XmlAttribute {
 
 // Parses the reply (never loading anything from the network) and answers the nodes the expression
 // selects, in document order; an expression that matches nothing gives an empty list. Nothing (and a
-// log line) when no document can be built at all or the expression cannot be evaluated.
+// log line) when no document can be built at all, the expression cannot be evaluated, or the reply
+// declares a document type: no service reply has one, and its entities are how a small hostile reply
+// grows into a tree of gigabytes or reads local files.
 std::optional<std::vector<XmlNode>> queryXMLData(std::span<const uint8_t> data, const std::string& xpath);
 
 // The content of every selected node that has one, in document order (none for a reply that does not

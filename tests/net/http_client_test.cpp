@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/net/http_redirect.h"
 #include "tests/net/net_test_support.h"
 
 namespace {
@@ -72,6 +74,93 @@ TEST(HttpClient, StatusCodesAreRepliesAndRedirectsAreFollowed) {
   EXPECT_EQ(moved->url, fake.url("/new?x=1"));
 }
 
+// Answers every request to `path` with a redirect of that status to `location`.
+void routeRedirect(FakeService& fake, const std::string& path, int status, const std::string& location) {
+  fake.route(path, [=](const net::HttpServerRequest&) {
+    auto response = net::HttpServerResponse::text(status, "text/plain", "moved");
+    response.headers.emplace_back("Location", location);
+    return response;
+  });
+}
+
+net::HttpRequest post(const std::string& url, const std::string& body) {
+  net::HttpRequest request = get(url);
+  request.method = "POST";
+  request.body.assign(body.begin(), body.end());
+  request.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
+                     {"Content-Length", std::to_string(body.size())},
+                     {"Authorization", "OAuth token=\"t\""}};
+  return request;
+}
+
+TEST(HttpClient, ABodyIsNeverRepostedToAnotherOrigin) {
+  FakeService first, other;
+  other.route("/xmlrpc", 200, "<methodResponse/>");
+  first.route("/xmlrpc", 200, "<methodResponse/>");
+  for (const int status : {307, 308}) {
+    SCOPED_TRACE(status);
+    routeRedirect(first, "/away", status, other.url("/xmlrpc"));
+    const auto away = sendFromWorker(post(first.url("/away"), "Passwd=secret"));
+    ASSERT_TRUE(away) << away.error().message;
+    EXPECT_EQ(away->statusCode, status) << "the redirect itself is the reply";
+    EXPECT_EQ(away->bodyText(), "moved");
+    EXPECT_TRUE(other.requests.empty());
+
+    // Within the origin the same redirect is followed, the body and its headers along.
+    routeRedirect(first, "/here", status, first.url("/xmlrpc"));
+    const auto here = sendFromWorker(post(first.url("/here"), "Passwd=secret"));
+    ASSERT_TRUE(here) << here.error().message;
+    EXPECT_EQ(here->statusCode, 200);
+    const auto seen = first.requestsTo("/xmlrpc");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().method, "POST");
+    EXPECT_EQ(seen.back().bodyText(), "Passwd=secret");
+    EXPECT_EQ(net::findHeader(seen.back().headers, "Authorization"), "OAuth token=\"t\"");
+  }
+}
+
+TEST(HttpClient, ARedirectedGetCarriesNoBodyAndNoCredentialsElsewhere) {
+  FakeService first, other;
+  first.route("/new", 200, "here");
+  other.route("/new", 200, "there");
+  routeRedirect(first, "/sign-in", 302, first.url("/new"));
+  routeRedirect(first, "/see-other", 303, other.url("/new"));
+
+  // The server would wait for a body its Content-Length announced, so the call would stall.
+  const auto signedIn = sendFromWorker(post(first.url("/sign-in"), "Passwd=secret"));
+  ASSERT_TRUE(signedIn) << signedIn.error().message;
+  EXPECT_EQ(signedIn->bodyText(), "here");
+  ASSERT_EQ(first.requestsTo("/new").size(), 1u);
+  const auto redirected = first.requestsTo("/new")[0];
+  EXPECT_EQ(redirected.method, "GET");
+  EXPECT_TRUE(redirected.body.empty());
+  EXPECT_FALSE(net::findHeader(redirected.headers, "Content-Length"));
+  EXPECT_FALSE(net::findHeader(redirected.headers, "Content-Type"));
+  EXPECT_EQ(net::findHeader(redirected.headers, "Authorization"), "OAuth token=\"t\"");
+
+  // Followed to another origin once there is no body, without the caller's credentials.
+  net::HttpRequest withCredentials = post(first.url("/see-other"), "Passwd=secret");
+  withCredentials.headers.emplace_back("Cookie", "session=s");
+  const auto seeOther = sendFromWorker(withCredentials);
+  ASSERT_TRUE(seeOther) << seeOther.error().message;
+  EXPECT_EQ(seeOther->bodyText(), "there");
+  EXPECT_EQ(seeOther->url, other.url("/new"));
+  ASSERT_EQ(other.requests.size(), 1u);
+  EXPECT_EQ(other.requests[0].method, "GET");
+  EXPECT_TRUE(other.requests[0].body.empty());
+  for (const char* header : {"Authorization", "Cookie", "Content-Length"})
+    EXPECT_FALSE(net::findHeader(other.requests[0].headers, header)) << header;
+}
+
+TEST(HttpClient, EndlessRedirectsEnd) {
+  FakeService fake;
+  routeRedirect(fake, "/loop", 302, fake.url("/loop"));
+  const auto reply = sendFromWorker(get(fake.url("/loop")));
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error().code, net::kHttpErrorTooManyRedirects);
+  EXPECT_EQ(fake.requests.size(), static_cast<size_t>(net::kMaxRedirects) + 1);
+}
+
 TEST(HttpClient, TransportFailuresHaveTheirCodes) {
   // Nobody listens on a port that was just released.
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -126,6 +215,41 @@ TEST(HttpClient, SilentServerTimesOutAndHugeReplyIsRefused) {
   const auto tooBig = sendFromWorker(limited);
   ASSERT_FALSE(tooBig);
   EXPECT_EQ(tooBig.error().code, net::kHttpErrorResponseTooLarge);
+}
+
+TEST(HttpClient, ATrickledReplyIsCutAtTheDeadline) {
+  using namespace std::chrono_literals;
+  // A byte every 0.1 s never stands still for an idle time-out, yet takes 10 s for the whole reply. By
+  // default the deadline is four idle time-outs.
+  net_test::TricklingServer byDefault(100, 100ms);
+  net::HttpRequest request = get(byDefault.url());
+  request.timeoutSeconds = 0.5;
+  const auto cut = sendFromWorker(request);
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.error().code, net::kHttpErrorTimedOut);
+  EXPECT_LT(byDefault.sent(), 100);
+
+  // A deadline of the caller's own, here shorter than the idle time-out.
+  net_test::TricklingServer byCaller(100, 100ms);
+  request = get(byCaller.url());
+  request.timeoutSeconds = 60;
+  request.deadlineSeconds = 0.5;
+  const auto cutByCaller = sendFromWorker(request);
+  ASSERT_FALSE(cutByCaller);
+  EXPECT_EQ(cutByCaller.error().code, net::kHttpErrorTimedOut);
+  EXPECT_LT(byCaller.sent(), 100);
+}
+
+TEST(HttpClient, AnUploadsDeadlineGrowsWithItsBody) {
+  net::HttpRequest request;
+  request.timeoutSeconds = 30;
+  EXPECT_EQ(net::overallDeadlineSeconds(request), 120);
+  request.body.resize(size_t{5} << 20);  // a photo: 640 s more at 8 KB a second
+  EXPECT_EQ(net::overallDeadlineSeconds(request), 760);
+  request.timeoutSeconds = std::nan("");
+  EXPECT_EQ(net::overallDeadlineSeconds(request), 880) << "the default idle time-out of 60 s";
+  request.deadlineSeconds = 5;
+  EXPECT_EQ(net::overallDeadlineSeconds(request), 5);
 }
 
 TEST(HttpClient, RefusesToWaitOnTheMainThread) {
@@ -235,6 +359,31 @@ TEST(HttpConnection, ReportsPiecesThenTheEndOnTheMainThread) {
   EXPECT_TRUE((*finished)->body.empty());  // handed over in pieces
   EXPECT_EQ(received, std::string(200000, 'p'));
   EXPECT_TRUE(connection->isFinished());
+}
+
+TEST(HttpConnection, OnlyTheLastReplysBodyIsHandedOver) {
+  FakeService fake;
+  routeRedirect(fake, "/old", 302, fake.url("/new"));
+  routeRedirect(fake, "/to-a-file", 302, "file:///etc/passwd");
+  fake.route("/new", 200, "tile");
+  const struct {
+    const char* path;
+    long status;
+    const char* body;
+  } cases[] = {{"/old", 200, "tile"}, {"/to-a-file", 302, "moved"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string received;
+    std::optional<net::HttpResult> finished;
+    auto connection = net::HttpConnection::start(
+        get(fake.url(c.path)),
+        {[&](std::span<const uint8_t> chunk) { received.append(chunk.begin(), chunk.end()); },
+         [&](const net::HttpResult& reply) { finished = reply; }});
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return finished.has_value(); }, 20));
+    ASSERT_TRUE(*finished);
+    EXPECT_EQ((*finished)->statusCode, c.status);
+    EXPECT_EQ(received, c.body);
+  }
 }
 
 TEST(HttpConnection, CancelledOrDroppedConnectionsReportNothing) {

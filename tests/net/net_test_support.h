@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,6 +89,73 @@ inline net::HttpRequest get(const std::string& url) {
   request.timeoutSeconds = 10;
   return request;
 }
+
+// A server on a thread of its own that answers one request with a 200 reply whose body of `bytes` bytes
+// comes one byte every `interval`, until all is sent or the client hangs up: a peer slow enough to hold a
+// call for ever that never stands still long enough for an idle time-out.
+class TricklingServer {
+ public:
+  TricklingServer(int bytes, std::chrono::milliseconds interval)
+      : listenFd_(socket(AF_INET, SOCK_STREAM, 0)), wake_(eventfd(0, 0)), bytes_(bytes) {
+    sockaddr_in address = loopbackAddress(0);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(listenFd_, 4), 0);
+    getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this, interval] { serve(static_cast<int>(interval.count())); });
+  }
+  ~TricklingServer() {
+    const uint64_t one = 1;
+    EXPECT_EQ(write(wake_, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+    thread_.join();
+    close(listenFd_);
+    close(wake_);
+  }
+  std::string url(const std::string& path = "/") const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  // Body bytes sent so far.
+  int sent() const { return sent_; }
+
+ private:
+  // Waits up to `milliseconds` (-1: for ever) for the socket to be readable; false once told to stop.
+  bool waitFor(int fd, int milliseconds) const {
+    pollfd fds[] = {{fd, POLLIN, 0}, {wake_, POLLIN, 0}};
+    poll(fds, 2, milliseconds);
+    return fds[1].revents == 0;
+  }
+  void serve(int intervalMilliseconds) {
+    if (!waitFor(listenFd_, -1)) return;
+    const int fd = accept(listenFd_, nullptr, nullptr);
+    if (fd < 0) return;
+    std::string head;
+    char buffer[4096];
+    while (head.find("\r\n\r\n") == std::string::npos && waitFor(fd, -1)) {
+      const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      head.append(buffer, static_cast<size_t>(n));
+    }
+    const std::string reply =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(bytes_) + "\r\n\r\n";
+    bool open = send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(reply.size());
+    while (open && sent_ < bytes_) {
+      open = send(fd, "x", 1, MSG_NOSIGNAL) == 1;
+      if (open) ++sent_;
+      if (!open || !waitFor(fd, intervalMilliseconds)) break;
+      const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);  // 0: the client hung up
+      open = n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+    }
+    close(fd);
+  }
+
+  const int listenFd_;
+  const int wake_;
+  const int bytes_;
+  uint16_t port_ = 0;
+  std::atomic<int> sent_{0};
+  std::thread thread_;
+};
 
 // A fake service: records every request and answers it with the route registered for its path (404
 // for none). Runs on the main loop.

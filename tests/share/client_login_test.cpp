@@ -119,6 +119,21 @@ TEST_F(ClientLoginRequests, PostsTheFormAndKeepsTheToken) {
   }
 }
 
+TEST_F(ClientLoginRequests, ThePasswordIsNotPostedToWhereARedirectPoints) {
+  FakeService elsewhere;
+  elsewhere.onPath("/accounts/ClientLogin", CannedReply::text(200, "SID=s\nLSID=l\nAuth=stolen\n"));
+  for (const int status : {307, 308}) {
+    CannedReply moved = CannedReply::text(status, "moved");
+    moved.headers.emplace_back("Location", elsewhere.url("/accounts/ClientLogin"));
+    fake.onPath("/accounts/ClientLogin", moved);
+    ClientLogin login(quilt::kWebAlbumLoginService);
+    const auto outcome = loginOnWorker(login, "maker@example.org", "s3cret");
+    EXPECT_FALSE(outcome.signedIn) << status;
+    EXPECT_FALSE(login.token()) << status;
+    EXPECT_TRUE(elsewhere.requests().empty()) << status;
+  }
+}
+
 TEST_F(ClientLoginRequests, AnEarlierTokenServesUnlessTheReplyRefuses) {
   ClientLogin login(quilt::kWebAlbumLoginService);
   struct Step {

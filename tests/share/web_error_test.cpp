@@ -87,4 +87,16 @@ TEST(WebError, RepliesAndFailuresOfRealRequests) {
   EXPECT_EQ(timedOut.error().kind, WebErrorKind::TimedOut);
 }
 
+TEST(WebError, AReplyTrickledPastTheDeadlineTimesOut) {
+  using namespace std::chrono_literals;
+  net_test::TricklingServer trickling(100, 100ms);
+  auto request = net_test::get(trickling.url("/xmlrpc.php"));
+  request.deadlineSeconds = 0.5;
+  const auto reply =
+      net_test::onWorker([&] { return quilt::sendWebRequest(request, monitorWithRouteOut(true)); });
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error().kind, WebErrorKind::TimedOut);
+  EXPECT_EQ(reply.error().transportCode, net::kHttpErrorTimedOut);
+}
+
 }  // namespace

@@ -84,25 +84,6 @@ TEST(XPathQuery, MalformedAndHostileReplies) {
   // An expression whose result is not a node set.
   EXPECT_FALSE(query("<a/>", "count(//a)"));
 
-  // An external entity is neither fetched nor expanded; the document still reads.
-  const auto external = query(
-      "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r><v>&x;</v></r>",
-      "//v");
-  ASSERT_TRUE(external);
-  ASSERT_EQ(external->size(), 1u);
-  EXPECT_EQ(external->front().nodeContent.value_or("").find("root"), std::string::npos);
-
-  // Entity references are not followed: their children are the declarations, which lead on to the
-  // other declarations and back, so following them would never end.
-  const auto referenced = query(
-      "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"<x/><x/>\"><!ENTITY b \"&a;&a;\">]><r>&b;&b;</r>",
-      "/r");
-  ASSERT_TRUE(referenced);
-  ASSERT_EQ(referenced->size(), 1u);
-  ASSERT_EQ(referenced->front().nodeChildArray.size(), 2u);
-  EXPECT_EQ(referenced->front().nodeChildArray[0].nodeName, "b");
-  EXPECT_TRUE(referenced->front().nodeChildArray[0].nodeChildArray.empty());
-
   // Deep nesting is cut off by the parser rather than recursing without end.
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "<d>";
@@ -110,6 +91,34 @@ TEST(XPathQuery, MalformedAndHostileReplies) {
   if (nested) {
     EXPECT_LE(nested->size(), 1u);
   }
+}
+
+TEST(XPathQuery, DocumentTypesAreRefused) {
+  // One entity's text referenced many times: each reference would be copied out as the whole text.
+  std::string amplified = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e \"" + std::string(10000, 'e') +
+                          "\">]><methodResponse><params><param><value><string>";
+  for (int i = 0; i < 2000; ++i) amplified += "&e;";
+  amplified += "</string></value></param></params></methodResponse>";
+  const struct {
+    const char* name;
+    std::string reply;
+  } refused[] = {
+      {"amplified entity", amplified},
+      {"external entity",
+       "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r><v>&x;</v></r>"},
+      {"nested entities",
+       "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"<x/><x/>\"><!ENTITY b \"&a;&a;\">]><r>&b;&b;</r>"},
+      {"external subset", "<!DOCTYPE r SYSTEM \"http://127.0.0.1:1/evil.dtd\"><r><v>1</v></r>"},
+      {"no declarations at all", "<!DOCTYPE r><r><v>1</v></r>"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(query(c.reply, "//*"));
+    EXPECT_TRUE(quilt::getFieldsFromXMLData(bytesOf(c.reply), "//v").empty());
+  }
+  // The words alone, in a text, are no declaration.
+  EXPECT_EQ(quilt::getFieldsFromXMLData(bytesOf("<r><v>&lt;!DOCTYPE r&gt;</v></r>"), "//v"),
+            std::vector<std::string>{"<!DOCTYPE r>"});
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "platform/net/http_redirect.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/net/url_parts.h"
+
+namespace net {
+
+namespace {
+
+bool sameHeaderName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+void removeHeaders(HttpHeaders& headers, std::initializer_list<std::string_view> names) {
+  std::erase_if(headers, [&](const auto& header) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](std::string_view name) { return sameHeaderName(header.first, name); });
+  });
+}
+
+// The method of the next request: 303 asks for a GET, and 301 and 302 turn a POST into one.
+std::string nextMethod(const std::string& method, long status) {
+  if (status == 303 && method != "HEAD") return "GET";
+  if ((status == 301 || status == 302) && method == "POST") return "GET";
+  return method;
+}
+
+// Whether the two addresses share scheme, host and port (an absent port is the scheme's own).
+bool sameOrigin(const std::string& first, const std::string& second) {
+  const auto a = urlParts(first), b = urlParts(second);
+  return a && b && a->scheme == b->scheme && a->host == b->host && a->port == b->port;
+}
+
+}  // namespace
+
+std::optional<HttpRequest> redirectedRequest(const HttpRequest& request, long status,
+                                             const std::string& location) {
+  constexpr std::array kFollowed = {301L, 302L, 303L, 307L, 308L};
+  if (std::find(kFollowed.begin(), kFollowed.end(), status) == kFollowed.end()) return std::nullopt;
+  const auto from = urlParts(request.url), to = urlParts(location);
+  if (!from || !to || (to->scheme != "http" && to->scheme != "https")) return std::nullopt;
+  if (from->scheme == "https" && to->scheme != "https") return std::nullopt;
+
+  HttpRequest next = request;
+  next.url = location;
+  next.method = nextMethod(request.method, status);
+  if (next.method != request.method) {
+    next.body.clear();
+    removeHeaders(next.headers, {"Content-Length", "Content-Type", "Content-Encoding"});
+  }
+  if (!sameOrigin(request.url, location)) {
+    if (!next.body.empty()) return std::nullopt;
+    removeHeaders(next.headers, {"Authorization", "Cookie", "Proxy-Authorization"});
+  }
+  return next;
+}
+
+}  // namespace net
