@@ -160,6 +160,7 @@ LoadResult loadURL(const URLPick& pick, const PhotoLoading& loading) {
   net::HttpRequest request;
   request.url = pick.url;
   request.timeoutSeconds = loading.urlTimeoutSeconds;
+  request.deadlineSeconds = kURLDeadlineSeconds;
   request.maxResponseBytes = loading.maxURLBytes;
   const net::HttpResult reply = net::sendSynchronousRequest(request);
   if (!reply) return failure("file download failed.", what, Problem::NotDownloaded, reply.error().message);

@@ -55,6 +55,9 @@ using AlbumSaver = std::function<void(gfx::ImagePtr)>;
 // A URL is read for at most this long without progress, and its reply may not be larger.
 inline constexpr double kURLTimeoutSeconds = 30;
 inline constexpr size_t kMaxURLBytes = size_t{64} << 20;
+// The whole download of a photo may take this long: the largest reply at about 110 KB a second, so a
+// camera photo on a slow line still arrives, while a reply trickled a byte at a time ends.
+inline constexpr double kURLDeadlineSeconds = 600;
 
 struct PhotoLoading {
   PhotoType photoType = PhotoType::Multi;
