@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const quilt::CallbackReading grant = quilt::readImplicitGrantToken(address);
   checkMalformed(grant);
   if (grant.kind == quilt::CallbackReading::Result) {
-    fuzzCheck(!grant.value.empty() && onePiece(grant.value), "the token is one piece");
+    fuzzCheck(!grant.value.empty() && grant.value.find('&') == std::string::npos, "the token is one piece");
     fuzzCheck(holds(address, "access_token=" + grant.value), "the token stands in the address as it came");
   }
   if (!holds(address, "access_token=")) fuzzCheck(grant.kind == quilt::CallbackReading::NoResult, "none");
