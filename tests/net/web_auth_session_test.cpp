@@ -38,6 +38,18 @@ struct WebAuthSessionTest : ::testing::Test {
   void waitForCallbacks(size_t count) {
     core::RunLoop::main().runUntil([&] { return listener->callbacks.size() >= count; }, 10);
   }
+  // The script of the page served on the redirect address posts the fragment back: it is taken, and
+  // reported as the graph service's callback.
+  void pagePostsBack(const std::string& redirect, const std::string& page, const std::string& fragment) {
+    const auto post = net_test::callbackPagePost(redirect, page, fragment);
+    ASSERT_TRUE(post);
+    const auto posted = sendFromWorker(*post);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->statusCode, 204);
+    waitForCallbacks(1);
+    EXPECT_EQ(listener->callbacks,
+              std::vector<std::string>{"http://graph.example.com/oauth/login_success.html#" + fragment});
+  }
 };
 
 TEST_F(WebAuthSessionTest, RedirectWithAQueryIsReportedAsTheServicesCallback) {
@@ -114,15 +126,7 @@ TEST_F(WebAuthSessionTest, FragmentIsPostedBackByTheCallbackPage) {
   core::RunLoop::main().runUntil([] { return false; }, 0.1);
   EXPECT_TRUE(listener->callbacks.empty());
   // Its script posts the fragment back with the page's state.
-  const std::string fragment = "access_token=195%7Cabc%7Cdef&expires_in=3600";
-  const auto post = net_test::callbackPagePost(session.redirectURI(), page->bodyText(), fragment);
-  ASSERT_TRUE(post);
-  const auto posted = sendFromWorker(*post);
-  ASSERT_TRUE(posted);
-  EXPECT_EQ(posted->statusCode, 204);
-  waitForCallbacks(1);
-  EXPECT_EQ(listener->callbacks,
-            std::vector<std::string>{"http://graph.example.com/oauth/login_success.html#" + fragment});
+  pagePostsBack(session.redirectURI(), page->bodyText(), "access_token=195%7Cabc%7Cdef&expires_in=3600");
 }
 
 // Posts that any program of the machine, or a page of another site in the user's browser, could make
@@ -228,15 +232,7 @@ TEST_F(WebAuthSessionTest, AForgedGetWithATokenIsRefusedAndTheBrowsersReturnIsTa
   const auto page = sendFromWorker(get(redirect));
   ASSERT_TRUE(page);
   EXPECT_EQ(page->statusCode, 200);
-  const std::string fragment = "access_token=the-users-own&expires_in=3600";
-  const auto post = net_test::callbackPagePost(redirect, page->bodyText(), fragment);
-  ASSERT_TRUE(post);
-  const auto posted = sendFromWorker(*post);
-  ASSERT_TRUE(posted);
-  EXPECT_EQ(posted->statusCode, 204);
-  waitForCallbacks(1);
-  EXPECT_EQ(listener->callbacks,
-            std::vector<std::string>{"http://graph.example.com/oauth/login_success.html#" + fragment});
+  pagePostsBack(redirect, page->bodyText(), "access_token=the-users-own&expires_in=3600");
 
   const auto again = sendFromWorker(get(redirect));
   ASSERT_TRUE(again);
