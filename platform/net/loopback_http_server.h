@@ -6,6 +6,13 @@
 // the handler answers through its responder (at once or later, on the main thread), and the connection
 // closes after the answer. Malformed, oversized or chunked requests are answered 400, 413, 431 or 411
 // without reaching the handler. Main thread only.
+//
+// Any program of the machine can connect, so the server bounds what its clients hold: at most
+// `maxConnections` at once (further clients wait in the listen backlog until one ends), a request must
+// arrive whole within `requestSeconds` of its connection being taken and an answer may stand still no
+// longer than that, and when the process runs out of descriptors the server stops looking at waiting
+// clients until a connection of its own ends or a second has passed, instead of waking for them again
+// and again.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +32,12 @@ struct HttpServerRequest : HttpRequestHead {
   std::string bodyText() const { return std::string(body.begin(), body.end()); }
 };
 
+struct LoopbackServerLimits {
+  size_t maxBodyBytes = size_t{1} << 20;
+  size_t maxConnections = 64;
+  double requestSeconds = 30;
+};
+
 struct HttpServerResponse {
   int status = 200;
   HttpHeaders headers;
@@ -42,6 +55,7 @@ class LoopbackHttpServer {
   static constexpr size_t kMaxHeadBytes = 16 * 1024;
 
   // Nothing (and a log line) when no socket can be bound.
+  static std::unique_ptr<LoopbackHttpServer> start(Handler handler, const LoopbackServerLimits& limits);
   static std::unique_ptr<LoopbackHttpServer> start(Handler handler, size_t maxBodyBytes = size_t{1} << 20);
   ~LoopbackHttpServer();
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
@@ -52,12 +66,20 @@ class LoopbackHttpServer {
   std::string baseURL() const;
   // Requests handed to the handler so far.
   int requestCount() const { return requestCount_; }
+  // Clients connected now.
+  size_t connectionCount() const { return connections_.size(); }
 
   struct Connection;
 
  private:
-  LoopbackHttpServer(int listenFd, uint16_t port, Handler handler, size_t maxBodyBytes);
+  LoopbackHttpServer(int listenFd, uint16_t port, Handler handler, const LoopbackServerLimits& limits);
+  void watchListener();
   void acceptConnections();
+  // Stops looking at waiting clients; `retry` looks again after a second whatever happens meanwhile.
+  void pauseAccepting(bool retry);
+  void resumeAccepting();
+  // Closes the connection at `requestSeconds` from now unless this is called again or it closes first.
+  void armDeadline(uint64_t id);
   void readFrom(uint64_t id);
   void dispatch(uint64_t id);
   void respond(uint64_t id, HttpServerResponse response);
@@ -68,8 +90,11 @@ class LoopbackHttpServer {
   const int listenFd_;
   const uint16_t port_;
   Handler handler_;
-  const size_t maxBodyBytes_;
+  const LoopbackServerLimits limits_;
   core::TaskId listenWatch_ = 0;
+  core::TaskId acceptRetry_ = 0;
+  bool acceptPaused_ = false;
+  bool shortageLogged_ = false;  // since a waiting client was last taken
   uint64_t nextId_ = 1;
   std::map<uint64_t, std::unique_ptr<Connection>> connections_;
   int requestCount_ = 0;

@@ -38,6 +38,13 @@ bool comesFromOrigin(const HttpRequestHead& request, std::string_view origin) {
          equalIgnoringCase(std::string_view(*referer).substr(0, origin.size()), origin);
 }
 
+bool queryCarriesToken(std::string_view query) {
+  static constexpr std::string_view kToken = "access_token";
+  for (size_t at = 0; at + kToken.size() <= query.size(); ++at)
+    if (equalIgnoringCase(query.substr(at, kToken.size()), kToken)) return true;
+  return false;
+}
+
 std::string callbackPostBody(std::string_view state, std::string_view fragment) {
   return std::string(kStateField) + std::string(state) + std::string(kFragmentField) + std::string(fragment);
 }

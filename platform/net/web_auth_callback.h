@@ -25,6 +25,12 @@ bool isAddressedTo(const HttpRequestHead& request, std::string_view hostAndPort)
 // Origin of "null", does not.
 bool comesFromOrigin(const HttpRequestHead& request, std::string_view origin);
 
+// Whether the query of a return to the callback names a token ("access_token", in any letter case,
+// anywhere in it). A sign-in whose token comes in the fragment takes none from a query: the callback's
+// address can be read by other programs of the user (it stands on the browser's command line), and only
+// the page's own post carries the state.
+bool queryCarriesToken(std::string_view query);
+
 // The body the callback page posts: "state=<state>&fragment=<the fragment as the address bar had it>".
 std::string callbackPostBody(std::string_view state, std::string_view fragment);
 

@@ -34,6 +34,16 @@ if (fragment) {
 )";
 constexpr std::string_view kStatePlaceholder = "STATE";
 
+// Shown when the page above is asked for again: the browser that was meant to have it may not be the one
+// that got it, and the state is never handed out twice.
+constexpr std::string_view kPageAlreadyOpened = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Quiltorama</title></head>
+<body style="font-family: sans-serif; text-align: center; margin-top: 4em">
+<p>This sign-in page has already been opened. If that was not you, cancel the sign-in in Quiltorama and
+start it again.</p>
+</body></html>
+)";
+
 // 128 bits each: neither the path nor the state can be guessed.
 constexpr size_t kSecretBytes = 16;
 
@@ -43,6 +53,10 @@ HttpServerResponse callbackPage(const std::string& state) {
   auto response = HttpServerResponse::text(200, "text/html; charset=utf-8", page);
   response.headers.emplace_back("Cache-Control", "no-store");
   return response;
+}
+
+HttpServerResponse pageAlreadyOpened() {
+  return HttpServerResponse::text(409, "text/html; charset=utf-8", std::string(kPageAlreadyOpened));
 }
 
 HttpServerResponse refusal(int status, const char* reason) {
@@ -62,12 +76,13 @@ std::shared_ptr<BrowserOpener> browserOpener() {
   return gOpener ? gOpener : systemBrowserOpener();
 }
 
-WebAuthSession::WebAuthSession(std::string callbackURL, double timeoutSeconds)
+WebAuthSession::WebAuthSession(std::string callbackURL, double timeoutSeconds, ResultIn resultIn)
     : callbackURL_(std::move(callbackURL)),
       // Appended rather than "/" + text: GCC 12 warns falsely (-Wrestrict) about the latter when optimising.
       path_(std::string("/").append(crypto::randomURLSafeText(kSecretBytes))),
       state_(crypto::randomURLSafeText(kSecretBytes)),
-      timeoutSeconds_(timeoutSeconds) {}
+      timeoutSeconds_(timeoutSeconds),
+      resultIn_(resultIn) {}
 
 WebAuthSession::~WebAuthSession() {
   cancel();
@@ -78,7 +93,7 @@ bool WebAuthSession::listen() {
   server_ =
       LoopbackHttpServer::start([this](const HttpServerRequest& request,
                                        LoopbackHttpServer::Responder respond) { handle(request, respond); },
-                                kMaxPostedFragmentBytes + 1024);
+                                kListenerLimits);
   return server_ != nullptr;
 }
 
@@ -117,18 +132,28 @@ void WebAuthSession::handle(const HttpServerRequest& request, LoopbackHttpServer
     respond(HttpServerResponse::text(404, "text/plain; charset=utf-8", "Not Found"));
     return;
   }
-  if (request.method == "GET") {
-    respond(callbackPage(state_));
-    const char* joiner = callbackURL_.find('?') == std::string::npos ? "?" : "&";
-    if (request.query.empty()) return;
-    if (completed_)
-      core::log("sign-in: a second return to the callback was not taken");
-    else
-      complete(callbackURL_ + joiner + request.query);
-    return;
-  }
+  if (request.method == "GET") return takeGet(request, respond);
   if (request.method == "POST") return takePost(request, respond);
   respond(HttpServerResponse::text(405, "text/plain; charset=utf-8", "Method Not Allowed"));
+}
+
+void WebAuthSession::takeGet(const HttpServerRequest& request, const LoopbackHttpServer::Responder& respond) {
+  if (resultIn_ == ResultIn::Fragment && queryCarriesToken(request.query))
+    return respond(refusal(403, "it carries a token in its query"));
+  if (pageServed_) {
+    core::log("sign-in: the callback page was asked for again");
+    respond(pageAlreadyOpened());
+  } else {
+    pageServed_ = true;
+    respond(callbackPage(state_));
+  }
+  if (request.query.empty()) return;
+  if (completed_) {
+    core::log("sign-in: a second return to the callback was not taken");
+    return;
+  }
+  const char* joiner = callbackURL_.find('?') == std::string::npos ? "?" : "&";
+  complete(callbackURL_ + joiner + request.query);
 }
 
 void WebAuthSession::takePost(const HttpServerRequest& request,

@@ -4,12 +4,18 @@
 //
 // The callback address the service is told is the loopback one, "http://127.0.0.1:<port>/<path>", whose
 // path is fresh and unguessable for every session (128 random bits), as is the session's state. A
-// redirect to that path that carries its result in the query is reported at once. A result in the
-// fragment (an implicit grant) never reaches a server, so the page served there posts the fragment back
-// with a script, together with the state written into the page; the post is taken only from the page's
-// own origin with the right state (web_auth_callback.h). A request to any other path or host is answered
-// "not found"; refusals are logged without their content. One callback is reported per session: later
-// ones are refused.
+// request to any other path or host is answered "not found"; refusals are logged without their content.
+// One callback is reported per session: later ones are refused.
+//
+// Where the service puts its result decides what is taken:
+// - In the query (OAuth 1.0 verifiers): a redirect to the path that carries a query is reported at once.
+// - In the fragment (implicit grants): the fragment never reaches a server, so the page served on the path
+//   posts it back with a script, together with the state written into the page; the post is taken only
+//   from the page's own origin with the right state (web_auth_callback.h). A query that names a token is
+//   refused: the path is no secret from the user's other programs, which can read it on the browser's
+//   command line, and only the page knows the state. A query without one (a refusal) is reported.
+// The page with the state is served once; a later request for it gets a page that says so and carries
+// no state.
 //
 // What is reported is the service's own callback address followed by what the browser brought ("?" (or
 // "&" after a query of its own) and the query, or "#" and the fragment), so the caller reads it as it would
@@ -22,6 +28,7 @@
 
 #include "platform/net/browser_opener.h"
 #include "platform/net/loopback_http_server.h"
+#include "platform/net/web_auth_callback.h"
 
 namespace net {
 
@@ -31,6 +38,12 @@ std::shared_ptr<BrowserOpener> browserOpener();
 
 class WebAuthSession {
  public:
+  enum class ResultIn { Query, Fragment };
+
+  // The loopback listener's bounds: a browser opens a few connections at once and sends its request as
+  // soon as it has connected.
+  static constexpr LoopbackServerLimits kListenerLimits{kMaxPostedFragmentBytes + 1024, 16, 10};
+
   class Delegate {
    public:
     virtual ~Delegate() = default;
@@ -39,8 +52,9 @@ class WebAuthSession {
     virtual void webAuthSessionDidTimeOut() = 0;
   };
 
-  // callbackURL: the service's callback address, which the reports begin with.
-  WebAuthSession(std::string callbackURL, double timeoutSeconds);
+  // callbackURL: the service's callback address, which the reports begin with; resultIn: where the
+  // service puts its result.
+  WebAuthSession(std::string callbackURL, double timeoutSeconds, ResultIn resultIn);
   ~WebAuthSession();
   WebAuthSession(const WebAuthSession&) = delete;
   WebAuthSession& operator=(const WebAuthSession&) = delete;
@@ -59,6 +73,7 @@ class WebAuthSession {
 
  private:
   void handle(const HttpServerRequest& request, LoopbackHttpServer::Responder respond);
+  void takeGet(const HttpServerRequest& request, const LoopbackHttpServer::Responder& respond);
   void takePost(const HttpServerRequest& request, const LoopbackHttpServer::Responder& respond);
   void complete(const std::string& callbackURL);
 
@@ -66,7 +81,9 @@ class WebAuthSession {
   const std::string path_;
   const std::string state_;
   const double timeoutSeconds_;
+  const ResultIn resultIn_;
   std::unique_ptr<LoopbackHttpServer> server_;
+  bool pageServed_ = false;  // the page with the state
   std::weak_ptr<Delegate> delegate_;
   bool completed_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -146,10 +146,12 @@ void Myspace::openLoginPage() {
   const std::string requestToken = decoded(_authData["oauth_token"]);
   // The browser comes back to the loopback callback: with a verifier for this request token, or (the
   // service's older form) with none, when the token is exchanged without one.
-  loginView_->setCallbackReader([requestToken](const std::string& callbackURL) -> CallbackReading {
-    if (callbackURL.find("oauth_verifier=") == std::string::npos) return {CallbackReading::Result, {}};
-    return readOAuthVerifier(callbackURL, requestToken);
-  });
+  loginView_->setCallbackReader(
+      [requestToken](const std::string& callbackURL) -> CallbackReading {
+        if (callbackURL.find("oauth_verifier=") == std::string::npos) return {CallbackReading::Result, {}};
+        return readOAuthVerifier(callbackURL, requestToken);
+      },
+      net::WebAuthSession::ResultIn::Query);
   const auto weak = std::weak_ptr<Myspace>(std::static_pointer_cast<Myspace>(self()));
   loginView_->setCompletion([weak](const SignInOutcome& outcome) {
     if (auto view = weak.lock()) view->callbackRead(outcome);

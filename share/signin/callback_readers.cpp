@@ -1,5 +1,9 @@
 #include "share/signin/callback_readers.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
 #include "share/kit/reply_parsing.h"
 #include "share/kit/url_encoding.h"
 
@@ -9,6 +13,20 @@ namespace {
 
 CallbackReading malformed(std::string reason) {
   return {CallbackReading::Malformed, std::move(reason)};
+}
+
+// The value of the last piece named `name` when the text is split at "&" and each piece at its first "=":
+// a token may end in "=" (Base64 padding), which a piece of exactly two parts would lose.
+std::optional<std::string_view> lastFieldNamed(std::string_view text, std::string_view name) {
+  std::optional<std::string_view> value;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find('&', start), text.size());
+    const std::string_view piece = text.substr(start, end - start);
+    const size_t equals = piece.find('=');
+    if (equals != std::string_view::npos && piece.substr(0, equals) == name) value = piece.substr(equals + 1);
+    start = end + 1;
+  }
+  return value;
 }
 
 }  // namespace
@@ -31,10 +49,9 @@ CallbackReading readOAuthVerifier(const std::string& callbackURL, const std::str
 CallbackReading readImplicitGrantToken(const std::string& callbackURL) {
   const size_t start = callbackURL.find("access_token=");
   if (start == std::string::npos) return {};
-  const ReplyFields fields = parseAmpersandQuery(std::string_view(callbackURL).substr(start));
-  const auto token = fields.find("access_token");
-  if (token == fields.end() || token->second.empty()) return malformed("the access token is malformed");
-  return {CallbackReading::Result, token->second};
+  const auto token = lastFieldNamed(std::string_view(callbackURL).substr(start), "access_token");
+  if (!token || token->empty()) return malformed("the access token is malformed");
+  return {CallbackReading::Result, std::string(*token)};
 }
 
 CallbackReading readUserAgentToken(const std::string& callbackURL) {

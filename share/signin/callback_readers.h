@@ -27,7 +27,8 @@ using CallbackReader = std::function<CallbackReading(const std::string& callback
 CallbackReading readOAuthVerifier(const std::string& callbackURL, const std::string& requestToken);
 
 // OAuth 2 implicit grant: with "access_token=", the text from the first "access_token=" on is split at
-// "&" and "="; the result is the access token, still percent-encoded as it came.
+// "&" and each piece at its first "="; the result is the last access token, still percent-encoded as it
+// came ("=" in it included).
 CallbackReading readImplicitGrantToken(const std::string& callbackURL);
 
 // The user-agent flow: with "access_token=", the text after its first occurrence up to the next "&" (or

@@ -75,7 +75,7 @@ FacebookGraphDialog::FacebookGraphDialog(bool fullPermission) : fullPermission_(
   auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge);
   spinner->setHidesWhenStopped(true);
   setPanelParts(page, close, spinner);
-  setCallbackReader(readUserAgentToken);
+  setCallbackReader(readUserAgentToken, net::WebAuthSession::ResultIn::Fragment);
   setCompletion([this](const SignInOutcome& outcome) { tellDelegate(outcome); });
   setCallbackURL(serviceEndpoint(kFacebookWebHostSetting, "/connect/login_success.html"));
 }

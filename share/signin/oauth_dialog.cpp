@@ -5,8 +5,8 @@
 namespace quilt {
 
 OAuthDialog::OAuthDialog() {
-  setCallbackReader(
-      [this](const std::string& callbackURL) { return readOAuthVerifier(callbackURL, token_); });
+  setCallbackReader([this](const std::string& callbackURL) { return readOAuthVerifier(callbackURL, token_); },
+                    net::WebAuthSession::ResultIn::Query);
   setCompletion([this](const SignInOutcome& outcome) { tellDelegate(outcome); });
 }
 

@@ -3,7 +3,7 @@
 namespace quilt {
 
 RenRenOAuthDialog::RenRenOAuthDialog() {
-  setCallbackReader(readImplicitGrantToken);
+  setCallbackReader(readImplicitGrantToken, net::WebAuthSession::ResultIn::Fragment);
   setCompletion([this](const SignInOutcome& outcome) { tellDelegate(outcome); });
 }
 

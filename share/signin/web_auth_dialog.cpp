@@ -28,8 +28,8 @@ void WebAuthDialog::setCallbackURL(std::string url) {
 
 net::WebAuthSession& WebAuthDialog::session() {
   if (!session_)
-    session_ =
-        std::make_unique<net::WebAuthSession>(callbackURL_, serviceNumberSetting(kWebSignInTimeoutSetting));
+    session_ = std::make_unique<net::WebAuthSession>(
+        callbackURL_, serviceNumberSetting(kWebSignInTimeoutSetting), resultIn_);
   return *session_;
 }
 

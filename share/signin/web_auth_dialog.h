@@ -48,8 +48,12 @@ class WebAuthDialog : public ui::View, public net::WebAuthSession::Delegate {
   WebAuthDialog();
   ~WebAuthDialog() override;
 
-  // How the browser's return is read, and who hears the outcome: set before show().
-  void setCallbackReader(CallbackReader reader) { reader_ = std::move(reader); }
+  // How the browser's return is read and where the service puts it (the query or the fragment), and who
+  // hears the outcome: set before redirectURI() and show().
+  void setCallbackReader(CallbackReader reader, net::WebAuthSession::ResultIn resultIn) {
+    reader_ = std::move(reader);
+    resultIn_ = resultIn;
+  }
   void setCompletion(Completion completion) { completion_ = std::move(completion); }
 
   const std::string& URL() const { return url_; }
@@ -105,6 +109,7 @@ class WebAuthDialog : public ui::View, public net::WebAuthSession::Delegate {
 
   std::string url_, callbackURL_;
   CallbackReader reader_;
+  net::WebAuthSession::ResultIn resultIn_ = net::WebAuthSession::ResultIn::Query;
   Completion completion_;
   std::unique_ptr<net::WebAuthSession> session_;
   std::shared_ptr<ui::View> pageArea_;

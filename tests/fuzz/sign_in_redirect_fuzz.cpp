@@ -2,12 +2,15 @@
 // verifier, the implicit grant's token and the user-agent flow's token, each read from the address the
 // service redirected the browser to. Any bytes give one of the four readings; a result is a piece the
 // address holds whole (the user-agent token decoded to UTF-8), and a malformed one names no part of it.
+// The bytes are also read as the query of a return to the loopback callback: whatever query the callback
+// lets through to the flows whose token comes in the fragment, neither of their readers finds a token in it.
 // The corpus in sign_in_redirect_corpus/ is replayed by ctest in every build.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/core/property_list.h"
+#include "platform/net/web_auth_callback.h"
 #include "share/kit/url_encoding.h"
 #include "share/signin/callback_readers.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr const char* kRequestToken = "req+tok/1";
+constexpr const char* kCallback = "http://graph.example.com/oauth/login_success.html";
 
 bool holds(const std::string& address, const std::string& piece) {
   return address.find(piece) != std::string::npos;
@@ -53,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const quilt::CallbackReading grant = quilt::readImplicitGrantToken(address);
   checkMalformed(grant);
   if (grant.kind == quilt::CallbackReading::Result) {
-    fuzzCheck(!grant.value.empty() && onePiece(grant.value), "the token is one piece");
+    fuzzCheck(!grant.value.empty() && grant.value.find('&') == std::string::npos, "the token is one piece");
     fuzzCheck(holds(address, "access_token=" + grant.value), "the token stands in the address as it came");
   }
   if (!holds(address, "access_token=")) fuzzCheck(grant.kind == quilt::CallbackReading::NoResult, "none");
@@ -68,5 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (userAgent.kind == quilt::CallbackReading::Refused)
     fuzzCheck(!holds(address, "access_token=") && holds(address, "error_reason="),
               "a refusal only when named");
+
+  if (!net::queryCarriesToken(address)) {
+    const std::string returned = std::string(kCallback) + "?" + address;
+    fuzzCheck(quilt::readImplicitGrantToken(returned).kind != quilt::CallbackReading::Result &&
+                  quilt::readUserAgentToken(returned).kind != quilt::CallbackReading::Result,
+              "no token from a query the callback lets through");
+  }
   return 0;
 }

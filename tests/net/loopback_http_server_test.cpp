@@ -1,10 +1,14 @@
 // The loopback server: request heads read strictly, hostile and broken requests answered without
-// reaching the handler, late answers, and a server that goes away with requests open.
+// reaching the handler, late answers, a server that goes away with requests open, and the bounds on what
+// its clients hold (the connection cap and the request time-out).
 #include "platform/net/loopback_http_server.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "tests/net/net_test_support.h"
 
@@ -127,6 +131,119 @@ TEST(LoopbackHttpServer, AnswersLaterOnceAndNotAfterItIsGone) {
   held(net::HttpServerResponse::text(200, "text/plain", "too late"));
   ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return reply.has_value(); }, 10));
   EXPECT_FALSE(*reply);
+}
+
+// A client on a plain socket: connected at once (the system completes the connection while it waits to
+// be accepted), reading without waiting.
+struct RawClient {
+  explicit RawClient(uint16_t port, int receiveBuffer = 0) : fd(socket(AF_INET, SOCK_STREAM, 0)) {
+    if (receiveBuffer > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    const sockaddr_in address = net_test::loopbackAddress(port);
+    EXPECT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  }
+  ~RawClient() {
+    if (fd >= 0) close(fd);
+  }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+  void send(const std::string& bytes) const { ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+  // Takes what has arrived, up to `atMost` bytes; true once the server has closed.
+  bool readAvailable(size_t atMost = SIZE_MAX) {
+    char buffer[4096];
+    for (size_t taken = 0; taken < atMost;) {
+      const ssize_t n = recv(fd, buffer, std::min(sizeof buffer, atMost - taken), MSG_DONTWAIT);
+      if (n > 0) {
+        received.append(buffer, static_cast<size_t>(n));
+        taken += static_cast<size_t>(n);
+        continue;
+      }
+      if (n == 0) ended = true;
+      break;
+    }
+    return ended;
+  }
+  int fd;
+  std::string received;
+  bool ended = false;
+};
+
+struct VirtualClock : ::testing::Test {
+  void SetUp() override { core::RunLoop::main().useVirtualClock(); }
+  void TearDown() override { core::RunLoop::main().useMonotonicClock(); }
+};
+
+// Two clients at most: a silent one and one that trickles its head hold the server, and a third waits to
+// be accepted, unanswered. The request time-out counts from the connection's acceptance, so the trickle
+// does not put it off; when it passes, both are closed without an answer and the third is served.
+TEST_F(VirtualClock, SlowClientsAreCutAtTheRequestTimeOutAndClientsBeyondTheCapWaitTheirTurn) {
+  auto& loop = core::RunLoop::main();
+  net::LoopbackServerLimits limits;
+  limits.maxConnections = 2;
+  limits.requestSeconds = 5;
+  auto server = net::LoopbackHttpServer::start(
+      [](const net::HttpServerRequest& request, net::LoopbackHttpServer::Responder respond) {
+        respond(net::HttpServerResponse::text(200, "text/plain", "served " + request.path));
+      },
+      limits);
+  ASSERT_TRUE(server);
+  RawClient silent(server->port()), slow(server->port()), waiting(server->port());
+  slow.send("GET /slow HT");
+  waiting.send("GET /waiting HTTP/1.1\r\nHost: x\r\n\r\n");
+  ASSERT_TRUE(loop.runUntil([&] { return server->connectionCount() == 2; }, 10));
+  loop.runPending();
+  EXPECT_EQ(server->connectionCount(), 2u);
+
+  loop.advanceBy(3);
+  slow.send("TP/1.1\r\nHost:");
+  loop.runPending();
+  for (RawClient* client : {&silent, &slow, &waiting}) EXPECT_FALSE(client->readAvailable());
+  EXPECT_EQ(waiting.received, "");
+
+  loop.advanceBy(2.1);
+  ASSERT_TRUE(loop.runUntil([&] { return waiting.readAvailable(); }, 10));
+  EXPECT_TRUE(silent.readAvailable());
+  EXPECT_TRUE(slow.readAvailable());
+  EXPECT_EQ(silent.received, "");
+  EXPECT_EQ(slow.received, "");
+  EXPECT_EQ(statusOf(waiting.received), 200);
+  EXPECT_NE(waiting.received.find("served /waiting"), std::string::npos);
+  EXPECT_EQ(server->requestCount(), 1);
+}
+
+// A large answer goes out as the client reads it. While a client reads (a megabyte every 2 s, the answer
+// taking 16 s), it moves on and is kept; one that stands still for the time-out is dropped.
+TEST_F(VirtualClock, AnAnswerIsDroppedOnlyWhenItStandsStill) {
+  auto& loop = core::RunLoop::main();
+  net::LoopbackServerLimits limits;
+  limits.requestSeconds = 5;
+  const std::string big(8 << 20, 'x');
+  auto server = net::LoopbackHttpServer::start(
+      [&](const net::HttpServerRequest&, net::LoopbackHttpServer::Responder respond) {
+        respond(net::HttpServerResponse::text(200, "text/plain", big));
+      },
+      limits);
+  ASSERT_TRUE(server);
+  RawClient reading(server->port(), 16 * 1024), stalled(server->port(), 16 * 1024);
+  for (RawClient* client : {&reading, &stalled}) client->send("GET /big HTTP/1.1\r\nHost: x\r\n\r\n");
+  ASSERT_TRUE(loop.runUntil([&] { return server->requestCount() == 2; }, 10));
+
+  int steps = 0;
+  for (; steps < 30 && !reading.ended; ++steps) {
+    loop.advanceBy(2);
+    reading.readAvailable(1 << 20);
+    loop.runPending();
+    if (steps == 1) {
+      EXPECT_EQ(server->connectionCount(), 2u) << "neither has stood still for 5 s yet";
+    }
+  }
+  EXPECT_TRUE(reading.ended);
+  EXPECT_GE(steps, 8);
+  EXPECT_EQ(statusOf(reading.received), 200);
+  EXPECT_EQ(reading.received.substr(reading.received.find("\r\n\r\n") + 4), big);
+  stalled.readAvailable();
+  EXPECT_TRUE(stalled.ended);
+  EXPECT_LT(stalled.received.size(), big.size());
+  EXPECT_EQ(server->connectionCount(), 0u);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ namespace {
 using net_test::get;
 using net_test::sendFromWorker;
 
+constexpr auto kQuery = net::WebAuthSession::ResultIn::Query;
+constexpr auto kFragment = net::WebAuthSession::ResultIn::Fragment;
+
 class Listener : public net::WebAuthSession::Delegate {
  public:
   void webAuthSessionDidReceiveCallback(const std::string& url) override { callbacks.push_back(url); }
@@ -35,10 +38,22 @@ struct WebAuthSessionTest : ::testing::Test {
   void waitForCallbacks(size_t count) {
     core::RunLoop::main().runUntil([&] { return listener->callbacks.size() >= count; }, 10);
   }
+  // The script of the page served on the redirect address posts the fragment back: it is taken, and
+  // reported as the graph service's callback.
+  void pagePostsBack(const std::string& redirect, const std::string& page, const std::string& fragment) {
+    const auto post = net_test::callbackPagePost(redirect, page, fragment);
+    ASSERT_TRUE(post);
+    const auto posted = sendFromWorker(*post);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->statusCode, 204);
+    waitForCallbacks(1);
+    EXPECT_EQ(listener->callbacks,
+              std::vector<std::string>{"http://graph.example.com/oauth/login_success.html#" + fragment});
+  }
 };
 
 TEST_F(WebAuthSessionTest, RedirectWithAQueryIsReportedAsTheServicesCallback) {
-  net::WebAuthSession session("http://www.example.com/Oauth/Callback.html?ignored=1", 60);
+  net::WebAuthSession session("http://www.example.com/Oauth/Callback.html?ignored=1", 60, kQuery);
   const std::string redirect = session.redirectURI();
   ASSERT_EQ(redirect.rfind("http://127.0.0.1:", 0), 0u);
   ASSERT_TRUE(session.open("https://auth.example.com/authorize?oauth_token=t", listener));
@@ -67,7 +82,7 @@ TEST_F(WebAuthSessionTest, RedirectWithAQueryIsReportedAsTheServicesCallback) {
             std::vector<std::string>{
                 "http://www.example.com/Oauth/Callback.html?ignored=1&oauth_token=t&oauth_verifier=v"});
   EXPECT_TRUE(session.hasCompleted());
-  // A second return is shown the page but not taken.
+  // A second return is shown a page without the state, and not taken.
   const auto again = sendFromWorker(get(redirect + "?oauth_token=t&oauth_verifier=w"));
   ASSERT_TRUE(again);
   core::RunLoop::main().runUntil([] { return false; }, 0.1);
@@ -77,7 +92,7 @@ TEST_F(WebAuthSessionTest, RedirectWithAQueryIsReportedAsTheServicesCallback) {
 TEST_F(WebAuthSessionTest, PathAndStateAreFreshAndUnguessableForEverySession) {
   std::set<std::string> paths, states;
   for (int i = 0; i < 3; ++i) {
-    net::WebAuthSession session("http://www.example.com/oauth/callback", 60);
+    net::WebAuthSession session("http://www.example.com/oauth/callback", 60, kQuery);
     const std::string redirect = session.redirectURI();
     const std::string path = redirect.substr(net_test::originOf(redirect).size());
     // "/" and 128 random bits in 22 URL-safe characters.
@@ -100,7 +115,7 @@ TEST_F(WebAuthSessionTest, PathAndStateAreFreshAndUnguessableForEverySession) {
 }
 
 TEST_F(WebAuthSessionTest, FragmentIsPostedBackByTheCallbackPage) {
-  net::WebAuthSession session("http://graph.example.com/oauth/login_success.html", 60);
+  net::WebAuthSession session("http://graph.example.com/oauth/login_success.html", 60, kFragment);
   ASSERT_TRUE(session.open("https://graph.example.com/oauth/authorize?response_type=token", listener));
   // The browser lands on the page with the token in its fragment, which it does not send.
   const auto page = sendFromWorker(get(session.redirectURI()));
@@ -111,21 +126,13 @@ TEST_F(WebAuthSessionTest, FragmentIsPostedBackByTheCallbackPage) {
   core::RunLoop::main().runUntil([] { return false; }, 0.1);
   EXPECT_TRUE(listener->callbacks.empty());
   // Its script posts the fragment back with the page's state.
-  const std::string fragment = "access_token=195%7Cabc%7Cdef&expires_in=3600";
-  const auto post = net_test::callbackPagePost(session.redirectURI(), page->bodyText(), fragment);
-  ASSERT_TRUE(post);
-  const auto posted = sendFromWorker(*post);
-  ASSERT_TRUE(posted);
-  EXPECT_EQ(posted->statusCode, 204);
-  waitForCallbacks(1);
-  EXPECT_EQ(listener->callbacks,
-            std::vector<std::string>{"http://graph.example.com/oauth/login_success.html#" + fragment});
+  pagePostsBack(session.redirectURI(), page->bodyText(), "access_token=195%7Cabc%7Cdef&expires_in=3600");
 }
 
 // Posts that any program of the machine, or a page of another site in the user's browser, could make
 // are refused and report nothing; then the page's own post is taken, once.
 TEST_F(WebAuthSessionTest, PostsWithoutThePagesStateOrOriginAreRefused) {
-  net::WebAuthSession session("http://graph.example.com/oauth/login_success.html", 60);
+  net::WebAuthSession session("http://graph.example.com/oauth/login_success.html", 60, kFragment);
   ASSERT_TRUE(session.open("https://graph.example.com/oauth/authorize?response_type=token", listener));
   const std::string redirect = session.redirectURI();
   const std::string origin = net_test::originOf(redirect);
@@ -203,8 +210,39 @@ TEST_F(WebAuthSessionTest, PostsWithoutThePagesStateOrOriginAreRefused) {
   EXPECT_EQ(listener->callbacks.size(), 1u);
 }
 
+// The callback's address stands on the browser's command line, where every program of the user can read
+// it. Such a program's GET with a token in its query and no state is refused and spends nothing, so the
+// browser's own return is still taken. The page with the state is served once: whoever asks for it again
+// is told so and gets no state.
+TEST_F(WebAuthSessionTest, AForgedGetWithATokenIsRefusedAndTheBrowsersReturnIsTaken) {
+  net::WebAuthSession session("http://graph.example.com/oauth/login_success.html", 60, kFragment);
+  ASSERT_TRUE(session.open("https://graph.example.com/oauth/authorize?response_type=token", listener));
+  const std::string redirect = session.redirectURI();
+  for (const char* query :
+       {"access_token=forged", "expires_in=0&access_token=forged&state=guessed", "Access_Token=forged"}) {
+    const auto forged = sendFromWorker(get(redirect + "?" + query));
+    ASSERT_TRUE(forged) << query;
+    EXPECT_EQ(forged->statusCode, 403) << query;
+    EXPECT_FALSE(net_test::callbackPagePost(redirect, forged->bodyText(), "x")) << query;
+  }
+  core::RunLoop::main().runUntil([] { return false; }, 0.1);
+  EXPECT_TRUE(listener->callbacks.empty());
+  EXPECT_FALSE(session.hasCompleted());
+
+  const auto page = sendFromWorker(get(redirect));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->statusCode, 200);
+  pagePostsBack(redirect, page->bodyText(), "access_token=the-users-own&expires_in=3600");
+
+  const auto again = sendFromWorker(get(redirect));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->statusCode, 409);
+  EXPECT_NE(again->bodyText().find("already been opened"), std::string::npos);
+  EXPECT_FALSE(net_test::callbackPagePost(redirect, again->bodyText(), "x"));
+}
+
 TEST_F(WebAuthSessionTest, TimesOutAndStops) {
-  net::WebAuthSession session("http://example.com/cb", 0.2);
+  net::WebAuthSession session("http://example.com/cb", 0.2, kQuery);
   ASSERT_TRUE(session.open("https://example.com/authorize", listener));
   const std::string redirect = session.redirectURI();
   core::RunLoop::main().runUntil([&] { return listener->timeOuts > 0; }, 5);
@@ -216,14 +254,14 @@ TEST_F(WebAuthSessionTest, TimesOutAndStops) {
 }
 
 TEST_F(WebAuthSessionTest, CancelledSessionReportsNothingAndNoBrowserMeansNoSession) {
-  net::WebAuthSession session("http://example.com/cb", 0.2);
+  net::WebAuthSession session("http://example.com/cb", 0.2, kQuery);
   ASSERT_TRUE(session.open("https://example.com/authorize", listener));
   session.cancel();
   core::RunLoop::main().runUntil([] { return false; }, 0.4);
   EXPECT_EQ(listener->timeOuts, 0);
 
   browser->available = false;
-  net::WebAuthSession noBrowser("http://example.com/cb", 60);
+  net::WebAuthSession noBrowser("http://example.com/cb", 60, kQuery);
   EXPECT_FALSE(noBrowser.open("https://example.com/authorize", listener));
 }
 

@@ -60,8 +60,12 @@ TEST(CallbackReaders, ImplicitGrantTokenStaysEncoded) {
             {cb + "#expires_in=3600&access_token=t", CallbackReading::Result, "t"},
             {cb + "#expires_in=3600", CallbackReading::NoResult, ""},
             {cb + "#error_reason=user_denied", CallbackReading::NoResult, ""},
+            // Base64 padding and other "=" belong to the token.
+            {cb + "#access_token=abc==", CallbackReading::Result, "abc=="},
+            {cb + "#access_token=a=b&expires_in=0", CallbackReading::Result, "a=b"},
+            {cb + "#access_token=abc==&access_token=xyz=", CallbackReading::Result, "xyz="},
             {cb + "#access_token=", CallbackReading::Malformed, ""},
-            {cb + "#access_token=a=b", CallbackReading::Malformed, ""},
+            {cb + "#access_token=&expires_in=0", CallbackReading::Malformed, ""},
         });
 }
 

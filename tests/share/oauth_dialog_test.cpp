@@ -85,6 +85,18 @@ struct SignInPanel : share_test::HeadlessShareScreen {
     EXPECT_EQ(page->statusCode, 200);
     host.runPending();
   }
+  // The browser comes back with this fragment: it gets the callback page, whose script posts it back.
+  void browserReturnsWithFragment(const std::shared_ptr<quilt::WebAuthDialog>& dialog,
+                                  const std::string& fragment) {
+    const auto page = net_test::sendFromWorker(net_test::get(dialog->redirectURI()));
+    ASSERT_TRUE(page);
+    const auto post = net_test::callbackPagePost(dialog->redirectURI(), page->bodyText(), fragment);
+    ASSERT_TRUE(post);
+    const auto posted = net_test::sendFromWorker(*post);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->statusCode, 204);
+    host.runPending();
+  }
   void waitFor(size_t count) {
     core::RunLoop::main().runUntil([&] { return listener->events.size() >= count; }, 10);
   }
@@ -170,13 +182,13 @@ TEST_F(SignInPanel, RefusalsAndCallbacksWithoutAVerifierKeepItOpen) {
 }
 
 // The dialog itself, with the reader of the user-agent flow and its one completion callback: a refusal
-// is told as a cancel and leaves the dialog to its owner; the token comes unescaped; the browser's
-// return is taken once.
+// is told as a cancel and leaves the dialog to its owner; the token comes unescaped from the fragment, and
+// a token in a query is not taken.
 TEST_F(SignInPanel, TellsItsOneCompletionWhatItsReaderRead) {
   const auto outcomes = std::make_shared<std::vector<std::string>>();
   const auto open = [&] {
     auto dialog = std::make_shared<quilt::WebAuthDialog>();
-    dialog->setCallbackReader(quilt::readUserAgentToken);
+    dialog->setCallbackReader(quilt::readUserAgentToken, net::WebAuthSession::ResultIn::Fragment);
     dialog->setCompletion([outcomes](const quilt::SignInOutcome& outcome) {
       outcomes->push_back(std::to_string(outcome.kind) + ":" + outcome.result);
     });
@@ -197,8 +209,11 @@ TEST_F(SignInPanel, TellsItsOneCompletionWhatItsReaderRead) {
 
   outcomes->clear();
   auto granted = open();
-  browserReturns(granted, "access_token=195%7Cabc%20d&expires_in=0");
-  browserReturns(granted, "access_token=another");
+  const auto inQuery =
+      net_test::sendFromWorker(net_test::get(granted->redirectURI() + "?access_token=from-elsewhere"));
+  ASSERT_TRUE(inQuery);
+  EXPECT_EQ(inQuery->statusCode, 403);
+  browserReturnsWithFragment(granted, "access_token=195%7Cabc%20d&expires_in=0");
   core::RunLoop::main().runUntil([&] { return !outcomes->empty(); }, 10);
   core::RunLoop::main().runUntil([] { return false; }, 0.2);
   EXPECT_EQ(*outcomes, std::vector<std::string>{"0:195|abc d"});

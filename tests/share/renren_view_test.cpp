@@ -164,6 +164,16 @@ TEST_F(RenRenView, AReplyMentioningPidIsASuccessAnythingElseFails) {
   }
 }
 
+// A token may end in "=" (Base64 padding), unescaped in the fragment: it is read whole.
+TEST_F(RenRenView, ATokenEndingInEqualsSignsIn) {
+  ASSERT_TRUE(signIn("abc=="));
+  EXPECT_EQ(view->oauthToken(), "abc==");
+  view->loginButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);  // signs out
+  ASSERT_FALSE(view->isLogined());
+  ASSERT_TRUE(signIn("195%7C6.5f2c0d==%7C2592000"));
+  EXPECT_EQ(view->oauthToken(), "6.5f2c0d==");
+}
+
 TEST(RenRenSessionKey, TheMiddlePieceOfTheDecodedToken) {
   struct Case {
     std::string token;

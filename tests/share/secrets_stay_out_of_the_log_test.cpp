@@ -277,7 +277,8 @@ TEST_F(SecretsStayOutOfTheLog, ThroughTheCallbacksRefusals) {
   const auto listener = std::make_shared<Listener>();
   // Nobody goes to the authorise page: the posts below play the browser.
   net::setBrowserOpener(std::make_shared<net_test::RecordingBrowserOpener>());
-  net::WebAuthSession session("http://graph.example.com/oauth/login_success.html", 60);
+  net::WebAuthSession session("http://graph.example.com/oauth/login_success.html", 60,
+                              net::WebAuthSession::ResultIn::Fragment);
   ASSERT_TRUE(session.open(fake.url("/oauth/authorize"), listener));
   const std::string redirect = session.redirectURI();
   const std::string path = redirect.substr(net_test::originOf(redirect).size() + 1);
