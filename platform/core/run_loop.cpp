@@ -131,6 +131,7 @@ class RunLoop::Impl {
   bool isMainThread() const { return onProcessMainThread(); }
 
   double now() const { return virtual_.load() ? virtualClock_.now() : monotonic_.now(); }
+  bool usesVirtualClock() const { return virtual_.load(); }
 
   void post(std::function<void()> task) {
     if (!task) return;
@@ -580,6 +581,9 @@ void RunLoop::useVirtualClock() {
 }
 void RunLoop::useMonotonicClock() {
   impl_->useClock(false);
+}
+bool RunLoop::usesVirtualClock() const {
+  return impl_->usesVirtualClock();
 }
 void RunLoop::advanceBy(double seconds) {
   impl_->advanceBy(seconds);

@@ -65,6 +65,7 @@ class RunLoop {
   void useVirtualClock();
   // Back to real time (pending deadlines keep their remaining delay); for tests that need real waits.
   void useMonotonicClock();
+  bool usesVirtualClock() const;
   // Virtual clock only: fires every timer and delayed call due within the interval in deadline order, the
   // clock set to each deadline as it fires, running posted tasks between them; ends with the clock at now +
   // seconds.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/core/run_loop.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace {
@@ -47,6 +48,23 @@ TEST(HeadlessHost, WritesTheScreenAsAPngFile) {
   cairo_surface_destroy(read);
   std::filesystem::remove(path);
   EXPECT_FALSE(host.writeScreenPNG("/nonexistent-folder/screen.png"));
+}
+
+// A test that runs after one with a host, in the same process, waits in real time again: a timer fires
+// without anyone moving a clock. A host made while another lives keeps the clock virtual when it goes.
+TEST(HeadlessHost, GivesTheMainLoopItsClockBackWhenItGoes) {
+  auto& loop = core::RunLoop::main();
+  loop.useMonotonicClock();
+  {
+    host::HeadlessHost outer(1);
+    EXPECT_TRUE(loop.usesVirtualClock());
+    { host::HeadlessHost inner(1); }
+    EXPECT_TRUE(loop.usesVirtualClock());
+  }
+  EXPECT_FALSE(loop.usesVirtualClock());
+  bool fired = false;
+  loop.performAfterDelay(0.01, [&] { fired = true; });
+  EXPECT_TRUE(loop.runUntil([&] { return fired; }, 10));
 }
 
 }  // namespace

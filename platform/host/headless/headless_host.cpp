@@ -29,6 +29,7 @@ HeadlessHost::HeadlessHost(double scale, double height) {
   gfx::setTextMarking(true);
   ui::Screen::main().configure(scale, height);
   scale_ = ui::Screen::main().scale();
+  clockWasVirtual_ = core::RunLoop::main().usesVirtualClock();
   core::RunLoop::main().useVirtualClock();
   ui::Application::shared()->reset();
   ui::Application::shared()->setHost(this);
@@ -47,6 +48,8 @@ HeadlessHost::~HeadlessHost() {
   liveHost = nullptr;
   ++liveGeneration;
   core::RunLoop::main().runPending();
+  // What runs after the host (the next test in the process) has the clock it had before.
+  if (!clockWasVirtual_) core::RunLoop::main().useMonotonicClock();
   gfx::finishTextMarks(surface_);
   gfx::setTextMarking(false);
   cairo_surface_destroy(surface_);

@@ -74,6 +74,7 @@ class HeadlessHost : public ui::Host {
   bool redrawPosted_ = false;
   int framesDrawn_ = 0;
   unsigned generation_ = 0;
+  bool clockWasVirtual_ = false;
 };
 
 }  // namespace host
