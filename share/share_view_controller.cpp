@@ -41,14 +41,6 @@ double screenHeight() {
   return ui::Screen::main().bounds().height();
 }
 
-// The strip of big device buttons: a finger that rests on a button and then moves on scrolls the strip
-// (the button lets the touch go), as a slow drag does anywhere else; a tap still presses the button.
-class DeviceStrip : public ui::ScrollView {
- public:
-  using ui::ScrollView::ScrollView;
-  bool touchesShouldCancelInContentView(ui::View&) override { return true; }
-};
-
 }  // namespace
 
 std::shared_ptr<ShareViewController> ShareViewController::create() {
@@ -95,7 +87,7 @@ void ShareViewController::initViewWithFrame(const gfx::Rect& frame) {
   root->insertSubview(bgView_, 0);
   viewFrame_ = {0, h, kScreenWidth, h};
 
-  scrollView_ = std::make_shared<DeviceStrip>(gfx::Rect(10, 13 + t40, 300, kDeviceButtonHeight));
+  scrollView_ = std::make_shared<ui::ScrollView>(gfx::Rect(10, 13 + t40, 300, kDeviceButtonHeight));
   scrollView_->setContentSize({452, kDeviceButtonHeight});
   scrollView_->setShowsHorizontalScrollIndicator(false);
   scrollView_->setShowsVerticalScrollIndicator(false);
