@@ -1,6 +1,7 @@
 // The share screen's layout, its animations, the button taps and the service views.
 #include "share/share_view_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/app_texts.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr double kDeviceButtonWidth = 72, kDeviceButtonHeight = 84, kDeviceButtonPitch = 76;
 constexpr double kServiceButtonWidth = 147, kServiceButtonHeight = 35;
+constexpr double kServiceGridTop = 6, kServiceRowPitch = 41;
 constexpr double kSlideSeconds = 0.3;
 
 // The device tiles' names, lettered under their pictograms (the art leaves the room).
@@ -36,6 +38,14 @@ constexpr double kDeviceTitleBaseline = 72, kDeviceTitleInset = 3;
 const ArtCaptionStyle kOtherAppsTitleStyle{"Verdana-Bold", 12.5, gfx::Color::fromRGB255(43, 43, 43),
                                            gfx::TextAlignment::Left, 9};
 constexpr double kOtherAppsTitleLeft = 37, kOtherAppsTitleBaseline = 21.5, kOtherAppsTitleRight = 6;
+
+// How far apart the service grid's rows stand: as far as the screen's layout has them, or closer where
+// its `rows` rows would not all fit in `room` points (a bar of the editor lies over the screen's bottom).
+double serviceRowPitch(int rows, double room) {
+  if (rows < 2) return kServiceRowPitch;
+  const double fitting = std::floor((room - kServiceGridTop - kServiceButtonHeight) / (rows - 1));
+  return std::clamp(fitting, kServiceButtonHeight, kServiceRowPitch);
+}
 
 double screenHeight() {
   return ui::Screen::main().bounds().height();
@@ -135,11 +145,16 @@ void ShareViewController::layoutServiceGrid() {
     if (shareServiceClassName(code) && !(services_ && services_->has(code))) continue;
     serviceSlots_.push_back(code);
   }
-  for (size_t i = 0; i < serviceSlots_.size(); ++i) {
-    const double x = 9 + 154.0 * static_cast<double>(i % 2) + kScreenWidth * static_cast<double>(i / 16);
-    const double y = 6 + 41.0 * static_cast<double>(i / 2);
-    auto button = makeButton(serviceSlots_[i], {x, y, kServiceButtonWidth, kServiceButtonHeight});
-    if (serviceSlots_[i] == kShareOtherApps)
+  const int slots = static_cast<int>(serviceSlots_.size());
+  // The room between the grid's top and the bar over the bottom of the screen, if any.
+  const double room = view()->bounds().height() - coveredBottom_ - scrollView2_->frame().origin.y;
+  const double pitch = serviceRowPitch((slots + 1) / 2, room);
+  for (int i = 0; i < slots; ++i) {
+    const int code = serviceSlots_[static_cast<size_t>(i)];
+    const double x = 9 + 154.0 * (i % 2) + kScreenWidth * (i / 16);
+    const double y = kServiceGridTop + pitch * (i / 2);
+    auto button = makeButton(code, {x, y, kServiceButtonWidth, kServiceButtonHeight});
+    if (code == kShareOtherApps)
       button->addSubview(makeArtCaption(localizedText("SHARE_OPEN_IN"), kOtherAppsTitleStyle,
                                         kOtherAppsTitleLeft, kOtherAppsTitleBaseline,
                                         kServiceButtonWidth - kOtherAppsTitleLeft - kOtherAppsTitleRight));

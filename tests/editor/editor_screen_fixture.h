@@ -82,13 +82,15 @@ class EditorScreen : public testing::Test {
     host.reset();
   }
 
-  // Opens a new work of the photo type, as the home screen does.
-  void open(quilt::PhotoType type) {
+  // Opens a new work of the photo type, as the home screen does; the share screen offers the services
+  // given (none given: the program's registry).
+  void open(quilt::PhotoType type, std::shared_ptr<quilt::ShareServiceRegistry> services = nullptr) {
     editor = quilt::EditorController::create();
     editor->setDelegate(home);
     editor->setPhotoType(type);
     editor->setPhotoSources(std::make_shared<quilt::PhotoSourceRegistry>());
     editor->setPasteboard(std::make_shared<media::MemoryPasteboard>());
+    if (services) editor->setShareServices(std::move(services));
     home->presentViewController(editor, false);
     host->runPending();
     host->advance(0.1);
