@@ -73,7 +73,7 @@ EditorBars::EditorBars(double viewHeight, PhotoType photoType, const EditorColor
       colors_(colors),
       tabBarDelegate_(std::move(tabBarDelegate)),
       guideRequest_(std::move(guideRequest)),
-      tabBarRect_(0, viewHeight - 43, kScreenWidth, 43),
+      tabBarRect_(0, viewHeight - kTabBarHeight, kScreenWidth, kTabBarHeight),
       toolBarRect_(0, viewHeight - 93, kScreenWidth, 50),
       paletteBarRect_(0, viewHeight - 167, kScreenWidth, 74) {
   pointingView_ = std::make_shared<ui::ImageView>(gfx::Rect(0, 0, 9, 5), makePointerImage());

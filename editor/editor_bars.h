@@ -33,6 +33,7 @@ class EditorBars {
   static constexpr double kSlideDuration = 0.3;
   static constexpr double kShakeButtonDuration = 0.2;
   static constexpr double kIconShift = 16;
+  static constexpr double kTabBarHeight = 43;
 
   // The bars of an editor view `viewHeight` points tall (320 wide), for a work of the photo type.
   EditorBars(double viewHeight, PhotoType photoType, const EditorColors& colors,

@@ -128,6 +128,9 @@ void EditorController::buildStageControllers(double height) {
         guide->disableInterrupt();
         guide->addToSuperviewWithAnimationDelayDuration(over, true, 0, 2.5);
       });
+  // The Share tab bar with the work's caption stays over the bottom of the share screen (see
+  // showShareStage): the service grid keeps every slot above it.
+  shareScreen_->setCoveredBottomHeight(EditorBars::kTabBarHeight);
   shareScreen_->initViewWithFrame(gfx::Rect(0, kStageBarHeight, kWidth, height - kStageBarHeight));
   shareView_ = shareScreen_->view();
 }

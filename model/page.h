@@ -349,9 +349,9 @@ class Page : public core::Archivable {
 
   // Keys "root", "framePinking", "frameCorner", "frameShadow" (styles by name), "pageInFrameThickness",
   // "pageOutFrameThickness", "pageBottomFrameThickness", "pageBackgroundColor", "pageFrameColor",
-  // "pagePatternName" (the bundle pattern's name) or "pagePatternImage" (PNG data, for a pattern that is
-  // not the bundle's; only with a pattern), "pageTemplate", "pageSections", "pageItems" and "canvasSize".
-  // The photo type is not archived: whoever saves the page saves it beside it.
+  // "pagePatternImage" (PNG data, only with a pattern) and, for a bundle pattern, "pagePatternName" (its
+  // name, read before the pixels), "pageTemplate", "pageSections", "pageItems" and "canvasSize". The
+  // photo type is not archived: whoever saves the page saves it beside it.
   //
   // Reading checks everything: a page needs its template and exactly one cell per template cell; style
   // names that are not in their tables read as "None"; items are read from the older key "pageBalloons"

@@ -34,18 +34,22 @@ void Page::encode(core::KeyedArchiver& archiver) const {
   archiver.encodeDouble("pageBottomFrameThickness", bottomFrameThickness_);
   encodeOptionalColor(archiver, "pageBackgroundColor", bgColor_);
   encodeOptionalColor(archiver, "pageFrameColor", frameColor_);
-  // A bundle pattern is saved by its name: its tile is large and encoding it would cost far more than the
-  // rest of the page. An empty pattern could not be read back (and would cost the whole page), so it is
-  // left out. A bundle pattern still being read is saved by its name too.
-  if (patternName_) {
-    archiver.encodeString("pagePatternName", *patternName_);
-  } else if (patternImage_ && patternImage_->pixelWidth() > 0 && patternImage_->pixelHeight() > 0) {
+  // The pattern's pixels as PNG data, which every reader of pages takes; a bundle pattern's name beside
+  // them, so that this program takes the bundle's own tile again. A bundle pattern's PNG data are its
+  // file's: its large tile is not encoded at every save, and the data are there while the tile is still
+  // being read on a worker. An empty pattern could not be read back (and would cost the whole page), so
+  // it is left out.
+  std::optional<core::Data> patternPNG;
+  if (patternName_) patternPNG = framePatternFileData(*patternName_);
+  if (!patternPNG && patternImage_ && patternImage_->pixelWidth() > 0 && patternImage_->pixelHeight() > 0) {
     auto png = gfx::encodePNG(*patternImage_);
     if (png)
-      archiver.encodeData("pagePatternImage", std::move(*png));
+      patternPNG = std::move(*png);
     else
-      core::log("Page: the frame pattern is not saved: %s", png.error().c_str());
+      core::log("Page: the frame pattern's pixels are not saved: %s", png.error().c_str());
   }
+  if (patternPNG) archiver.encodeData("pagePatternImage", std::move(*patternPNG));
+  if (patternName_) archiver.encodeString("pagePatternName", *patternName_);
   if (tmpl_) archiver.encodeObject("pageTemplate", *tmpl_);
   archiver.encodeObjectArray("pageSections", sections_);
   archiver.encodeObjectArray("pageItems", items_);
@@ -93,15 +97,19 @@ core::ArchiveResult<std::shared_ptr<Page>> Page::decodeOnCanvas(const core::Keye
   if (!frameColor) return tl::unexpected(frameColor.error());
   page->frameColor_ = *frameColor;
 
+  // A bundle pattern's name is read first: the bundle's own tile is taken when this version has it. The
+  // pixels saved beside it (or alone, by files of the older format) are read otherwise; a pattern with
+  // neither leaves the frame plain rather than losing the page.
+  bool patternTaken = false;
   if (u.containsValueForKey("pagePatternName")) {
     auto name = u.decodeString("pagePatternName");
     if (!name) return tl::unexpected(name.error());
     if (!isFramePatternName(*name))
       return tl::unexpected(u.keyPath("pagePatternName") + ": \"" + *name + "\" is no pattern name");
-    // A pattern this version does not have leaves the frame plain rather than losing the page.
-    if (!page->setPattern(*name))
-      core::log("Page: the saved frame pattern %s is not in the bundle", name->c_str());
-  } else if (u.containsValueForKey("pagePatternImage")) {
+    patternTaken = page->setPattern(*name);
+    if (!patternTaken) core::log("Page: the saved frame pattern %s is not in the bundle", name->c_str());
+  }
+  if (!patternTaken && u.containsValueForKey("pagePatternImage")) {
     auto png = u.decodeData("pagePatternImage");
     if (!png) return tl::unexpected(png.error());
     const auto size = gfx::pngHeaderSize(png->data(), png->size());

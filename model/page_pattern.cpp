@@ -3,10 +3,13 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/core/bundle.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/graphics/bundle_images.h"
 #include "platform/graphics/context.h"
 #include "platform/graphics/image_ops.h"
+#include "platform/graphics/png_header.h"
 
 namespace quilt {
 
@@ -28,6 +31,24 @@ gfx::ImagePtr framePatternTile(const gfx::ImagePtr& image) {
 gfx::ImagePtr loadFramePatternTile(const std::string& name) {
   // Patterns have no double-size files: the one file holds every pixel there is.
   return framePatternTile(gfx::readBundleImage(name, 1));
+}
+
+std::optional<core::Data> framePatternFileData(const std::string& name) {
+  const auto file = core::Bundle::main().imageFile(name, 1);
+  if (!file) {
+    core::log("frame pattern \"%s\" not found", name.c_str());
+    return std::nullopt;
+  }
+  auto bytes = core::readFile(file->path);
+  if (!bytes) {
+    core::log("frame pattern \"%s\" cannot be read: %s", name.c_str(), bytes.error().c_str());
+    return std::nullopt;
+  }
+  if (!gfx::pngHeaderSize(bytes->data(), bytes->size())) {
+    core::log("frame pattern \"%s\" is no PNG file", name.c_str());
+    return std::nullopt;
+  }
+  return std::move(*bytes);
 }
 
 bool isFramePatternName(const std::string& name) {

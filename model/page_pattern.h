@@ -5,9 +5,11 @@
 // pays for no more pixels than it shows and an export at any size is as sharp as the tile allows.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/page.h"
+#include "platform/core/value.h"
 
 namespace quilt {
 
@@ -20,6 +22,9 @@ gfx::ImagePtr framePatternTile(const gfx::ImagePtr& image);
 // The tile of a bundle pattern file ("PATT/Dots/01.pat"), read from the file (tiles are large, so the
 // bundle does not keep them); null (and logged) when it cannot be read.
 gfx::ImagePtr loadFramePatternTile(const std::string& name);
+// The PNG data of a bundle pattern file as the file holds it (the bundle's pattern files are PNG data), for
+// saving the pattern's pixels without encoding them; nothing (logged) when it cannot be read or is no PNG.
+std::optional<core::Data> framePatternFileData(const std::string& name);
 // Whether a name read from a file may name a bundle pattern: "PATT/" or "PAT/", then names, none of
 // them empty, "." or "..", so that it can reach nothing outside the bundle's patterns.
 bool isFramePatternName(const std::string& name);

@@ -1,6 +1,7 @@
 // The share screen's layout, its animations, the button taps and the service views.
 #include "share/share_view_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/app_texts.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr double kDeviceButtonWidth = 72, kDeviceButtonHeight = 84, kDeviceButtonPitch = 76;
 constexpr double kServiceButtonWidth = 147, kServiceButtonHeight = 35;
+constexpr double kServiceGridTop = 6, kServiceRowPitch = 41;
 constexpr double kSlideSeconds = 0.3;
 
 // The device tiles' names, lettered under their pictograms (the art leaves the room).
@@ -37,17 +39,17 @@ const ArtCaptionStyle kOtherAppsTitleStyle{"Verdana-Bold", 12.5, gfx::Color::fro
                                            gfx::TextAlignment::Left, 9};
 constexpr double kOtherAppsTitleLeft = 37, kOtherAppsTitleBaseline = 21.5, kOtherAppsTitleRight = 6;
 
+// How far apart the service grid's rows stand: as far as the screen's layout has them, or closer where
+// its `rows` rows would not all fit in `room` points (a bar of the editor lies over the screen's bottom).
+double serviceRowPitch(int rows, double room) {
+  if (rows < 2) return kServiceRowPitch;
+  const double fitting = std::floor((room - kServiceGridTop - kServiceButtonHeight) / (rows - 1));
+  return std::clamp(fitting, kServiceButtonHeight, kServiceRowPitch);
+}
+
 double screenHeight() {
   return ui::Screen::main().bounds().height();
 }
-
-// The strip of big device buttons: a finger that rests on a button and then moves on scrolls the strip
-// (the button lets the touch go), as a slow drag does anywhere else; a tap still presses the button.
-class DeviceStrip : public ui::ScrollView {
- public:
-  using ui::ScrollView::ScrollView;
-  bool touchesShouldCancelInContentView(ui::View&) override { return true; }
-};
 
 }  // namespace
 
@@ -95,7 +97,7 @@ void ShareViewController::initViewWithFrame(const gfx::Rect& frame) {
   root->insertSubview(bgView_, 0);
   viewFrame_ = {0, h, kScreenWidth, h};
 
-  scrollView_ = std::make_shared<DeviceStrip>(gfx::Rect(10, 13 + t40, 300, kDeviceButtonHeight));
+  scrollView_ = std::make_shared<ui::ScrollView>(gfx::Rect(10, 13 + t40, 300, kDeviceButtonHeight));
   scrollView_->setContentSize({452, kDeviceButtonHeight});
   scrollView_->setShowsHorizontalScrollIndicator(false);
   scrollView_->setShowsVerticalScrollIndicator(false);
@@ -143,11 +145,16 @@ void ShareViewController::layoutServiceGrid() {
     if (shareServiceClassName(code) && !(services_ && services_->has(code))) continue;
     serviceSlots_.push_back(code);
   }
-  for (size_t i = 0; i < serviceSlots_.size(); ++i) {
-    const double x = 9 + 154.0 * static_cast<double>(i % 2) + kScreenWidth * static_cast<double>(i / 16);
-    const double y = 6 + 41.0 * static_cast<double>(i / 2);
-    auto button = makeButton(serviceSlots_[i], {x, y, kServiceButtonWidth, kServiceButtonHeight});
-    if (serviceSlots_[i] == kShareOtherApps)
+  const int slots = static_cast<int>(serviceSlots_.size());
+  // The room between the grid's top and the bar over the bottom of the screen, if any.
+  const double room = view()->bounds().height() - coveredBottom_ - scrollView2_->frame().origin.y;
+  const double pitch = serviceRowPitch((slots + 1) / 2, room);
+  for (int i = 0; i < slots; ++i) {
+    const int code = serviceSlots_[static_cast<size_t>(i)];
+    const double x = 9 + 154.0 * (i % 2) + kScreenWidth * (i / 16);
+    const double y = kServiceGridTop + pitch * (i / 2);
+    auto button = makeButton(code, {x, y, kServiceButtonWidth, kServiceButtonHeight});
+    if (code == kShareOtherApps)
       button->addSubview(makeArtCaption(localizedText("SHARE_OPEN_IN"), kOtherAppsTitleStyle,
                                         kOtherAppsTitleLeft, kOtherAppsTitleBaseline,
                                         kServiceButtonWidth - kOtherAppsTitleLeft - kOtherAppsTitleRight));

@@ -85,6 +85,11 @@ class ShareViewController : public ui::ViewController,
   // written and no panel shows).
   void setExportPanelMaker(ExportPanelMaker maker) { exportPanelMaker_ = std::move(maker); }
 
+  // The height of a bar the parent keeps over the bottom of the screen (the editor's caption bar), set
+  // before initViewWithFrame: where the grid's last row would lie under it, the rows close up so that
+  // every slot shows above it.
+  void setCoveredBottomHeight(double height) { coveredBottom_ = height; }
+
   // Builds the whole screen once.
   void initViewWithFrame(const gfx::Rect& frame);
 
@@ -189,6 +194,7 @@ class ShareViewController : public ui::ViewController,
   std::array<std::shared_ptr<ui::Button>, kShareCodeCount> buttons_{};
   std::vector<int> serviceSlots_;
   gfx::Rect viewFrame_;
+  double coveredBottom_ = 0;
   bool preventClick_ = false;
 
   // What an open choice sheet is for: the applications offered for a hand-over, or the printers.

@@ -22,6 +22,7 @@
 #include "platform/core/device_profile.h"
 #include "platform/core/random.h"
 #include "platform/core/run_loop.h"
+#include "platform/core/user_defaults.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/media/pasteboard.h"
 #include "platform/ui/controls/alert_view.h"
@@ -59,6 +60,9 @@ class EditorScreen : public testing::Test {
     quilt::buildTemplateCatalogue();
     quilt::setBoolDefault(quilt::kGuideMessageKey, false);
     quilt::setBoolDefault(quilt::kPrefSpotGuideShakeKey, false);
+    // New pages take their colours from the settings; a case that chose others leaves them to no other.
+    core::UserDefaults::standard().remove(quilt::kBackgroundColorKey);
+    core::UserDefaults::standard().remove(quilt::kFrameBorderColorKey);
     core::seedRandom(5);
     std::error_code ec;
     std::filesystem::remove_all(quilt::currentPhotoFolder(), ec);
@@ -82,13 +86,15 @@ class EditorScreen : public testing::Test {
     host.reset();
   }
 
-  // Opens a new work of the photo type, as the home screen does.
-  void open(quilt::PhotoType type) {
+  // Opens a new work of the photo type, as the home screen does; the share screen offers the services
+  // given (none given: the program's registry).
+  void open(quilt::PhotoType type, std::shared_ptr<quilt::ShareServiceRegistry> services = nullptr) {
     editor = quilt::EditorController::create();
     editor->setDelegate(home);
     editor->setPhotoType(type);
     editor->setPhotoSources(std::make_shared<quilt::PhotoSourceRegistry>());
     editor->setPasteboard(std::make_shared<media::MemoryPasteboard>());
+    if (services) editor->setShareServices(std::move(services));
     home->presentViewController(editor, false);
     host->runPending();
     host->advance(0.1);

@@ -15,14 +15,7 @@ std::shared_ptr<quilt::ShareView> plainServiceView(const gfx::Rect& frame, const
 TEST_F(EditorScreen, TheShareScreenOffersTheServicesItIsGiven) {
   auto services = std::make_shared<quilt::ShareServiceRegistry>();
   services->add(quilt::kShareWordpress, plainServiceView);
-  editor = quilt::EditorController::create();
-  editor->setDelegate(home);
-  editor->setPhotoType(quilt::PhotoType::Grid);
-  editor->setPhotoSources(std::make_shared<quilt::PhotoSourceRegistry>());
-  editor->setPasteboard(std::make_shared<media::MemoryPasteboard>());
-  editor->setShareServices(services);
-  home->presentViewController(editor, false);
-  host->runPending();
+  open(quilt::PhotoType::Grid, services);
   ASSERT_TRUE(editor->shareScreen());
   EXPECT_TRUE(editor->shareScreen()->buttonForCode(quilt::kShareWordpress));
   EXPECT_FALSE(editor->shareScreen()->buttonForCode(quilt::kShareFlickr));

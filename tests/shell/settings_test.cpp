@@ -177,6 +177,27 @@ TEST_F(SettingsTest, EveryRowChangesItsSettingAndTheChangeSurvivesANewStart) {
   EXPECT_FALSE(settings->isEnableZoomChanged());
 }
 
+TEST_F(SettingsTest, ADragThatStartsOnASegmentedControlScrollsThePage) {
+  open();
+  const auto row = cell(0, 0);
+  const auto table = settings->tableController()->tableView();
+  const gfx::Point top = table->contentOffset();
+  // On the selected segment, so that a press alone would change nothing either.
+  const gfx::Point start =
+      row->segment()->convertRectToView(row->segment()->rectForSegment(1), nullptr).center();
+  // The finger moves up slowly, at once or after resting past the touch delay, and rests before it lifts.
+  for (double rest : {0.02, 0.3}) {
+    table->setContentOffset(top);
+    host.advance(0.1);
+    host.drag(start, start + gfx::Point{0, -120}, 20, 1.0, rest, 0.3);
+    host.advance(1.0);
+    // The page follows the finger from where the drag took over, 12 points up.
+    EXPECT_DOUBLE_EQ(table->contentOffset().y - top.y, 108) << "rest " << rest;
+    EXPECT_EQ(row->segment()->selectedSegmentIndex(), 1) << "rest " << rest;
+    EXPECT_EQ(row->label()->text(), "500 px") << "rest " << rest;
+  }
+}
+
 TEST_F(SettingsTest, CustomSizeKeepsAStoredSizeOutsideTheListUntilTheUserChooses) {
   quilt::setObjectDefault("UploadQuality", Value("Custom"));
   quilt::setIntDefault("UploadCustomSize", 777);

@@ -86,14 +86,17 @@ void HeadlessHost::doubleTap(gfx::Point point) {
   tap(point);
 }
 
-void HeadlessHost::drag(gfx::Point from, gfx::Point to, int steps, double duration) {
+void HeadlessHost::drag(gfx::Point from, gfx::Point to, int steps, double duration, double restAfterDown,
+                        double restBeforeUp) {
   steps = std::max(1, steps);
   touchDown(from);
+  if (restAfterDown > 0) advance(restAfterDown);
   for (int i = 1; i <= steps; ++i) {
     advance(duration / steps);
     const double t = static_cast<double>(i) / steps;
     touchMove(from + (to - from) * t);
   }
+  if (restBeforeUp > 0) advance(restBeforeUp);
   touchUp(to);
 }
 

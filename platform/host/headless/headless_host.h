@@ -37,8 +37,10 @@ class HeadlessHost : public ui::Host {
   void tap(gfx::Point point, double hold = 0.05);
   // Two taps 0.1 s apart: the second has tap count 2.
   void doubleTap(gfx::Point point);
-  // One finger down at `from`, `steps` moves to `to` spread over `duration`, then up.
-  void drag(gfx::Point from, gfx::Point to, int steps = 10, double duration = 0.3);
+  // One finger down at `from`, resting `restAfterDown` seconds, then `steps` moves to `to` spread over
+  // `duration`, resting `restBeforeUp` seconds, then up. A finger that rests before it lifts has no speed.
+  void drag(gfx::Point from, gfx::Point to, int steps = 10, double duration = 0.3, double restAfterDown = 0,
+            double restBeforeUp = 0);
   // Two fingers about `center`: their distance goes from startDistance to endDistance and the line
   // between them turns from startAngle to endAngle (radians), in `steps` moves over `duration`.
   void pinch(gfx::Point center, double startDistance, double endDistance, double startAngle = 0,

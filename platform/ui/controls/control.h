@@ -92,6 +92,11 @@ class Control : public View {
   // Whether the point (bounds coordinates) counts as inside for a tracked finger.
   bool pointInsideTrackingArea(gfx::Point point) const;
 
+  // Whether the control's own gesture is a drag (a slider's thumb): a scroll view around it then leaves it
+  // the finger. A control that is pressed (a button, a segment) lets a scroll view's drag take the finger
+  // and gets a cancel instead of a tap.
+  virtual bool dragsWithTheFinger() const { return false; }
+
   void touchesBegan(const TouchSet& touches, const Event& event) override;
   void touchesMoved(const TouchSet& touches, const Event& event) override;
   void touchesEnded(const TouchSet& touches, const Event& event) override;

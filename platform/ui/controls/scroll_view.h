@@ -9,9 +9,10 @@
 //
 // Touches that begin on content are held back for kTouchDelay seconds: when the finger starts a drag
 // within that time the content never sees the touch; when it lifts first, the content gets the whole
-// tap. A touch already handed to content is cancelled when the drag starts, unless
-// touchesShouldCancelInContentView() says no (controls keep their touch), so buttons work inside a
-// scrolling area. Offsets and delegate reports move on the main run loop's clock.
+// tap. A touch already handed to content (a finger that rested on a button before moving) is cancelled
+// when the finger moves past kDragThreshold and the drag starts, unless touchesShouldCancelInContentView()
+// says no (a slider keeps its thumb's finger), so a scrolling area full of buttons still scrolls and a
+// button only fires for a tap. Offsets and delegate reports move on the main run loop's clock.
 #pragma once
 
 #include <memory>
@@ -119,7 +120,8 @@ class ScrollView : public View {
   // Scrolls the least distance that shows the rect (content coordinates).
   void scrollRectToVisible(const gfx::Rect& rect, bool animated);
 
-  // Whether a drag may take a touch away from the content view it was handed to: yes, except for controls.
+  // Whether a drag may take a touch away from the content view it was handed to: yes, except for controls
+  // whose own gesture is a drag (Control::dragsWithTheFinger).
   virtual bool touchesShouldCancelInContentView(View& view);
   // Whether content under the finger gets the touch at all (default: yes).
   virtual bool touchesShouldBegin(const TouchSet& touches, const Event& event, View& contentView);

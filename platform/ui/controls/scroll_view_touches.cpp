@@ -21,7 +21,8 @@ std::shared_ptr<View> ScrollView::hitTest(gfx::Point point, const Event* event) 
 }
 
 bool ScrollView::touchesShouldCancelInContentView(View& view) {
-  return dynamic_cast<Control*>(&view) == nullptr;
+  const auto* control = dynamic_cast<const Control*>(&view);
+  return control == nullptr || !control->dragsWithTheFinger();
 }
 
 bool ScrollView::touchesShouldBegin(const TouchSet&, const Event&, View&) {

@@ -39,6 +39,7 @@ class Slider : public Control {
   bool beginTracking(const Touch& touch, const Event& event) override;
   bool continueTracking(const Touch& touch, const Event& event) override;
   void endTracking(const Touch* touch, const Event* event) override;
+  bool dragsWithTheFinger() const override { return true; }
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
 
  private:

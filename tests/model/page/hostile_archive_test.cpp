@@ -127,7 +127,7 @@ TEST(HostileArchive, PageKeys) {
       "Page",
       {"root", "framePinking", "frameCorner", "frameShadow", "pageInFrameThickness", "pageOutFrameThickness",
        "pageBottomFrameThickness", "pageBackgroundColor", "pageFrameColor", "pagePatternImage",
-       "pageTemplate", "pageSections", "pageItems", "pageBalloons", "canvasSize"},
+       "pagePatternName", "pageTemplate", "pageSections", "pageItems", "pageBalloons", "canvasSize"},
       [&](core::KeyedArchiver& a, const std::string& skip) {
         if (skip != "pageTemplate") a.encodeObject("pageTemplate", *tmpl);
         if (skip != "pageSections") a.encodeObjectArray("pageSections", sections);

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 
 #include "foundation/app_values.h"
 #include "foundation/enum_names.h"
+#include "model/frame_pattern_preparation.h"
 #include "model/page.h"
 #include "model/page_pattern.h"
 #include "model/template/template_catalogue.h"
 #include "page_test_support.h"
+#include "platform/core/property_list.h"
 #include "platform/graphics/archive_values.h"
 #include "platform/graphics/image_codecs.h"
 #include "tests/foundation/enum_test_support.h"
@@ -320,42 +323,123 @@ TEST_F(PageArchive, DamagedPagesAreRefusedWithAClearError) {
   }
 }
 
-TEST_F(PageArchive, ABundlePatternIsSavedByItsNameAndOlderPixelPatternsStillRead) {
+// The page's own keyed values in an archive of a page, as any reader of the archive finds them.
+core::Dictionary& pageValues(core::Value& archive) {
+  core::Dictionary* top = archive.asDictionary();
+  if (!top || !(*top)["$top"].asDictionary()) throw std::runtime_error("no archive");
+  core::Dictionary* page = (*(*top)["$top"].asDictionary())["root"].asDictionary();
+  if (!page) throw std::runtime_error("no page in the archive");
+  return *page;
+}
+
+core::Value parsed(const core::Data& bytes) {
+  auto value = core::parsePropertyList(bytes);
+  if (!value) throw std::runtime_error(value.error());
+  return *value;
+}
+
+core::Data serialized(const core::Value& value) {
+  auto bytes = core::serializePropertyList(value, core::PropertyListFormat::Binary);
+  if (!bytes) throw std::runtime_error(bytes.error());
+  return *bytes;
+}
+
+bool samePixels(const gfx::Image& a, const gfx::Image& b) {
+  if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+  cairo_surface_flush(a.surface());
+  cairo_surface_flush(b.surface());
+  const int strideA = cairo_image_surface_get_stride(a.surface());
+  const int strideB = cairo_image_surface_get_stride(b.surface());
+  const uint8_t* rowA = cairo_image_surface_get_data(a.surface());
+  const uint8_t* rowB = cairo_image_surface_get_data(b.surface());
+  for (int y = 0; y < a.pixelHeight(); ++y, rowA += strideA, rowB += strideB)
+    if (std::memcmp(rowA, rowB, static_cast<size_t>(a.pixelWidth()) * 4) != 0) return false;
+  return true;
+}
+
+TEST_F(PageArchive, ABundlePatternIsSavedAsItsPixelsWithItsNameBeside) {
+  const std::string name = "PATT/Dots/01.pat";
   auto page = fullPage(PhotoType::Instant);
-  ASSERT_TRUE(page->setPattern(std::string("PATT/Dots/01.pat")));
-  const core::Data archive = archiveOf(*page);
-  EXPECT_LT(archive.size(), 64u * 1024) << "the tile's pixels are not in the archive";
-  auto back = readOnCanvas(archive, kShortCanvas);
+  ASSERT_TRUE(page->setPattern(name));
+  const gfx::ImagePtr tile = page->patternImage();
+  core::Value archive = parsed(archiveOf(*page));
+  core::Dictionary& values = pageValues(archive);
+
+  // The pixels are there as PNG data, the bundle file's own (nothing encoded at a save), and the name.
+  const core::Data* png = values["pagePatternImage"].asData();
+  ASSERT_TRUE(png) << "no pattern pixels in the archive";
+  EXPECT_EQ(*png, framePatternFileData(name));
+  auto decoded = gfx::decodeImage(png->data(), png->size());
+  ASSERT_TRUE(decoded) << decoded.error();
+  EXPECT_TRUE(samePixels(**decoded, *tile));
+  ASSERT_TRUE(values["pagePatternName"].asString());
+  EXPECT_EQ(*values["pagePatternName"].asString(), name);
+
+  // Read back, the page takes the bundle's tile by its name.
+  auto back = readOnCanvas(serialized(archive), kShortCanvas);
   ASSERT_TRUE(back) << back.error();
-  EXPECT_EQ((*back)->patternName(), std::string("PATT/Dots/01.pat"));
+  EXPECT_EQ((*back)->patternName(), name);
   ASSERT_TRUE((*back)->patternImage());
-  EXPECT_EQ((*back)->patternImage()->pixelWidth(), page->patternImage()->pixelWidth());
-  EXPECT_EQ(Page::pageWithPage(**back)->patternName(), std::string("PATT/Dots/01.pat")) << "copies keep it";
+  EXPECT_TRUE(samePixels(*(*back)->patternImage(), *tile));
+  EXPECT_EQ(Page::pageWithPage(**back)->patternName(), name) << "copies keep it";
 
-  // Files written before kept the tile's pixels under "pagePatternImage": they read as they did.
-  PageKeys older = minimalKeys(1);
-  older.extra = [&](core::KeyedArchiver& a) {
-    a.encodeData("pagePatternImage", *gfx::encodePNG(*page->patternImage()));
+  struct Case {
+    const char* what;
+    std::optional<std::string> nameKey;  // nothing: the key is left out
+    bool withPixels;
+    bool expectPattern;
+    std::optional<std::string> expectName;
   };
-  auto old = readOnCanvas(older.archive(), kShortCanvas);
-  ASSERT_TRUE(old) << old.error();
-  ASSERT_TRUE((*old)->patternImage());
-  EXPECT_EQ((*old)->patternImage()->pixelWidth(), page->patternImage()->pixelWidth());
-  EXPECT_FALSE((*old)->patternName());
+  const Case cases[] = {
+      // A reader that knows only the pixels, and files that hold only them (pixels set by hand, the
+      // bundle patterns of files written before the name was kept).
+      {"pixels alone", std::nullopt, true, true, std::nullopt},
+      // A pattern this version lacks is taken from its pixels.
+      {"a name not in the bundle", "PATT/Dots/no-such.pat", true, true, std::nullopt},
+      // Files that kept only a bundle pattern's name read with the bundle's tile ...
+      {"the name alone", name, false, true, name},
+      // ... and leave the frame plain, the rest of the page kept, when the bundle lacks it.
+      {"a missing name alone", "PATT/Dots/no-such.pat", false, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    core::Value changed = archive;
+    core::Dictionary& keys = pageValues(changed);
+    if (c.nameKey)
+      keys["pagePatternName"] = core::Value(*c.nameKey);
+    else
+      keys.erase("pagePatternName");
+    if (!c.withPixels) keys.erase("pagePatternImage");
+    auto read = readOnCanvas(serialized(changed), kShortCanvas);
+    ASSERT_TRUE(read) << c.what << ": " << read.error();
+    EXPECT_EQ((*read)->patternName(), c.expectName) << c.what;
+    ASSERT_EQ(static_cast<bool>((*read)->patternImage()), c.expectPattern) << c.what;
+    if (c.expectPattern) {
+      EXPECT_TRUE(samePixels(*(*read)->patternImage(), *tile)) << c.what;
+    }
+  }
 
-  // A pattern this version lacks leaves the frame plain and the rest of the page.
-  PageKeys missing = minimalKeys(1);
-  missing.extra = [](core::KeyedArchiver& a) { a.encodeString("pagePatternName", "PATT/Dots/no-such.pat"); };
-  auto plain = readOnCanvas(missing.archive(), kShortCanvas);
-  ASSERT_TRUE(plain) << plain.error();
-  EXPECT_FALSE((*plain)->patternImage());
-
-  // Pixels set by hand are no bundle pattern: saved as pixels.
+  // Pixels set by hand are no bundle pattern: saved as pixels alone.
   page->setPatternImage(framePatternTile(solidImage(64, 64)));
   EXPECT_FALSE(page->patternName());
+  core::Value pixelsOnly = parsed(archiveOf(*page));
+  EXPECT_FALSE(pageValues(pixelsOnly).contains("pagePatternName"));
   auto pixels = readOnCanvas(archiveOf(*page), kShortCanvas);
   ASSERT_TRUE(pixels) << pixels.error();
   EXPECT_EQ((*pixels)->patternImage()->pixelWidth(), 64);
+}
+
+TEST_F(PageArchive, APatternStillBeingReadIsSavedWithItsPixels) {
+  const std::string name = "PATT/Dots/01.pat";
+  auto page = fullPage(PhotoType::Multi);
+  // The page takes the prepared tile only when it is drawn next: until then it holds no pixels.
+  page->setPatternPreparation(FramePatternPreparation::start(name, 1, nullptr));
+  ASSERT_TRUE(page->patternPreparing());
+  ASSERT_FALSE(page->patternImage());
+  core::Value archive = parsed(archiveOf(*page));
+  core::Dictionary& values = pageValues(archive);
+  ASSERT_TRUE(values["pagePatternImage"].asData());
+  EXPECT_EQ(*values["pagePatternImage"].asData(), framePatternFileData(name));
+  EXPECT_EQ(values["pagePatternName"].asString() ? *values["pagePatternName"].asString() : "", name);
 }
 
 TEST_F(PageArchive, AnEmptyPatternIsNotSaved) {

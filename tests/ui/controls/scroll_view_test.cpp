@@ -7,6 +7,8 @@
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/scroll_view.h"
+#include "platform/ui/controls/segmented_control.h"
+#include "platform/ui/controls/slider.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace {
@@ -122,15 +124,25 @@ TEST_F(PagingScrollTest, FlickMovesOnlyOnePageAndStopsAtTheLast) {
   }
 }
 
-TEST_F(PagingScrollTest, DragAfterTheButtonGotTheTouchKeepsItWithTheButton) {
-  // Controls keep a touch they already have: no scrolling, and the finger lifted outside the slop.
+TEST_F(PagingScrollTest, AFingerThatRestedOnTheButtonThenFlicksPagesAndCancelsTheButton) {
+  // The finger rests past the delay (the button has the touch and lights up), then flicks.
   host.touchDown({160, 220});
   host.advance(0.3);
-  host.touchMove({100, 220});
-  host.touchMove({60, 220});
-  host.touchUp({60, 220});
-  EXPECT_EQ(taps, 1);
-  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 0}));
+  ASSERT_TRUE(button->isHighlighted());
+  host.advance(0.02);
+  host.touchMove({155, 220});  // within the drag threshold: still the button's
+  EXPECT_TRUE(button->isHighlighted());
+  EXPECT_TRUE(log->empty());
+  for (double x : {120.0, 80.0, 40.0}) {
+    host.advance(0.02);
+    host.touchMove({x, 220});
+  }
+  host.touchUp({40, 220});
+  host.advance(1.0);
+  EXPECT_EQ(taps, 0);
+  EXPECT_EQ(cancels, 1);
+  EXPECT_FALSE(button->isHighlighted());
+  EXPECT_EQ(scroll->contentOffset(), (gfx::Point{320, 0}));
 }
 
 // A full-screen scroll view; show() gives it its content size and puts it in a key window.
@@ -158,6 +170,50 @@ TEST_F(ScrollViewTest, NonControlContentIsCancelledWhenTheDragBegins) {
   EXPECT_EQ((*log)[0].substr(0, 13), "content began");
   EXPECT_EQ((*log)[1].substr(0, 17), "content cancelled");
   EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 50);  // from where the drag took over
+}
+
+TEST_F(ScrollViewTest, ADragFromAFingerRestingOnAControlScrollsUnlessTheControlIsASlider) {
+  show({320, 1000});
+  auto button = ui::Button::create(ui::ButtonType::RoundedRect, gfx::Rect(20, 100, 200, 44));
+  auto segments = std::make_shared<ui::SegmentedControl>(std::vector<std::string>{"One", "Two"},
+                                                         gfx::Rect(20, 200, 200, 30));
+  segments->setSelectedSegmentIndex(0);
+  auto slider = std::make_shared<ui::Slider>(gfx::Rect(20, 300, 200, ui::Slider::kHeight));
+  slider->setValue(0.5);  // the thumb in the middle, under the finger
+  struct Case {
+    const char* what;
+    std::shared_ptr<ui::Control> control;
+    gfx::Point start;
+    bool scrolls;
+  };
+  const Case cases[] = {{"button", button, {120, 122}, true},
+                        {"segmented control", segments, {70, 215}, true},
+                        {"slider", slider, {120, 311}, false}};
+  for (const Case& c : cases) {
+    scroll->addSubview(c.control);
+    int downs = 0, taps = 0, cancels = 0, changes = 0;
+    c.control->addAction(ui::ControlEventTouchUpInside, [&](ui::Control&, const ui::Event*) { ++taps; });
+    c.control->addAction(ui::ControlEventTouchCancel, [&](ui::Control&, const ui::Event*) { ++cancels; });
+    c.control->addAction(ui::ControlEventValueChanged, [&](ui::Control&, const ui::Event*) { ++changes; });
+    scroll->setContentOffset({0, 0});
+    // Rests past the delay (the control has the touch), then moves slowly upwards and rests again before
+    // lifting.
+    c.control->addAction(ui::ControlEventTouchDown, [&](ui::Control&, const ui::Event*) { ++downs; });
+    host.drag(c.start, c.start + gfx::Point{0, -60}, 10, 0.5, 0.3, 0.3);
+    host.advance(1.0);
+    EXPECT_EQ(downs, 1) << c.what << ": the control had the touch";
+    if (c.scrolls) {
+      // From where the drag took over: the second move, 12 points up.
+      EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 48) << c.what;
+      EXPECT_EQ(cancels, 1) << c.what;
+      EXPECT_EQ(taps, 0) << c.what;
+      EXPECT_EQ(changes, 0) << c.what << ": the value stays";
+    } else {
+      EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 0) << c.what;
+      EXPECT_EQ(cancels, 0) << c.what;
+    }
+    EXPECT_FALSE(c.control->isTracking()) << c.what;
+  }
 }
 
 TEST_F(ScrollViewTest, PullPastTheEdgeRubberBandsAndSettlesBack) {
