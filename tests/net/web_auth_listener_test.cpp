@@ -72,7 +72,7 @@ bool readable(int fd, int milliseconds) {
   return poll(&waiting, 1, milliseconds) == 1;
 }
 
-struct Listener : net::WebAuthSession::Delegate {
+struct RecordingListener : net::WebAuthSession::Delegate {
   void webAuthSessionDidReceiveCallback(const std::string&) override { ++callbacks; }
   void webAuthSessionDidTimeOut() override {}
   int callbacks = 0;
@@ -88,7 +88,7 @@ constexpr int kSpareDescriptors = 8;
   auto& loop = core::RunLoop::main();
   loop.useVirtualClock();
   net::setBrowserOpener(std::make_shared<net_test::RecordingBrowserOpener>());
-  const auto listener = std::make_shared<Listener>();
+  const auto listener = std::make_shared<RecordingListener>();
   net::WebAuthSession session("http://www.example.com/oauth/callback", 3600,
                               net::WebAuthSession::ResultIn::Query);
   if (!session.open("https://auth.example.com/authorize", listener)) _exit(2);
