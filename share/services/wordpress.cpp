@@ -160,7 +160,9 @@ int Wordpress::upload(const FormValues& values) {
   core::Array mediaParameters = loginParameters(values);
   mediaParameters.emplace_back(mediaObject(photoJPEG()));
   const WebResult media = call(values, "metaWeblog.newMediaObject", mediaParameters);
-  const std::string address = media ? imageAddress(*media) : std::string();
+  // Only the method's result names the image: a fault's texts (a refusal, a reason) are no address.
+  const bool stored = xmlRpcReplyKind(media) == XmlRpcReplyKind::Result;
+  const std::string address = stored ? imageAddress(*media) : std::string();
   if (address.empty()) {
     if (!media) {
       core::log("Error = %s", media.error().detail.c_str());
@@ -180,7 +182,7 @@ int Wordpress::upload(const FormValues& values) {
     alertUploadFailure(post.error().transportCode);
     return kUploadFailed;
   }
-  if (postId(*post).empty()) {
+  if (xmlRpcReplyKind(post) != XmlRpcReplyKind::Result || postId(*post).empty()) {
     const std::string fault = postFaultText(*post);
     postAlert("ERROR_FAIL", fault.empty() ? "ERROR_UPLOAD_FAIL_MSG" : fault);
     return kUploadFailed;
@@ -207,8 +209,9 @@ void Wordpress::serviceButtonTapped(const std::string& fieldName) {
 
 std::vector<std::string> Wordpress::fetchCategories(const FormValues& values) {
   const WebResult reply = call(values, "metaWeblog.getCategories", loginParameters(values));
+  const XmlRpcReplyKind kind = xmlRpcReplyKind(reply);
   // An address that answers with no XML-RPC reply (a web page, a "not found") is no blog either.
-  if (!reply || !isMethodResponse(reply->body)) {
+  if (kind == XmlRpcReplyKind::Unreadable) {
     if (!reply) core::log("Error = %s", reply.error().detail.c_str());
     postAlert("ERROR_FAIL", "ERROR_BLOG_URL_ERROR_MSG");
     return {};
@@ -216,7 +219,7 @@ std::vector<std::string> Wordpress::fetchCategories(const FormValues& values) {
   const std::string fault = categoryFaultText(*reply);
   core::log("Fail Reason == %s", fault.c_str());
   if (!fault.empty()) postAlert("ERROR_FAIL", fault);
-  return categoryNames(*reply);
+  return kind == XmlRpcReplyKind::Result ? categoryNames(*reply) : std::vector<std::string>();
 }
 
 void Wordpress::getCategories(std::vector<std::string> names) {
