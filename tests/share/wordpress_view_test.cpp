@@ -1,6 +1,7 @@
-// The self-hosted blog's view against the loopback fake: the category picked from the blog's list, the
-// image and the post sent, read back by Python's own XML-RPC reader, the mark, the login stored only after
-// a success; each failure's alert; and a main loop that keeps turning while every call takes 2 s.
+// The self-hosted blog's view against the loopback fake: the category picked from the blog's list (and
+// named in the post as the blog listed it), the image and the post sent, read back by Python's own XML-RPC
+// reader, the mark, the login stored only after a success; each failure's alert; and a main loop that keeps
+// turning while every call takes 2 s.
 #include "share/services/wordpress.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST_F(WordpressView, PostsTheCollageInThePickedCategory) {
   EXPECT_EQ(view->progressHUD()->labelText(), localizedText("Loading..."));
   ASSERT_TRUE(runBoth([&] { return view->picker() != nullptr; }, 30));
   host.advance(quilt::ListPicker::kSlideSeconds + 0.1);
-  // The blog's last category first; the blog's own escaping of "&" undone.
+  // The blog's last category first; the blog's own escaping of "&" undone for the rows and the label.
   EXPECT_EQ(pickerRows(),
             (std::vector<std::string>{"Uncategorized", "Travel", "Caf\xc3\xa9 & Cr\xc3\xa8me"}));
   tapRow(2);
@@ -91,7 +92,7 @@ TEST_F(WordpressView, PostsTheCollageInThePickedCategory) {
                           share_test::pythonDataText(*jpeg) +
                           R"(", "name": "quiltorama.jpg", "type": "image/jpeg"}]})");
   EXPECT_EQ(calls[2], R"({"method": "metaWeblog.newPost", "params": [)" + login +
-                          R"(, {"categories": ["Café & Crème"], "description": "<img src = \")" +
+                          R"(, {"categories": ["Café &amp; Crème"], "description": "<img src = \")" +
                           imageAddress +
                           R"(\"><br />Created with Quiltorama for iPhone.", "mt_keywords": "quilt, spring", )"
                           R"("title": "Spring quilt"}, false]})");
