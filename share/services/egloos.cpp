@@ -36,11 +36,13 @@ std::string blogURL(const std::string& domain, const std::string& file) {
 }
 
 // The signature of a call with the access token: the base string METHOD&urlencode(URL)&parameters (the
-// parameters already encoded), keyed with the consumer secret and the token secret as they are.
+// parameters already encoded), keyed with the consumer secret and the token secret, each escaped (the
+// credentials hold the secret as issued).
 std::string callSignature(const std::string& method, const std::string& url,
                           const std::string& encodedParameters, const std::string& tokenSecret) {
   const std::string base = method + "&" + urlencode(url) + "&" + encodedParameters;
-  return urlencode(signText(base, serviceSetting(kEgloosConsumerSecretSetting) + "&" + tokenSecret));
+  return urlencode(signText(
+      base, encode_url(serviceSetting(kEgloosConsumerSecretSetting)) + "&" + encode_url(tokenSecret)));
 }
 
 // The header of a call with the access token, ending in one blank.
@@ -70,9 +72,11 @@ net::HttpRequest signedCall(const std::string& method, const std::string& url,
   request.method = method;
   request.url = url;
   request.timeoutSeconds = Egloos::kRequestTimeout;
-  const std::string signature = callSignature(
-      method, url, urlencode(callEntries(nonce, timestamp, credentials.token)), credentials.secret);
-  request.headers.emplace_back("Authorization", callHeader(nonce, timestamp, signature, credentials.token));
+  // The token is kept as issued: escaped, it is written as the provider reads it back.
+  const std::string token = encode_url(credentials.token);
+  const std::string signature =
+      callSignature(method, url, urlencode(callEntries(nonce, timestamp, token)), credentials.secret);
+  request.headers.emplace_back("Authorization", callHeader(nonce, timestamp, signature, token));
   return request;
 }
 

@@ -39,8 +39,7 @@ std::optional<int64_t> metaStatus(const JsonValue& reply) {
 
 OAuthStepEntries resourceEntries(const OAuthCredentials& credentials, const std::string& nonce,
                                  const std::string& timestamp) {
-  return {serviceSetting(kTumblrConsumerKeySetting), credentials.token, credentials.verifier, nonce,
-          timestamp};
+  return oauthCallEntries(serviceSetting(kTumblrConsumerKeySetting), credentials, nonce, timestamp);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ net::HttpRequest weiboUploadRequest(const OAuthCredentials& credentials, const s
                                     const std::string& nonce, const std::string& timestamp) {
   const std::string key = serviceSetting(kWeiboConsumerKeySetting);
   const std::string endpoint = uploadEndpoint();
-  const OAuthStepEntries entries{key, credentials.token, credentials.verifier, nonce, timestamp};
+  const OAuthStepEntries entries = oauthCallEntries(key, credentials, nonce, timestamp);
   const std::string parameters =
       oauthStepParameterText(entries) + "&source=" + key + "&status=" + encode_url(status);
   const std::string signature = oauthStepSignature(

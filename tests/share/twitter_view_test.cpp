@@ -567,6 +567,7 @@ struct TwitterWithProvider : TwitterView {
     if (started == share_test::kProviderSkipped) GTEST_SKIP() << "oauthlib is not installed";
     ASSERT_EQ(started, 0);
     provider.addClient("Qm7rTz2xKp4LdV9sNh3bWe", kConsumerSecret);
+    provider.endSecretsWith(share_test::kAwkwardSecretEnding);
     // The sign-in answered by the provider, the status checked by it as a protected resource.
     fake.onPath(kSignIn, [this](const share_fakes::RecordedRequest& request) {
       const auto answer = provider.xAuthAccessToken(request, fake.url(request.target), user, password);
