@@ -84,10 +84,13 @@ Entries textsOf(const std::vector<XmlNode>& nodes) {
 
 std::vector<XmlNode> replyNodes(std::span<const uint8_t> reply, const char* xpath) {
   auto nodes = queryXMLData(reply, xpath);
-  if (!nodes) return {};
+  if (!nodes || nodes->empty()) return {};
   // The lenient parse hands bytes that are no UTF-8 on as they came; such a reply is refused whole, as
-  // the JSON and feed readers refuse theirs, so that no broken text reaches a row or a label.
-  for (const XmlNode& node : *nodes)
+  // the JSON and feed readers refuse theirs, so that no broken text reaches a row or a label, and every
+  // walk over one reply agrees on it.
+  const auto document = queryXMLData(reply, "/*");
+  if (!document) return {};
+  for (const XmlNode& node : *document)
     if (!isUtf8Throughout(node)) return {};
   return std::move(*nodes);
 }

@@ -20,8 +20,8 @@ inline constexpr const char* kResultValuePath = "/methodResponse/params/param/va
 inline constexpr const char* kFaultMemberValuesPath = "/methodResponse/fault/value/struct/member/value";
 inline constexpr const char* kFaultMemberContentsPath = "/methodResponse/fault/value/struct/member/value/*";
 
-// The nodes the expression selects; none for a reply that does not parse, or whose selected names and
-// texts are not all UTF-8.
+// The nodes the expression selects; none for a reply that does not parse, or whose names and texts are
+// not all UTF-8.
 std::vector<XmlNode> replyNodes(std::span<const uint8_t> reply, const char* xpath);
 
 // Whether the reply is an XML-RPC reply at all (a methodResponse document), not a web page or nothing.

@@ -225,6 +225,13 @@ TEST(XmlRpcReply, AReplyWhoseTextIsNoUtf8IsRefusedWhole) {
     EXPECT_TRUE(nodes(reply, quilt::kResultValuePath).empty()) << reply;
     EXPECT_FALSE(quilt::isMethodResult(bytesOf(reply))) << reply;
   }
+  // Refused whole: a broken text outside what a walk selects leaves the walk nothing either.
+  const std::string beside = "<?xml version=\"1.0\"?><methodResponse><params><param>" +
+                             structOf(member("url", string("http://t.example/a.jpg"))) +
+                             "</param><param><value>" + string(broken) +
+                             "</value></param></params></methodResponse>";
+  EXPECT_EQ(quilt::mediaObjectURL(nodes(beside, quilt::kResultStructMembersPath)), "");
+  EXPECT_FALSE(quilt::isMethodResponse(bytesOf(beside)));
   const std::string fault =
       faultReply(member("faultCode", "<int>4</int>") + member("faultString", string(broken)));
   EXPECT_FALSE(quilt::isFaultResponse(bytesOf(fault)));
