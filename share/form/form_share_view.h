@@ -55,8 +55,8 @@ class FormShareView : public ShareView,
   // A radio pair's buttons: [0] tag 1, [1] tag 0.
   std::vector<std::shared_ptr<ui::Button>> radioButtons(const std::string& name) const;
 
-  // The values of every field now.
-  FormValues currentValues() const;
+  // The values of every field now (a service may add values of its own that the fields stand for).
+  virtual FormValues currentValues() const;
   // The check: the fields with a code other than the title's in table order, then the title's when
   // it is required; the first empty one answers its code, all filled answer kFormReady.
   int setLoginData(bool titleRequired) const;

@@ -4,6 +4,7 @@
 
 #include "foundation/service_endpoints.h"
 #include "share/kit/account_store.h"
+#include "share/kit/reply_status.h"
 #include "share/kit/url_encoding.h"
 
 namespace quilt {
@@ -74,17 +75,25 @@ ClientLogin::Outcome ClientLogin::login(const std::string& email, const std::str
   Outcome outcome;
   const WebResult reply = sendWebRequest(clientLoginRequest(service_, email, password));
   std::lock_guard lock(mutex_);
+  // Each login stands for the account just typed: whatever an earlier login left is given up first, so a
+  // login that fails never lets another account's token serve.
+  token_.reset();
   if (!reply) {
     outcome.failure = reply.error();
-  } else {
-    const std::string text = reply->bodyText();
-    if ((outcome.refusal = clientLoginRefusal(text))) return outcome;
-    // Only the service's answer of success carries a token; an error page that happens to hold the
-    // markers does not.
-    const bool success = reply->statusCode >= 200 && reply->statusCode <= 299;
-    if (auto token = clientLoginToken(text); token && success) token_ = std::move(token);
+    return outcome;
   }
+  const std::string text = reply->bodyText();
+  if ((outcome.refusal = clientLoginRefusal(text))) return outcome;
+  // Only the service's answer of success carries a token; an error page that happens to hold the
+  // markers does not.
+  const bool success = isSuccessStatus(*reply);
+  if (auto token = clientLoginToken(text); token && success)
+    token_ = std::move(token);
+  else
+    outcome.failure = WebError::ofReply(success ? WebErrorKind::MalformedReply : WebErrorKind::HttpStatus,
+                                        reply->statusCode, "no token in the login's reply");
   outcome.signedIn = token_.has_value();
+  outcome.token = token_;
   return outcome;
 }
 

@@ -1,8 +1,8 @@
 // Google's account login (ClientLogin) for the web albums and the blogs: an e-mail and a password are
 // posted once to the account service, and the "Auth=" token of the reply authorises the later Atom
 // requests ("Authorization: GoogleLogin auth=TOKEN"). Every view that signs in to Google uses this one
-// piece: the request, the nine refusals with their alert texts, the token reader, the rule under which
-// an earlier token still serves, and the account row written after a success.
+// piece: the request, the nine refusals with their alert texts, the token reader, the token held after a
+// successful login only, and the account row written after a success.
 //
 // The password travels in the form body only (never in a URL or a log line). Usable from any thread.
 #pragma once
@@ -60,13 +60,15 @@ class ClientLogin {
   explicit ClientLogin(ClientLoginService service) : service_(service) {}
 
   struct Outcome {
-    bool signedIn = false;                        // a token is held after this login
+    bool signedIn = false;                        // this login's reply gave a token, which is held now
+    std::optional<std::string> token;             // that token
     const ClientLoginRefusal* refusal = nullptr;  // the service refused: the caller alerts with it
-    std::optional<WebError> failure;              // no reply at all
+    std::optional<WebError> failure;              // no reply, or a reply without a token and no refusal
   };
 
-  // Sends the login on the calling worker thread. A reply with a token replaces the held one; a refusal
-  // fails whatever is held; a reply with neither (or no reply) leaves an earlier token to serve.
+  // Sends the login on the calling worker thread. The held token is given up first: only a 2xx reply
+  // with a token signs in. A refusal, an error page, a reply without a token or no reply at all leaves
+  // no token, so a failed login never serves with an earlier login's token (another account's, maybe).
   Outcome login(const std::string& email, const std::string& password);
 
   std::optional<std::string> token() const;

@@ -30,18 +30,23 @@ net::HttpRequest signedTokenRequest(const OAuthService& service, const std::stri
   return request;
 }
 
-// The reply's name=value pairs, whatever its status (the fields decide); a failure before a reply reads
-// as empty.
+// The reply's name=value pairs, decoded once: the token and its secret as the provider issued them. A
+// failure before a reply, or a reply with an error status, reads as empty.
 ReplyFields replyFields(const net::HttpRequest& request, const char* step) {
-  const WebResult reply = sendWebRequest(request);
+  const WebResult reply = requireSuccessStatus(sendWebRequest(request));
   if (!reply) {
     core::log("%s failed: %s", step, reply.error().detail.c_str());
     return {};
   }
-  return parseAmpersandQuery(reply->bodyText());
+  return parseFormEncodedReply(reply->bodyText());
 }
 
 }  // namespace
+
+OAuthStepEntries oauthCallEntries(const std::string& consumerKey, const OAuthCredentials& credentials,
+                                  const std::string& nonce, const std::string& timestamp) {
+  return {consumerKey, encode_url(credentials.token), credentials.verifier, nonce, timestamp};
+}
 
 std::string oauthStepParameterText(const OAuthStepEntries& entries) {
   std::string text = "oauth_consumer_key=" + entries.consumerKey + "&oauth_nonce=" + entries.nonce +

@@ -39,6 +39,11 @@ struct OAuthStepEntries {
   std::string timestamp{};
 };
 
+// The entries of a call made with the access token: the token escaped (credentials hold it as issued), the
+// verifier as the sign-in brought it.
+OAuthStepEntries oauthCallEntries(const std::string& consumerKey, const OAuthCredentials& credentials,
+                                  const std::string& nonce, const std::string& timestamp);
+
 // "oauth_consumer_key=K&oauth_nonce=N&oauth_signature_method=HMAC-SHA1&oauth_timestamp=T
 //  [&oauth_token=TOKEN&oauth_verifier=V]&oauth_version=1.0"
 std::string oauthStepParameterText(const OAuthStepEntries& entries);
@@ -60,10 +65,11 @@ net::HttpRequest oauthAccessTokenRequest(const OAuthService& service, const std:
                                          const std::string& requestSecret, const std::string& verifier,
                                          const std::string& nonce, const std::string& timestamp);
 
-// The request token step on the calling worker: the reply's fields when they hold "oauth_token".
+// The request token step on the calling worker: the reply's fields, decoded, when its status is 2xx and
+// they hold "oauth_token".
 std::optional<ReplyFields> requestOAuthToken(const OAuthService& service);
-// The access token step for the request token's fields and the verifier: the credentials when the reply
-// holds "oauth_token" and "oauth_token_secret".
+// The access token step for the request token's fields and the verifier: the credentials (decoded) when
+// the reply's status is 2xx and it holds "oauth_token" and "oauth_token_secret".
 std::optional<OAuthCredentials> exchangeOAuthVerifier(const OAuthService& service, const ReplyFields& auths,
                                                       const std::string& verifier);
 

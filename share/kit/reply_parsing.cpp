@@ -1,5 +1,9 @@
 #include "share/kit/reply_parsing.h"
 
+#include <algorithm>
+
+#include "share/kit/url_encoding.h"
+
 namespace quilt {
 
 ReplyFields parseAuthResponse(std::string_view text, std::string_view delimiter) {
@@ -25,6 +29,19 @@ ReplyFields parseQueryString(std::string_view text, std::string_view separator) 
 
 ReplyFields parseAmpersandQuery(std::string_view text) {
   return parseAuthResponse(text, "&");
+}
+
+std::string decodedFormValue(std::string_view text) {
+  std::string blanks(text);
+  std::replace(blanks.begin(), blanks.end(), '+', ' ');
+  return decode_url(blanks).value_or(std::string(text));
+}
+
+ReplyFields parseFormEncodedReply(std::string_view text) {
+  ReplyFields decoded;
+  for (const auto& [name, value] : parseAmpersandQuery(text))
+    decoded[decodedFormValue(name)] = decodedFormValue(value);
+  return decoded;
 }
 
 }  // namespace quilt

@@ -14,5 +14,11 @@ using ReplyFields = std::map<std::string, std::string>;
 ReplyFields parseAuthResponse(std::string_view text, std::string_view delimiter);
 ReplyFields parseQueryString(std::string_view text, std::string_view separator);
 ReplyFields parseAmpersandQuery(std::string_view text);
+// A name or value of a form-encoded text (application/x-www-form-urlencoded) decoded once: "+" is a blank,
+// "%XX" its byte. As sent when its escapes do not decode to UTF-8 text.
+std::string decodedFormValue(std::string_view text);
+// The pairs of a form-encoded reply (the token replies of OAuth 1.0), split as parseAmpersandQuery splits
+// them, then each name and value decoded once.
+ReplyFields parseFormEncodedReply(std::string_view text);
 
 }  // namespace quilt

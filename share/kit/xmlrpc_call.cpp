@@ -1,6 +1,8 @@
 #include "share/kit/xmlrpc_call.h"
 
+#include "share/kit/reply_status.h"
 #include "share/kit/web_request.h"
+#include "share/kit/xmlrpc_reply.h"
 #include "share/kit/xmlrpc_writer.h"
 
 namespace quilt {
@@ -12,6 +14,13 @@ WebResult sendXmlRpcCall(const std::string& endpoint, const std::string& methodN
   net::HttpRequest request = makeURLRequest(endpoint, "", true, true, false, body);
   request.body = std::move(body);
   return sendWebRequest(request, monitor);
+}
+
+XmlRpcReplyKind xmlRpcReplyKind(const WebResult& reply) {
+  if (!reply) return XmlRpcReplyKind::Unreadable;
+  if (isFaultResponse(reply->body)) return XmlRpcReplyKind::Fault;
+  return isSuccessStatus(*reply) && isMethodResult(reply->body) ? XmlRpcReplyKind::Result
+                                                                : XmlRpcReplyKind::Unreadable;
 }
 
 }  // namespace quilt

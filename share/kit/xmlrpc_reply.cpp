@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/core/property_list.h"
+
 namespace quilt {
 
 namespace {
@@ -56,6 +58,22 @@ std::string entryAfter(const Entries& entries, std::string_view marker) {
   return std::string();
 }
 
+bool isUtf8(const std::optional<std::string>& text) {
+  return !text || core::isValidUtf8(*text);
+}
+
+// Whether every name and text of the node and all below it is UTF-8.
+bool isUtf8Throughout(const XmlNode& node) {
+  if (!isUtf8(node.nodeName) || !isUtf8(node.nodeContent)) return false;
+  for (const XmlAttribute& attribute : node.nodeAttributeArray) {
+    if (!core::isValidUtf8(attribute.attributeName) || !isUtf8(attribute.nodeContent)) return false;
+    if (attribute.attributeContent && !isUtf8Throughout(*attribute.attributeContent)) return false;
+  }
+  for (const XmlNode& child : node.nodeChildArray)
+    if (!isUtf8Throughout(child)) return false;
+  return true;
+}
+
 Entries textsOf(const std::vector<XmlNode>& nodes) {
   Entries texts;
   for (const XmlNode& node : nodes) addIfPresent(texts, node.nodeContent);
@@ -66,11 +84,27 @@ Entries textsOf(const std::vector<XmlNode>& nodes) {
 
 std::vector<XmlNode> replyNodes(std::span<const uint8_t> reply, const char* xpath) {
   auto nodes = queryXMLData(reply, xpath);
-  return nodes ? std::move(*nodes) : std::vector<XmlNode>();
+  if (!nodes || nodes->empty()) return {};
+  // The lenient parse hands bytes that are no UTF-8 on as they came; such a reply is refused whole, as
+  // the JSON and feed readers refuse theirs, so that no broken text reaches a row or a label, and every
+  // walk over one reply agrees on it.
+  const auto document = queryXMLData(reply, "/*");
+  if (!document) return {};
+  for (const XmlNode& node : *document)
+    if (!isUtf8Throughout(node)) return {};
+  return std::move(*nodes);
 }
 
 bool isMethodResponse(std::span<const uint8_t> reply) {
   return !replyNodes(reply, "/methodResponse").empty();
+}
+
+bool isMethodResult(std::span<const uint8_t> reply) {
+  return !replyNodes(reply, "/methodResponse/params").empty();
+}
+
+bool isFaultResponse(std::span<const uint8_t> reply) {
+  return !replyNodes(reply, "/methodResponse/fault").empty();
 }
 
 std::vector<std::string> metaWeblogCategoryNames(const std::vector<XmlNode>& members) {
@@ -150,6 +184,8 @@ std::string faultTextHoldingError(const std::vector<XmlNode>& contents) {
 
 std::string firstStringElementText(std::span<const uint8_t> reply) {
   const std::string_view text(reinterpret_cast<const char*>(reply.data()), reply.size());
+  // The reply is read as UTF-8 text: bytes that are none give no text at all.
+  if (!core::isValidUtf8(text)) return std::string();
   constexpr std::string_view open = "<string>", close = "</string>";
   const size_t start = text.find(open);
   if (start == std::string_view::npos) return std::string();

@@ -20,11 +20,15 @@ inline constexpr const char* kResultValuePath = "/methodResponse/params/param/va
 inline constexpr const char* kFaultMemberValuesPath = "/methodResponse/fault/value/struct/member/value";
 inline constexpr const char* kFaultMemberContentsPath = "/methodResponse/fault/value/struct/member/value/*";
 
-// The nodes the expression selects; none for a reply that does not parse.
+// The nodes the expression selects; none for a reply that does not parse, or whose names and texts are
+// not all UTF-8.
 std::vector<XmlNode> replyNodes(std::span<const uint8_t> reply, const char* xpath);
 
 // Whether the reply is an XML-RPC reply at all (a methodResponse document), not a web page or nothing.
 bool isMethodResponse(std::span<const uint8_t> reply);
+// Whether it is a methodResponse holding the method's result (its params), or a fault.
+bool isMethodResult(std::span<const uint8_t> reply);
+bool isFaultResponse(std::span<const uint8_t> reply);
 
 // The category names of a metaWeblog.getCategories reply, from the members of its structs: the text of
 // every "categoryName" member, the struct last in the reply first.
@@ -54,8 +58,8 @@ std::string firstUntypedValue(const std::vector<XmlNode>& values);
 std::string faultString(const std::vector<XmlNode>& contents);
 // The first fault text (over its members' typed contents) that holds "Error"; empty when none does.
 std::string faultTextHoldingError(const std::vector<XmlNode>& contents);
-// The text between the first "<string>" and the first "</string>" after it, of the reply read as text;
-// empty when either is missing.
+// The text between the first "<string>" and the first "</string>" after it, of the reply read as UTF-8
+// text; empty when either is missing or the reply is not UTF-8.
 std::string firstStringElementText(std::span<const uint8_t> reply);
 
 }  // namespace quilt

@@ -91,12 +91,13 @@ void Blogger::serviceButtonTapped(const std::string&) {
 }
 
 Blogger::BlogList Blogger::getBlogList(const FormValues& values) {
-  if (!signIn(bloggerLogin_, values)) return {};
+  const auto token = signIn(bloggerLogin_, values);
+  if (!token) return {};
   alertUnlessLoginStored(
       storeClientLoginAccount(databasePath(), kTable, values.text("user"), values.text("password")));
   BlogList list{.signedIn = true};
-  const WebResult reply = requireSuccessStatus(sendWebRequest(googleFeedRequest(
-      serviceEndpoint(kBloggerHostSetting, "/feeds/default/blogs"), *bloggerLogin_.token())));
+  const WebResult reply = requireSuccessStatus(sendWebRequest(
+      googleFeedRequest(serviceEndpoint(kBloggerHostSetting, "/feeds/default/blogs"), *token)));
   if (!reply) {
     core::log("blog list failed: %s", reply.error().detail.c_str());
     return list;
@@ -113,7 +114,8 @@ void Blogger::showBlogList(std::vector<BlogRecord> blogs) {
   std::vector<PickerRow> rows;
   for (const BlogRecord& blog : blogs) rows.push_back({.text = blog.title});
   blogs_ = std::move(blogs);
-  openPicker("blog", std::move(rows), ListPickerStyle{.titleKey = "Blogs", .leftKey = "CLOSE"});
+  openPicker("blog", std::move(rows),
+             ListPickerStyle{.titleKey = "Blogs", .leftKey = "CLOSE", .slideSeconds = kBlogListSlideSeconds});
 }
 
 void Blogger::listPickerDidChoose(ListPicker& picker, const std::string& text, int index) {
@@ -141,21 +143,28 @@ void Blogger::sendUpload() {
       [view = std::static_pointer_cast<Blogger>(self()), values = *values] { return view->upload(values); });
 }
 
-std::string Blogger::uploadImageToPicasa(const std::string& token) {
+std::optional<std::string> Blogger::uploadImageToPicasa(const std::string& token) {
   const WebResult reply =
       sendWebRequest(webAlbumPhotoRequest(kDefaultWebAlbumId, " ", photoJPEG(), boundary(), token));
-  // The photo's reply is not examined further: without an address the post shows no picture.
-  return reply ? uploadedPhotoURL(reply->body) : std::string();
+  std::string photoURL = requireSuccessStatus(reply) ? uploadedPhotoURL(reply->body) : std::string();
+  if (!photoURL.empty()) return photoURL;
+  // A post that shows no picture is no post of the collage: the album's refusal is told as the blog's is.
+  if (!reply) core::log("photo upload failed: %s", reply.error().detail.c_str());
+  postAlert("ERROR", reply ? reply->bodyText() : std::string());
+  return std::nullopt;
 }
 
 int Blogger::upload(const FormValues& values) {
-  if (!signIn(picasaLogin_, values)) return kNoResultMark;
-  const std::string photoURL = uploadImageToPicasa(*picasaLogin_.token());
-  if (!signIn(bloggerLogin_, values)) return kNoResultMark;
+  const auto albumToken = signIn(picasaLogin_, values);
+  if (!albumToken) return kNoResultMark;
+  const auto photoURL = uploadImageToPicasa(*albumToken);
+  if (!photoURL) return kNoResultMark;
+  const auto blogToken = signIn(bloggerLogin_, values);
+  if (!blogToken) return kNoResultMark;
   alertUnlessLoginStored(
       storeClientLoginAccount(databasePath(), kTable, values.text("user"), values.text("password")));
 
-  const std::string entry = bloggerPostEntry(values.text("title"), values.text("description"), photoURL);
+  const std::string entry = bloggerPostEntry(values.text("title"), values.text("description"), *photoURL);
   net::HttpRequest request;
   request.method = "POST";
   // The id comes from the blog feed: escaped, it can only name a blog, never another path.
@@ -164,13 +173,13 @@ int Blogger::upload(const FormValues& values) {
   request.timeoutSeconds = 30;
   request.maxResponseBytes = kGoogleFeedMaxBytes;
   request.body.assign(entry.begin(), entry.end());
-  request.headers.emplace_back("Authorization", googleLoginAuthorization(*bloggerLogin_.token()));
+  request.headers.emplace_back("Authorization", googleLoginAuthorization(*blogToken));
   request.headers.emplace_back("Content-Type", "application/atom+xml; boundary=" + boundary());
   request.headers.emplace_back("Content-Length", std::to_string(request.body.size()));
   request.headers.emplace_back("MIME-version", "1.0");
   request.headers.emplace_back("GData-Version", "2");
   const WebResult reply = sendWebRequest(request);
-  if (reply && atomEntryPublished(reply->body)) return kUploadOK;
+  if (requireSuccessStatus(reply) && atomEntryPublished(reply->body)) return kUploadOK;
   postAlert("ERROR", reply ? reply->bodyText() : std::string());
   return kNoResultMark;
 }

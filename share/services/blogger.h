@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace quilt {
 class Blogger : public GoogleFormView {
  public:
   static constexpr const char* kTable = "blogger";
+  // The blog list slides in and out in this time.
+  static constexpr double kBlogListSlideSeconds = 0.5;
 
   explicit Blogger(const gfx::Rect& frame);
   static FormLayout bloggerLayout();
@@ -49,8 +52,9 @@ class Blogger : public GoogleFormView {
   };
   BlogList getBlogList(const FormValues& values);
   void showBlogList(std::vector<BlogRecord> blogs);
-  // The photo into the default web album; the address of the hosted photo ("" when the reply has none).
-  std::string uploadImageToPicasa(const std::string& token);
+  // The photo into the default web album: the address of the hosted photo, or nothing (and the alert
+  // "ERROR" with the album's reply) when the album refused it or named no address.
+  std::optional<std::string> uploadImageToPicasa(const std::string& token);
 
   ClientLogin bloggerLogin_{kBlogLoginService};
   ClientLogin picasaLogin_{kWebAlbumLoginService};

@@ -15,6 +15,7 @@
 #include "share/kit/multipart_form.h"
 #include "share/kit/oauth_header.h"
 #include "share/kit/oauth_signing.h"
+#include "share/kit/reply_status.h"
 #include "share/kit/url_encoding.h"
 #include "share/kit/web_error.h"
 #include "share/kit/xpath_query.h"
@@ -36,11 +37,13 @@ std::string blogURL(const std::string& domain, const std::string& file) {
 }
 
 // The signature of a call with the access token: the base string METHOD&urlencode(URL)&parameters (the
-// parameters already encoded), keyed with the consumer secret and the token secret as they are.
+// parameters already encoded), keyed with the consumer secret and the token secret, each escaped (the
+// credentials hold the secret as issued).
 std::string callSignature(const std::string& method, const std::string& url,
                           const std::string& encodedParameters, const std::string& tokenSecret) {
   const std::string base = method + "&" + urlencode(url) + "&" + encodedParameters;
-  return urlencode(signText(base, serviceSetting(kEgloosConsumerSecretSetting) + "&" + tokenSecret));
+  return urlencode(signText(
+      base, encode_url(serviceSetting(kEgloosConsumerSecretSetting)) + "&" + encode_url(tokenSecret)));
 }
 
 // The header of a call with the access token, ending in one blank.
@@ -70,9 +73,11 @@ net::HttpRequest signedCall(const std::string& method, const std::string& url,
   request.method = method;
   request.url = url;
   request.timeoutSeconds = Egloos::kRequestTimeout;
-  const std::string signature = callSignature(
-      method, url, urlencode(callEntries(nonce, timestamp, credentials.token)), credentials.secret);
-  request.headers.emplace_back("Authorization", callHeader(nonce, timestamp, signature, credentials.token));
+  // The token is kept as issued: escaped, it is written as the provider reads it back.
+  const std::string token = encode_url(credentials.token);
+  const std::string signature =
+      callSignature(method, url, urlencode(callEntries(nonce, timestamp, token)), credentials.secret);
+  request.headers.emplace_back("Authorization", callHeader(nonce, timestamp, signature, token));
   return request;
 }
 
@@ -97,9 +102,9 @@ std::vector<uint8_t> bytesOf(const std::string& text) {
   return {text.begin(), text.end()};
 }
 
-// The body of a call, or nothing (logged) when it failed before a reply.
+// The body of a call, or nothing (logged) when it failed before a reply or answered with an error status.
 std::vector<uint8_t> replyBody(const net::HttpRequest& request) {
-  const WebResult reply = sendWebRequest(request);
+  const WebResult reply = requireSuccessStatus(sendWebRequest(request));
   if (!reply) {
     core::log("Error = %s", reply.error().detail.c_str());
     return {};
@@ -368,9 +373,12 @@ int Egloos::upload(const FormValues& values) {
                         .isPublic = values.choice("publish") == 1,
                         .allowComments = values.choice("comment") == 1,
                         .allowTrackbacks = values.choice("trackback") == 1};
-  const std::vector<uint8_t> reply =
-      replyBody(egloosPostRequest(credentials, domain, fileURL, post, nonce(), timestamp()));
-  if (egloosPostTaken(reply)) return kUploadCreated;
+  const WebResult posted =
+      sendWebRequest(egloosPostRequest(credentials, domain, fileURL, post, nonce(), timestamp()));
+  if (!posted) core::log("Error = %s", posted.error().detail.c_str());
+  const std::vector<uint8_t> reply = posted ? posted->body : std::vector<uint8_t>();
+  // Only the service's answer of success is a post; a refusal's reason is read whatever its status.
+  if (posted && isSuccessStatus(*posted) && egloosPostTaken(reply)) return kUploadCreated;
   postAlert("ERROR_FAIL", egloosPostRefusal(reply).value_or("ERROR_UPLOAD_FAIL_MSG"));
   return kUploadFailed;
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/service_endpoints.h"
 #include "platform/core/log.h"
+#include "share/kit/xmlrpc_call.h"
 #include "share/kit/xmlrpc_reply.h"
 
 namespace quilt {
@@ -101,6 +102,7 @@ std::vector<std::string> FC2::fetchCategories(const FormValues& values) {
   }
   const std::string fault = faultTextHoldingError(replyNodes(reply->body, kFaultMemberContentsPath));
   if (!fault.empty()) postAlert("ERROR_FAIL", fault);
+  if (xmlRpcReplyKind(reply) != XmlRpcReplyKind::Result) return {};
   return titleValueCategoryNames(replyNodes(reply->body, kCategoryMembersPath));
 }
 
@@ -109,7 +111,8 @@ std::vector<std::string> FC2::fetchCategories(const FormValues& values) {
 std::string FC2::postStep(const FormValues& values, const std::string& methodName,
                           const core::Array& params) {
   const WebResult reply = call(values, methodName, params);
-  const std::string result = reply ? postId(*reply) : std::string();
+  const std::string result =
+      xmlRpcReplyKind(reply) == XmlRpcReplyKind::Result ? postId(*reply) : std::string();
   if (result.empty()) {
     const std::string fault = reply ? postFaultText(*reply) : std::string();
     if (!reply) core::log("Error = %s", reply.error().detail.c_str());
@@ -123,7 +126,9 @@ int FC2::upload(const FormValues& values) {
   mediaParameters.emplace_back(mediaObject(limitedJPEG()));
   const WebResult media = call(values, "metaWeblog.newMediaObject", mediaParameters);
   if (!media) core::log("Error = %s", media.error().detail.c_str());
-  const std::string address = media ? imageAddress(*media) : std::string();
+  const XmlRpcReplyKind kind = xmlRpcReplyKind(media);
+  // The first string of the result is the image's address; that of a fault, the service's reason.
+  const std::string address = kind != XmlRpcReplyKind::Unreadable ? imageAddress(*media) : std::string();
   core::log("media url = %s", address.c_str());
   if (address.empty()) {
     postAlert("ERROR_FAIL", "ERROR_UPLOAD_FAIL_MSG");
@@ -134,12 +139,17 @@ int FC2::upload(const FormValues& values) {
     postAlert("ERROR_FAIL", fromCharacter(address, 7));
     return kNoResultMark;
   }
+  // Any other fault is a refusal too, never an address to show.
+  if (kind != XmlRpcReplyKind::Result) {
+    postAlert("ERROR_FAIL", "ERROR_UPLOAD_FAIL_MSG");
+    return kUploadFailed;
+  }
 
   core::Array postParameters = loginParameters(values);
   postParameters.emplace_back(postContent(values, address));
   postParameters.emplace_back(values.choice("publish") == 1);
   const WebResult post = call(values, "metaWeblog.newPost", postParameters);
-  const std::string id = post ? postId(*post) : std::string();
+  const std::string id = xmlRpcReplyKind(post) == XmlRpcReplyKind::Result ? postId(*post) : std::string();
   if (id.empty()) {
     if (!post) core::log("Error = %s", post.error().detail.c_str());
     const bool refused = post && !postFaultText(*post).empty();
@@ -150,7 +160,9 @@ int FC2::upload(const FormValues& values) {
   // The category's id by its name; none (an empty id) is no failure.
   const WebResult list = call(values, "mt.getCategoryList", loginParameters(values));
   const std::string categoryId =
-      list ? categoryIdNamed(replyNodes(list->body, kCategoryMembersPath), values.text("category")) : "";
+      xmlRpcReplyKind(list) == XmlRpcReplyKind::Result
+          ? categoryIdNamed(replyNodes(list->body, kCategoryMembersPath), values.text("category"))
+          : "";
   const core::Array postLogin = {core::Value(id), core::Value(values.text("user")),
                                  core::Value(values.text("password"))};
   core::Array categoryParameters = postLogin;

@@ -35,6 +35,8 @@ class FC2 : public Wordpress {
   std::string imageAddress(const net::HttpResponse& reply) const override;
   core::Dictionary postContent(const FormValues& values, const std::string& imageAddress) const override;
   std::vector<std::string> fetchCategories(const FormValues& values) override;
+  // A category shows as the service lists it.
+  std::string shownCategoryName(const std::string& listed) const override { return listed; }
   int upload(const FormValues& values) override;
 
  private:

@@ -25,10 +25,10 @@ std::optional<FormValues> GoogleFormView::checkForConnection() {
   return values;
 }
 
-bool GoogleFormView::signIn(ClientLogin& login, const FormValues& values) {
-  const ClientLogin::Outcome outcome = login.login(values.text("user"), values.text("password"));
+std::optional<std::string> GoogleFormView::signIn(ClientLogin& login, const FormValues& values) {
+  ClientLogin::Outcome outcome = login.login(values.text("user"), values.text("password"));
   if (outcome.refusal) postAlert("ERROR", outcome.refusal->messageKey);
-  return outcome.signedIn;
+  return std::move(outcome.token);
 }
 
 }  // namespace quilt

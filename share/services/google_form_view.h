@@ -23,8 +23,8 @@ class GoogleFormView : public FormShareView {
   std::optional<FormValues> checkForConnection();
 
   // On the worker: signs in with the values' "user" and "password"; a refusal shows its alert ("ERROR"
-  // and the refusal's message). True when a token is held afterwards.
-  bool signIn(ClientLogin& login, const FormValues& values);
+  // and the refusal's message). The token of this sign-in, or nothing when it failed.
+  std::optional<std::string> signIn(ClientLogin& login, const FormValues& values);
 };
 
 }  // namespace quilt

@@ -5,6 +5,7 @@
 #include "platform/graphics/font.h"
 #include "share/form/login_fields.h"
 #include "share/kit/account_store.h"
+#include "share/kit/reply_status.h"
 #include "share/kit/web_error.h"
 #include "share/kit/web_request.h"
 #include "share/services/uploadsite_login.h"
@@ -106,7 +107,8 @@ int Tumblr::upload(const FormValues& values) {
     return 0;
   }
   const std::string text = reply->bodyText();
-  if (checkIfResonseIsPhotoId(text)) {
+  // Only the service's answer of success names the new post; an error page of digits does not.
+  if (isSuccessStatus(*reply) && checkIfResonseIsPhotoId(text)) {
     storeUploadSiteLogin(AccountStore(databasePath()), kSite, values.text("user"), values.text("password"));
     return kUploadCreated;
   }

@@ -9,6 +9,7 @@
 #include "share/form/login_button.h"
 #include "share/form/overlay_work.h"
 #include "share/kit/account_store.h"
+#include "share/kit/reply_status.h"
 #include "share/kit/text_length.h"
 #include "share/kit/url_encoding.h"
 #include "share/kit/web_error.h"
@@ -292,7 +293,8 @@ int Me2Day::upload(const FormValues& values) {
     postAlert("ERROR", *description);
     return 0;
   }
-  if (!me2DayReplyValue(reply->body, "photoUrl")) return kUploadFailed;
+  // Only the service's answer of success is a post, whatever an error page holds.
+  if (!isSuccessStatus(*reply) || !me2DayReplyValue(reply->body, "photoUrl")) return kUploadFailed;
   const AccountStore store(databasePath());
   const bool tokenStored = store.setToDB(kTable, kTokenKey, values.text(kTokenKey), true);
   alertUnlessLoginStored(store.setToDB(kTable, kUserKey, values.text(kUserKey), false) && tokenStored);

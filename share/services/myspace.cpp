@@ -9,7 +9,7 @@
 #include "platform/graphics/font.h"
 #include "share/form/overlay_work.h"
 #include "share/kit/account_store.h"
-#include "share/kit/url_encoding.h"
+#include "share/kit/reply_parsing.h"
 #include "share/signin/sign_out.h"
 
 namespace quilt {
@@ -20,9 +20,9 @@ const gfx::Color kDarkGrey{1.0 / 3, 1.0 / 3, 1.0 / 3, 1};
 constexpr const char* kAlbumRow = "album";
 constexpr double kFontSize = 12;
 
-// A token or secret as the replies spell it, decoded for signing.
+// A token or secret as the replies spell it (form-encoded), decoded for signing.
 std::string decoded(const std::string& spelled) {
-  return decode_url(spelled).value_or(spelled);
+  return decodedFormValue(spelled);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "share/kit/json_parser.h"
 #include "share/kit/oauth_header.h"
+#include "share/kit/reply_status.h"
 #include "share/kit/url_encoding.h"
 #include "share/kit/web_error.h"
 
@@ -155,7 +156,7 @@ MyspaceTokenReply fetchMyspaceAccessToken(const std::string& requestToken, const
 std::optional<std::string> checkMyspaceToken(const std::string& token, const std::string& tokenSecret) {
   const auto reply = sendLogged(signedRequest(
       "GET", serviceEndpoint(kMyspaceAPIHostSetting, "/1.0/people/@me/@self"), "", token, tokenSecret, {}));
-  return reply ? myspaceProfileId(reply->bodyText()) : std::nullopt;
+  return reply && isSuccessStatus(*reply) ? myspaceProfileId(reply->bodyText()) : std::nullopt;
 }
 
 std::vector<MyspaceAlbum> fetchMyspaceAlbums(const std::string& token, const std::string& tokenSecret) {
@@ -182,7 +183,7 @@ net::HttpRequest myspacePhotoPost(const std::string& token, const std::string& t
 
 bool sendMyspacePhoto(const net::HttpRequest& post) {
   const auto reply = sendLogged(post);
-  return reply && myspaceReplyHas(reply->bodyText(), "statusLink");
+  return reply && isSuccessStatus(*reply) && myspaceReplyHas(reply->bodyText(), "statusLink");
 }
 
 }  // namespace quilt

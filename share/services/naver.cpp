@@ -5,6 +5,7 @@
 #include "foundation/service_endpoints.h"
 #include "platform/core/log.h"
 #include "share/form/overlay_work.h"
+#include "share/kit/xmlrpc_call.h"
 #include "share/kit/xmlrpc_reply.h"
 
 namespace quilt {
@@ -116,6 +117,7 @@ std::vector<std::string> Naver::fetchCategories(const FormValues& values) {
     core::log("Error = %s", reply.error().detail.c_str());
     return {};
   }
+  if (xmlRpcReplyKind(reply) != XmlRpcReplyKind::Result) return {};
   return categoryNames(*reply);
 }
 

@@ -37,6 +37,8 @@ class Naver : public Wordpress {
   std::string postId(const net::HttpResponse& reply) const override;
   std::string postFaultText(const net::HttpResponse& reply) const override;
   std::vector<std::string> categoryNames(const net::HttpResponse& reply) const override;
+  // A category shows as the service lists it.
+  std::string shownCategoryName(const std::string& listed) const override { return listed; }
   ListPickerStyle categoryPickerStyle() const override;
   std::vector<std::string> fetchCategories(const FormValues& values) override;
   void serviceButtonTapped(const std::string& fieldName) override;

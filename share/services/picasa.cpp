@@ -67,11 +67,11 @@ void Picasa::serviceButtonTapped(const std::string&) {
 }
 
 Picasa::AlbumList Picasa::getAlbumList(const FormValues& values) {
-  if (!signIn(login_, values)) return {};
+  const auto token = signIn(login_, values);
+  if (!token) return {};
   alertUnlessLoginStored(
       storeClientLoginAccount(databasePath(), kTable, values.text("user"), values.text("password")));
   AlbumList list{.signedIn = true};
-  const auto token = login_.token();
   const WebResult reply = requireSuccessStatus(sendWebRequest(
       googleFeedRequest(serviceEndpoint(kPicasaHostSetting, "/data/feed/api/user/default"), *token)));
   if (!reply) {
@@ -117,15 +117,17 @@ void Picasa::sendUpload() {
 }
 
 int Picasa::upload(const FormValues& values) {
-  if (!signIn(login_, values)) return kNoResultMark;
+  const auto token = signIn(login_, values);
+  if (!token) return kNoResultMark;
   alertUnlessLoginStored(
       storeClientLoginAccount(databasePath(), kTable, values.text("user"), values.text("password")));
   const std::string album = values.text("album");
   const std::string albumId =
       album.empty() || album == kDropBoxAlbum ? kDefaultWebAlbumId : values.text(kAlbumIdValue);
   const WebResult reply = sendWebRequest(
-      webAlbumPhotoRequest(albumId, values.text("description"), photoJPEG(), boundary(), *login_.token()));
-  if (reply && atomEntryPublished(reply->body)) return kUploadOK;
+      webAlbumPhotoRequest(albumId, values.text("description"), photoJPEG(), boundary(), *token));
+  // An error page is no upload, even one that holds what a published entry holds.
+  if (requireSuccessStatus(reply) && atomEntryPublished(reply->body)) return kUploadOK;
   // The service's own words tell what went wrong.
   postAlert("ERROR", reply ? reply->bodyText() : std::string());
   return kNoResultMark;

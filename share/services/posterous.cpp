@@ -15,7 +15,9 @@ namespace quilt {
 namespace {
 
 // Both requests name their failure in the log only; the reply then reads as refused.
-std::string replyText(const WebResult& reply) {
+// The text of a reply of a 2xx status: an error page gives no token and no post.
+std::string replyText(const WebResult& sent) {
+  const WebResult reply = requireSuccessStatus(sent);
   if (reply) return reply->bodyText();
   core::log("Error = %s code = %d", webErrorKindName(reply.error().kind), reply.error().transportCode);
   return {};

@@ -138,8 +138,9 @@ void RenRen::RenRenOAuthDialogDidDisappeared(const std::shared_ptr<RenRenOAuthDi
 std::function<int()> RenRen::uploadWork(const std::string& caption) {
   return [view = std::static_pointer_cast<RenRen>(self()), sessionKey = oauthToken_.value_or(""), caption] {
     const std::vector<uint8_t> jpeg = view->photoJPEG();
-    const WebResult reply =
-        sendWebRequest(renrenUploadRequest(sessionKey, caption, timestamp(), view->boundary(), jpeg));
+    // An error page is no upload, whatever it mentions.
+    const WebResult reply = requireSuccessStatus(
+        sendWebRequest(renrenUploadRequest(sessionKey, caption, timestamp(), view->boundary(), jpeg)));
     if (!reply) {
       core::log("error: %s code: %d", reply.error().detail.c_str(), reply.error().transportCode);
       return kUploadFailed;

@@ -57,7 +57,8 @@ std::string renrenSignatureText(const std::string& apiKey, const std::string& ca
 net::HttpRequest renrenUploadRequest(const std::string& sessionKey, const std::string& caption,
                                      const std::string& callId, const std::string& boundary,
                                      std::span<const uint8_t> jpeg);
-// 201 for a reply of UTF-8 text that mentions "pid", 400 for anything else.
+// The result of an upload the service answered with a 2xx status (any other status is 400 before this
+// is asked): 201 for a reply of UTF-8 text that mentions "pid", 400 for anything else.
 int renrenUploadResult(std::span<const uint8_t> reply);
 
 }  // namespace quilt

@@ -26,6 +26,8 @@ class Tistory : public Wordpress {
   core::Dictionary postContent(const FormValues& values, const std::string& imageAddress) const override;
   std::string postFaultText(const net::HttpResponse& reply) const override;
   std::vector<std::string> categoryNames(const net::HttpResponse& reply) const override;
+  // A category shows as the service lists it.
+  std::string shownCategoryName(const std::string& listed) const override { return listed; }
   std::string categoryFaultText(const net::HttpResponse& reply) const override;
 };
 

@@ -39,8 +39,7 @@ std::optional<int64_t> metaStatus(const JsonValue& reply) {
 
 OAuthStepEntries resourceEntries(const OAuthCredentials& credentials, const std::string& nonce,
                                  const std::string& timestamp) {
-  return {serviceSetting(kTumblrConsumerKeySetting), credentials.token, credentials.verifier, nonce,
-          timestamp};
+  return oauthCallEntries(serviceSetting(kTumblrConsumerKeySetting), credentials, nonce, timestamp);
 }
 
 }  // namespace
@@ -84,7 +83,8 @@ std::optional<std::vector<std::string>> tumblrBlogList(std::string_view reply) {
 }
 
 std::optional<std::vector<std::string>> fetchTumblrBlogs(const OAuthCredentials& credentials) {
-  const WebResult reply = sendWebRequest(tumblrBlogListRequest(credentials, nonce(), timestamp()));
+  const WebResult reply =
+      requireSuccessStatus(sendWebRequest(tumblrBlogListRequest(credentials, nonce(), timestamp())));
   if (!reply || reply->body.empty()) {
     core::log("the blog list failed: %s", reply ? "empty reply" : reply.error().detail.c_str());
     return std::nullopt;
@@ -227,8 +227,9 @@ std::function<int()> Tumblr2::uploadWork(const std::string& caption) {
   return [view = std::static_pointer_cast<Tumblr2>(self()),
           credentials = credentials_.value_or(OAuthCredentials{}), blog = blog(), caption] {
     const std::vector<uint8_t> jpeg = view->photoJPEG();
-    const WebResult reply = sendWebRequest(
-        tumblrPostRequest(credentials, blog, caption, view->boundary(), jpeg, nonce(), timestamp()));
+    // A refusal (a signature the service does not take, an error page) is no post, whatever it holds.
+    const WebResult reply = requireSuccessStatus(sendWebRequest(
+        tumblrPostRequest(credentials, blog, caption, view->boundary(), jpeg, nonce(), timestamp())));
     if (!reply) {
       core::log("error: %s code: %d", reply.error().detail.c_str(), reply.error().transportCode);
       return kUploadFailed;

@@ -67,15 +67,16 @@ net::HttpRequest tumblrBlogListRequest(const OAuthCredentials& credentials, cons
 // The blogs' host names of a user information reply ("name" + "." + the blog domain, in reply order);
 // nothing unless "meta"."status" is 200 and the list holds a blog.
 std::optional<std::vector<std::string>> tumblrBlogList(std::string_view reply);
-// The blog list on the calling worker; nothing on any failure.
+// The blog list on the calling worker; nothing on any failure (a status outside 2xx too).
 std::optional<std::vector<std::string>> fetchTumblrBlogs(const OAuthCredentials& credentials);
 
 net::HttpRequest tumblrPostRequest(const OAuthCredentials& credentials, const std::string& blog,
                                    const std::string& caption, const std::string& boundary,
                                    std::span<const uint8_t> jpeg, const std::string& nonce,
                                    const std::string& timestamp);
-// 400 when the reply is JSON whose "meta"."status" is there and not 201; 201 otherwise (also for content
-// that is no JSON). An empty reply is 400.
+// The result of a post the service answered with a 2xx status (any other status is 400 before this is
+// asked): 400 when the reply is JSON whose "meta"."status" is there and not 201; 201 otherwise (also for
+// content that is no JSON). An empty reply is 400.
 int tumblrPostResult(std::string_view reply);
 
 }  // namespace quilt

@@ -34,7 +34,9 @@ TwitterSigning freshSigning() {
 }
 
 // The reply's bytes; a failure is logged (never the request, which carries the login) and reads as none.
-std::vector<uint8_t> replyBytes(const WebResult& reply, const char* what) {
+// The body of a reply of a 2xx status: an error page signs nobody in and names no photo or status.
+std::vector<uint8_t> replyBytes(const WebResult& sent, const char* what) {
+  const WebResult reply = requireSuccessStatus(sent);
   if (reply) return reply->body;
   core::log("%s: Error = %s code = %d", what, webErrorKindName(reply.error().kind),
             reply.error().transportCode);

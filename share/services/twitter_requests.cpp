@@ -77,7 +77,8 @@ net::HttpRequest twitterStatusRequest(const std::string& url, const TwitterConsu
 }
 
 ReplyFields parsingAccessToken(std::string_view reply) {
-  return parseAuthResponse(reply, "&");
+  // The token and its secret as issued: the signing escapes them once more, as RFC 5849 says.
+  return parseFormEncodedReply(reply);
 }
 
 bool signedIn(const ReplyFields& authData) {

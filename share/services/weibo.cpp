@@ -5,6 +5,7 @@
 #include "share/kit/account_store.h"
 #include "share/kit/multipart_form.h"
 #include "share/kit/oauth_signing.h"
+#include "share/kit/reply_status.h"
 #include "share/kit/url_encoding.h"
 #include "share/kit/web_error.h"
 #include "share/kit/xpath_query.h"
@@ -73,7 +74,7 @@ net::HttpRequest weiboUploadRequest(const OAuthCredentials& credentials, const s
                                     const std::string& nonce, const std::string& timestamp) {
   const std::string key = serviceSetting(kWeiboConsumerKeySetting);
   const std::string endpoint = uploadEndpoint();
-  const OAuthStepEntries entries{key, credentials.token, credentials.verifier, nonce, timestamp};
+  const OAuthStepEntries entries = oauthCallEntries(key, credentials, nonce, timestamp);
   const std::string parameters =
       oauthStepParameterText(entries) + "&source=" + key + "&status=" + encode_url(status);
   const std::string signature = oauthStepSignature(
@@ -120,7 +121,9 @@ std::function<int()> Weibo::uploadWork(const std::string& caption) {
       core::log("error: %s code: %d", reply.error().detail.c_str(), reply.error().transportCode);
       return kUploadFailed;
     }
-    return weiboUploadResult(reply->body);
+    const int result = weiboUploadResult(reply->body);
+    // The service refuses a repeated status with an error status; an error page is never a post.
+    return result == kUploadCreated && !isSuccessStatus(*reply) ? kUploadFailed : result;
   };
 }
 

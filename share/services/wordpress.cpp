@@ -125,7 +125,7 @@ core::Dictionary Wordpress::postContent(const FormValues& values, const std::str
   return {{"title", core::Value(values.text("title"))},
           {"description", core::Value("<img src = \"" + address + "\"><br />" + values.text("description"))},
           {"mt_keywords", core::Value(values.text("tags"))},
-          {"categories", core::Value(core::Array{core::Value(values.text("category"))})}};
+          {"categories", core::Value(core::Array{core::Value(values.text(kListedCategoryValue))})}};
 }
 
 std::string Wordpress::postId(const net::HttpResponse& reply) const {
@@ -137,12 +137,14 @@ std::string Wordpress::postFaultText(const net::HttpResponse& reply) const {
 }
 
 std::vector<std::string> Wordpress::categoryNames(const net::HttpResponse& reply) const {
-  std::vector<std::string> names = metaWeblogCategoryNames(replyNodes(bytesOf(reply), kCategoryMembersPath));
-  // A blog escapes a category's "&", "<" and ">" once more inside the XML text, so "Café & Crème" arrives
-  // as "Café &amp; Crème". The name is shown, and sent back, as the blog's own pages show it; the blog
-  // reads either form as the same category.
-  for (std::string& name : names) name = unescapedString(name);
-  return names;
+  return metaWeblogCategoryNames(replyNodes(bytesOf(reply), kCategoryMembersPath));
+}
+
+std::string Wordpress::shownCategoryName(const std::string& listed) const {
+  // A blog keeps a category's "&", "<" and ">" as entities inside the name, so "Café & Crème" is listed
+  // as "Café &amp; Crème". The row shows the name as the blog's own pages show it; the post names it as
+  // listed, the one form the blog files it under ("A <b> B" would lose its tag and match no category).
+  return unescapedString(listed);
 }
 
 std::string Wordpress::categoryFaultText(const net::HttpResponse& reply) const {
@@ -160,7 +162,9 @@ int Wordpress::upload(const FormValues& values) {
   core::Array mediaParameters = loginParameters(values);
   mediaParameters.emplace_back(mediaObject(photoJPEG()));
   const WebResult media = call(values, "metaWeblog.newMediaObject", mediaParameters);
-  const std::string address = media ? imageAddress(*media) : std::string();
+  // Only the method's result names the image: a fault's texts (a refusal, a reason) are no address.
+  const bool stored = xmlRpcReplyKind(media) == XmlRpcReplyKind::Result;
+  const std::string address = stored ? imageAddress(*media) : std::string();
   if (address.empty()) {
     if (!media) {
       core::log("Error = %s", media.error().detail.c_str());
@@ -180,7 +184,7 @@ int Wordpress::upload(const FormValues& values) {
     alertUploadFailure(post.error().transportCode);
     return kUploadFailed;
   }
-  if (postId(*post).empty()) {
+  if (xmlRpcReplyKind(post) != XmlRpcReplyKind::Result || postId(*post).empty()) {
     const std::string fault = postFaultText(*post);
     postAlert("ERROR_FAIL", fault.empty() ? "ERROR_UPLOAD_FAIL_MSG" : fault);
     return kUploadFailed;
@@ -207,8 +211,9 @@ void Wordpress::serviceButtonTapped(const std::string& fieldName) {
 
 std::vector<std::string> Wordpress::fetchCategories(const FormValues& values) {
   const WebResult reply = call(values, "metaWeblog.getCategories", loginParameters(values));
+  const XmlRpcReplyKind kind = xmlRpcReplyKind(reply);
   // An address that answers with no XML-RPC reply (a web page, a "not found") is no blog either.
-  if (!reply || !isMethodResponse(reply->body)) {
+  if (kind == XmlRpcReplyKind::Unreadable) {
     if (!reply) core::log("Error = %s", reply.error().detail.c_str());
     postAlert("ERROR_FAIL", "ERROR_BLOG_URL_ERROR_MSG");
     return {};
@@ -216,14 +221,36 @@ std::vector<std::string> Wordpress::fetchCategories(const FormValues& values) {
   const std::string fault = categoryFaultText(*reply);
   core::log("Fail Reason == %s", fault.c_str());
   if (!fault.empty()) postAlert("ERROR_FAIL", fault);
-  return categoryNames(*reply);
+  return kind == XmlRpcReplyKind::Result ? categoryNames(*reply) : std::vector<std::string>();
 }
 
 void Wordpress::getCategories(std::vector<std::string> names) {
   std::vector<PickerRow> rows;
   rows.reserve(names.size());
-  for (std::string& name : names) rows.push_back({.text = std::move(name)});
+  for (const std::string& name : names) rows.push_back({.text = shownCategoryName(name)});
+  listedCategories_ = std::move(names);
   openPicker("category", std::move(rows), categoryPickerStyle());
+}
+
+void Wordpress::listPickerDidChoose(ListPicker& picker, const std::string& text, int index) {
+  if (index >= 0 && static_cast<size_t>(index) < listedCategories_.size()) {
+    listedCategory_ = listedCategories_[static_cast<size_t>(index)];
+    shownCategory_ = text;
+  }
+  listedCategories_.clear();
+  FormShareView::listPickerDidChoose(picker, text, index);
+}
+
+void Wordpress::listPickerDidCancel(ListPicker& picker) {
+  listedCategories_.clear();
+  FormShareView::listPickerDidCancel(picker);
+}
+
+FormValues Wordpress::currentValues() const {
+  FormValues values = FormShareView::currentValues();
+  const std::string shown = values.text("category");
+  values.texts[kListedCategoryValue] = !shown.empty() && shown == shownCategory_ ? listedCategory_ : shown;
+  return values;
 }
 
 }  // namespace quilt

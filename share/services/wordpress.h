@@ -27,8 +27,16 @@ class Wordpress : public FormShareView {
   // The description a new post starts with.
   static constexpr const char* kDescriptionText = kCreatedWithCaption;
   static constexpr const char* kImageName = "quiltorama.jpg";
+  // The chosen category as the blog listed it, among the values the worker gets.
+  static constexpr const char* kListedCategoryValue = "listedCategory";
 
   explicit Wordpress(const gfx::Rect& frame);
+
+  // The fields' values, with the category as the blog listed it (kListedCategoryValue).
+  FormValues currentValues() const override;
+  // ListPickerDelegate: the chosen row shows, and its name as the blog listed it is kept.
+  void listPickerDidChoose(ListPicker& picker, const std::string& text, int index) override;
+  void listPickerDidCancel(ListPicker& picker) override;
 
   // The blog form: title, description, tags, category, publish, user, password, blog address.
   static FormLayout blogLayout(const std::string& background, const std::string& table);
@@ -49,9 +57,11 @@ class Wordpress : public FormShareView {
   // The new post's id, and the fault text shown when there is none.
   virtual std::string postId(const net::HttpResponse& reply) const;
   virtual std::string postFaultText(const net::HttpResponse& reply) const;
-  // The category names of a getCategories reply, in the order the picker lists them, and the fault text
-  // shown instead ("" for none).
+  // The category names of a getCategories reply as the blog lists them (and takes them back), in the
+  // order the picker lists them, and the fault text shown instead ("" for none).
   virtual std::vector<std::string> categoryNames(const net::HttpResponse& reply) const;
+  // A listed name as its row and the category label show it.
+  virtual std::string shownCategoryName(const std::string& listed) const;
   virtual std::string categoryFaultText(const net::HttpResponse& reply) const;
   // How the category list looks (its bar's keys, its slides).
   virtual ListPickerStyle categoryPickerStyle() const { return {}; }
@@ -64,6 +74,11 @@ class Wordpress : public FormShareView {
   void getCategories(std::vector<std::string> names);
 
   WebResult call(const FormValues& values, const std::string& methodName, const core::Array& params) const;
+
+ private:
+  std::vector<std::string> listedCategories_;  // of the list while it is open
+  std::string listedCategory_;                 // the chosen one, as listed
+  std::string shownCategory_;                  // and as its label shows it
 };
 
 }  // namespace quilt

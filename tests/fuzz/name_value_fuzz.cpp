@@ -1,5 +1,6 @@
 // Fuzz target for the name=value reply reader (token replies, sign-in callbacks): any bytes must give
-// pairs that stand in the reply as they were read, and decoding a value must give UTF-8 or nothing.
+// pairs that stand in the reply as they were read, and decoding a value must give UTF-8 or nothing (or,
+// for a form-encoded reply, leave it as it was spelled).
 // The corpus in name_value_corpus/ is replayed by ctest in every build.
 #include <cstddef>
 #include <cstdint>
@@ -28,5 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
   }
+  // Decoded once, each name and value is UTF-8 text, or stays as the reply spelled it.
+  if (size <= kLargestCheckedReply)
+    for (const auto& [name, value] : quilt::parseFormEncodedReply(reply))
+      for (const std::string& text : {name, value})
+        if (!core::isValidUtf8(text) && reply.find(text) == std::string_view::npos) __builtin_trap();
   return 0;
 }

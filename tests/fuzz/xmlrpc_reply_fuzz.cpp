@@ -1,11 +1,12 @@
 // Fuzz target for the blog replies' walks: any bytes, selected by each expression the walks are made for,
-// must give texts no longer than the reply (entity references are never expanded), never a crash; the
+// must give UTF-8 texts no longer than the reply (entity references are never expanded), never a crash; the
 // category names unescaped as the self-hosted blog reads them never grow, and what is no methodResponse
 // gives no walk anything. The corpus in xmlrpc_reply_corpus/ is replayed by ctest in every build.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "platform/core/property_list.h"
 #include "share/kit/xml_escaping.h"
 #include "share/kit/xmlrpc_reply.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -14,7 +15,10 @@ namespace {
 
 void checkTexts(const std::vector<std::string>& texts, size_t size) {
   size_t total = 0;
-  for (const auto& text : texts) total += text.size();
+  for (const auto& text : texts) {
+    total += text.size();
+    fuzzCheck(core::isValidUtf8(text), "every text a walk gives is UTF-8");
+  }
   // Each selected node holds its own copy of the texts below it, so a walk may meet one text a few times.
   fuzzCheck(total <= 8 * size + 16, "the walk's texts come from the reply");
 }
@@ -45,7 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!quilt::isMethodResponse(reply))
     fuzzCheck(members.empty() && values.empty() && faultValues.empty() && contents.empty(),
               "no walk reads what is no XML-RPC reply");
+  // A result and a fault are both methodResponse documents.
+  if (quilt::isMethodResult(reply) || quilt::isFaultResponse(reply))
+    fuzzCheck(quilt::isMethodResponse(reply), "a result or a fault is an XML-RPC reply");
   const std::string text = quilt::firstStringElementText(reply);
   fuzzCheck(text.size() + 17 <= size || text.empty(), "the string element lies inside the reply");
+  fuzzCheck(core::isValidUtf8(text), "the string element's text is UTF-8");
   return 0;
 }

@@ -3,9 +3,10 @@
 // own endpoints (<blog>/api and /xmlrpc reach its xmlrpc.php as a path after it). Each service reads
 // its replies as its own servers write them, and WordPress writes some otherwise: it lists categories
 // without "title" members (no rows for these services), the first string of its image reply is the
-// attachment's id (the post shows that in place of the address), and its post ids are typed (the
-// untyped reading finds none). What each reading can take from WordPress is checked here; the readings
-// themselves are checked against the loopback fake in the services' view tests.
+// attachment's id (the post shows that in place of the address), and it refuses an image named without
+// a file type with a fault (whose text is never taken for an address). What each reading can take from
+// WordPress is checked here; the readings themselves are checked against the loopback fake in the
+// services' view tests.
 // Skipped only where the blog's packages are not installed (scripts/setup installs them).
 #include <gtest/gtest.h>
 
@@ -120,13 +121,13 @@ TEST_F(BlogServicesPeer, EachServicePostsAsFarAsWordPressSpeaksItsCalls) {
     share_test::ScopedServiceSetting host(quilt::kNaverAPIHostSetting, peer.url + "/xmlrpc.php");
     auto view = open<quilt::Naver>("Naver quilt", peer.password);
     expectNoCategoryRows(view);
-    // WordPress posts it, but writes the post's id typed: the untyped reading finds none.
+    // WordPress refuses the image, named "quiltorama" without a file type, with a fault: the send fails
+    // there, and no post shows the fault's words in place of a picture.
     EXPECT_EQ(sendAndAwaitResult(*view, 90), localizedText("FAILED"));
     EXPECT_EQ(dismissAlert(), failure("ERROR_UPLOAD_FAIL_MSG"));
     const auto post = peer.latestPost();
     ASSERT_TRUE(post);
-    EXPECT_EQ(jsonText(*post, "title"), "Naver quilt");
-    EXPECT_EQ(jsonText(*post, "description").rfind("<img src = \"", 0), 0u) << jsonText(*post, "description");
+    EXPECT_EQ(jsonText(*post, "title"), "FC2 quilt");
     EXPECT_FALSE(quilt::AccountStore(database).getFromDB(quilt::Naver::kTable, "id", false));
     view->removeFromSuperview();
   }

@@ -62,7 +62,7 @@ struct BloggerView : share_test::GoogleServiceScreen {
     const auto picker = openBlogList();
     ASSERT_TRUE(picker);
     tapRow(*picker, row);
-    host.advance(quilt::ListPicker::kSlideSeconds + 0.05);
+    host.advance(picker->style().slideSeconds + 0.05);
   }
   std::vector<std::string> routes() const {
     std::vector<std::string> found;
@@ -168,17 +168,37 @@ TEST_F(BloggerView, TheBlogListPicksTheBlogAndTheSignInIsStored) {
   EXPECT_EQ(rowText(*picker, 0, quilt::ListPicker::kTextLabelTag), "Quilting notes");
   EXPECT_EQ(rowText(*picker, 1, quilt::ListPicker::kTextLabelTag), "Garden & travel");
   tapRow(*picker, 1);
-  host.advance(quilt::ListPicker::kSlideSeconds + 0.05);
+  host.advance(picker->style().slideSeconds + 0.05);
   EXPECT_EQ(view->valueLabel("blog")->text(), "Garden & travel");
   EXPECT_EQ(view->blogId(), "8809876543210987654");
   // Cancelling keeps the blog.
   picker = openBlogList();
   ASSERT_TRUE(picker);
   tapCancel(*picker);
-  host.advance(quilt::ListPicker::kSlideSeconds + 0.05);
+  host.advance(picker->style().slideSeconds + 0.05);
   EXPECT_FALSE(view->picker());
   EXPECT_EQ(view->valueLabel("blog")->text(), "Garden & travel");
   EXPECT_EQ(view->blogId(), "8809876543210987654");
+}
+
+TEST_F(BloggerView, TheBlogListSlidesInAndOutInHalfASecond) {
+  fake.onPath(kBlogFeedPath, atomReply(200, googleFixture("blog_feed.xml")));
+  fill();
+  view->rowButton("blog")->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  ASSERT_TRUE(runBoth([&] { return view->picker() != nullptr; }, 30));
+  const auto picker = view->picker();
+  const auto sliding = picker->view();
+  host.advance(0.3);
+  EXPECT_GT(sliding->presentationFrame().origin.x, 0) << "still on its way in";
+  host.advance(0.3);
+  EXPECT_EQ(sliding->presentationFrame().origin.x, 0);
+  ASSERT_TRUE(overlayGone(*view));
+  tapRow(*picker, 0);
+  host.advance(0.3);
+  EXPECT_TRUE(sliding->superview()) << "still on its way out";
+  host.advance(0.3);
+  EXPECT_FALSE(sliding->superview());
+  EXPECT_EQ(view->valueLabel("blog")->text(), "Quilting notes");
 }
 
 TEST_F(BloggerView, AnEmptyListSaysSoARefusedSignInOnlyItsRefusal) {
@@ -272,27 +292,93 @@ TEST_F(BloggerView, ThePhotoGoesToTheAlbumAndThePostShowsIt) {
             "http://lh3.example.org/photos/quiltorama.jpg");
 }
 
-TEST_F(BloggerView, AFailedPostShowsTheServicesWordsAndAMissingPhotoLeavesNoPicture) {
+TEST_F(BloggerView, AFailedPostShowsTheServicesWords) {
   fake.onPath(kBlogFeedPath, atomReply(200, googleFixture("blog_feed.xml")));
-  fake.onPath(kDefaultAlbumPath, CannedReply::text(500, "album full"));
-  fake.onPath("/feeds/7701234567890123456/posts/default", CannedReply::text(400, "Blog has been locked"));
+  fake.onPath(kDefaultAlbumPath, atomReply(201, googleFixture("photo_entry.xml")));
   fill();
   chooseBlog(0);
-  view->sendButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-  ASSERT_TRUE(runBoth([&] { return share_test::findAlert(window) != nullptr; }, 30));
-  EXPECT_EQ(dismissAlert(), localizedText("ERROR") + "|Blog has been locked");
-  finishUpload(*view);
+  struct Case {
+    CannedReply reply;
+    std::string alert;
+  };
+  const std::vector<Case> cases = {
+      {CannedReply::text(400, "Blog has been locked"), "Blog has been locked"},
+      // An error page is no post, even one that holds what a published entry holds.
+      {atomReply(500, googleFixture("post_entry.xml")), googleFixture("post_entry.xml")},
+  };
+  for (const Case& c : cases) {
+    fake.onPath("/feeds/7701234567890123456/posts/default", c.reply);
+    std::shared_ptr<quilt::MBProgressHUD> hud;
+    EXPECT_EQ(sendAndAwaitAlert(*view, &hud), localizedText("ERROR") + "|" + c.alert);
+    ASSERT_TRUE(hud);
+    EXPECT_NE(hud->labelText(), localizedText("UPLOAD_COMPLETE"));
+    EXPECT_TRUE(recorder->results.empty());
+    EXPECT_TRUE(view->sendButton()->isEnabled());
+    EXPECT_EQ(fake.requests().back().path, "/feeds/7701234567890123456/posts/default");
+  }
+}
+
+TEST_F(BloggerView, APhotoTheAlbumDoesNotTakeEndsTheSendBeforeAnyPost) {
+  fake.onPath(kBlogFeedPath, atomReply(200, googleFixture("blog_feed.xml")));
+  fake.onPath("/feeds/7701234567890123456/posts/default", atomReply(201, googleFixture("post_entry.xml")));
+  fill();
+  chooseBlog(0);
+  struct Case {
+    std::string name;
+    CannedReply album;
+    std::string alert;
+  };
+  const std::vector<Case> cases = {
+      {"too large", CannedReply::text(413, "Request Entity Too Large", "text/html"),
+       "Request Entity Too Large"},
+      {"an error page that holds a photo entry", atomReply(500, googleFixture("photo_entry.xml")),
+       googleFixture("photo_entry.xml")},
+      {"no address", atomReply(201, "<entry xmlns='http://www.w3.org/2005/Atom'><title>x</title></entry>"),
+       "<entry xmlns='http://www.w3.org/2005/Atom'><title>x</title></entry>"},
+  };
+  for (const Case& c : cases) {
+    fake.onPath(kDefaultAlbumPath, c.album);
+    std::shared_ptr<quilt::MBProgressHUD> hud;
+    EXPECT_EQ(sendAndAwaitAlert(*view, &hud), localizedText("ERROR") + "|" + c.alert) << c.name;
+    ASSERT_TRUE(hud);
+    EXPECT_NE(hud->labelText(), localizedText("UPLOAD_COMPLETE")) << c.name;
+    EXPECT_EQ(fake.requests().back().path, kDefaultAlbumPath) << c.name << ": nothing after the photo";
+  }
+  EXPECT_TRUE(fake.requestsTo("path:/feeds/7701234567890123456/posts/default").empty());
   EXPECT_TRUE(recorder->results.empty());
   EXPECT_TRUE(view->sendButton()->isEnabled());
-  const auto& post = fake.requests().back();
-  EXPECT_EQ(post.path, "/feeds/7701234567890123456/posts/default");
-  const auto entry = share_test::readAtomWithPython(post.body);
-  ASSERT_TRUE(entry);
-  const auto* content = share_test::childElement(*entry, std::string(kAtom) + "content");
-  ASSERT_TRUE(content);
-  const auto* div = share_test::childElement(*content, std::string(kXhtml) + "div");
-  ASSERT_TRUE(div);
-  EXPECT_EQ(share_test::attributeOf(share_test::childElement(*div, std::string(kXhtml) + "img"), "src"), "");
+}
+
+TEST_F(BloggerView, AFailedSignInOfAnotherAccountPostsNothingAndStoresNothing) {
+  fake.onPath(kBlogFeedPath, atomReply(200, googleFixture("blog_feed.xml")));
+  fake.onPath(kDefaultAlbumPath, atomReply(201, googleFixture("photo_entry.xml")));
+  const std::string post = "/feeds/7701234567890123456/posts/default";
+  fake.onPath(post, CannedReply::text(400, "Blog has been locked"));
+  fill();
+  chooseBlog(0);
+  EXPECT_EQ(sendAndAwaitAlert(*view), localizedText("ERROR") + "|Blog has been locked");
+
+  // Another account, while the account service fails; the blog would take a post now.
+  fake.onPath(share_test::kClientLoginRoute,
+              CannedReply::text(503, "<html>Service Unavailable</html>", "text/html"));
+  fake.onPath(post, atomReply(201, googleFixture("post_entry.xml")));
+  view->textField("user")->setText("someone.else@example.org");
+  view->textField("password")->setText("wrong");
+  const size_t before = fake.requests().size();
+  std::shared_ptr<quilt::MBProgressHUD> hud;
+  EXPECT_EQ(sendAndAwaitAlert(*view, &hud), "");
+  ASSERT_TRUE(hud);
+  EXPECT_NE(hud->labelText(), localizedText("UPLOAD_COMPLETE"));
+  const auto all = routes();
+  EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
+            std::vector<std::string>{"/accounts/ClientLogin lh2"});
+  EXPECT_TRUE(recorder->results.empty());
+  // The blog list of the same failing service shows nothing.
+  EXPECT_FALSE(openBlogList());
+  EXPECT_EQ(dismissAlert(), "");
+  const quilt::AccountStore store(database);
+  EXPECT_EQ(store.getFromDB(Blogger::kTable, "id", false), "maker@example.org");
+  EXPECT_EQ(store.getFromDB(Blogger::kTable, "pass", true), "pa ss&word");
 }
 
 TEST_F(BloggerView, NoPasswordOrTokenReachesTheLog) {

@@ -1,6 +1,6 @@
 // Google's account login: the form it posts (read back as the account service reads it), the token of a
-// reply, the nine refusals with their alert texts, the rule under which an earlier token still serves,
-// and the account row written after a success.
+// reply, the nine refusals with their alert texts, a token held only after a successful login, and the
+// account row written after a success.
 #include "share/kit/client_login.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +134,7 @@ TEST_F(ClientLoginRequests, ThePasswordIsNotPostedToWhereARedirectPoints) {
   }
 }
 
-TEST_F(ClientLoginRequests, AnEarlierTokenServesUnlessTheReplyRefuses) {
+TEST_F(ClientLoginRequests, OnlyASuccessfulLoginHoldsATokenAndAFailedOneDropsTheEarlierOne) {
   ClientLogin login(quilt::kWebAlbumLoginService);
   struct Step {
     const char* what;
@@ -143,16 +143,20 @@ TEST_F(ClientLoginRequests, AnEarlierTokenServesUnlessTheReplyRefuses) {
     std::optional<std::string> token;
     const char* refusalKey;  // nullptr for none
   };
+  const CannedReply first = CannedReply::text(200, "SID=a\nLSID=b\nAuth=one\n");
   const std::vector<Step> steps = {
-      {"no token yet, no markers", CannedReply::text(200, "nothing of use\n"), false, std::nullopt, nullptr},
+      {"no markers", CannedReply::text(200, "nothing of use\n"), false, std::nullopt, nullptr},
       {"an error page with the markers", CannedReply::text(500, "SID=a\nLSID=b\nAuth=from-an-error-page\n"),
        false, std::nullopt, nullptr},
-      {"the first token", CannedReply::text(200, "SID=a\nLSID=b\nAuth=one\n"), true, "one", nullptr},
-      {"no markers: the first token serves", CannedReply::text(200, "\n"), true, "one", nullptr},
-      {"an unknown code: no refusal, the token serves", CannedReply::text(403, "Error=SomethingNew\n"), true,
-       "one", nullptr},
-      {"a new token replaces it", CannedReply::text(200, "SID=a\nLSID=b\nAuth=two\n"), true, "two", nullptr},
-      {"a refusal fails whatever is held", CannedReply::text(403, "Error=BadAuthentication\n"), false, "two",
+      {"the first token", first, true, "one", nullptr},
+      {"no markers after a success", CannedReply::text(200, "\n"), false, std::nullopt, nullptr},
+      {"signed in again", first, true, "one", nullptr},
+      {"the account service unavailable", CannedReply::text(503, "<html>Service Unavailable</html>"), false,
+       std::nullopt, nullptr},
+      {"signed in again", first, true, "one", nullptr},
+      {"an unknown code", CannedReply::text(403, "Error=SomethingNew\n"), false, std::nullopt, nullptr},
+      {"a new token", CannedReply::text(200, "SID=a\nLSID=b\nAuth=two\n"), true, "two", nullptr},
+      {"a refusal", CannedReply::text(403, "Error=BadAuthentication\n"), false, std::nullopt,
        "ERROR_LOGIN_ERROR_MSG"},
   };
   for (const Step& step : steps) {
@@ -160,17 +164,23 @@ TEST_F(ClientLoginRequests, AnEarlierTokenServesUnlessTheReplyRefuses) {
     const auto outcome = loginOnWorker(login, "a@example.org", "pw");
     EXPECT_EQ(outcome.signedIn, step.signedIn) << step.what;
     EXPECT_EQ(login.token(), step.token) << step.what;
+    EXPECT_EQ(outcome.token, step.token) << step.what;
     EXPECT_EQ(outcome.refusal ? std::string(outcome.refusal->messageKey) : "",
               step.refusalKey ? step.refusalKey : "")
         << step.what;
+    // A login that neither signs in nor is refused says why it failed.
+    EXPECT_EQ(outcome.failure.has_value(), !outcome.signedIn && !outcome.refusal) << step.what;
   }
-  // No reply at all (nobody listens): a failure of its own, the held token serves.
+  // No reply at all (nobody listens) after a success: a failure, and no token serves.
+  fake.onPath("/accounts/ClientLogin", first);
+  ASSERT_TRUE(loginOnWorker(login, "a@example.org", "pw").signedIn);
   core::UserDefaults::standard().set(
       quilt::kGoogleAccountHostSetting,
       core::Value("http://127.0.0.1:" + std::to_string(net_test::unusedLoopbackPort())));
-  const auto unanswered = loginOnWorker(login, "a@example.org", "pw");
+  const auto unanswered = loginOnWorker(login, "b@example.org", "wrong");
   EXPECT_TRUE(unanswered.failure);
-  EXPECT_TRUE(unanswered.signedIn);
+  EXPECT_FALSE(unanswered.signedIn);
+  EXPECT_FALSE(login.token());
 }
 
 TEST(ClientLoginAccount, StoresTheEmailPlainAndThePasswordEnciphered) {

@@ -160,23 +160,30 @@ TEST_F(EgloosView, FailuresOfEachStepAsATable) {
   struct Case {
     std::string blog, attach, post;
     std::string label, message;
+    int blogStatus = 200, attachStatus = 200, postStatus = 200;
   };
   const std::string failed = localizedText("ERROR_UPLOAD_FAIL_MSG");
+  const std::string closed = "<error><category><domain>The blog is closed</domain></category></error>";
   const std::vector<Case> cases = {
       {"<blog><title>no domain</title></blog>", kAttached, kPosted, "FAILED", failed},
       {"not xml at all", kAttached, kPosted, "FAILED", failed},
       {kBlog, "<attach><file_size>9</file_size></attach>", kPosted, "FAILED", failed},
       {kBlog, kAttached, "<post><post_title>Quilt</post_title></post>", "FAILED", failed},
-      {kBlog, kAttached, "<error><category><domain>The blog is closed</domain></category></error>", "FAILED",
-       "The blog is closed"},
+      {kBlog, kAttached, closed, "FAILED", "The blog is closed"},
+      // An error page is no success at any step, whatever it holds; a refusal's reason still shows.
+      {kBlog, kAttached, kPosted, "FAILED", failed, 500},
+      {kBlog, kAttached, kPosted, "FAILED", failed, 200, 503},
+      {kBlog, kAttached, kPosted, "FAILED", failed, 200, 200, 500},
+      {kBlog, kAttached, closed, "FAILED", "The blog is closed", 200, 200, 403},
       {kBlog, kAttached, kPosted, "UPLOAD_COMPLETE", ""},
   };
   for (const Case& c : cases) {
-    fake.onPath("/blog.xml", CannedReply::text(200, c.blog));
-    fake.onPath("/quiltmaker/attach.xml", CannedReply::text(200, c.attach));
-    fake.onPath("/quiltmaker/post.xml", CannedReply::text(200, c.post));
+    fake.onPath("/blog.xml", CannedReply::text(c.blogStatus, c.blog));
+    fake.onPath("/quiltmaker/attach.xml", CannedReply::text(c.attachStatus, c.attach));
+    fake.onPath("/quiltmaker/post.xml", CannedReply::text(c.postStatus, c.post));
     const auto [label, alert] = sendForResult();
-    EXPECT_EQ(label, localizedText(c.label)) << c.blog << c.attach << c.post;
+    EXPECT_EQ(label, localizedText(c.label))
+        << c.blog << c.attach << c.post << c.blogStatus << c.attachStatus << c.postStatus;
     EXPECT_EQ(alert, c.message.empty() ? "" : localizedText("ERROR_FAIL") + "|" + c.message) << c.post;
   }
 }

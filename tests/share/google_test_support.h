@@ -65,7 +65,7 @@ struct GoogleServiceScreen : HeadlessShareScreen {
   }
   // The picker over the view once its slide-in has ended (null when none opened).
   std::shared_ptr<quilt::ListPicker> pickerAfterSlide(const std::shared_ptr<quilt::ListPicker>& picker) {
-    if (picker) host.advance(quilt::ListPicker::kSlideSeconds + 0.05);
+    if (picker) host.advance(picker->style().slideSeconds + 0.05);
     return picker;
   }
   void tapRow(quilt::ListPicker& picker, int row) {

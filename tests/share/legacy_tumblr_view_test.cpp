@@ -150,6 +150,8 @@ TEST_F(LegacyTumblrView, EachReplyHasItsAnswer) {
        localizedText("ERROR_LOGIN_ERROR_TITLE") + "|" + localizedText("ERROR_LOGIN_ERROR_MSG")},
       {"a number and more", CannedReply::text(201, "12 posts"), ""},
       {"another reply", CannedReply::text(400, "Post cannot be empty."), ""},
+      // An error page of digits is no post's id.
+      {"an error page of digits", CannedReply::text(503, "503\n"), ""},
       {"nobody answers", std::nullopt,
        localizedText("ERROR_FAIL") + "|" + localizedText("ERROR_UPLOAD_FAIL_MSG")},
   };

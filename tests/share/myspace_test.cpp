@@ -219,6 +219,7 @@ TEST_F(MyspaceView, TheStoredLoginIsCheckedAtOpening) {
       {"a profile without id", json(200, R"({"person":{"displayName":"x"}})"), false},
       {"person is no object", json(200, R"({"person":"42"})"), false},
       {"refused", CannedReply::text(401, "oauth_problem=token_rejected"), false},
+      {"a profile on an error page", json(500, R"({"person":{"id":42}})"), false},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.name);
@@ -326,8 +327,9 @@ TEST_F(MyspaceView, AlbumChoicesAndTheirIds) {
 
 TEST_F(MyspaceView, PostFailuresShowTheErrorMarkAndKeepTheView) {
   openLoggedIn();
-  for (const CannedReply& reply : {json(200, R"({"id":"9"})"), json(201, R"({"item":{"statusLink":"x"}})"),
-                                   CannedReply::text(200, "statusLink")}) {
+  for (const CannedReply& reply :
+       {json(200, R"({"id":"9"})"), json(201, R"({"item":{"statusLink":"x"}})"),
+        CannedReply::text(200, "statusLink"), json(500, R"({"statusLink":"x/9"})")}) {
     fake.onPath("/1.0/mediaitems/@me/@self/0", reply);
     EXPECT_EQ(sendAndAwaitResult(*view), localizedText("FAILED"));
     EXPECT_TRUE(recorder->results.empty());

@@ -192,6 +192,8 @@ TEST_F(NaverView, EachFailureShowsItsAlert) {
        "",
        {"Travel"}},
       {"categories: not XML", "metaWeblog.getCategories", CannedReply::text(502, "Bad Gateway"), true, ""},
+      {"categories: a list with an error status", "metaWeblog.getCategories",
+       CannedReply::text(500, kCategories), true, ""},
       {"image: unreachable", "metaWeblog.newMediaObject", std::nullopt, false,
        failure("ERROR_UPLOAD_FAIL_MSG")},
       {"image: no string", "metaWeblog.newMediaObject",
@@ -199,6 +201,12 @@ TEST_F(NaverView, EachFailureShowsItsAlert) {
        failure("ERROR_UPLOAD_FAIL_MSG")},
       {"image: an empty string", "metaWeblog.newMediaObject",
        CannedReply::text(200, methodResponse("<string></string>")), false, failure("ERROR_UPLOAD_FAIL_MSG")},
+      // A fault's first string is its reason, never the image's address.
+      {"image: a fault", "metaWeblog.newMediaObject",
+       CannedReply::text(200, faultResponse("<int>801</int>", "<string>Error: login failed</string>")), false,
+       failure("ERROR_UPLOAD_FAIL_MSG")},
+      {"image: an address with an error status", "metaWeblog.newMediaObject", CannedReply::text(500, kImage),
+       false, failure("ERROR_UPLOAD_FAIL_MSG")},
       {"post: an untyped fault", "metaWeblog.newPost",
        CannedReply::text(200, faultResponse("401", "Invalid API key")), false,
        localizedText("ERROR_FAIL") + "|401"},
@@ -210,6 +218,8 @@ TEST_F(NaverView, EachFailureShowsItsAlert) {
        failure("ERROR_UPLOAD_FAIL_MSG")},
       {"post: empty reply", "metaWeblog.newPost", CannedReply::text(200, ""), false,
        failure("ERROR_UPLOAD_FAIL_MSG")},
+      {"post: an id with an error status", "metaWeblog.newPost", CannedReply::text(502, kPost), false,
+       failure("ERROR_UPLOAD_FAIL_MSG")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -220,6 +230,10 @@ TEST_F(NaverView, EachFailureShowsItsAlert) {
     open();
     fill();
     expectFailure(c);
+    // Nothing is posted after the image failed.
+    if (c.method == std::string("metaWeblog.newMediaObject")) {
+      EXPECT_TRUE(blog.requestsTo("xmlrpc:metaWeblog.newPost").empty());
+    }
   }
 }
 

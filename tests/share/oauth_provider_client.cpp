@@ -71,6 +71,13 @@ void OAuthProvider::addClient(const std::string& key, const std::string& secret)
   ask(quilt::JsonValue(std::move(command)));
 }
 
+void OAuthProvider::endSecretsWith(const std::string& ending) {
+  quilt::JsonObject command;
+  command.set("command", "secret ending");
+  command.set("ending", ending);
+  ask(quilt::JsonValue(std::move(command)));
+}
+
 std::optional<std::string> OAuthProvider::authorize(const std::string& authorizeURL,
                                                     const std::string& callback) {
   quilt::JsonObject command;

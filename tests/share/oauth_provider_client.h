@@ -15,6 +15,11 @@ namespace share_test {
 // The exit status of a peer whose packages are not installed (scripts/setup installs them).
 inline constexpr int kProviderSkipped = 77;
 
+// A token secret's ending that a reply escapes in every way there is: "+" and "/" and "=" and "&", and a
+// blank, which a form reply writes as "+". Signed with the secret as the reply spells it, or escaped
+// twice, a request is refused.
+inline constexpr const char* kAwkwardSecretEnding = "+/=&x y";
+
 struct OAuthProvider {
   LineProcess process;
   // "http://127.0.0.1:<port>". Its endpoints: url + "/oauth/request_token" (the consumer's signature checked,
@@ -26,6 +31,8 @@ struct OAuthProvider {
   int start();
   // A consumer (OAuth 1.0) and client id (OAuth 2) it accepts.
   void addClient(const std::string& key, const std::string& secret);
+  // Every token secret it issues from now on ends with `ending` (its form replies escape it).
+  void endSecretsWith(const std::string& ending);
 
   // The browser's part: the authorize page at `authorizeURL` opened (the callback, when given, stands for
   // the return address the browser knows), answered with where the provider redirects: the callback with

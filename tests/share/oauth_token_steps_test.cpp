@@ -1,11 +1,14 @@
 // The OAuth 1.0 token steps of the toolbox services: their parameter texts and headers in the services'
 // order, and signatures that a provider recomputing them (RFC 5849, with an HMAC of the fake's own) finds
-// right for keys, tokens and secrets with reserved characters.
+// right for keys, tokens and secrets with reserved characters; the replies' tokens and secrets decoded once,
+// and only from a reply of a success status.
 #include "share/kit/oauth_token_steps.h"
 
 #include <gtest/gtest.h>
 
 #include "share/kit/url_encoding.h"
+#include "tests/net/net_test_support.h"
+#include "tests/share/fakes/fake_service.h"
 #include "tests/share/fakes/oauth_header.h"
 
 namespace {
@@ -68,6 +71,51 @@ TEST(OAuthTokenSteps, ProvidersFindTheSignaturesRight) {
                                                    c.consumerSecret, c.requestSecret))
         << c.requestToken;
   }
+}
+
+TEST(OAuthTokenSteps, TheRepliesAreDecodedOnceAndOnlyASuccessGivesTokens) {
+  share_fakes::FakeService fake;
+  const OAuthService service{"consumer-key", "consumer-secret", fake.url("/oauth/request_token"),
+                             fake.url("/oauth/access_token")};
+  using share_fakes::CannedReply;
+  const std::string issued = "oauth_token=t%2B1&oauth_token_secret=k%2B%2F%3D%26x+y";
+  struct Case {
+    CannedReply reply;
+    std::optional<std::string> secret;  // the secret the step gives, when it gives tokens
+  };
+  const std::vector<Case> cases = {
+      {CannedReply::text(200, issued, "application/x-www-form-urlencoded"), "k+/=&x y"},
+      {CannedReply::text(200, "oauth_token=t1&oauth_token_secret=k%20x"), "k x"},
+      // A refusal or an error page gives no tokens, whatever pairs it holds.
+      {CannedReply::text(401, issued), std::nullopt},
+      {CannedReply::text(500, "oauth_token=t1&oauth_token_secret=s1"), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    fake.onPath("/oauth/request_token", c.reply);
+    fake.onPath("/oauth/access_token", c.reply);
+    const auto request = net_test::onWorker([&] { return quilt::requestOAuthToken(service); });
+    const auto access = net_test::onWorker([&] {
+      return quilt::exchangeOAuthVerifier(service, {{"oauth_token", "r"}, {"oauth_token_secret", "q"}}, "v");
+    });
+    EXPECT_EQ(request.has_value(), c.secret.has_value()) << c.reply.body;
+    EXPECT_EQ(access.has_value(), c.secret.has_value()) << c.reply.body;
+    if (!c.secret || !request || !access) continue;
+    EXPECT_EQ(request->at("oauth_token_secret"), *c.secret);
+    EXPECT_EQ(access->secret, *c.secret);
+  }
+  // The decoded token goes back escaped once, as the provider issued it.
+  fake.onPath("/oauth/request_token", CannedReply::text(200, issued));
+  fake.onPath("/oauth/access_token", CannedReply::text(200, issued));
+  const auto request = net_test::onWorker([&] { return quilt::requestOAuthToken(service); });
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->at("oauth_token"), "t+1");
+  ASSERT_TRUE(net_test::onWorker([&] { return quilt::exchangeOAuthVerifier(service, *request, "v"); }));
+  const auto header = share_fakes::parseOAuthAuthorization(*fake.requests().back().header("Authorization"));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(*header->find("oauth_token"), "t+1");
+  EXPECT_TRUE(share_fakes::oauthSignatureMatches(*header, "POST", service.accessTokenURL, {},
+                                                 "consumer-secret", "k+/=&x y"));
+  EXPECT_EQ(quilt::oauthCallEntries("K", {"t+1", "k", "v"}, "N", "T").token, "t%2B1");
 }
 
 }  // namespace

@@ -259,6 +259,8 @@ TEST_F(PicasaView, AReplyWithoutPublishedIsShownAsTheServiceWroteIt) {
       // A success status does not make a reply without the entry's date a success.
       {atomReply(201, "<entry><title>Quiltorama</title></entry>"),
        "<entry><title>Quiltorama</title></entry>"},
+      // Nor does an error status make an entry with the date one.
+      {atomReply(500, googleFixture("photo_entry.xml")), googleFixture("photo_entry.xml")},
   };
   fill();
   for (const Case& c : cases) {
@@ -299,6 +301,38 @@ TEST_F(PicasaView, EachRefusalOfTheSignInHasItsAlertAndStoresNothing) {
   for (const auto& request : fake.requests()) EXPECT_EQ(request.path, share_test::kClientLoginRoute);
   EXPECT_TRUE(recorder->results.empty());
   EXPECT_FALSE(quilt::AccountStore(database).getFromDB(Picasa::kTable, "id", false));
+}
+
+TEST_F(PicasaView, AFailedSignInOfAnotherAccountUploadsNothingAndStoresNothing) {
+  // The first account's send is refused by the album after its sign-in succeeded.
+  fake.onPath(share_test::kClientLoginRoute, signedInReply("first-account-token"));
+  fake.onPath("/data/feed/api/user/default/albumid/default", CannedReply::text(400, "Album is full"));
+  fill("first@example.org", "first-password");
+  view->sendButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  ASSERT_TRUE(runBoth([&] { return share_test::findAlert(window) != nullptr; }, 30));
+  EXPECT_EQ(dismissAlert(), localizedText("ERROR") + "|Album is full");
+  finishUpload(*view);
+  const quilt::AccountStore store(database);
+  EXPECT_EQ(store.getFromDB(Picasa::kTable, "id", false), "first@example.org");
+
+  // Another account, while the account service fails; the album would take a photo now.
+  fake.onPath(share_test::kClientLoginRoute,
+              CannedReply::text(503, "<html>Service Unavailable</html>", "text/html"));
+  fake.onPath("/data/feed/api/user/default/albumid/default",
+              atomReply(201, googleFixture("photo_entry.xml")));
+  fill("second@example.org", "wrong-password");
+  const size_t before = fake.requests().size();
+  view->sendButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  const auto hud = view->progressHUD();
+  ASSERT_TRUE(hud);
+  finishUpload(*view);
+  EXPECT_NE(hud->labelText(), localizedText("UPLOAD_COMPLETE"));
+  EXPECT_EQ(dismissAlert(), "");
+  ASSERT_EQ(fake.requests().size(), before + 1);
+  EXPECT_EQ(fake.requests().back().path, share_test::kClientLoginRoute);
+  EXPECT_TRUE(recorder->results.empty());
+  EXPECT_EQ(store.getFromDB(Picasa::kTable, "id", false), "first@example.org");
+  EXPECT_EQ(store.getFromDB(Picasa::kTable, "pass", true), "first-password");
 }
 
 TEST_F(PicasaView, BrokenAndHostileAlbumFeedsOpenNoList) {

@@ -230,6 +230,11 @@ TEST_F(PosterousView, RefusedOrUnreadableRepliesFailWithTheirAlertAndStoreNothin
        json(201, R"({"error":"Site is locked"})"), "ERROR_UPLOAD_FAIL_MSG", 2},
       {"post not JSON", json(200, R"({"api_token":"t"})"), CannedReply::text(500, "Internal error"),
        "ERROR_UPLOAD_FAIL_MSG", 2},
+      // An error page is no token and no post, whatever it holds.
+      {"token on an error page", json(500, R"({"api_token":"t"})"), json(201, R"({"full_url":"u"})"),
+       "ERROR_LOGIN_ERROR_MSG", 1},
+      {"post on an error page", json(200, R"({"api_token":"t"})"), json(502, R"({"full_url":"u"})"),
+       "ERROR_UPLOAD_FAIL_MSG", 2},
   };
   fill();
   size_t before = 0;

@@ -20,6 +20,8 @@ struct ProviderRoads : OAuthViewScreen {
     const int started = provider.start();
     if (started == kProviderSkipped) GTEST_SKIP() << "oauthlib is not installed";
     ASSERT_EQ(started, 0);
+    // Every road signs with token secrets that only a client decoding the replies once signs right.
+    provider.endSecretsWith(kAwkwardSecretEnding);
     OAuthViewScreen::SetUp();
   }
   // The provider's token steps and authorise page, reached at the fake under `prefix`.

@@ -142,7 +142,7 @@ TEST_F(RenRenView, ASignInTheStoreCannotKeepHoldsAndOneAlertSaysSo) {
   }
 }
 
-TEST_F(RenRenView, AReplyMentioningPidIsASuccessAnythingElseFails) {
+TEST_F(RenRenView, ATwoHundredReplyMentioningPidIsASuccessAnythingElseFails) {
   view->setToken(std::string("sess"));
   struct Case {
     int status;
@@ -151,7 +151,10 @@ TEST_F(RenRenView, AReplyMentioningPidIsASuccessAnythingElseFails) {
   };
   const std::vector<Case> cases = {
       {200, "<photos_upload_response><pid>1</pid></photos_upload_response>", "UPLOAD_COMPLETE"},
-      {500, "error near pid", "UPLOAD_COMPLETE"},
+      {201, R"({"pid":7261})", "UPLOAD_COMPLETE"},
+      // An error page is no upload, whatever it mentions.
+      {500, "error near pid", "FAILED"},
+      {403, R"({"error_code":450,"error_msg":"session key invalid","request_args":[{"pid":0}]})", "FAILED"},
       {200, R"({"error_code":202,"error_msg":"session expired"})", "FAILED"},
       {200, "", "FAILED"},
       {200, "\xff\xfe pid", "FAILED"},

@@ -22,4 +22,15 @@ TEST(ReplyParsing, KeepsOnlyNameValuePieces) {
   EXPECT_EQ(quilt::parseQueryString("a=1;;b=2", ";"), (ReplyFields{{"a", "1"}, {"b", "2"}}));
 }
 
+TEST(ReplyParsing, AFormEncodedReplyIsDecodedOnce) {
+  // A secret of reserved characters and a blank, as a provider's form reply writes it.
+  EXPECT_EQ(quilt::parseFormEncodedReply("oauth_token=a%2Bb&oauth_token_secret=k%2B%2F%3D%26x+y%2525"),
+            (ReplyFields{{"oauth_token", "a+b"}, {"oauth_token_secret", "k+/=&x y%25"}}));
+  EXPECT_EQ(quilt::parseFormEncodedReply("oauth_token=t&oauth_token_secret=k%20x"),
+            (ReplyFields{{"oauth_token", "t"}, {"oauth_token_secret", "k x"}}));
+  // What does not decode to text stays as sent; the split is parseAmpersandQuery's.
+  EXPECT_EQ(quilt::parseFormEncodedReply("a=100%&b=%FF&c=1=2&d%3D=x"),
+            (ReplyFields{{"a", "100%"}, {"b", "%FF"}, {"d=", "x"}}));
+}
+
 }  // namespace

@@ -61,7 +61,7 @@ class ServiceCaptures : public share_test::ShareCaptureScreen {
     EXPECT_TRUE(matchesScreen(loading));
     fake.releaseAnswers();
     ASSERT_TRUE(runBoth([&] { return form.picker() && !form.progressHUD(); }));
-    host->advance(quilt::ListPicker::kSlideSeconds + 0.05);
+    host->advance(form.picker()->style().slideSeconds + 0.05);
     ASSERT_TRUE(runBoth([&] { return allIconsLoaded(*form.picker()); }));
     EXPECT_TRUE(matchesScreen(list));
   }

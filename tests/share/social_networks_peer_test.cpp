@@ -44,6 +44,7 @@ struct MyspacePeer : AgainstTheProvider<quilt::Myspace> {
     AgainstTheProvider::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     provider.addClient(kConsumerKey, kConsumerSecret);
+    provider.endSecretsWith(share_test::kAwkwardSecretEnding);
     auto& defaults = core::UserDefaults::standard();
     defaults.set(quilt::kMyspaceAPIHostSetting, core::Value(provider.url + "/oauth"));
     defaults.set(quilt::kMyspaceOpenSocialHostSetting, core::Value(fake.baseURL()));
@@ -100,12 +101,14 @@ TEST_F(MyspacePeer, TheProviderExchangesTheRequestTokenOnlyWithItsVerifier) {
     const auto granted = net_test::onWorker([&] {
       const quilt::MyspaceTokenReply request = quilt::fetchMyspaceRequestToken();
       if (!request.fields) return quilt::MyspaceTokenReply{};
-      const std::string token = request.fields->at("oauth_token");
+      // The token and secret as the view signs with them: decoded from the form reply.
+      const std::string token = quilt::decodedFormValue(request.fields->at("oauth_token"));
       const auto back =
           provider.authorize(quilt::myspaceAuthorizePage(token, "http://127.0.0.1:9/cb", "en-US"));
       const auto verifier =
           back ? quilt::parseAmpersandQuery(back->substr(back->find('?') + 1)) : quilt::ReplyFields{};
-      return quilt::fetchMyspaceAccessToken(token, request.fields->at("oauth_token_secret"),
+      return quilt::fetchMyspaceAccessToken(token,
+                                            quilt::decodedFormValue(request.fields->at("oauth_token_secret")),
                                             withVerifier ? verifier.at("oauth_verifier") : "");
     });
     EXPECT_EQ(granted.fields.has_value(), withVerifier) << granted.text;

@@ -150,6 +150,15 @@ TEST_F(TistoryView, EachFailureShowsItsAlert) {
        false, failure("ERROR_UPLOAD_FAIL_MSG")},
       {"image: empty reply", "metaWeblog.newMediaObject", CannedReply::text(200, ""), false,
        failure("ERROR_UPLOAD_FAIL_MSG")},
+      // A fault's first string is its reason, never the image's address.
+      {"image: a fault saying Error", "metaWeblog.newMediaObject",
+       CannedReply::text(200, faultResponse("<int>801</int>", "<string>Error: login failed</string>")), false,
+       failure("ERROR_UPLOAD_FAIL_MSG")},
+      {"image: a fault", "metaWeblog.newMediaObject",
+       CannedReply::text(200, faultResponse("<int>413</int>", "<string>Image too large</string>")), false,
+       failure("ERROR_UPLOAD_FAIL_MSG")},
+      {"image: an address with an error status", "metaWeblog.newMediaObject", CannedReply::text(503, kImage),
+       false, failure("ERROR_UPLOAD_FAIL_MSG")},
       {"post: a fault saying Error", "metaWeblog.newPost", CannedReply::text(200, wrongId), false,
        localizedText("ERROR_FAIL") + "|Error: no blog has this API ID"},
       {"post: a fault without Error", "metaWeblog.newPost", CannedReply::text(200, noError), false,
@@ -157,6 +166,8 @@ TEST_F(TistoryView, EachFailureShowsItsAlert) {
       {"post: an untyped id", "metaWeblog.newPost", CannedReply::text(200, methodResponse("3107")), false,
        failure("ERROR_UPLOAD_FAIL_MSG")},
       {"post: not XML", "metaWeblog.newPost", CannedReply::text(500, "Internal Server Error"), false,
+       failure("ERROR_UPLOAD_FAIL_MSG")},
+      {"post: an id with an error status", "metaWeblog.newPost", CannedReply::text(500, kPost), false,
        failure("ERROR_UPLOAD_FAIL_MSG")},
   };
   for (const auto& c : cases) {
@@ -167,6 +178,10 @@ TEST_F(TistoryView, EachFailureShowsItsAlert) {
     open();
     fill(c.reply ? blog.baseURL() : share_test::closedAddress());
     expectFailure(c);
+    // Nothing is posted after the image failed.
+    if (c.method == std::string("metaWeblog.newMediaObject")) {
+      EXPECT_TRUE(blog.requestsTo("xmlrpc:metaWeblog.newPost").empty());
+    }
   }
 }
 

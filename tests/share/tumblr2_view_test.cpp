@@ -127,6 +127,8 @@ TEST_F(Tumblr2View, TheBlogListsRepliesAndThePostsReplies) {
       {200, R"({"meta":{"status":200},"response":{"user":{"blogs":[]}}})", false},
       {200, "<html>maintenance</html>", false},
       {200, "", false},
+      // A list that comes with an error status is no list.
+      {503, R"({"meta":{"status":200},"response":{"user":{"blogs":[{"name":"only"}]}}})", false},
       {200, R"({"meta":{"status":200},"response":{"user":{"blogs":[{"name":"only"}]}}})", true},
   };
   for (const ListCase& c : lists) {
@@ -155,10 +157,17 @@ TEST_F(Tumblr2View, TheBlogListsRepliesAndThePostsReplies) {
       {200, R"({"meta":{"msg":"no status"}})", "UPLOAD_COMPLETE"},
       {200, "taken, says the page", "UPLOAD_COMPLETE"},
       {200, "", "FAILED"},
+      // Whatever a reply outside 2xx holds, the post was not taken.
+      {500, "<html><body><h1>Internal Server Error</h1></body></html>", "FAILED"},
+      {401, "oauth_problem=signature_invalid", "FAILED"},
+      {503, R"({"meta":{"status":201}})", "FAILED"},
   };
   for (const PostCase& c : posts) {
     fake.onPath("/v2/blog/quilts.tumblr.com/post", CannedReply::text(c.status, c.reply, "application/json"));
+    const size_t finished = recorder->results.size();
     EXPECT_EQ(send(*view), localizedText(c.label)) << c.reply;
+    // Only a post the service took closes the view.
+    EXPECT_EQ(recorder->results.size(), finished + (c.label == "UPLOAD_COMPLETE" ? 1 : 0)) << c.reply;
   }
 }
 

@@ -437,6 +437,7 @@ TEST_F(TwitterView, EachOutcomeHasItsAlertAndStoresNothing) {
     std::string hostReply, signInReply, statusReply;
     std::string alert;
     std::vector<std::string> paths;  // what reached the fake, in order
+    int hostStatus = 200, signInStatus = 200, statusStatus = 200;
   };
   const HostRoad& moby = kRoads[0];
   const HostRoad& twitpic = kRoads[1];
@@ -482,13 +483,41 @@ TEST_F(TwitterView, EachOutcomeHasItsAlertAndStoresNothing) {
       {"mobypicture gives no address", 0, "<rsp><err code=\"2\"/></rsp>", good, "", loginError, {moby.path}},
       {"yfrog gives no address", 2, "<rsp stat=\"fail\"/>", good, "", loginError, {yfrog.path}},
       {"twitpic gives no address", 1, "<error>bad</error>", good, "", loginError, {kSignIn, twitpic.path}},
+      // A reply with an error status is no success, whatever it holds.
+      {"the sign-in refused with pairs",
+       1,
+       twitpic.reply,
+       "oauth_problem=signature_invalid&oauth_problem_advice=retry",
+       "<status><id>77</id></status>",
+       loginError,
+       {kSignIn},
+       200,
+       401},
+      {"the host's error page names an address",
+       2,
+       yfrog.reply,
+       good,
+       "<status><id>77</id></status>",
+       loginError,
+       {yfrog.path},
+       500},
+      {"the status's error page holds an id",
+       1,
+       twitpic.reply,
+       good,
+       "<status><id>77</id></status>",
+       localizedText("ERROR_FAIL") + "|" + localizedText("ERROR_UPLOAD_FAIL_MSG"),
+       {kSignIn, twitpic.path, kStatus},
+       200,
+       200,
+       503},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const size_t before = fake.requests().size();
-    fake.onPath(kRoads[c.hostRow].path, CannedReply::text(200, c.hostReply, "text/xml"));
-    routeSignIn(c.signInReply);
-    fake.onPath(kStatus, CannedReply::text(200, c.statusReply, "text/xml"));
+    fake.onPath(kRoads[c.hostRow].path, CannedReply::text(c.hostStatus, c.hostReply, "text/xml"));
+    fake.onPath(kSignIn, CannedReply::text(c.signInStatus, c.signInReply));
+    fake.onPath(kStatus, CannedReply::text(c.statusStatus, c.statusReply, "text/xml"));
     makeView();
     choose(c.hostRow);
     fill();
@@ -567,6 +596,7 @@ struct TwitterWithProvider : TwitterView {
     if (started == share_test::kProviderSkipped) GTEST_SKIP() << "oauthlib is not installed";
     ASSERT_EQ(started, 0);
     provider.addClient("Qm7rTz2xKp4LdV9sNh3bWe", kConsumerSecret);
+    provider.endSecretsWith(share_test::kAwkwardSecretEnding);
     // The sign-in answered by the provider, the status checked by it as a protected resource.
     fake.onPath(kSignIn, [this](const share_fakes::RecordedRequest& request) {
       const auto answer = provider.xAuthAccessToken(request, fake.url(request.target), user, password);

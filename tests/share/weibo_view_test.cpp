@@ -150,6 +150,8 @@ TEST_F(WeiboView, TheUploadRepliesDecideTheMark) {
       {200, "{\"id\": 11}", "FAILED"},
       {200, "", "FAILED"},
       {500, "<html>Internal error</html>", "FAILED"},
+      // An error page is no post, whatever it holds.
+      {500, "<status><id>11</id></status>", "FAILED"},
   };
   for (const Case& c : cases) {
     fake.onPath(kUploadPath, CannedReply::text(c.status, c.reply, "text/xml"));

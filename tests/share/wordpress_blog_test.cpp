@@ -1,8 +1,8 @@
 // The self-hosted blog's view against a real blog: a private WordPress (tests/share/wordpress/
 // wordpress_peer.py), posted to through the view as a person does it (category picked from the blog's
-// list, title, tags, description, publish), the post read back by the blog's own XML-RPC through Python;
-// then a wrong password, an address that is no blog, and XML-RPC turned off, each with its alert.
-// Skipped only where the blog's packages are not installed (scripts/setup installs them).
+// list, one whose name holds entities; title, tags, description, publish), the post read back by the blog's
+// own XML-RPC through Python; then a wrong password, an address that is no blog, and XML-RPC turned off, each
+// with its alert. Skipped only where the blog's packages are not installed (scripts/setup installs them).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,7 +10,6 @@
 #include "foundation/localized_text.h"
 #include "platform/graphics/image_codecs.h"
 #include "share/kit/account_store.h"
-#include "share/kit/xml_escaping.h"
 #include "share/pickers/list_picker.h"
 #include "share/services/wordpress.h"
 #include "tests/share/fakes/fake_service.h"
@@ -72,12 +71,15 @@ TEST_F(WordpressBlog, PostsThroughTheViewAndTellsEachFailure) {
   ASSERT_TRUE(view->picker());
   std::vector<std::string> rows;
   for (const auto& row : view->picker()->rows()) rows.push_back(row.text);
-  EXPECT_EQ(rows, (std::vector<std::string>{"Uncategorized", "Travel", "Caf\xc3\xa9 & Cr\xc3\xa8me"}));
-  const auto cell = view->picker()->tableView()->cellForRowAtIndexPath({0, 2});
+  // The names as the blog's pages show them, its entities decoded.
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"Uncategorized", "Travel", "Caf\xc3\xa9 & Cr\xc3\xa8me", "A <b> B"}));
+  const auto cell = view->picker()->tableView()->cellForRowAtIndexPath({0, 3});
   ASSERT_TRUE(cell);
+  const double slide = view->picker()->style().slideSeconds;
   host.tap(cell->convertRectToView(cell->bounds(), nullptr).center());
-  host.advance(quilt::ListPicker::kSlideSeconds + 0.1);
-  EXPECT_EQ(view->valueLabel("category")->text(), "Caf\xc3\xa9 & Cr\xc3\xa8me");
+  host.advance(slide + 0.1);
+  EXPECT_EQ(view->valueLabel("category")->text(), "A <b> B");
   EXPECT_EQ(send(), localizedText("UPLOAD_COMPLETE"));
   EXPECT_EQ(recorder->results, std::vector<bool>{true});
   EXPECT_EQ(dismissAlert(), "");
@@ -94,9 +96,8 @@ TEST_F(WordpressBlog, PostsThroughTheViewAndTellsEachFailure) {
   const auto* categories = post->find("categories");
   ASSERT_TRUE(categories && categories->asArray() && categories->asArray()->size() == 1u)
       << jsonText(*post, "title");
-  const auto* category = categories->asArray()->at(0).asString();
-  ASSERT_TRUE(category);
-  EXPECT_EQ(quilt::unescapedString(*category), "Caf\xc3\xa9 & Cr\xc3\xa8me");
+  // Filed under the category chosen, which the blog names as it listed it.
+  EXPECT_EQ(categories->asArray()->at(0).asText(), "A &lt;b&gt; B");
   const std::string body = jsonText(*post, "description");
   EXPECT_EQ(body.rfind("<img src = \"" + url + "/wp-content/uploads/", 0), 0u) << body;
   EXPECT_NE(body.find("\"><br />Pieced in the garden & stitched <by hand>."), std::string::npos) << body;

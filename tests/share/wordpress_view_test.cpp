@@ -1,6 +1,7 @@
-// The self-hosted blog's view against the loopback fake: the category picked from the blog's list, the
-// image and the post sent, read back by Python's own XML-RPC reader, the mark, the login stored only after
-// a success; each failure's alert; and a main loop that keeps turning while every call takes 2 s.
+// The self-hosted blog's view against the loopback fake: the category picked from the blog's list (and
+// named in the post as the blog listed it), the image and the post sent, read back by Python's own XML-RPC
+// reader, the mark, the login stored only after a success; each failure's alert; and a main loop that keeps
+// turning while every call takes 2 s.
 #include "share/services/wordpress.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST_F(WordpressView, PostsTheCollageInThePickedCategory) {
   EXPECT_EQ(view->progressHUD()->labelText(), localizedText("Loading..."));
   ASSERT_TRUE(runBoth([&] { return view->picker() != nullptr; }, 30));
   host.advance(quilt::ListPicker::kSlideSeconds + 0.1);
-  // The blog's last category first; the blog's own escaping of "&" undone.
+  // The blog's last category first; the blog's own escaping of "&" undone for the rows and the label.
   EXPECT_EQ(pickerRows(),
             (std::vector<std::string>{"Uncategorized", "Travel", "Caf\xc3\xa9 & Cr\xc3\xa8me"}));
   tapRow(2);
@@ -91,7 +92,7 @@ TEST_F(WordpressView, PostsTheCollageInThePickedCategory) {
                           share_test::pythonDataText(*jpeg) +
                           R"(", "name": "quiltorama.jpg", "type": "image/jpeg"}]})");
   EXPECT_EQ(calls[2], R"({"method": "metaWeblog.newPost", "params": [)" + login +
-                          R"(, {"categories": ["Café & Crème"], "description": "<img src = \")" +
+                          R"(, {"categories": ["Café &amp; Crème"], "description": "<img src = \")" +
                           imageAddress +
                           R"(\"><br />Created with Quiltorama for iPhone.", "mt_keywords": "quilt, spring", )"
                           R"("title": "Spring quilt"}, false]})");
@@ -133,12 +134,26 @@ TEST_F(WordpressView, EachFailureShowsItsAlert) {
       "<?xml version=\"1.0\"?><methodResponse><params><param><value><struct><member><name>file</name>"
       "<value><string>quiltorama.jpg</string></value></member></struct></value></param></params>"
       "</methodResponse>";
+  // A name in Latin-1 in a reply that declares no encoding: no UTF-8.
+  const std::string notUtf8 =
+      "<?xml version=\"1.0\"?><methodResponse><params><param><value><array><data><value><struct><member>"
+      "<name>categoryName</name><value><string>Caf\xe9</string></value></member></struct></value></data>"
+      "</array></value></param></params></methodResponse>";
+  const std::string anAddress =
+      "<?xml version=\"1.0\"?><methodResponse><params><param><value><struct><member><name>url</name>"
+      "<value><string>http://blog.example.org/q.jpg</string></value></member></struct></value></param>"
+      "</params></methodResponse>";
+  const std::string anId =
+      "<?xml version=\"1.0\"?><methodResponse><params><param><value><string>17</string></value></param>"
+      "</params></methodResponse>";
   const std::string emptyPostReply =
       "<?xml "
       "version=\"1.0\"?><methodResponse><params><param><value></value></param></params></methodResponse>";
   // A blog with XML-RPC turned off answers its fault with the status 405.
   CannedReply disabled = CannedReply::fixture("share/wordpress/fault_disabled.xml");
   disabled.status = 405;
+  CannedReply failingList = CannedReply::fixture("share/wordpress/getCategories.xml");
+  failingList.status = 500;
   struct Case {
     const char* what;
     const char* method;                // the call that fails; the others answer as the blog does
@@ -158,6 +173,10 @@ TEST_F(WordpressView, EachFailureShowsItsAlert) {
       {"categories: a web page, not a blog", "metaWeblog.getCategories",
        CannedReply::text(404, "<html><body>Not Found</body></html>", "text/html"), true,
        failure("ERROR_BLOG_URL_ERROR_MSG")},
+      {"categories: a list with an error status", "metaWeblog.getCategories", failingList, true,
+       failure("ERROR_BLOG_URL_ERROR_MSG")},
+      {"categories: a name that is no UTF-8", "metaWeblog.getCategories", CannedReply::text(200, notUtf8),
+       true, failure("ERROR_BLOG_URL_ERROR_MSG")},
       {"image: unreachable", "metaWeblog.newMediaObject", std::nullopt, false,
        failure("ERROR_UPLOAD_FAIL_MSG")},
       {"image: wrong password", "metaWeblog.newMediaObject", CannedReply::fixture(faultLogin), false,
@@ -168,12 +187,16 @@ TEST_F(WordpressView, EachFailureShowsItsAlert) {
        failure("ERROR_UPLOAD_FAIL_MSG")},
       {"image: not XML", "metaWeblog.newMediaObject", CannedReply::text(200, "url http://x"), false,
        failure("ERROR_UPLOAD_FAIL_MSG")},
+      {"image: an address with an error status", "metaWeblog.newMediaObject",
+       CannedReply::text(500, anAddress), false, failure("ERROR_UPLOAD_FAIL_MSG")},
       // A refused post shows the fault's first text, its code.
       {"post: refused", "metaWeblog.newPost", CannedReply::fixture(faultLogin), false,
        localizedText("ERROR_FAIL") + "|403"},
       {"post: no id", "metaWeblog.newPost", CannedReply::text(200, emptyPostReply), false,
        failure("ERROR_UPLOAD_FAIL_MSG")},
       {"post: empty reply", "metaWeblog.newPost", CannedReply::text(200, ""), false,
+       failure("ERROR_UPLOAD_FAIL_MSG")},
+      {"post: an id with an error status", "metaWeblog.newPost", CannedReply::text(502, anId), false,
        failure("ERROR_UPLOAD_FAIL_MSG")},
   };
   for (const Case& c : cases) {
@@ -207,6 +230,10 @@ TEST_F(WordpressView, EachFailureShowsItsAlert) {
     }
     EXPECT_EQ(dismissAlert(), c.alert);
     EXPECT_FALSE(quilt::AccountStore(database).getFromDB(Wordpress::kTable, "id", false));
+    // Nothing is posted after the image failed.
+    if (c.method == std::string("metaWeblog.newMediaObject")) {
+      EXPECT_TRUE(blog.requestsTo("xmlrpc:metaWeblog.newPost").empty());
+    }
   }
 }
 

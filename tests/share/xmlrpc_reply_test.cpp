@@ -203,8 +203,64 @@ TEST(XmlRpcReply, FirstStringElementReadAsText) {
       {"</string>before<string>after</string>", "after"},
       {"no element", ""},
       {"", ""},
+      // Read as UTF-8: bytes that are none give no text.
+      {"<string>http://t.example/\xff\xfe.jpg</string>", ""},
+      {"<string>http://t.example/a.jpg</string><!-- \xc3 -->", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(quilt::firstStringElementText(bytesOf(c.reply)), c.text) << c.reply;
+}
+
+TEST(XmlRpcReply, AReplyWhoseTextIsNoUtf8IsRefusedWhole) {
+  const std::string broken = "A \xff\xfe B";
+  const std::string categories = arrayReply(structOf(member("categoryName", string("Travel"))) +
+                                            structOf(member("categoryName", string(broken))));
+  EXPECT_TRUE(nodes(categories, quilt::kCategoryMembersPath).empty());
+  EXPECT_TRUE(quilt::metaWeblogCategoryNames(nodes(categories, quilt::kCategoryMembersPath)).empty());
+  EXPECT_FALSE(quilt::isMethodResult(bytesOf(categories)));
+  // Anywhere below what the walk selects: a name, a text, a typed value's text.
+  for (const std::string& reply :
+       {structReply(member("url", string("http://t.example/\xc3.jpg"))),
+        structReply(member("u\xe9rl", string("http://t.example/a.jpg"))), valueReply(string("1\x80"))}) {
+    EXPECT_TRUE(nodes(reply, quilt::kResultStructMembersPath).empty()) << reply;
+    EXPECT_TRUE(nodes(reply, quilt::kResultValuePath).empty()) << reply;
+    EXPECT_FALSE(quilt::isMethodResult(bytesOf(reply))) << reply;
+  }
+  // Refused whole: a broken text outside what a walk selects leaves the walk nothing either.
+  const std::string beside = "<?xml version=\"1.0\"?><methodResponse><params><param>" +
+                             structOf(member("url", string("http://t.example/a.jpg"))) +
+                             "</param><param><value>" + string(broken) +
+                             "</value></param></params></methodResponse>";
+  EXPECT_EQ(quilt::mediaObjectURL(nodes(beside, quilt::kResultStructMembersPath)), "");
+  EXPECT_FALSE(quilt::isMethodResponse(bytesOf(beside)));
+  const std::string fault =
+      faultReply(member("faultCode", "<int>4</int>") + member("faultString", string(broken)));
+  EXPECT_FALSE(quilt::isFaultResponse(bytesOf(fault)));
+  EXPECT_EQ(quilt::faultString(nodes(fault, quilt::kFaultMemberContentsPath)), "");
+  // A reply in the encoding it declares is read as that text, in UTF-8.
+  const std::string latin =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><methodResponse><params><param><value>"
+      "<array><data>" +
+      structOf(member("categoryName", string("Caf\xe9"))) +
+      "</data></array></value></param></params></methodResponse>";
+  EXPECT_EQ(quilt::metaWeblogCategoryNames(nodes(latin, quilt::kCategoryMembersPath)),
+            Strings{"Caf\xc3\xa9"});
+  EXPECT_TRUE(quilt::isMethodResult(bytesOf(latin)));
+}
+
+TEST(XmlRpcReply, AResultAFaultOrNeither) {
+  const std::string fault =
+      faultReply(member("faultCode", "<int>4</int>") + member("faultString", string("No")));
+  const std::string result = valueReply(string("17"));
+  EXPECT_TRUE(quilt::isMethodResult(bytesOf(result)));
+  EXPECT_FALSE(quilt::isFaultResponse(bytesOf(result)));
+  EXPECT_TRUE(quilt::isFaultResponse(bytesOf(fault)));
+  EXPECT_FALSE(quilt::isMethodResult(bytesOf(fault)));
+  for (const std::string& neither :
+       {std::string("<html><body>params</body></html>"), std::string(""),
+        std::string("<methodResponse></methodResponse>"), std::string("<other><params/></other>")}) {
+    EXPECT_FALSE(quilt::isMethodResult(bytesOf(neither))) << neither;
+    EXPECT_FALSE(quilt::isFaultResponse(bytesOf(neither))) << neither;
+  }
 }
 
 }  // namespace

@@ -25,6 +25,10 @@ real provider refuses it.
 As a program ("serve"): prints one JSON line {"url": ...}, then answers one JSON line per JSON command read
 from stdin, and stops at end of input:
   {"command": "client", "key": K, "secret": S}       -> {"ok": true}   (a consumer and an OAuth 2 client id)
+  {"command": "secret ending", "ending": E}          -> {"ok": true}   (every token secret issued from now on
+                                                        ends with E, which its form reply escapes: a client
+                                                        that signs with the secret as the reply spells it, or
+                                                        escapes it twice, is refused)
   {"command": "verify", "mode": "resource" | "signature_only", "method": M, "url": U,
    "headers": {name: value}, "body": base64}         -> {"valid": bool, "reason": text}
   {"command": "bearer", "token": T}                  -> {"valid": bool}   (issued by the implicit grant)
@@ -78,6 +82,7 @@ class Store:
         self.access_tokens = {}      # token -> {"client", "secret"}
         self.bearer_tokens = set()
         self.nonces = set()
+        self.secret_ending = ""
 
 
 STORE = Store()
@@ -148,6 +153,7 @@ class OAuth1Validator(oauth1.RequestValidator):
 
     def save_request_token(self, token, request):
         with STORE.lock:
+            token["oauth_token_secret"] += STORE.secret_ending
             STORE.request_tokens[token["oauth_token"]] = {
                 "client": request.client_key, "secret": token["oauth_token_secret"],
                 "verifier": None, "callback": None}
@@ -191,6 +197,7 @@ class OAuth1Validator(oauth1.RequestValidator):
 
     def save_access_token(self, token, request):
         with STORE.lock:
+            token["oauth_token_secret"] += STORE.secret_ending
             STORE.access_tokens[token["oauth_token"]] = {
                 "client": request.client_key, "secret": token["oauth_token_secret"]}
 
@@ -385,6 +392,10 @@ def command_reply(command):
     if kind == "client":
         with STORE.lock:
             STORE.clients[command["key"]] = command["secret"]
+        return {"ok": True}
+    if kind == "secret ending":
+        with STORE.lock:
+            STORE.secret_ending = command["ending"]
         return {"ok": True}
     if kind == "verify":
         raw = base64.b64decode(command.get("body") or "")

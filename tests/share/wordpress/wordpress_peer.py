@@ -3,7 +3,7 @@
 
 It starts a MariaDB server of its own (a data folder made by mariadb-install-db, a unix socket, no
 networking), copies the packaged WordPress tree with its own wp-config.php, installs the blog with a
-user and two categories, and serves it with PHP's built-in server on a free loopback port. Everything
+user and three categories, and serves it with PHP's built-in server on a free loopback port. Everything
 lives in one scratch folder and everything started is stopped again on every way out: the context
 manager's exit, SIGTERM/SIGINT/SIGHUP, and (through the parent-death signal) the harness dying.
 
@@ -31,8 +31,9 @@ WORDPRESS_TREE = "/usr/share/wordpress"
 HERE = os.path.dirname(os.path.abspath(__file__))
 USER = "quilt"
 PASSWORD = "pässword & <more>"
-# One plain name and one with a non-ASCII letter and an ampersand, as blogs name them.
-CATEGORIES = ["Travel", "Café & Crème"]
+# One plain name, one with a non-ASCII letter and an ampersand, as blogs name them, and one whose name holds
+# entities as the blog keeps them (a name typed with a tag in it loses the tag instead).
+CATEGORIES = ["Travel", "Café & Crème", "A &lt;b&gt; B"]
 # The server's speed settings: a small log and pool, no binary log, no syncing (the data dies with the run).
 DB_OPTIONS = [
     "--innodb-log-file-size=4M",

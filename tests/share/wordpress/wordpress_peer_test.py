@@ -106,7 +106,7 @@ class WordPressPeerTest(unittest.TestCase):
         (categories,), _ = xmlrpc.client.loads(raw)
         names = [c["categoryName"] for c in categories]
         # WordPress keeps a name's "&" as the HTML entity, so the decoded name still holds "&amp;".
-        self.assertCountEqual(names, ["Uncategorized", "Travel", "Café &amp; Crème"])
+        self.assertCountEqual(names, ["Uncategorized", "Travel", "Café &amp; Crème", "A &lt;b&gt; B"])
         # The members the blog view's walk meets; WordPress writes no "title".
         self.assertEqual(members_in_order(raw), ["categoryId", "parentId", "description", "categoryDescription",
                                                  "categoryName", "htmlUrl", "rssUrl"])
@@ -148,6 +148,21 @@ class WordPressPeerTest(unittest.TestCase):
         self.assertEqual(stored["categories"], [category])
         self.assertEqual(stored["post_status"], "publish")
         self.assertIn('src = "%s"' % media["url"], stored["description"])
+
+    def test_a_category_is_filed_under_its_name_as_listed_only(self):
+        # Listed with entities, a name files the post as it was listed; decoded, its tag is taken out and
+        # the name matches no category (the post lands in "Uncategorized").
+        for sent, filed in (("A &lt;b&gt; B", "A &lt;b&gt; B"), ("A <b> B", "Uncategorized")):
+            with self.subTest(sent=sent):
+                status, raw = post(PEER.url + "/xmlrpc.php", "metaWeblog.newPost",
+                                   ["", wordpress_peer.USER, wordpress_peer.PASSWORD,
+                                    {"title": "Filed", "description": "x", "categories": [sent]}, True])
+                self.assertEqual(status, 200)
+                (post_id,), _ = xmlrpc.client.loads(raw)
+                status, raw = post(PEER.url + "/xmlrpc.php", "metaWeblog.getPost",
+                                   [post_id, wordpress_peer.USER, wordpress_peer.PASSWORD])
+                (stored,), _ = xmlrpc.client.loads(raw)
+                self.assertEqual(stored["categories"], [filed])
 
     def test_wrong_password_is_a_fault_403(self):
         for method, params in (("metaWeblog.getCategories", []),
