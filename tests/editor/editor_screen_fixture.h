@@ -23,6 +23,7 @@
 #include "platform/core/random.h"
 #include "platform/core/run_loop.h"
 #include "platform/host/headless/headless_host.h"
+#include "platform/media/camera.h"
 #include "platform/media/pasteboard.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/screen.h"
@@ -89,6 +90,7 @@ class EditorScreen : public testing::Test {
     editor->setPhotoType(type);
     editor->setPhotoSources(std::make_shared<quilt::PhotoSourceRegistry>());
     editor->setPasteboard(std::make_shared<media::MemoryPasteboard>());
+    editor->setCamera([this] { return camera; });
     home->presentViewController(editor, false);
     host->runPending();
     host->advance(0.1);
@@ -137,6 +139,8 @@ class EditorScreen : public testing::Test {
   std::shared_ptr<quilt::QuiltoramaWindow> window;
   std::shared_ptr<RecordingHome> home;
   std::shared_ptr<quilt::EditorController> editor;
+  // The camera the editor's cell photos are taken with (none unless a test puts one in).
+  std::shared_ptr<media::Camera> camera;
 };
 
 }  // namespace editor_test
