@@ -197,6 +197,7 @@ start
 open_source_menu
 open_source Map 160 372  # half under the menu's fold
 wait_until 30 "the map's tiles" logged "map: tile .* not loaded"
+wait_until 30 "the map's word that it needs the network" shows 160 280 63 62 60
 quit map ctrl-q
 
 # --- the text editor over a balloon of a work of four photos ---
