@@ -112,14 +112,13 @@ void EditorController::buildStageControllers(double height) {
   // A photo for a cell from the library comes from the tray's library, at the tray's working size; the
   // camera is the one the tray's camera sources use.
   canvasPaintor_->setPhotoPicker(PhotoSource::Library, std::make_shared<LibraryPhotoPicker>(photoBrowser_));
-  canvasPaintor_->setPhotoPicker(PhotoSource::Camera,
-                                 std::make_shared<CameraPhotoPicker>([] { return media::Camera::shared(); }));
+  canvasPaintor_->setPhotoPicker(PhotoSource::Camera, std::make_shared<CameraPhotoPicker>(camera_));
 
   shareScreen_ = ShareViewController::create();
   shareScreen_->setParentController(self());
   shareScreen_->setDelegate(std::static_pointer_cast<ShareViewControllerDelegate>(self()));
   shareScreen_->setExportPanelMaker(exportPanelMaker_);
-  shareScreen_->setServices(shareServices_ ? shareServices_ : ShareServiceRegistry::shared());
+  shareScreen_->setServices(shareServices_);
   // Completion messages show in the editor's guide balloon, which the share screen (below the editor) cannot
   // make itself.
   shareScreen_->setGuideMessagePresenter(

@@ -29,6 +29,7 @@
 #include "share/share_view_controller.h"
 #include "share/share_view_controller_delegate.h"
 #include "tray/browse_view_controller.h"
+#include "tray/camera/camera_source.h"
 
 namespace quilt {
 
@@ -72,13 +73,17 @@ class EditorController : public ui::ViewController,
   // What makes the share screen's Wi-Fi export panel (the program installs the Wi-Fi one).
   void setExportPanelMaker(ExportPanelMaker maker) { exportPanelMaker_ = std::move(maker); }
   const ExportPanelMaker& exportPanelMaker() const { return exportPanelMaker_; }
-  // The tray's photo sources and pasteboard (the shared ones unless set).
+  // The tray's photo sources (none unless set: the menu then offers only the paste) and pasteboard (the
+  // system's unless set); set before the view loads.
   void setPhotoSources(std::shared_ptr<const PhotoSourceRegistry> sources) { sources_ = std::move(sources); }
   void setPasteboard(std::shared_ptr<media::Pasteboard> pasteboard) { pasteboard_ = std::move(pasteboard); }
-  // The posting services of the share screen (the shared registry unless set; set before the view loads).
+  // The posting services of the share screen (none unless set; set before the view loads).
   void setShareServices(std::shared_ptr<const ShareServiceRegistry> services) {
     shareServices_ = std::move(services);
   }
+  // The camera a cell's new photo is taken with, asked for when the camera button is tapped (none unless
+  // set: the user is told the camera is unavailable). The program gives the one of the tray's sources.
+  void setCamera(CameraProvider camera) { camera_ = std::move(camera); }
 
   // ---- The screen ----
   void viewDidLoad() override;
@@ -222,6 +227,7 @@ class EditorController : public ui::ViewController,
   std::shared_ptr<const PhotoSourceRegistry> sources_;
   std::shared_ptr<media::Pasteboard> pasteboard_;
   std::shared_ptr<const ShareServiceRegistry> shareServices_;
+  CameraProvider camera_;
 
   std::shared_ptr<StageBar> stageBar_;
   std::shared_ptr<ui::View> contentView_;

@@ -6,13 +6,17 @@
 
 namespace quilt {
 
-void loadSoundEffects(AppState& state, const core::Bundle& bundle) {
-  media::SoundService& service = media::SoundService::shared();
+void loadSoundEffects(AppState& state, const std::shared_ptr<media::SoundService>& service,
+                      const core::Bundle& bundle) {
   for (SoundEffect sound : allEnumValues<SoundEffect>()) {
     const char* name = enumName(sound);
     SoundId id = 0;
+    if (!service) {
+      state.soundIds[sound] = id;
+      continue;
+    }
     if (const auto path = bundle.pathForResource(name, kSoundEffectFileType)) {
-      if (auto loaded = service.loadSound(*path)) {
+      if (auto loaded = service->loadSound(*path)) {
         id = *loaded;
       } else {
         core::log("Sound effect %s not loaded: %s", name, loaded.error().c_str());
@@ -22,7 +26,10 @@ void loadSoundEffects(AppState& state, const core::Bundle& bundle) {
     }
     state.soundIds[sound] = id;
   }
-  state.soundPlayer = [](SoundId id) { media::SoundService::shared().play(id); };
+  std::weak_ptr<media::SoundService> player = service;
+  state.soundPlayer = [player](SoundId id) {
+    if (auto alive = player.lock()) alive->play(id);
+  };
 }
 
 }  // namespace quilt

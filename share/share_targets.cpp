@@ -55,11 +55,6 @@ std::array<int, kServiceSlotCount> shareSlotOrder(int languageGroup, int weiboSl
   }
 }
 
-const std::shared_ptr<ShareServiceRegistry>& ShareServiceRegistry::shared() {
-  static const std::shared_ptr<ShareServiceRegistry> registry = std::make_shared<ShareServiceRegistry>();
-  return registry;
-}
-
 std::shared_ptr<ShareView> ShareServiceRegistry::make(int code, const gfx::Rect& frame,
                                                       const std::string& databasePath) const {
   const auto found = factories_.find(code);

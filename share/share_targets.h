@@ -73,10 +73,6 @@ using ShareServiceFactory =
 // share screen shows a service button only for a code registered here.
 class ShareServiceRegistry {
  public:
-  // The registry the program fills at start-up (registerShareServices) and the editor hands its share
-  // screen.
-  static const std::shared_ptr<ShareServiceRegistry>& shared();
-
   void add(int code, ShareServiceFactory factory) { factories_[code] = std::move(factory); }
   // A service view class made through ShareView::create: registry.add<Wordpress>(kShareWordpress).
   template <class Service>

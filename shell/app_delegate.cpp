@@ -17,14 +17,22 @@ constexpr int kStartupProblemAlert = 10;
 
 }  // namespace
 
-AppDelegate::AppDelegate(std::shared_ptr<HomeScreenFactory> factory) : factory_(std::move(factory)) {}
+AppDelegate::AppDelegate(std::shared_ptr<HomeScreenFactory> factory,
+                         std::unique_ptr<ProgramServices> services)
+    : services_(std::move(services)), factory_(std::move(factory)) {}
 
 AppDelegate::~AppDelegate() {
-  if (initialized_) finalizeApplication();
+  window_.reset();
+  factory_.reset();
+  if (services_) services_->close();
+  if (!initialized_) return;
+  finalizeApplication();
+  const auto saved = core::UserDefaults::standard().synchronize();
+  if (!saved) core::log("The settings were not saved at termination: %s", saved.error().c_str());
 }
 
 void AppDelegate::applicationDidFinishLaunching(ui::Application&) {
-  const StartupProblems problems = initializeApplication();
+  const StartupProblems problems = initializeApplication(services_ ? services_->sound() : nullptr);
   initialized_ = true;
 
   // The shake-aware window: a shake reaches the tray, a touch closes an open guide.
@@ -40,8 +48,6 @@ void AppDelegate::applicationDidFinishLaunching(ui::Application&) {
 
 void AppDelegate::applicationWillTerminate(ui::Application&) {
   core::NotificationCenter::defaultCenter().post(kSaveNotification);
-  const auto saved = core::UserDefaults::standard().synchronize();
-  if (!saved) core::log("The settings were not saved at termination: %s", saved.error().c_str());
 }
 
 void AppDelegate::applicationDidReceiveMemoryWarning(ui::Application&) {

@@ -81,7 +81,7 @@ void createWorkingDirectories() {
   logFailure("local/gallery", createDirectoryIfNeeded(documentPath("local/gallery")));
 }
 
-StartupProblems initializeApplication() {
+StartupProblems initializeApplication(const std::shared_ptr<media::SoundService>& sound) {
   StartupProblems problems;
   logMemoryUsage("app start");
   seedRandomGenerators();
@@ -98,7 +98,7 @@ StartupProblems initializeApplication() {
   gfx::setTextLanguage(textLanguage());
   createWorkingDirectories();
   problems.accountStoreMissing = !installAccountStore();
-  loadSoundEffects(state);
+  loadSoundEffects(state, sound);
   state.needsPIPChangeNotice = updateLaunchCounters();
   const auto saved = core::UserDefaults::standard().synchronize();
   if (!saved) core::log("The launch counters were not saved: %s", saved.error().c_str());

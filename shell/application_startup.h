@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "platform/media/sound_service.h"
 
 namespace quilt {
 
@@ -14,7 +17,8 @@ struct StartupProblems {
   bool accountStoreMissing = false;  // the account store could not be put into Documents
 };
 
-StartupProblems initializeApplication();
+// The sound effects are loaded into the sound service (none: every effect is silent).
+StartupProblems initializeApplication(const std::shared_ptr<media::SoundService>& sound);
 void finalizeApplication();
 
 // The device memory level 0-3 for the machine's memory and processor count (comparisons are strict):

@@ -18,6 +18,7 @@
 #include "shell/app_delegate.h"
 #include "shell/home_menu_layout.h"
 #include "shell/program_screens.h"
+#include "shell/program_services.h"
 #include "shell/tray_photo_sources.h"
 #include "shell/wifi_export_panel.h"
 
@@ -37,11 +38,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--exit-after-first-frame") == 0) options.exitAfterFirstFrame = true;
   core::RunLoop::main();
-  // Every photo source of the tray's source menu; the camera is looked for when the menu first asks, the map
-  // reads its services from the settings.
-  quilt::registerTrayPhotoSources(*quilt::PhotoSourceRegistry::shared(),
-                                  [] { return media::Camera::shared(); });
-  quilt::registerShareServices(*quilt::ShareServiceRegistry::shared());
+  // Every photo source of the tray's source menu and every posting service; the camera is looked for when
+  // the menu first asks, the map reads its services from the settings. The application delegate owns them
+  // and closes them at the end of the run.
+  auto services = std::make_unique<quilt::ProgramServices>(media::Camera::find);
+  quilt::registerTrayPhotoSources(*services->photoSources(), services->camera());
+  quilt::registerShareServices(*services->shareServices());
   g_unix_signal_add(SIGTERM, onTerminateRequest, nullptr);
   g_unix_signal_add(SIGINT, onTerminateRequest, nullptr);
   // The home screen's art is read while the window opens, so that its first frame does not wait for it.
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
     preload = core::Thread("home screen preload", [] { quilt::preloadHomeScreen(quilt::isTallPhone()); });
   };
   // The share screen's Wi-Fi export panel, which the share screen cannot make itself.
-  auto screens = quilt::makeProgramScreens(quilt::makeWiFiExportPanel);
-  return host::runApplication(std::make_shared<quilt::AppDelegate>(screens), options);
+  auto screens = quilt::makeProgramScreens(quilt::makeWiFiExportPanel, *services);
+  return host::runApplication(std::make_shared<quilt::AppDelegate>(std::move(screens), std::move(services)),
+                              options);
 }

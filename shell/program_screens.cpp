@@ -42,18 +42,28 @@ std::shared_ptr<ui::ViewController> makeEditorSettings(
   return holder;
 }
 
+// What the editors get besides their opening.
+struct EditorParts {
+  ExportPanelMaker exportPanelMaker;
+  std::shared_ptr<const PhotoSourceRegistry> photoSources;
+  std::shared_ptr<const ShareServiceRegistry> shareServices;
+  CameraProvider camera;
+};
+
 // The editor and the gallery, as main() gives them to the home screen.
 class ProgramScreens : public HomeScreenFactory {
  public:
-  explicit ProgramScreens(ExportPanelMaker exportPanelMaker)
-      : exportPanelMaker_(std::move(exportPanelMaker)) {}
+  explicit ProgramScreens(EditorParts parts) : parts_(std::move(parts)) {}
 
   std::shared_ptr<ui::ViewController> makeEditor(
       const EditorOpening& opening, const std::shared_ptr<EditorControllerDelegate>& delegate) override {
     auto editor = EditorController::create();
     editor->setDelegate(delegate);
     editor->setSettingsScreenMaker(makeEditorSettings);
-    editor->setExportPanelMaker(exportPanelMaker_);
+    editor->setExportPanelMaker(parts_.exportPanelMaker);
+    editor->setPhotoSources(parts_.photoSources);
+    editor->setShareServices(parts_.shareServices);
+    editor->setCamera(parts_.camera);
     if (opening.loadPath) {
       editor->setLoadFromFileToStage(*opening.loadPath, opening.loadStage);
     } else {
@@ -70,13 +80,20 @@ class ProgramScreens : public HomeScreenFactory {
   }
 
  private:
-  ExportPanelMaker exportPanelMaker_;
+  EditorParts parts_;
 };
 
 }  // namespace
 
 std::shared_ptr<HomeScreenFactory> makeProgramScreens(ExportPanelMaker exportPanelMaker) {
-  return std::make_shared<ProgramScreens>(std::move(exportPanelMaker));
+  return std::make_shared<ProgramScreens>(
+      EditorParts{std::move(exportPanelMaker), nullptr, nullptr, nullptr});
+}
+
+std::shared_ptr<HomeScreenFactory> makeProgramScreens(ExportPanelMaker exportPanelMaker,
+                                                      const ProgramServices& services) {
+  return std::make_shared<ProgramScreens>(EditorParts{std::move(exportPanelMaker), services.photoSources(),
+                                                      services.shareServices(), services.camera()});
 }
 
 }  // namespace quilt

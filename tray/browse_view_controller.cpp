@@ -21,8 +21,7 @@ constexpr double kIntroDelay = 0.1;
 
 }  // namespace
 
-BrowseViewController::BrowseViewController()
-    : sources_(PhotoSourceRegistry::shared()), pasteboard_(media::Pasteboard::general()) {}
+BrowseViewController::BrowseViewController() : pasteboard_(media::Pasteboard::general()) {}
 
 BrowseViewController::~BrowseViewController() {
   core::RunLoop::main().cancelDelayedCalls(this);

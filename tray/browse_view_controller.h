@@ -78,8 +78,8 @@ class BrowseViewController : public ui::ViewController,
   void setParentController(std::weak_ptr<ui::ViewController> parent) {
     parentController_ = std::move(parent);
   }
-  // Where the source menu's sources and paste come from (the shared registry and the system pasteboard
-  // unless set).
+  // Where the source menu's sources and paste come from (the system pasteboard unless set; without
+  // sources the menu offers only the paste).
   void setPhotoSources(std::shared_ptr<const PhotoSourceRegistry> sources) { sources_ = std::move(sources); }
   void setPasteboard(std::shared_ptr<media::Pasteboard> pasteboard) { pasteboard_ = std::move(pasteboard); }
 

@@ -41,8 +41,7 @@ class PhotoPickingView : public ui::View, public ui::AlertViewDelegate {
 
   // Single-photo types (and a device without a usable camera) have no multi-shot button.
   static std::shared_ptr<PhotoPickingView> initWithFrameForSinglePhoto(
-      const gfx::Rect& frame, bool forSinglePhoto,
-      std::shared_ptr<const PhotoSourceRegistry> sources = PhotoSourceRegistry::shared(),
+      const gfx::Rect& frame, bool forSinglePhoto, std::shared_ptr<const PhotoSourceRegistry> sources,
       std::shared_ptr<media::Pasteboard> pasteboard = media::Pasteboard::general());
   // Only the view itself; initWithFrameForSinglePhoto builds the menu in it.
   PhotoPickingView(const gfx::Rect& frame, bool forSinglePhoto,

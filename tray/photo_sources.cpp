@@ -4,11 +4,6 @@
 
 namespace quilt {
 
-const std::shared_ptr<PhotoSourceRegistry>& PhotoSourceRegistry::shared() {
-  static const std::shared_ptr<PhotoSourceRegistry> registry = std::make_shared<PhotoSourceRegistry>();
-  return registry;
-}
-
 void PhotoSourceRegistry::add(PhotoSourceType type, PhotoSourceOpener opener) {
   openers_[type] = std::move(opener);
 }
@@ -35,6 +30,14 @@ bool PhotoSourceRegistry::openDirectCamera(BrowseViewController& tray) const {
   const PhotoSourceOpener opener = directCamera_;
   opener(tray);
   return true;
+}
+
+void PhotoSourceRegistry::clear() {
+  // Moved out first: a source that ends may look at the registry on its way.
+  auto openers = std::move(openers_);
+  auto directCamera = std::move(directCamera_);
+  openers_.clear();
+  directCamera_ = nullptr;
 }
 
 }  // namespace quilt

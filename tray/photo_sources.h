@@ -2,10 +2,11 @@
 //
 // Each source (camera, library picker, Wi-Fi import, multi-shot camera, map snapshot, online searches) is
 // registered by the code that provides it, usually at start-up, with a function that opens it over the
-// tray. The source menu shows a source's button only while the source is registered, so no button ever
-// leads nowhere. The camera a work may start with (the direct camera) is registered beside them. An opened
-// source hands its photos to the tray through BrowseViewController: it queues files, URLs, images or library
-// photos on browseView() and then calls startLoading(). Main thread only.
+// tray; the program keeps one registry for its whole run and hands it to every tray. The source menu shows a
+// source's button only while the source is registered, so no button ever leads nowhere. The camera a work may
+// start with (the direct camera) is registered beside them. An opened source hands its photos to the tray
+// through BrowseViewController: it queues files, URLs, images or library photos on browseView() and then
+// calls startLoading(). Main thread only.
 #pragma once
 
 #include <functional>
@@ -32,9 +33,6 @@ using PhotoSourceOpener = std::function<void(BrowseViewController& tray)>;
 
 class PhotoSourceRegistry {
  public:
-  // The registry the tray controllers use unless given another.
-  static const std::shared_ptr<PhotoSourceRegistry>& shared();
-
   void add(PhotoSourceType type, PhotoSourceOpener opener);
   void remove(PhotoSourceType type);
   bool has(PhotoSourceType type) const;
@@ -45,6 +43,10 @@ class PhotoSourceRegistry {
   void setDirectCamera(PhotoSourceOpener opener) { directCamera_ = std::move(opener); }
   // Opens it over the tray; false when none is registered.
   bool openDirectCamera(BrowseViewController& tray) const;
+
+  // Forgets every source, the direct camera too: whatever a source holds open (a panel, a screen, a
+  // server) goes with it, now.
+  void clear();
 
  private:
   std::map<PhotoSourceType, PhotoSourceOpener> openers_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 
 #include "platform/core/log.h"
 #include "platform/core/operation_queue.h"
@@ -13,10 +12,6 @@
 namespace media {
 
 namespace {
-
-std::mutex sharedMutex;
-bool sharedLookedUp = false;
-std::shared_ptr<Camera> installedCamera;
 
 // The preview only fills the phone's screen: a smaller decode keeps it quick.
 constexpr int kPreviewPixelWidth = 640;
@@ -31,24 +26,15 @@ bool isPhotoFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::shared_ptr<Camera> Camera::shared() {
-  std::lock_guard<std::mutex> lock(sharedMutex);
-  if (!sharedLookedUp) {
-    sharedLookedUp = true;
-    if (const char* folder = std::getenv("QUILT_CAMERA_FOLDER"); folder && *folder) {
-      installedCamera = FolderCamera::open(folder);
-      if (!installedCamera) core::log("camera: no photos in the camera folder %s", folder);
-    }
-    if (!installedCamera) installedCamera = openVideoDeviceCamera();
-    if (installedCamera) core::log("camera: using %s", installedCamera->name().c_str());
+std::shared_ptr<Camera> Camera::find() {
+  std::shared_ptr<Camera> camera;
+  if (const char* folder = std::getenv("QUILT_CAMERA_FOLDER"); folder && *folder) {
+    camera = FolderCamera::open(folder);
+    if (!camera) core::log("camera: no photos in the camera folder %s", folder);
   }
-  return installedCamera;
-}
-
-void Camera::setShared(std::shared_ptr<Camera> camera) {
-  std::lock_guard<std::mutex> lock(sharedMutex);
-  sharedLookedUp = true;
-  installedCamera = std::move(camera);
+  if (!camera) camera = openVideoDeviceCamera();
+  if (camera) core::log("camera: using %s", camera->name().c_str());
+  return camera;
 }
 
 // ---- FolderCamera ----

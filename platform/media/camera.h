@@ -33,11 +33,9 @@ class Camera {
   // Takes one picture at the camera's full size.
   virtual void takePicture(CameraPictureReply reply) = 0;
 
-  // The camera the application uses: the one installed with setShared(), else the folder named by the
-  // environment variable QUILT_CAMERA_FOLDER, else the first video capture device; null when there is none.
-  // The answer is looked up once and kept.
-  static std::shared_ptr<Camera> shared();
-  static void setShared(std::shared_ptr<Camera> camera);
+  // Looks for a camera: the folder named by the environment variable QUILT_CAMERA_FOLDER, else the first
+  // video capture device; null when there is none. Each call opens a new one: the caller keeps it.
+  static std::shared_ptr<Camera> find();
 };
 
 // Photos of a folder (JPEG and PNG, in name order, starting again after the last) as a camera: the preview

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/run_loop.h"
+#include "platform/media/unreachable_server.h"
 #include "platform/net/url_encoding.h"
 
 namespace media {
@@ -155,7 +156,7 @@ void Geocoder::fetch(const std::string& url, GeocoderReply reply) {
   if (auto known = service_.traffic->remembered(url)) {
     answering_ = core::RunLoop::main().performAfterDelay(0, [this, place = *known, reply = std::move(reply)] {
       answering_ = 0;
-      reply(place);
+      reply({place, false});
     });
     return;
   }
@@ -181,16 +182,17 @@ void Geocoder::send(const std::string& url, GeocoderReply reply) {
   handlers.didFinish = [this, url, body, reply = std::move(reply)](const net::HttpResult& result) {
     // Runs on the main loop while this geocoder holds the connection (a cancelled one reports nothing).
     connection_.reset();
-    std::optional<Placemark> place;
+    GeocoderAnswer answer;
     if (!result) {
       core::log("geocoder: no reply: %s", result.error().message.c_str());
+      answer.unreachable = isUnreachableServer(result.error());
     } else if (result->statusCode != 200) {
       core::log("geocoder: HTTP status %ld", result->statusCode);
     } else {
-      place = readReply(*body);
-      service_.traffic->remember(url, place);
+      answer.place = readReply(*body);
+      service_.traffic->remember(url, answer.place);
     }
-    reply(std::move(place));
+    reply(answer);
   };
   connection_ = net::HttpConnection::start(std::move(request), std::move(handlers));
 }

@@ -74,7 +74,13 @@ struct GeocoderService {
   std::shared_ptr<GeocoderTraffic> traffic;  // none: a traffic of this geocoder's own
 };
 
-using GeocoderReply = std::function<void(std::optional<Placemark> place)>;
+// What a look-up came to: the place found, or none. A look-up that got no answer because the service
+// could not be reached (no network, an unknown host) says so: that is not a place that does not exist.
+struct GeocoderAnswer {
+  std::optional<Placemark> place;
+  bool unreachable = false;
+};
+using GeocoderReply = std::function<void(const GeocoderAnswer& answer)>;
 
 class Geocoder {
  public:
@@ -86,7 +92,7 @@ class Geocoder {
 
   // Looks the address text up, or the place's address; a running look-up is cancelled first. The reply
   // comes on the main loop, never inside the call; a failure, a time-out or a malformed reply answers
-  // nothing found.
+  // nothing found, a service that cannot be reached answers that it is unreachable.
   void lookUp(const std::string& query, GeocoderReply reply);
   void reverseLookUp(const GeoCoordinate& coordinate, GeocoderReply reply);
   void cancel();

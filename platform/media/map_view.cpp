@@ -7,6 +7,7 @@
 #include "platform/graphics/context.h"
 #include "platform/graphics/image_codecs.h"
 #include "platform/graphics/path.h"
+#include "platform/media/unreachable_server.h"
 #include "platform/ui/animations.h"
 #include "platform/ui/touch.h"
 
@@ -230,6 +231,24 @@ std::string MapView::tileURL(const TileKey& key) const {
   return url;
 }
 
+bool MapView::hasTileSource() const {
+  return !sources_[static_cast<size_t>(mapType_)].urlTemplate.empty();
+}
+
+bool MapView::showsTiles() const {
+  const int count = 1 << zoom_;
+  for (TileKey key : visibleTiles()) {
+    key.x = ((key.x % count) + count) % count;
+    const auto found = tiles_.find(key);
+    if (found != tiles_.end() && found->second.image) return true;
+  }
+  return false;
+}
+
+void MapView::reportTiles() {
+  if (auto d = delegate()) d->mapViewDidChangeTiles(*this);
+}
+
 void MapView::requestTiles() {
   if (bounds().isEmpty()) return;
   // Tiles still waiting their turn that the map no longer shows are not asked for at all.
@@ -281,6 +300,7 @@ void MapView::requestTiles() {
   setLoading(loading);
   startNextTiles();
   dropFarTiles();
+  reportTiles();
 }
 
 void MapView::startNextTiles() {
@@ -322,6 +342,7 @@ void MapView::tileFinished(const TileKey& key, const net::HttpResult& result) {
   Tile& tile = found->second;
   tile.connection.reset();
   --active_;
+  tileServerUnreachable_ = !result && isUnreachableServer(result.error());
   if (result && result->statusCode == 304 && tile.stale) {
     // Not modified: the kept tile is good for another while.
     if (auto lifetime = freshnessLifetime(result->headers)) {
@@ -351,6 +372,7 @@ void MapView::tileFinished(const TileKey& key, const net::HttpResult& result) {
   setNeedsDisplay();
   setLoading(loading_ > 0 ? loading_ - 1 : 0);
   startNextTiles();
+  reportTiles();
 }
 
 void MapView::keepTile(const TileKey& key, const CachedTile& tile) {

@@ -74,6 +74,8 @@ class MapViewDelegate {
   virtual ~MapViewDelegate() = default;
   virtual void mapViewWillStartLoadingMap(MapView&) {}
   virtual void mapViewDidFinishLoadingMap(MapView&) {}
+  // What the map shows of its tiles may have changed: a tile came or failed, the region or style moved on.
+  virtual void mapViewDidChangeTiles(MapView&) {}
   // The pin of a new annotation; null gives a plain red pin.
   virtual std::shared_ptr<MapPinView> mapViewViewForAnnotation(MapView&,
                                                                const std::shared_ptr<MapAnnotation>&) {
@@ -120,6 +122,14 @@ class MapView : public ui::View {
   gfx::Point convertCoordinateToPoint(const GeoCoordinate& coordinate) const;
   GeoCoordinate convertPointToCoordinate(gfx::Point point) const;
 
+  // Whether the style has a tile source (otherwise it draws the offline grid and asks for nothing).
+  bool hasTileSource() const;
+  // Whether at least one tile of the style is drawn in view.
+  bool showsTiles() const;
+  // Whether the latest tile request failed because the tile server could not be reached (no network, an
+  // unknown host); any answer of the server clears it.
+  bool isTileServerUnreachable() const { return tileServerUnreachable_; }
+
   // Tiles asked for (or waiting their turn) and not yet answered.
   size_t loadingTileCount() const { return loading_; }
   // Tile requests under way now.
@@ -154,6 +164,7 @@ class MapView : public ui::View {
   void keepTile(const TileKey& key, const CachedTile& tile);
   void updateProviderMark();
   void setLoading(size_t count);
+  void reportTiles();
   void dropFarTiles();
   void drawOfflineTile(gfx::Context& context, const gfx::Rect& rect, const TileKey& key) const;
   std::string tileURL(const TileKey& key) const;
@@ -170,6 +181,7 @@ class MapView : public ui::View {
   int zoom_ = 0;
   std::map<TileKey, Tile> tiles_;
   size_t loading_ = 0;
+  bool tileServerUnreachable_ = false;
   std::vector<std::shared_ptr<MapAnnotation>> annotations_;
   std::vector<std::shared_ptr<MapPinView>> pins_;
   bool dragging_ = false;

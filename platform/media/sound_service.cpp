@@ -16,11 +16,6 @@ constexpr Uint16 kBufferFrames = 1024;
 
 }  // namespace
 
-SoundService& SoundService::shared() {
-  static SoundService service;
-  return service;
-}
-
 SoundService::SoundService() = default;
 
 SoundService::~SoundService() {

@@ -29,8 +29,6 @@ using SoundEffectId = uint32_t;
 
 class SoundService {
  public:
-  static SoundService& shared();
-
   SoundService();
   ~SoundService();
   SoundService(const SoundService&) = delete;

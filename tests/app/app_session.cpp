@@ -132,7 +132,9 @@ std::string describeTree(const std::shared_ptr<ui::View>& root) {
 
 AppSession::AppSession(int scale)
     : host_(std::make_unique<host::HeadlessHost>(scale, 480)),
-      pasteboard_(std::make_shared<media::MemoryPasteboard>()) {}
+      pasteboard_(std::make_shared<media::MemoryPasteboard>()),
+      // No camera: the menu offers none.
+      services_(std::make_unique<quilt::ProgramServices>(nullptr)) {}
 
 AppSession::~AppSession() {
   if (launched_ && !terminated_) quit();
@@ -144,13 +146,12 @@ AppSession::~AppSession() {
 
 void AppSession::launch() {
   // What main() does before the run loop starts, with the machine's services the road cannot use put
-  // aside: no camera (the menu offers none) and the pasteboard of this test.
-  quilt::registerTrayPhotoSources(*quilt::PhotoSourceRegistry::shared(),
-                                  [] { return std::shared_ptr<media::Camera>(); });
+  // aside: no camera, the pasteboard of this test, and the posting services only where a road adds them.
+  quilt::registerTrayPhotoSources(*services_->photoSources(), services_->camera());
   media::Pasteboard::setGeneral(pasteboard_);
   auto app = ui::Application::shared();
-  app->setDelegate(
-      std::make_shared<quilt::AppDelegate>(quilt::makeProgramScreens(quilt::makeWiFiExportPanel)));
+  auto screens = quilt::makeProgramScreens(quilt::makeWiFiExportPanel, *services_);
+  app->setDelegate(std::make_shared<quilt::AppDelegate>(std::move(screens), std::move(services_)));
   app->finishLaunching();
   // The start-up seeds the random source from the clock; the road deals the same pages on every run.
   core::seedRandom(kRoadSeed);
@@ -162,6 +163,7 @@ void AppSession::quit() {
   terminated_ = true;
   ui::Application::shared()->terminate();
   host_->runPending();
+  ui::Application::shared()->reset();
 }
 
 std::shared_ptr<ui::Window> AppSession::window() const {

@@ -17,6 +17,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
+#include "shell/program_services.h"
 
 namespace app_test {
 
@@ -61,9 +62,14 @@ class AppSession {
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;
 
-  // Launches it as main() does: the photo sources, the application delegate with the program's screens.
+  // What main() makes before the launch, for a road to add to (until launch(), which hands it over).
+  quilt::ProgramServices& services() { return *services_; }
+  // Launches it as main() does: the photo sources, the application delegate with the program's screens
+  // and services.
   void launch();
-  // Ends it the way closing the window does; the application writes what it keeps.
+  // Ends it the way closing the window does: the open work saves itself, then the application lets go of
+  // its windows as the host does when its loop ends, and what the program kept closes and the settings
+  // are written.
   void quit();
 
   host::HeadlessHost& host() { return *host_; }
@@ -101,6 +107,7 @@ class AppSession {
  private:
   std::unique_ptr<host::HeadlessHost> host_;
   std::shared_ptr<media::MemoryPasteboard> pasteboard_;
+  std::unique_ptr<quilt::ProgramServices> services_;
   bool launched_ = false;
   bool terminated_ = false;
 };

@@ -82,7 +82,7 @@ class CellPhotoPickerTest : public EditStageScreen {
   }
   void TearDown() override {
     quilt::setCameraAvailabilityCheck(nullptr);
-    media::Camera::setShared(nullptr);
+    camera.reset();
     EditStageScreen::TearDown();
     std::error_code ec;
     fs::remove_all(scratch, ec);
@@ -384,9 +384,9 @@ class CellCameraTest : public CellPhotoPickerTest {
   void installCamera(gfx::Color colour) {
     fs::create_directories(scratch / "camera");
     writeFile(scratch / "camera" / "shot.jpg", solidJPEG(120, 90, colour));
-    media::Camera::setShared(media::FolderCamera::open((scratch / "camera").string()));
-    ASSERT_TRUE(media::Camera::shared());
-    quilt::setCameraAvailabilityCheck([] { return media::Camera::shared() != nullptr; });
+    camera = media::FolderCamera::open((scratch / "camera").string());
+    ASSERT_TRUE(camera);
+    quilt::setCameraAvailabilityCheck([this] { return camera != nullptr; });
   }
   std::shared_ptr<quilt::MultiImagePickerController> cameraScreen() {
     return std::dynamic_pointer_cast<quilt::MultiImagePickerController>(editor->presentedViewController());

@@ -24,6 +24,7 @@
 #include "platform/core/run_loop.h"
 #include "platform/core/user_defaults.h"
 #include "platform/host/headless/headless_host.h"
+#include "platform/media/camera.h"
 #include "platform/media/pasteboard.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/screen.h"
@@ -95,6 +96,7 @@ class EditorScreen : public testing::Test {
     editor->setPhotoSources(std::make_shared<quilt::PhotoSourceRegistry>());
     editor->setPasteboard(std::make_shared<media::MemoryPasteboard>());
     if (services) editor->setShareServices(std::move(services));
+    editor->setCamera([this] { return camera; });
     home->presentViewController(editor, false);
     host->runPending();
     host->advance(0.1);
@@ -143,6 +145,8 @@ class EditorScreen : public testing::Test {
   std::shared_ptr<quilt::QuiltoramaWindow> window;
   std::shared_ptr<RecordingHome> home;
   std::shared_ptr<quilt::EditorController> editor;
+  // The camera the editor's cell photos are taken with (none unless a test puts one in).
+  std::shared_ptr<media::Camera> camera;
 };
 
 }  // namespace editor_test

@@ -1,5 +1,4 @@
-// The editor hands its share screen the posting services: those it was given, else the program's
-// registry, which main() fills at start-up.
+// The editor hands its share screen the posting services it was given (the program gives its own).
 #include <gtest/gtest.h>
 
 #include "share/share_targets.h"
@@ -21,13 +20,11 @@ TEST_F(EditorScreen, TheShareScreenOffersTheServicesItIsGiven) {
   EXPECT_FALSE(editor->shareScreen()->buttonForCode(quilt::kShareFlickr));
 }
 
-TEST_F(EditorScreen, WithoutServicesGivenTheShareScreenHasTheProgramsRegistry) {
-  const auto& shared = quilt::ShareServiceRegistry::shared();
-  shared->add(quilt::kShareFlickr, plainServiceView);
+TEST_F(EditorScreen, WithoutServicesGivenTheShareScreenOffersNoPosting) {
   open(quilt::PhotoType::Grid);
-  shared->remove(quilt::kShareFlickr);
   ASSERT_TRUE(editor->shareScreen());
-  EXPECT_TRUE(editor->shareScreen()->buttonForCode(quilt::kShareFlickr));
+  EXPECT_TRUE(editor->shareScreen()->buttonForCode(quilt::kSharePhotoLibrary)) << "the device's targets stay";
+  EXPECT_FALSE(editor->shareScreen()->buttonForCode(quilt::kShareFlickr));
   EXPECT_FALSE(editor->shareScreen()->buttonForCode(quilt::kShareWordpress));
 }
 

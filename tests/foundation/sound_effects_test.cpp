@@ -50,8 +50,9 @@ TEST_F(SoundEffects, PlayOnlyWhenTheSettingIsOn) {
 
 TEST_F(SoundEffects, TheBundledEffectsLoadAndPlayWithoutWaiting) {
   const core::Bundle bundle(QUILT_BUNDLE_DIR);
+  auto service = std::make_shared<media::SoundService>();
   AppState state;
-  loadSoundEffects(state, bundle);
+  loadSoundEffects(state, service, bundle);
   ScopedAppState installed(std::move(state));
   std::set<SoundId> ids;
   for (SoundEffect sound : allEnumValues<SoundEffect>()) {
@@ -60,15 +61,20 @@ TEST_F(SoundEffects, TheBundledEffectsLoadAndPlayWithoutWaiting) {
   }
   EXPECT_EQ(ids.size(), static_cast<size_t>(enumCount<SoundEffect>()));
 
-  media::SoundService& service = media::SoundService::shared();
-  ASSERT_TRUE(service.hasOutput());
-  ASSERT_EQ(service.playingCount(), 0u);
+  ASSERT_TRUE(service->hasOutput());
+  ASSERT_EQ(service->playingCount(), 0u);
   setBoolDefault("SoundEffects", false);
   playSoundEffect(SoundEffect::JustComplete);
-  EXPECT_EQ(service.playingCount(), 0u);
+  EXPECT_EQ(service->playingCount(), 0u);
   setBoolDefault("SoundEffects", true);
   playSoundEffect(SoundEffect::JustComplete);  // half a second long: still playing when the call is back
-  EXPECT_EQ(service.playingCount(), 1u);
+  EXPECT_EQ(service->playingCount(), 1u);
+
+  // Its owner closes it at the end of the run; an effect asked for afterwards plays nowhere.
+  const std::weak_ptr<media::SoundService> closed = service;
+  service.reset();
+  ASSERT_TRUE(closed.expired()) << "the effects do not keep the output alive";
+  playSoundEffect(SoundEffect::JustComplete);
 }
 
 TEST_F(SoundEffects, MissingOrDamagedFilesStaySilent) {
@@ -79,7 +85,7 @@ TEST_F(SoundEffects, MissingOrDamagedFilesStaySilent) {
   std::ofstream(folder / "shake.caf", std::ios::binary) << "RIFF\x10\0\0\0WAVEfmt garbage";
   const core::Bundle bundle(folder.string());
   AppState state;
-  loadSoundEffects(state, bundle);
+  loadSoundEffects(state, std::make_shared<media::SoundService>(), bundle);
   ScopedAppState installed(std::move(state));
   EXPECT_EQ(soundEffectId(SoundEffect::Shake), 0u);
   EXPECT_NE(soundEffectId(SoundEffect::Page), 0u);

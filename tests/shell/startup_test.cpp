@@ -233,7 +233,8 @@ TEST_F(StartupTest, DownloadFoldersStartEmptyAndTheWorkFoldersKeepTheirContents)
 // The whole routine, twice, as two launches of the program would run it.
 TEST_F(StartupTest, TheRoutineSetsUpTheProcessAndASecondStartKeepsTheAccountStore) {
   quilt::ScopedAppState restore;
-  const quilt::StartupProblems first = quilt::initializeApplication();
+  const auto sound = std::make_shared<media::SoundService>();
+  const quilt::StartupProblems first = quilt::initializeApplication(sound);
   EXPECT_FALSE(first.accountStoreMissing);
   const std::string store = quilt::documentPath("upload.sqlite");
   ASSERT_TRUE(fs::exists(store));
@@ -251,7 +252,7 @@ TEST_F(StartupTest, TheRoutineSetsUpTheProcessAndASecondStartKeepsTheAccountStor
   // Logins stored meanwhile survive the next start.
   std::ofstream(store, std::ios::app) << "logins";
   const auto size = fs::file_size(store);
-  EXPECT_FALSE(quilt::initializeApplication().accountStoreMissing);
+  EXPECT_FALSE(quilt::initializeApplication(sound).accountStoreMissing);
   EXPECT_EQ(fs::file_size(store), size);
   EXPECT_EQ(shell_test::settingsOnDisk().at("RateCountKey"), Value(int64_t{2}));
   quilt::finalizeApplication();
@@ -262,7 +263,7 @@ TEST_F(StartupTest, AnAccountStoreThatCannotBeCopiedIsReported) {
   // Documents is a file: nothing can be put into it.
   fs::remove_all(core::documentsDirectory());
   std::ofstream(core::documentsDirectory()) << "not a folder";
-  EXPECT_TRUE(quilt::initializeApplication().accountStoreMissing);
+  EXPECT_TRUE(quilt::initializeApplication(nullptr).accountStoreMissing);
   quilt::finalizeApplication();
   fs::remove(core::documentsDirectory());
 }

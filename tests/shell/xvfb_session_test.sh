@@ -7,6 +7,8 @@
 set -uo pipefail
 program=$1 python=$2 capture=$3
 source "$(dirname "$0")/own_x_server.sh"
+# shellcheck source=tests/shell/program_window.sh
+source "$(dirname "$0")/program_window.sh"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -21,17 +23,7 @@ fail() {
 
 # Starts the program, logging to run<n>.log; waits for its window. Sets pid and window.
 start() {
-  "$program" >"$scratch/run$1.log" 2>&1 &
-  pid=$!
-  window=""
-  for ((tenth = 0; tenth < 600; ++tenth)); do
-    window=$(xdotool search --onlyvisible --name '^Quiltorama$' 2>/dev/null | head -n 1)
-    # The window opens before the start-up routine has run; its launch counter line comes last.
-    [[ -n "$window" ]] && grep -q "rateCount : " "$scratch/run$1.log" && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before showing its window"
-    sleep 0.1
-  done
-  fail "no window after 60 s"
+  start_program "$scratch/run$1.log"
 }
 
 # Waits for the program to end; answers its status.

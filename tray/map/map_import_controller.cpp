@@ -31,6 +31,7 @@ void MapImportController::viewDidLoad() {
   mapKitView_ = MapImportView::initWithFrame({0, 44, 320, height - 44}, services_);
   mapKitView_->setDelegate(std::static_pointer_cast<MapImportViewDelegate>(weak.lock()));
   view()->addSubview(mapKitView_);
+  doneItem_->setEnabled(mapKitView_->hasMap());
 
   indicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge);
   indicator_->setHidesWhenStopped(true);
@@ -44,6 +45,7 @@ void MapImportController::closeClicked() {
 }
 
 void MapImportController::doneClicked() {
+  if (!mapKitView_->hasMap()) return;
   gfx::ImagePtr image = mapKitView_->makeMapImageAtScale(isRetina() ? 2.0 : 1.0);
   if (auto d = delegate()) d->mapImportControllerDoneWithImage(*this, std::move(image));
 }
@@ -53,6 +55,10 @@ void MapImportController::isMapLoadingStart(bool loading) {
     indicator_->startAnimating();
   else
     indicator_->stopAnimating();
+}
+
+void MapImportController::mapImportViewHasMap(bool hasMap) {
+  doneItem_->setEnabled(hasMap);
 }
 
 }  // namespace quilt

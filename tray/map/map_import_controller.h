@@ -36,6 +36,8 @@ class MapImportController : public ui::ViewController, public MapImportViewDeleg
   void closeClicked();
   void doneClicked();
   void isMapLoadingStart(bool loading) override;
+  // Done takes the map only while it shows one: a map without tiles is no picture.
+  void mapImportViewHasMap(bool hasMap) override;
 
   const std::shared_ptr<MapImportView>& mapKitView() const { return mapKitView_; }
   const std::shared_ptr<ui::BarButtonItem>& doneItem() const { return doneItem_; }

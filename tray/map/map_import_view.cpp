@@ -9,6 +9,7 @@
 #include "platform/core/paths.h"
 #include "platform/ui/compositor.h"
 #include "tray/map/map_annotation.h"
+#include "tray/map/map_connection_notice.h"
 
 namespace quilt {
 
@@ -123,6 +124,9 @@ void MapImportView::build() {
   pinPullButton_->setHidden(true);
   addSubview(pinPullButton_);
 
+  connectionNotice_ = makeMapConnectionNotice(mapView_->frame());
+  addSubview(connectionNotice_);
+
   control_ = std::make_shared<ui::Control>(bounds());
   control_->setBackgroundColor(gfx::Color::clear());
   control_->setHidden(true);
@@ -130,6 +134,7 @@ void MapImportView::build() {
   addSubview(control_);
 
   relocateGoogleLogo();
+  updateMapShown();
   if (locationManager_->locationServicesEnabled()) {
     locationManager_->setDelegate(std::static_pointer_cast<media::LocationManagerDelegate>(self));
     locationManager_->startUpdatingLocation();
@@ -177,9 +182,9 @@ void MapImportView::putPinAnnotation() {
   pinPutButton_->setHidden(true);
   pinPullButton_->setHidden(false);
   if (!geoCoder_) return;
-  geoCoder_->reverseLookUp(fix_, [this](std::optional<media::Placemark> place) {
-    if (place)
-      reverseGeocoderDidFindPlacemark(*place);
+  geoCoder_->reverseLookUp(fix_, [this](const media::GeocoderAnswer& answer) {
+    if (answer.place)
+      reverseGeocoderDidFindPlacemark(*answer.place);
     else
       reverseGeocoderDidFail();
   });
@@ -236,22 +241,27 @@ void MapImportView::searchButtonClicked(ui::SearchBar& bar) {
 
 void MapImportView::getLocationFromAddress(const std::string& address) {
   if (address.find_first_not_of(" \t") == std::string::npos) {
-    addressFound(std::nullopt);
+    addressFound({});
     return;
   }
-  addressLookup_.lookUp(address, [this](std::optional<media::Placemark> place) {
-    addressFound(place);
+  addressLookup_.lookUp(address, [this](const media::GeocoderAnswer& answer) {
+    addressFound(answer);
     reportLoading();
   });
   reportLoading();
 }
 
-void MapImportView::addressFound(const std::optional<media::Placemark>& place) {
-  if (!place) {
+void MapImportView::addressFound(const media::GeocoderAnswer& answer) {
+  if (answer.unreachable) {
+    showAlert(kNoNetworkAlertTag, localizedText("ERROR_INTERNET_CONNECTION_CHECK_TITLE"),
+              localizedText("ERROR_INTERNET_CONNECTION_CHECK_MSG"), nullptr, std::nullopt);
+    return;
+  }
+  if (!answer.place) {
     showAlert(0, "ERROR", "Address not found", nullptr, std::string("OK"));
     return;
   }
-  showRegionAround(place->coordinate);
+  showRegionAround(answer.place->coordinate);
   if (geoCoder_) geoCoder_->cancel();
 }
 
@@ -265,6 +275,20 @@ void MapImportView::mapViewWillStartLoadingMap(media::MapView&) {
 void MapImportView::mapViewDidFinishLoadingMap(media::MapView&) {
   tilesLoading_ = false;
   reportLoading();
+}
+
+void MapImportView::mapViewDidChangeTiles(media::MapView&) {
+  updateMapShown();
+}
+
+void MapImportView::updateMapShown() {
+  // Tiles may report while the view is still being built.
+  if (!mapView_ || !connectionNotice_) return;
+  const bool hasMap = !mapView_->hasTileSource() || mapView_->showsTiles();
+  connectionNotice_->setHidden(hasMap || !mapView_->isTileServerUnreachable());
+  if (hasMap == hasMap_) return;
+  hasMap_ = hasMap;
+  if (auto d = delegate()) d->mapImportViewHasMap(hasMap);
 }
 
 // The busy wheel spins while tiles load or an address is looked up.

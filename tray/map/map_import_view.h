@@ -17,10 +17,15 @@
 
 namespace quilt {
 
+// The alert tag of "no network": the tray's sources that need it, and the map's search without it.
+inline constexpr int kNoNetworkAlertTag = 6;
+
 class MapImportViewDelegate {
  public:
   virtual ~MapImportViewDelegate() = default;
   virtual void isMapLoadingStart(bool loading) = 0;
+  // Whether the map now shows something to take (see hasMap()).
+  virtual void mapImportViewHasMap(bool) {}
 };
 
 // Where the map's tiles, look-ups and the user's place come from.
@@ -65,13 +70,19 @@ class MapImportView : public ui::View,
   void pullPinAnnotation();
   void segmentChanged();
   void touchUpInside();
-  // Looks the address up; found places centre the map, others show "Address not found".
+  // Looks the address up; found places centre the map, others show "Address not found", and a geocoder
+  // that cannot be reached the no-connection alert.
   void getLocationFromAddress(const std::string& address);
   gfx::ImagePtr makeMapImageAtScale(double scale);
+  // Whether the map shows something to take: a tile of its style, or the grid of a style without tiles.
+  // While the tile server cannot be reached and no tile shows, a notice over the map says the map needs
+  // the network.
+  bool hasMap() const { return hasMap_; }
 
   // The map's delegate.
   void mapViewWillStartLoadingMap(media::MapView& map) override;
   void mapViewDidFinishLoadingMap(media::MapView& map) override;
+  void mapViewDidChangeTiles(media::MapView& map) override;
   std::shared_ptr<media::MapPinView> mapViewViewForAnnotation(
       media::MapView& map, const std::shared_ptr<media::MapAnnotation>& annotation) override;
   // The reverse geocoder's answers.
@@ -92,6 +103,7 @@ class MapImportView : public ui::View,
   const std::shared_ptr<ui::Button>& pinPutButton() const { return pinPutButton_; }
   const std::shared_ptr<ui::Button>& pinPullButton() const { return pinPullButton_; }
   const std::shared_ptr<ui::Control>& control() const { return control_; }
+  const std::shared_ptr<ui::View>& connectionNotice() const { return connectionNotice_; }
   const std::shared_ptr<media::LocationManager>& locationManager() const { return locationManager_; }
   bool hasReverseGeocoder() const { return geoCoder_ != nullptr; }
   bool isSearching() const { return addressLookup_.isQuerying(); }
@@ -100,8 +112,9 @@ class MapImportView : public ui::View,
   void build();
   void endEditing();
   void showRegionAround(const media::GeoCoordinate& center);
-  void addressFound(const std::optional<media::Placemark>& place);
+  void addressFound(const media::GeocoderAnswer& answer);
   void reportLoading();
+  void updateMapShown();
   media::GeocoderService geocoderService() const;
 
   MapServices services_;
@@ -115,8 +128,10 @@ class MapImportView : public ui::View,
   std::shared_ptr<ui::SegmentedControl> segmentControl_;
   std::shared_ptr<ui::Button> pinPutButton_, pinPullButton_;
   std::shared_ptr<ui::Control> control_;
+  std::shared_ptr<ui::View> connectionNotice_;
   bool tilesLoading_ = false;
   bool loadingShown_ = false;
+  bool hasMap_ = false;
 };
 
 }  // namespace quilt

@@ -12,9 +12,6 @@ namespace quilt {
 
 class BrowseViewController;
 
-// The alert tag of "no network".
-inline constexpr int kNoNetworkAlertTag = 6;
-
 // Registers the map; each opening reads its services from `services` (the settings unless given).
 void registerMapSource(PhotoSourceRegistry& registry,
                        std::function<MapServices()> services = MapServices::fromSettings);

@@ -447,7 +447,7 @@ TEST_P(ServicesRoad, EveryServiceFromTheGridThenTheImports) {
   share_test::CapturedLog log;
   quilt::setObjectDefault(quilt::kLanguageSettingKey, core::Value(std::string(language.setting)));
   // The services main() registers (the road session leaves them out for the other roads).
-  quilt::registerShareServices(*quilt::ShareServiceRegistry::shared());
+  quilt::registerShareServices(*app.services().shareServices());
   app.launch();
   // The machine's network stands for the services' hosts, all on loopback (set after the start-up, which
   // puts the system's in place).
