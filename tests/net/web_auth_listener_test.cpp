@@ -80,6 +80,19 @@ struct RecordingListener : net::WebAuthSession::Delegate {
 
 constexpr int kSpareDescriptors = 8;
 
+// The undefined-behaviour sanitizer checks a virtual call's object type on the first call of each type and
+// reads the object through a pipe it makes for the purpose; with no descriptor left that pipe fails and the
+// check reports a type fault that is none. The clock's first due call (copying its task) is such a call, and
+// the listener's time-out is the first due call of the child, made while every descriptor is taken: one
+// due call is made here first, with room for the pipe, so the time-out's check is already known.
+void warmTheTypeChecksOfTheClock(core::RunLoop& loop, rlimit lowered) {
+  const rlimit room{lowered.rlim_cur + 2, lowered.rlim_max};
+  if (setrlimit(RLIMIT_NOFILE, &room) != 0) _exit(8);
+  loop.performAfterDelay(0, [] {});
+  loop.advanceBy(0);
+  if (setrlimit(RLIMIT_NOFILE, &lowered) != 0) _exit(9);
+}
+
 // The child: a sign-in listening on the virtual clock under a descriptor limit that leaves it
 // kSpareDescriptors more. It tells the parent its callback address and how many descriptors it holds when
 // they are all taken, lets the listener's request time-out pass when the parent writes a byte, and ends
@@ -96,7 +109,10 @@ constexpr int kSpareDescriptors = 8;
   loop.watchFd(commandFd, core::FdEvents::Readable, [&](core::FdEvents) { commanded = true; });
   const std::set<int> open = openDescriptors();
   const rlim_t limit = limitLeaving(open, kSpareDescriptors);
-  const rlimit lowered{limit, limit};
+  // The soft limit only: the hard one stays, so the child may raise its own limit again.
+  rlimit current{};
+  if (getrlimit(RLIMIT_NOFILE, &current) != 0) _exit(3);
+  const rlimit lowered{limit, current.rlim_max};
   if (setrlimit(RLIMIT_NOFILE, &lowered) != 0) _exit(3);
   const std::string told =
       session.redirectURI() + " " + std::to_string(open.size() + kSpareDescriptors) + "\n";
@@ -107,6 +123,7 @@ constexpr int kSpareDescriptors = 8;
     commanded = false;
     char command = 0;
     if (read(commandFd, &command, 1) != 1) _exit(6);
+    warmTheTypeChecksOfTheClock(loop, lowered);
     loop.advanceBy(net::WebAuthSession::kListenerLimits.requestSeconds + 0.5);
   }
   _exit(listener->callbacks == 1 ? 0 : 7);
