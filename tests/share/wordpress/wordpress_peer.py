@@ -3,7 +3,7 @@
 
 It starts a MariaDB server of its own (a data folder made by mariadb-install-db, a unix socket, no
 networking), copies the packaged WordPress tree with its own wp-config.php, installs the blog with a
-user and three categories, and serves it with PHP's built-in server on a free loopback port. Everything
+user and its categories (CATEGORIES), and serves it with PHP's built-in server on a free loopback port. Everything
 lives in one scratch folder and everything started is stopped again on every way out: the context
 manager's exit, SIGTERM/SIGINT/SIGHUP, and (through the parent-death signal) the harness dying.
 

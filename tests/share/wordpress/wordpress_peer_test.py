@@ -194,7 +194,8 @@ class WordPressPeerTest(unittest.TestCase):
         check_fixture(self, "fault_disabled.xml", raw)
         # Turned on again, the same call lists the categories.
         status, raw = call("metaWeblog.getCategories", [])
-        self.assertEqual(len(xmlrpc.client.loads(raw)[0][0]), 3)
+        # Uncategorized and the blog's own categories.
+        self.assertEqual(len(xmlrpc.client.loads(raw)[0][0]), 1 + len(wordpress_peer.CATEGORIES))
 
     def test_an_address_that_is_no_blog_answers_no_method_response(self):
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), NotABlog)
