@@ -81,6 +81,7 @@ class FlickrCaptures : public share_test::ShareCaptureScreen {
       return fake.service.requestsTo("path:/farm66/65535/5000000011_a1b2c3d4e5_s.jpg").size() == 1;
     }));
     ASSERT_TRUE(fake.service.waitForAnswers(fake.service.requests().size()));
+    ASSERT_TRUE(runBoth([&] { return share_test::rowIconsSettled(*view->picker()); }));
     host->advance(0.5);
     tap(view->picker()->tableView()->cellForRowAtIndexPath({0, 2}));
     EXPECT_TRUE(matchesScreen("flickr_sets"));
@@ -93,6 +94,7 @@ class FlickrCaptures : public share_test::ShareCaptureScreen {
       return fake.service.requestsTo("path:/farm1/1/buddyicons/34427469792%40N01.jpg").size() == 1;
     }));
     ASSERT_TRUE(fake.service.waitForAnswers(fake.service.requests().size()));
+    ASSERT_TRUE(runBoth([&] { return share_test::rowIconsSettled(*view->picker()); }));
     host->advance(0.5);
     tap(view->picker()->tableView()->cellForRowAtIndexPath({0, 0}));
     EXPECT_TRUE(matchesScreen("flickr_groups"));

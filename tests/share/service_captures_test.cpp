@@ -13,7 +13,6 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
-#include "share/photohosts/async_image_view.h"
 #include "share/services/blogger.h"
 #include "share/services/picasa.h"
 #include "share/services/posterous.h"
@@ -45,16 +44,6 @@ class ServiceCaptures : public share_test::ShareCaptureScreen {
       defaults.remove(key);
     ShareCaptureScreen::TearDown();
   }
-  static bool allIconsLoaded(quilt::ListPicker& picker) {
-    for (int row = 0; row < picker.tableView()->numberOfRowsInSection(0); ++row) {
-      const auto cell = picker.tableView()->cellForRowAtIndexPath({0, row});
-      const auto icon = cell ? std::dynamic_pointer_cast<quilt::AsyncImageView>(
-                                   cell->contentView()->viewWithTag(quilt::ListPicker::kIconTag))
-                             : nullptr;
-      if (icon && !icon->bComplete()) return false;
-    }
-    return true;
-  }
   // The list behind the form's row button: the overlay while the feed is held back, then the list.
   void captureLoadingAndList(quilt::FormShareView& form, const std::string& field, const std::string& loading,
                              const std::string& list) {
@@ -65,7 +54,7 @@ class ServiceCaptures : public share_test::ShareCaptureScreen {
     fake.setDelay(0);
     ASSERT_TRUE(runBoth([&] { return form.picker() && !form.progressHUD(); }));
     host->advance(quilt::ListPicker::kSlideSeconds + 0.05);
-    ASSERT_TRUE(runBoth([&] { return allIconsLoaded(*form.picker()); }));
+    ASSERT_TRUE(runBoth([&] { return share_test::rowIconsSettled(*form.picker()); }));
     EXPECT_TRUE(matchesScreen(list));
   }
 
