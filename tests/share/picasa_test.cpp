@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/core/loop_turns.h"
 #include "platform/ui/controls/image_view.h"
 #include "share/kit/account_store.h"
+#include "share/kit/alert_text.h"
 #include "share/kit/client_login.h"
 #include "share/services/share_services.h"
 #include "share/share_targets.h"
 #include "tests/share/google_test_support.h"
+#include "tests/share/load_bounds.h"
 #include "tests/share/readers/python_reader.h"
 
 namespace {
@@ -325,6 +328,34 @@ TEST_F(PicasaView, BrokenAndHostileAlbumFeedsOpenNoList) {
     EXPECT_EQ(dismissAlert(), "") << name;
     EXPECT_TRUE(view->sendButton()->isEnabled()) << name;
   }
+}
+
+// A refusal as long as a web page (6.9 MB) shows as a readable alert, and raising it does not hold the
+// window.
+TEST_F(PicasaView, AWholePageOfRefusalShowsAReadablePartOfIt) {
+  fake.onPath(share_test::kClientLoginRoute, signedInReply("tok"));
+  std::string refusal = "Upload refused: the photo could not be stored.\n";
+  while (refusal.size() < 6'900'000) refusal += "<div class=\"trace\">at storage.write (line 42)</div>\n";
+  fake.onPath("/data/feed/api/user/default/albumid/default", CannedReply::text(403, refusal, "text/html"));
+  fill();
+  view->sendButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  // The fake answers on this process's main loop: only what follows its answer is the view's.
+  ASSERT_TRUE(runBoth([&] { return !uploads().empty(); }, 60));
+  core::resetLongestMainLoopTurn();
+  ASSERT_TRUE(runBoth([&] { return share_test::findAlert(window) != nullptr; }, 60));
+  host.advance(0.5);
+  host.captureScreen();
+  // Raising the whole page took 24.8 s and its first frame 11.5 s.
+  EXPECT_LT(core::longestMainLoopTurnCpuSeconds(), share_test::kLongestTurnBound)
+      << "the main thread's longest turn, in processor seconds";
+  const auto alert = share_test::findAlert(window);
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message(), quilt::readableAlertText(refusal));
+  EXPECT_EQ(alert->message().rfind("Upload refused: the photo could not be stored.", 0), 0u);
+  EXPECT_TRUE(window->bounds().contains(alert->frame())) << "the alert and its button fit the screen";
+  dismissAlert();
+  finishUpload(*view);
+  EXPECT_TRUE(recorder->results.empty());
 }
 
 TEST_F(PicasaView, TheMainLoopTurnsWhileTheServiceAnswersSlowly) {
