@@ -330,6 +330,7 @@ void Flickr::listPickerDidChooseIndices(ListPicker& picker, const std::vector<in
   std::vector<std::string> names;
   if (picker.style().titleKey == std::string("CHOOSE_SET")) {
     names = photoController_.getSelectedCellsText(indices);
+    pickedSetIds_ = photoController_.getSelectedIds(indices);
   } else if (picker.style().titleKey == std::string("CHOOSE_GROUP")) {
     names = groupController_.getSelectedCellsText(indices);
   } else {
