@@ -22,6 +22,7 @@
 #include "share/photohosts/async_image_view.h"
 #include "share/photohosts/online_photo_grid.h"
 #include "share/photohosts/photo_import_delegate.h"
+#include "share/pickers/list_parts.h"
 
 namespace quilt {
 
@@ -39,7 +40,7 @@ class PhotoImportScreen : public ui::ViewController,
  public:
   static constexpr double kWidth = 320;
   static constexpr double kBarHeight = 44;
-  static constexpr double kRowHeight = 72;
+  static constexpr double kRowHeight = kAlbumRowHeight;
   static constexpr double kSlideSeconds = 0.5;
   static constexpr int kTitleLabelTag = 1001;
   static constexpr int kCountLabelTag = 1002;

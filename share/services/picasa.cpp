@@ -90,7 +90,8 @@ void Picasa::showAlbumList(std::vector<WebAlbumRecord> albums) {
                     .iconURL = album.thumbnail,
                     .count = formatText("%@ photos", {album.numPhotos})});
   albums_ = std::move(albums);
-  openPicker("album", std::move(rows), ListPickerStyle{.titleKey = "Web Album", .leftKey = "CLOSE"});
+  openPicker("album", std::move(rows),
+             ListPickerStyle{.titleKey = "Web Album", .leftKey = "CLOSE", .albumRows = true});
 }
 
 void Picasa::listPickerDidChoose(ListPicker& picker, const std::string& text, int index) {

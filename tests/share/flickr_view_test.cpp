@@ -321,6 +321,27 @@ TEST_F(FlickrView, PickedSetsOfOneTitleTakeThePhotoOnceEach) {
   }
 }
 
+// The set and group rows: 72 points high with the cover (or the group's icon) over the row's height at
+// its left, the title beside it (the sets' a little further in) and the count under the title.
+TEST_F(FlickrView, SetAndGroupRowsShowTheirCoverOverTheRow) {
+  openLoggedIn();
+  for (const auto& [row, titleX] : {std::pair{"sets", 85.0}, std::pair{"groups", 83.0}}) {
+    SCOPED_TRACE(row);
+    const auto picker = openList(row);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->tableView()->rowHeight(), 72);
+    const auto content = picker->tableView()->cellForRowAtIndexPath({0, 0})->contentView();
+    EXPECT_EQ(content->viewWithTag(ListPicker::kIconTag)->frame(), gfx::Rect(0, 0, 72, 72));
+    const auto title = content->viewWithTag(ListPicker::kTextLabelTag);
+    EXPECT_EQ(title->frame().origin.x, titleX);
+    EXPECT_EQ(title->frame().midY(), 15 + 22 / 2);
+    const auto count = content->viewWithTag(ListPicker::kCountLabelTag);
+    EXPECT_EQ(count->frame().origin.x, titleX);
+    EXPECT_EQ(count->frame().midY(), 40 + 15 / 2.0);
+    tapDone(*picker);
+  }
+}
+
 TEST_F(FlickrView, TheProgramsRegistryOffersTheService) {
   quilt::ShareServiceRegistry registry;
   quilt::registerShareServices(registry);

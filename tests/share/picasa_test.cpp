@@ -150,6 +150,14 @@ TEST_F(PicasaView, TheAlbumListPicksTheAlbumTheUploadGoesTo) {
   EXPECT_EQ(rowText(*picker, 3, quilt::ListPicker::kCountLabelTag), "41 photos");
   EXPECT_EQ(picker->rows()[3].iconURL, "http://lh3.example.org/travel/s160-c/cover.jpg");
   EXPECT_EQ(picker->rows()[2].iconURL, "http://lh3.example.org/shared/s160-c/cover.jpg");
+  // Rows of 72 points, the cover over the row's height, the title and under it the count beside it.
+  EXPECT_EQ(picker->tableView()->rowHeight(), 72);
+  const auto row = picker->tableView()->cellForRowAtIndexPath({0, 0})->contentView();
+  EXPECT_EQ(row->viewWithTag(quilt::ListPicker::kIconTag)->frame(), gfx::Rect(0, 0, 72, 72));
+  EXPECT_EQ(row->viewWithTag(quilt::ListPicker::kTextLabelTag)->frame().origin.x, 83);
+  EXPECT_EQ(row->viewWithTag(quilt::ListPicker::kTextLabelTag)->frame().midY(), 15 + 22 / 2);
+  EXPECT_EQ(row->viewWithTag(quilt::ListPicker::kCountLabelTag)->frame().origin.x, 83);
+  EXPECT_EQ(row->viewWithTag(quilt::ListPicker::kCountLabelTag)->frame().midY(), 40 + 15 / 2.0);
 
   tapRow(*picker, 3);
   host.advance(quilt::ListPicker::kSlideSeconds + 0.05);
