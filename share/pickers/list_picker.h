@@ -75,6 +75,8 @@ struct ListPickerStyle {
   bool albumRows = false;
   double albumTextX = kAlbumTextX;
   double albumTitleGrowth = 4;
+  // An empty list opens too, showing no rows; otherwise a form opens nothing for it.
+  bool opensEmpty = false;
 };
 
 class ListPicker : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {

@@ -312,8 +312,11 @@ TEST_F(PicasaView, EachRefusalOfTheSignInHasItsAlertAndStoresNothing) {
   EXPECT_FALSE(quilt::AccountStore(database).getFromDB(Picasa::kTable, "id", false));
 }
 
-TEST_F(PicasaView, BrokenAndHostileAlbumFeedsOpenNoList) {
+// A list that could not be fetched or read is no list of albums: the picker opens with no rows, never
+// nothing at all.
+TEST_F(PicasaView, BrokenAndHostileAlbumFeedsOpenAnEmptyList) {
   fake.onPath(share_test::kClientLoginRoute, signedInReply("tok"));
+  const std::string feed = share_test::googleFixture("album_feed.xml");
   std::string deep = "<feed>";
   for (int i = 0; i < 500; ++i) deep += "<entry>";
   std::string big = "<feed xmlns:media='m'>";
@@ -325,16 +328,26 @@ TEST_F(PicasaView, BrokenAndHostileAlbumFeedsOpenNoList) {
                              "<media:thumbnail url='u'/></entry></feed>")},
       {"deep", atomReply(200, deep)},
       {"larger than a feed", atomReply(200, big + "</feed>")},
+      {"cut off", atomReply(200, feed.substr(0, feed.size() / 2))},
+      {"a page answered as found", CannedReply::text(200, "<html><body>Sign in</body></html>", "text/html")},
       {"an error page", CannedReply::text(500, "<html><body>Internal error</body></html>", "text/html")},
       {"an empty feed",
        atomReply(200, "<feed xmlns='http://www.w3.org/2005/Atom'><title>maker</title></feed>")},
   };
   fill();
   for (const auto& [name, reply] : cases) {
+    SCOPED_TRACE(name);
     fake.onPath(kAlbumFeedPath, reply);
-    EXPECT_FALSE(openAlbumList()) << name;
-    EXPECT_EQ(dismissAlert(), "") << name;
-    EXPECT_TRUE(view->sendButton()->isEnabled()) << name;
+    const auto picker = openAlbumList();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(picker->navigationBar()->topItem()->title(), localizedText("Web Album"));
+    EXPECT_EQ(dismissAlert(), "");
+    tapCancel(*picker);
+    host.advance(quilt::ListPicker::kSlideSeconds + 0.05);
+    EXPECT_FALSE(view->picker());
+    EXPECT_EQ(view->valueLabel("album")->text(), "");
+    EXPECT_TRUE(view->sendButton()->isEnabled());
   }
 }
 
