@@ -27,7 +27,8 @@ constexpr const char* kCellIdentifier = "Cell";
 
 }  // namespace
 
-PhotoImportScreen::PhotoImportScreen(std::string titleKey) : titleKey_(std::move(titleKey)) {}
+PhotoImportScreen::PhotoImportScreen(std::string titleKey, GridExit gridExit)
+    : titleKey_(std::move(titleKey)), gridExit_(gridExit) {}
 
 PhotoImportScreen::~PhotoImportScreen() {
   for (const auto& icon : cellArray_) icon->cancelLoading();
@@ -168,7 +169,10 @@ void PhotoImportScreen::slideGridOut() {
   if (!leaving) return;
   auto gridView = leaving->view();
   gfx::Rect away = gridView->frame();
-  away.origin.x += kWidth;
+  if (gridExit_ == GridExit::Down)
+    away.origin.y = view()->bounds().size.height;
+  else
+    away.origin.x += kWidth;
   ui::beginAnimations("END");
   ui::setAnimationDuration(kSlideSeconds);
   ui::setAnimationDidStop([leaving](const std::string&, bool, const ui::AnimationContext&) {

@@ -91,8 +91,10 @@ class PhotoImportScreen : public ui::ViewController,
   int maxNumberForPhotoGrid() override;
 
  protected:
+  // Where a grid goes when it leaves: back out to the right, or down below the screen.
+  enum class GridExit { Right, Down };
   // The bar's title (a strings key).
-  explicit PhotoImportScreen(std::string titleKey);
+  explicit PhotoImportScreen(std::string titleKey, GridExit gridExit = GridExit::Right);
   std::shared_ptr<PhotoImportScreen> self();
 
   void setAlbumRows(std::vector<ImportAlbumRow> rows);
@@ -115,6 +117,7 @@ class PhotoImportScreen : public ui::ViewController,
   void slideGridOut();
 
   const std::string titleKey_;
+  const GridExit gridExit_;
   std::weak_ptr<PhotoImportDelegate> delegate_;
   std::string databasePath_;
   std::shared_ptr<ui::NavigationBar> bar_;
