@@ -103,6 +103,8 @@ TEST(FakeService, AnswersFromFixtureFilesWithTheRecordedAddressReplaced) {
 }
 
 TEST(FakeService, HeldAnswersLeaveAfterTheDelayWhileTheMainLoopGoesOn) {
+  // The ticks are real time; a headless host of an earlier test leaves the loop on its virtual clock.
+  core::RunLoop::main().useMonotonicClock();
   FakeService fake;
   fake.onPath("/slow", CannedReply::text(200, "late"));
   fake.setDelay(0.5);
