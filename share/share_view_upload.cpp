@@ -8,6 +8,7 @@
 #include "platform/core/run_loop.h"
 #include "share/form/share_view.h"
 #include "share/kit/account_store.h"
+#include "share/kit/alert_text.h"
 
 namespace quilt {
 
@@ -125,10 +126,13 @@ void ShareView::alertUploadFailure(int errorCode) {
 
 void ShareView::postAlert(const std::string& titleKey, const std::string& messageKey) {
   std::weak_ptr<ShareView> weak = self();
-  core::RunLoop::main().post([weak, titleKey, messageKey] {
-    if (auto view = weak.lock())
-      view->popupAlertView(localizedText(titleKey), localizedText(messageKey), localizedText("OK"));
-  });
+  // A text no table holds is the server's own and may be a whole page: the alert gets a readable part
+  // of it, cut here on the caller's thread (a key is far shorter than the cut).
+  core::RunLoop::main().post(
+      [weak, titleKey = readableAlertText(titleKey), messageKey = readableAlertText(messageKey)] {
+        if (auto view = weak.lock())
+          view->popupAlertView(localizedText(titleKey), localizedText(messageKey), localizedText("OK"));
+      });
 }
 
 void ShareView::alertUnlessLoginStored(bool stored) {

@@ -319,7 +319,7 @@ void FormShareView::sleepView(bool enable) {
 
 void FormShareView::openPicker(const std::string& fieldName, std::vector<PickerRow> rows,
                                ListPickerStyle style) {
-  if (rows.empty()) return;
+  if (rows.empty() && !style.opensEmpty) return;
   picker_ = ListPicker::create(std::move(style));
   pickerField_ = fieldName;
   picker_->setDelegate(std::static_pointer_cast<FormShareView>(self()));

@@ -72,7 +72,7 @@ class FormShareView : public ShareView,
   void sleepView(bool enable) override;
 
   // Opens the list over the panel for a label+button row: the text of a chosen row shows in the row's
-  // label, a cancel keeps what it showed. An empty list opens nothing.
+  // label, a cancel keeps what it showed. An empty list opens nothing unless the style opens it empty.
   void openPicker(const std::string& fieldName, std::vector<PickerRow> rows, ListPickerStyle style = {});
   // The list while it is over the panel (until its slide-out has ended).
   const std::shared_ptr<ListPicker>& picker() const { return picker_; }

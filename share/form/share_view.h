@@ -119,7 +119,8 @@ class ShareView : public ui::View, public MBProgressHUDDelegate, public ui::Aler
   void alertUploadFailure(int errorCode);
   // From any thread: an alert with one "OK" button, shown on the main thread after whatever the caller
   // has shown on the overlay before (labels, marks). Title and message go through localizedText, so a
-  // text no table holds (a server's fault string) shows as it is.
+  // text no table holds (a server's fault string) shows as it is, cut to a readable length
+  // (share/kit/alert_text.h).
   void postAlert(const std::string& titleKey, const std::string& messageKey);
   // From any thread, after a sign-in (or an upload that keeps the login): where the account store could not
   // keep the login (`stored` false), one alert says so, as postAlert shows it: the sign-in holds only

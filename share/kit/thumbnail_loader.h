@@ -1,50 +1,95 @@
-// Loading one picture's bytes in the background for a thumbnail view: the bytes gather as they arrive
-// and are handed over once the request has finished. A new load drops the one before it, so nothing of
-// an earlier request reaches the view. Loads take their turn in a limiter (load_limiter.h), so a grid
-// of thumbnails opens only a few connections at once. Main thread only; reports come on the main run
-// loop.
+// Loading one thumbnail for a view: its bytes gather in the background, and once the request has ended
+// well they are decoded on a worker, no larger than the box the view shows them in, and the picture is
+// handed over on the main loop. A new load drops the one before it, so nothing of an earlier request
+// reaches the view. Loads take their turn in a limiter (load_limiter.h), so a grid of thumbnails opens
+// only a few connections at once, and each connection starts in a turn of the main loop of its own, so
+// that a page of twenty asked for together does not hold the window while they start.
+//
+// What is not a thumbnail fails: a transport failure, a status outside 2xx (a 404 page is no picture), a
+// reply longer than kMaxBytes (a host serving whole photos), bytes that do not decode. Main thread only;
+// reports come on the main run loop.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include <tl/expected.hpp>
+
+#include "platform/graphics/image.h"
 #include "platform/net/http_client.h"
 #include "share/kit/load_limiter.h"
 
 namespace quilt {
 
+// Where a thumbnail is shown: a box in points on a screen of that scale (pixels per point).
+struct ThumbnailBox {
+  double width = 0;
+  double height = 0;
+  double scale = 1;
+};
+
+struct ThumbnailFailure {
+  enum Kind {
+    Transport,    // no reply, or a reply cut off or too long
+    Status,       // a reply outside 2xx
+    Empty,        // a reply with no bytes
+    NotAPicture,  // bytes that do not decode
+  };
+  Kind kind = Transport;
+  std::string detail;
+};
+
+// The picture of the bytes fitted into the box (aspect kept). A picture no larger than the box in points
+// stays at scale 1 and is shown at its own size; a larger one is reduced to the box's pixels and takes the
+// box's scale, so that it never shows larger than the box. Any thread.
+tl::expected<gfx::ImagePtr, std::string> decodeThumbnail(const uint8_t* bytes, size_t size,
+                                                         const ThumbnailBox& box);
+
 class ThumbnailLoader {
  public:
   static constexpr double kTimeoutSeconds = 60;
   static constexpr size_t kInitialRoom = 2048;
+  // A thumbnail is a few kilobytes; a reply longer than this is no thumbnail and is not kept.
+  static constexpr size_t kMaxBytes = size_t{1} << 20;
 
-  using Finished = std::function<void(std::vector<uint8_t> data)>;
-  using Failed = std::function<void(const net::HttpError& error)>;
+  using Finished = std::function<void(gfx::ImagePtr picture)>;
+  using Failed = std::function<void(const ThumbnailFailure& failure)>;
 
   explicit ThumbnailLoader(std::shared_ptr<LoadLimiter> limiter = LoadLimiter::shared());
   ~ThumbnailLoader();
   ThumbnailLoader(const ThumbnailLoader&) = delete;
   ThumbnailLoader& operator=(const ThumbnailLoader&) = delete;
 
-  // Drops any earlier request and its partial bytes, then loads the address when the limiter lets it.
-  void load(const std::string& url, Finished finished, Failed failed);
-  // Stops the request, waiting or running (nothing is reported), and drops its bytes.
+  // Drops any earlier load (its request, bytes or decode), then loads the address when the limiter lets
+  // it and decodes it for the box.
+  void load(const std::string& url, const ThumbnailBox& box, Finished finished, Failed failed);
+  // Stops the load, waiting, running or decoding (nothing is reported), and drops its bytes.
   void cancel();
-  // Waiting for its turn or loading.
-  bool isLoading() const { return place_ != nullptr; }
+  // Waiting for its turn, loading or decoding.
+  bool isLoading() const { return load_ != nullptr; }
   // Later loads take their turn in this limiter.
   void setLimiter(std::shared_ptr<LoadLimiter> limiter) { limiter_ = std::move(limiter); }
 
  private:
-  void start(const std::string& url, Finished finished, Failed failed);
+  // The load under way, held by the loader alone from load() until it reports or is dropped: work posted
+  // for it (its start, its decoded picture) finds it only while the loader still holds it.
+  struct Load;
+  void connect(const std::shared_ptr<Load>& load);
+  void received(std::span<const uint8_t> chunk);
+  void ended(const net::HttpResult& reply);
+  void decoded(const std::shared_ptr<Load>& load, tl::expected<gfx::ImagePtr, std::string> picture);
+  void fail(ThumbnailFailure failure);
 
   std::shared_ptr<LoadLimiter> limiter_;
+  std::shared_ptr<Load> load_;
   std::unique_ptr<LoadLimiter::Place> place_;
   std::shared_ptr<net::HttpConnection> connection_;
   std::vector<uint8_t> data_;
+  bool tooLong_ = false;
 };
 
 }  // namespace quilt

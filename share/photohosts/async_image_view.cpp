@@ -2,7 +2,7 @@
 
 #include "foundation/ui/control_factories.h"
 #include "platform/core/log.h"
-#include "platform/graphics/image_codecs.h"
+#include "platform/ui/screen.h"
 
 namespace quilt {
 
@@ -13,30 +13,38 @@ std::shared_ptr<AsyncImageView> AsyncImageView::create(const gfx::Rect& frame) {
 }
 
 void AsyncImageView::loadImageFromURL(const std::string& url) {
+  const gfx::Rect place = picturePlace();
   loader_.load(
-      url, [this](std::vector<uint8_t> data) { connectionDidFinishLoading(std::move(data)); },
-      [](const net::HttpError& error) {
-        // The error's text names the failure, not the address.
-        core::log("Error = %s", error.message.c_str());
-      });
+      url, {place.size.width, place.size.height, ui::Screen::main().scale()},
+      [this](gfx::ImagePtr picture) { connectionDidFinishLoading(std::move(picture)); },
+      [this](const ThumbnailFailure& failure) { connectionDidFail(failure); });
 }
 
-void AsyncImageView::connectionDidFinishLoading(std::vector<uint8_t> data) {
+gfx::Rect AsyncImageView::picturePlace() const {
+  const gfx::Rect b = bounds();
+  return gfx::Rect(kInset, kInset, b.size.width - 2 * kInset, b.size.height - 2 * kInset);
+}
+
+void AsyncImageView::connectionDidFail(const ThumbnailFailure& failure) {
+  // A reply that came (and was no picture) takes the picture of an earlier load with it; the
+  // placeholder stays and bComplete unset, so the owner loads again.
+  if (failure.kind != ThumbnailFailure::Transport && subviews().size() > 1)
+    subviews()[1]->removeFromSuperview();
+  if (failure.kind == ThumbnailFailure::NotAPicture)
+    core::log("What's the matter");
+  else if (failure.kind != ThumbnailFailure::Empty)
+    // The failure's text names what went wrong, not the address.
+    core::log("Error = %s", failure.detail.c_str());
+}
+
+void AsyncImageView::connectionDidFinishLoading(gfx::ImagePtr picture) {
   // The picture of an earlier load goes.
   if (subviews().size() > 1) subviews()[1]->removeFromSuperview();
-  if (data.empty()) return;
-  auto picture = gfx::decodeImage(data.data(), data.size());
-  if (!picture) {
-    core::log("What's the matter");
-    return;
-  }
-  const gfx::Rect b = bounds();
-  auto view = std::make_shared<ui::ImageView>(
-      gfx::Rect(kInset, kInset, b.size.width - 2 * kInset, b.size.height - 2 * kInset), *picture);
+  auto view = std::make_shared<ui::ImageView>(picturePlace(), picture);
   view->setContentMode(ui::ContentMode::ScaleAspectFit);
   view->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
   addSubview(view);
-  image_ = *picture;
+  image_ = std::move(picture);
   setNeedsLayout();
   bComplete_ = true;
 }

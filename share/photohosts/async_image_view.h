@@ -19,8 +19,9 @@ class AsyncImageView : public ui::View {
   static std::shared_ptr<AsyncImageView> create(const gfx::Rect& frame);
   explicit AsyncImageView(const gfx::Rect& frame) : ui::View(frame) {}  // use create()
 
-  // Loads the address (time-out 60 seconds); a picture that arrives replaces the one shown. A reply that
-  // is not a picture, or a failure, leaves the placeholder and bComplete unset, so the owner loads again.
+  // Loads the address (time-out 60 seconds); a picture that arrives replaces the one shown, decoded no
+  // larger than the view. A reply that is not a picture (a page, a status outside 2xx, a reply too long
+  // for a thumbnail), or a failure, leaves the placeholder and bComplete unset, so the owner loads again.
   void loadImageFromURL(const std::string& url);
 
   // Stops the load; the placeholder or the picture shown stays.
@@ -37,7 +38,10 @@ class AsyncImageView : public ui::View {
   void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
 
  private:
-  void connectionDidFinishLoading(std::vector<uint8_t> data);
+  // Inside the bounds by kInset on every side.
+  gfx::Rect picturePlace() const;
+  void connectionDidFinishLoading(gfx::ImagePtr picture);
+  void connectionDidFail(const ThumbnailFailure& failure);
 
   ThumbnailLoader loader_;
   bool bComplete_ = false;

@@ -2,8 +2,8 @@
 
 #include "foundation/ui/control_factories.h"
 #include "platform/core/log.h"
-#include "platform/graphics/image_codecs.h"
 #include "platform/ui/animations.h"
+#include "platform/ui/screen.h"
 
 namespace quilt {
 
@@ -25,23 +25,30 @@ void AsyncPhotoView::build() {
 }
 
 void AsyncPhotoView::loadImageFromURL(const std::string& url) {
+  const gfx::Size size = bounds().size;
   loader_.load(
-      url, [this](std::vector<uint8_t> data) { connectionDidFinishLoading(std::move(data)); },
-      [](const net::HttpError& error) { core::log("Error = %s", error.message.c_str()); });
+      url, {size.width, size.height, ui::Screen::main().scale()},
+      [this](gfx::ImagePtr picture) { connectionDidFinishLoading(std::move(picture)); },
+      [this](const ThumbnailFailure& failure) { connectionDidFail(failure); });
 }
 
-void AsyncPhotoView::connectionDidFinishLoading(std::vector<uint8_t> data) {
+void AsyncPhotoView::connectionDidFinishLoading(gfx::ImagePtr picture) {
   // Taken out so that the thumbnail's view goes back on top.
   if (subviews().size() > 1) subviews()[1]->removeFromSuperview();
-  if (data.empty()) return;
-  auto picture = gfx::decodeImage(data.data(), data.size());
-  if (!picture) core::log("What's the matter");
-  imgView_->setImage(picture ? *picture : nullptr);
+  imgView_->setImage(std::move(picture));
   imgView_->setContentMode(ui::ContentMode::Center);
   imgView_->setAlpha(0);
   addSubview(imgView_);
   setNeedsLayout();
   doAnimation();
+}
+
+void AsyncPhotoView::connectionDidFail(const ThumbnailFailure& failure) {
+  // The placeholder stays and nothing fades in, so the cell cannot be picked.
+  if (failure.kind == ThumbnailFailure::NotAPicture)
+    core::log("What's the matter");
+  else if (failure.kind != ThumbnailFailure::Empty)
+    core::log("Error = %s", failure.detail.c_str());
 }
 
 void AsyncPhotoView::didCancelConnection() {

@@ -28,8 +28,10 @@ class AsyncPhotoView : public ui::View {
   static std::shared_ptr<AsyncPhotoView> create(const gfx::Rect& frame);
   explicit AsyncPhotoView(const gfx::Rect& frame) : ui::View(frame) {}  // use create()
 
-  // Drops any earlier request and its bytes, then loads the address; the thumbnail fades in when it has
-  // arrived.
+  // Drops any earlier request and its bytes, then loads the address; the thumbnail, decoded no larger than
+  // the cell, fades in when it has arrived. What is no thumbnail (a failure, a status outside 2xx, bytes
+  // that are no picture, a reply too long for a thumbnail) leaves the placeholder: nothing fades in and
+  // the cell cannot be picked.
   void loadImageFromURL(const std::string& url);
   // Stops loading and every animation; a stopped fade still reports its end.
   void didCancelConnection();
@@ -66,7 +68,8 @@ class AsyncPhotoView : public ui::View {
 
  private:
   void build();
-  void connectionDidFinishLoading(std::vector<uint8_t> data);
+  void connectionDidFinishLoading(gfx::ImagePtr picture);
+  void connectionDidFail(const ThumbnailFailure& failure);
   void fade(const char* name, double alpha);
 
   ThumbnailLoader loader_;

@@ -12,7 +12,6 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/navigation_item.h"
 #include "platform/ui/controls/table_view_cell.h"
-#include "share/pickers/list_parts.h"
 
 namespace quilt {
 
@@ -20,15 +19,16 @@ namespace {
 
 // The lightest grey that reads at 4.5:1 on the white rows.
 const gfx::Color kCountColor = gfx::Color::fromRGB255(0x75, 0x75, 0x75);
-const gfx::Rect kIconFrame{0, 0, 72, 72};
-const gfx::Rect kTitleFrame{83, 15, 200, 25};
-const gfx::Rect kCountFrame{83, 40, 180, 15};
+const gfx::Rect kIconFrame = kAlbumCoverFrame;
+const gfx::Rect kTitleFrame{kAlbumTextX, kAlbumTitleY, 200, 25};
+const gfx::Rect kCountFrame = kAlbumCountFrame;
 const gfx::Rect kMarkFrame{285, 23, 23, 23};
 constexpr const char* kCellIdentifier = "Cell";
 
 }  // namespace
 
-PhotoImportScreen::PhotoImportScreen(std::string titleKey) : titleKey_(std::move(titleKey)) {}
+PhotoImportScreen::PhotoImportScreen(std::string titleKey, GridExit gridExit)
+    : titleKey_(std::move(titleKey)), gridExit_(gridExit) {}
 
 PhotoImportScreen::~PhotoImportScreen() {
   for (const auto& icon : cellArray_) icon->cancelLoading();
@@ -169,7 +169,10 @@ void PhotoImportScreen::slideGridOut() {
   if (!leaving) return;
   auto gridView = leaving->view();
   gfx::Rect away = gridView->frame();
-  away.origin.x += kWidth;
+  if (gridExit_ == GridExit::Down)
+    away.origin.y = view()->bounds().size.height;
+  else
+    away.origin.x += kWidth;
   ui::beginAnimations("END");
   ui::setAnimationDuration(kSlideSeconds);
   ui::setAnimationDidStop([leaving](const std::string&, bool, const ui::AnimationContext&) {

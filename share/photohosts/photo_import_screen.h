@@ -22,6 +22,7 @@
 #include "share/photohosts/async_image_view.h"
 #include "share/photohosts/online_photo_grid.h"
 #include "share/photohosts/photo_import_delegate.h"
+#include "share/pickers/list_parts.h"
 
 namespace quilt {
 
@@ -39,7 +40,7 @@ class PhotoImportScreen : public ui::ViewController,
  public:
   static constexpr double kWidth = 320;
   static constexpr double kBarHeight = 44;
-  static constexpr double kRowHeight = 72;
+  static constexpr double kRowHeight = kAlbumRowHeight;
   static constexpr double kSlideSeconds = 0.5;
   static constexpr int kTitleLabelTag = 1001;
   static constexpr int kCountLabelTag = 1002;
@@ -90,8 +91,10 @@ class PhotoImportScreen : public ui::ViewController,
   int maxNumberForPhotoGrid() override;
 
  protected:
+  // Where a grid goes when it leaves: back out to the right, or down below the screen.
+  enum class GridExit { Right, Down };
   // The bar's title (a strings key).
-  explicit PhotoImportScreen(std::string titleKey);
+  explicit PhotoImportScreen(std::string titleKey, GridExit gridExit = GridExit::Right);
   std::shared_ptr<PhotoImportScreen> self();
 
   void setAlbumRows(std::vector<ImportAlbumRow> rows);
@@ -114,6 +117,7 @@ class PhotoImportScreen : public ui::ViewController,
   void slideGridOut();
 
   const std::string titleKey_;
+  const GridExit gridExit_;
   std::weak_ptr<PhotoImportDelegate> delegate_;
   std::string databasePath_;
   std::shared_ptr<ui::NavigationBar> bar_;

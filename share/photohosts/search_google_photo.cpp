@@ -33,7 +33,7 @@ std::shared_ptr<SearchGooglePhoto> SearchGooglePhoto::create() {
   return std::make_shared<SearchGooglePhoto>();
 }
 
-SearchGooglePhoto::SearchGooglePhoto() : PhotoImportScreen("Web Album") {}
+SearchGooglePhoto::SearchGooglePhoto() : PhotoImportScreen("Web Album", GridExit::Down) {}
 
 std::vector<OnlinePhoto> SearchGooglePhoto::photosOfFeed(const std::vector<std::string>& urls) {
   std::vector<OnlinePhoto> photos;

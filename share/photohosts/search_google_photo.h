@@ -1,7 +1,8 @@
 // The web albums' import into the tray: signs in with the account stored in the table "picasa" (shared
 // with the album upload view) or, without one or when it is refused, through the login panel; lists the
 // account's albums ("Web Album"); and opens an album's photos, fetched whole, in the online photo grid
-// as pages of 20. Every call runs on a worker under the busy overlay. Main thread only.
+// as pages of 20, which slides in from the right and leaves downwards. Every call runs on a worker under
+// the busy overlay. Main thread only.
 #pragma once
 
 #include <memory>

@@ -13,6 +13,14 @@
 
 namespace quilt {
 
+// The rows of the album, set and group lists: the cover over the row's whole height at its left, beside
+// it the title and under that the photo count.
+inline constexpr double kAlbumRowHeight = 72;
+inline constexpr gfx::Rect kAlbumCoverFrame{0, 0, kAlbumRowHeight, kAlbumRowHeight};
+inline constexpr double kAlbumTextX = 83;
+inline constexpr double kAlbumTitleY = 15;
+inline constexpr gfx::Rect kAlbumCountFrame{kAlbumTextX, 40, 180, 15};
+
 // 320 x 44 at the top; the bar is see-through unless `opaque`. Either button may be null.
 std::shared_ptr<ui::NavigationBar> makeListBar(const std::string& title,
                                                std::shared_ptr<ui::BarButtonItem> left,

@@ -22,6 +22,8 @@ const gfx::Color kBarTint = gfx::Color{1.0 / 3, 1.0 / 3, 1.0 / 3, 1};
 // The row's text: 270 points from x 25; an icon takes its left part, a count its right part.
 const gfx::Rect kTextFrame{25, 15, 270, 22};
 const gfx::Rect kIconFrame{10, 5, 40, 40};
+// The title of an album row: its width and height (its place comes from the style).
+constexpr double kAlbumTitleWidth = 200, kAlbumTitleHeight = 22;
 constexpr double kIconTextX = 58;
 constexpr double kCountWidth = 70;
 constexpr double kCheckMarkWidth = 30;
@@ -29,13 +31,13 @@ constexpr double kCheckMarkWidth = 30;
 constexpr double kTextAboveY = 3, kCountBelowY = 29,
                  kCountBelowHeight = 17;  // kept free at the right for a multiple-choice row's mark
 
-std::shared_ptr<ui::View> makeIcon(const PickerRow& row) {
+std::shared_ptr<ui::View> makeIcon(const PickerRow& row, const gfx::Rect& frame) {
   if (!row.iconURL.empty()) {
-    auto icon = AsyncImageView::create(kIconFrame);
+    auto icon = AsyncImageView::create(frame);
     icon->loadImageFromURL(row.iconURL);
     return icon;
   }
-  auto icon = std::make_shared<ui::ImageView>(kIconFrame);
+  auto icon = std::make_shared<ui::ImageView>(frame);
   icon->setImage(loadImage(row.iconName));
   icon->setContentMode(ui::ContentMode::ScaleAspectFit);
   return icon;
@@ -73,7 +75,7 @@ void ListPicker::viewDidLoad() {
     });
   bar_ = makeListBar(localizedText(style_.titleKey), std::move(left), std::move(right));
 
-  table_ = makeListTable(gfx::Rect{0, kBarHeight, kWidth, height - kBarHeight}, style_.rowHeight,
+  table_ = makeListTable(gfx::Rect{0, kBarHeight, kWidth, height - kBarHeight}, rowHeight(),
                          std::static_pointer_cast<ui::TableViewDataSource>(self()),
                          std::static_pointer_cast<ui::TableViewDelegate>(self()));
   root->addSubview(table_);
@@ -101,6 +103,10 @@ int ListPicker::numberOfRowsInSection(ui::TableView&, int) {
   return static_cast<int>(rows_.size());
 }
 
+double ListPicker::rowHeight() const {
+  return style_.albumRows ? kAlbumRowHeight : style_.rowHeight;
+}
+
 std::shared_ptr<ui::TableViewCell> ListPicker::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                      ui::IndexPath indexPath) {
   auto cell = tableView.dequeueReusableCell(kCellIdentifier);
@@ -110,7 +116,8 @@ std::shared_ptr<ui::TableViewCell> ListPicker::cellForRowAtIndexPath(ui::TableVi
     label->setTag(kTextLabelTag);
     label->setBackgroundColor(gfx::Color::clear());
     label->setTextColor(gfx::Color::black());
-    label->setFont(gfx::Font::systemFont(gfx::kLabelFontSize + 4));
+    label->setFont(
+        gfx::Font::systemFont(gfx::kLabelFontSize + (style_.albumRows ? style_.albumTitleGrowth : 4)));
     label->setAdjustsFontSizeToFitWidth(true);
     cell->contentView()->addSubview(label);
   }
@@ -124,27 +131,17 @@ std::shared_ptr<ui::TableViewCell> ListPicker::cellForRowAtIndexPath(ui::TableVi
   if (!row.iconName.empty() || !row.iconURL.empty()) {
     // Made once per row, so a row shown again keeps its picture and asks for it only once.
     auto& icon = icons_.at(static_cast<size_t>(indexPath.row));
-    if (!icon) icon = makeIcon(row);
+    if (!icon) icon = makeIcon(row, style_.albumRows ? kAlbumCoverFrame : kIconFrame);
     icon->setTag(kIconTag);
     content->addSubview(icon);
     textFrame.size.width -= kIconTextX - textFrame.origin.x;
     textFrame.origin.x = kIconTextX;
   }
   if (style_.multipleChoice && !style_.uncheckedImage.empty()) textFrame.size.width -= kCheckMarkWidth;
+  if (style_.albumRows)
+    textFrame = gfx::Rect(style_.albumTextX, kAlbumTitleY, kAlbumTitleWidth, kAlbumTitleHeight);
   if (row.count) {
-    gfx::Rect countFrame;
-    if (style_.countBelowText) {
-      // Two lines: the text in the row's upper part, the count under it, both from the text's left edge.
-      countFrame = gfx::Rect(textFrame.origin.x, kCountBelowY, textFrame.size.width, kCountBelowHeight);
-      textFrame.origin.y = kTextAboveY;
-    } else {
-      textFrame.size.width -= kCountWidth;
-      countFrame = gfx::Rect(textFrame.maxX(), textFrame.origin.y, kCountWidth, textFrame.size.height);
-    }
-    auto count = makeLabel(countFrame, *row.count, gfx::Font::systemFont(gfx::kLabelFontSize - 3),
-                           style_.countBelowText ? gfx::TextAlignment::Left : gfx::TextAlignment::Right,
-                           kBarTint, gfx::Color::clear());
-    count->setFrame(frameHoldingLine(countFrame, *count));
+    auto count = makeCountLabel(*row.count, textFrame);
     count->setTag(kCountLabelTag);
     content->addSubview(count);
   }
@@ -154,13 +151,37 @@ std::shared_ptr<ui::TableViewCell> ListPicker::cellForRowAtIndexPath(ui::TableVi
   if (!row.rowImage.empty()) {
     auto art = imageViewNamed(row.rowImage);
     gfx::Rect frame = art->frame();
-    frame.origin = gfx::Point{kIconFrame.origin.x, std::trunc((style_.rowHeight - frame.size.height) / 2)};
+    frame.origin = gfx::Point{kIconFrame.origin.x, std::trunc((rowHeight() - frame.size.height) / 2)};
     art->setFrame(frame);
     art->setTag(kRowImageTag);
     content->addSubview(art);
   }
   if (style_.multipleChoice || style_.marksCheckedRow) cell->setAccessoryView(checkMark(row.checked));
   return cell;
+}
+
+std::shared_ptr<ui::Label> ListPicker::makeCountLabel(const std::string& text, gfx::Rect& textFrame) const {
+  gfx::Rect countFrame;
+  double shrink = 3;
+  if (style_.albumRows) {
+    // Under the title, from its left edge.
+    countFrame = kAlbumCountFrame;
+    countFrame.origin.x = style_.albumTextX;
+    shrink = 2;
+  } else if (style_.countBelowText) {
+    // Two lines: the text in the row's upper part, the count under it, both from the text's left edge.
+    countFrame = gfx::Rect(textFrame.origin.x, kCountBelowY, textFrame.size.width, kCountBelowHeight);
+    textFrame.origin.y = kTextAboveY;
+  } else {
+    textFrame.size.width -= kCountWidth;
+    countFrame = gfx::Rect(textFrame.maxX(), textFrame.origin.y, kCountWidth, textFrame.size.height);
+  }
+  const bool below = style_.albumRows || style_.countBelowText;
+  auto count =
+      makeLabel(countFrame, text, gfx::Font::systemFont(gfx::kLabelFontSize - shrink),
+                below ? gfx::TextAlignment::Left : gfx::TextAlignment::Right, kBarTint, gfx::Color::clear());
+  count->setFrame(frameHoldingLine(countFrame, *count));
+  return count;
 }
 
 std::shared_ptr<ui::View> ListPicker::checkMark(bool checked) const {

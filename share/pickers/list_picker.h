@@ -1,8 +1,8 @@
 // The list a service view picks from: a blog's categories, the user's blogs, albums, groups, photo sets
 // or image hosts. A navigation bar (the title and the left button's keys), under it a table of 50-point
-// rows, each with an optional icon (a bundle image or a picture loaded from an address), its text and an
-// optional count. Single choice: a tap chooses the row. Multiple choice: a tap checks or unchecks the row
-// and the bar's Done button hands over the checked rows.
+// rows (72 for the album lists), each with an optional icon (a bundle image or a picture loaded from an
+// address), its text and an optional count. Single choice: a tap chooses the row. Multiple choice: a tap
+// checks or unchecks the row and the bar's Done button hands over the checked rows.
 //
 // The picker is not presented modally: the service view adds it with presentOver(), which slides it in
 // from the right ("UPDATE", 0.2 s) and fills the table when the slide ends; dismiss() slides it back out
@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls/label.h"
 #include "platform/ui/controls/navigation_bar.h"
 #include "platform/ui/controls/table_view.h"
 #include "platform/ui/view_controller.h"
+#include "share/pickers/list_parts.h"
 
 namespace quilt {
 
@@ -67,6 +69,14 @@ struct ListPickerStyle {
   double rowHeight = 50;
   // Single choice: the checked row shows checkedImage; a tapped row takes the mark before the delegate hears.
   bool marksCheckedRow = false;
+  // Rows as the album, set and group lists draw them (list_parts.h): kAlbumRowHeight high whatever
+  // rowHeight says, the icon as the cover over the row's height, the title from albumTextX, grown by
+  // albumTitleGrowth points over the label size, and the count under it.
+  bool albumRows = false;
+  double albumTextX = kAlbumTextX;
+  double albumTitleGrowth = 4;
+  // An empty list opens too, showing no rows; otherwise a form opens nothing for it.
+  bool opensEmpty = false;
 };
 
 class ListPicker : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
@@ -117,6 +127,9 @@ class ListPicker : public ui::ViewController, public ui::TableViewDataSource, pu
  private:
   std::shared_ptr<ListPicker> self();
   std::shared_ptr<ui::View> checkMark(bool checked) const;
+  double rowHeight() const;
+  // A row's count, placed as the style says beside or under its text (whose frame it may narrow or move).
+  std::shared_ptr<ui::Label> makeCountLabel(const std::string& text, gfx::Rect& textFrame) const;
   void cancelButton();
   void doneButton();
 

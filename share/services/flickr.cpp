@@ -22,6 +22,8 @@ constexpr const char* kPrivacyKeys[Flickr::kPrivacyLevels] = {
     "FLICKR_PRIVACY_FRIENDS_AND_FAMILY", "FLICKR_PRIVACY_PRIVATE"};
 // The tag panel's search strip under the bar.
 constexpr double kStripTop = 44, kStripHeight = 45;
+// The set rows' titles stand a little further in than the group rows'.
+constexpr double kSetTitleX = 85;
 
 FormField textRow(std::string name, std::string labelKey, gfx::Rect labelFrame, gfx::Rect frame) {
   FormField field;
@@ -252,6 +254,15 @@ ListPickerStyle flickrPickerStyle(const char* titleKey) {
   return style;
 }
 
+// The sets and the groups: the rows of the album lists, the title where the list places it.
+ListPickerStyle flickrListStyle(const char* titleKey, double titleX, double titleGrowth) {
+  ListPickerStyle style = flickrPickerStyle(titleKey);
+  style.albumRows = true;
+  style.albumTextX = titleX;
+  style.albumTitleGrowth = titleGrowth;
+  return style;
+}
+
 }  // namespace
 
 void Flickr::openSets(const std::vector<PhotoSet>& sets) {
@@ -260,7 +271,7 @@ void Flickr::openSets(const std::vector<PhotoSet>& sets) {
     return popupAlertView(localizedText("WARNING"), localizedText("ERROR_NO_PHOTOSET_MSG"),
                           localizedText("OK"));
   photoController_.initData(sets);
-  openPicker("sets", photoController_.pickerRows(), flickrPickerStyle("CHOOSE_SET"));
+  openPicker("sets", photoController_.pickerRows(), flickrListStyle("CHOOSE_SET", kSetTitleX, 2));
 }
 
 void Flickr::openGroups(const std::vector<PhotoGroup>& groups) {
@@ -268,7 +279,7 @@ void Flickr::openGroups(const std::vector<PhotoGroup>& groups) {
   if (groups.empty())
     return popupAlertView(localizedText("WARNING"), localizedText("ERROR_NO_GROUP"), localizedText("OK"));
   groupController_.initData(groups);
-  openPicker("groups", groupController_.pickerRows(), flickrPickerStyle("CHOOSE_GROUP"));
+  openPicker("groups", groupController_.pickerRows(), flickrListStyle("CHOOSE_GROUP", kAlbumTextX, 4));
 }
 
 void Flickr::openTags(const std::vector<std::string>& tags) {
@@ -330,6 +341,7 @@ void Flickr::listPickerDidChooseIndices(ListPicker& picker, const std::vector<in
   std::vector<std::string> names;
   if (picker.style().titleKey == std::string("CHOOSE_SET")) {
     names = photoController_.getSelectedCellsText(indices);
+    pickedSetIds_ = photoController_.getSelectedIds(indices);
   } else if (picker.style().titleKey == std::string("CHOOSE_GROUP")) {
     names = groupController_.getSelectedCellsText(indices);
   } else {

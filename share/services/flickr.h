@@ -138,6 +138,8 @@ class Flickr : public FormShareView {
 
   // The last lists fetched and the open picker's controllers.
   std::vector<PhotoSet> _setArray;
+  // The sets picked into the sets row, by id: sets of one title are told apart.
+  std::vector<std::string> pickedSetIds_;
   std::vector<PhotoGroup> _groupArray;
   FlickrPhotoSetController photoController_;
   FlickrGroupController groupController_;

@@ -58,6 +58,10 @@ std::vector<std::string> FlickrPhotoSetController::getSelectedCellsText(
   return namesAt(checked, _photoArray.size(), [this](size_t i) { return _photoArray[i]._title; });
 }
 
+std::vector<std::string> FlickrPhotoSetController::getSelectedIds(const std::vector<int>& checked) const {
+  return namesAt(checked, _photoArray.size(), [this](size_t i) { return _photoArray[i]._id; });
+}
+
 std::vector<PickerRow> FlickrGroupController::pickerRows() const {
   std::vector<PickerRow> rows;
   for (const PhotoGroup& group : _groupArray)

@@ -24,6 +24,8 @@ class FlickrPhotoSetController {
   std::vector<PickerRow> pickerRows() const;
   // The titles of the checked rows, in list order (equal titles as often as they are checked).
   std::vector<std::string> getSelectedCellsText(const std::vector<int>& checked) const;
+  // The ids of the checked rows' sets, in list order: two sets of one title stay two sets.
+  std::vector<std::string> getSelectedIds(const std::vector<int>& checked) const;
 
  private:
   std::vector<PhotoSet> _photoArray;

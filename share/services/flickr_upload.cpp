@@ -26,12 +26,9 @@ void Flickr::sendUpload() {
 }
 
 std::vector<std::string> Flickr::getSelectPhotoSetIdList(const std::string& setsRow) const {
-  std::vector<std::string> ids;
-  const std::vector<std::string> names = splitPickedNames(setsRow);
-  for (const PhotoSet& set : _setArray)
-    for (const std::string& name : names)
-      if (set._title == name) ids.push_back(set._id);  // every set of that title
-  return ids;
+  // The sets the row names, as they were picked: a title would name every set that bears it, and a set
+  // picked twice over its title is refused the second time.
+  return setsRow.empty() ? std::vector<std::string>{} : pickedSetIds_;
 }
 
 std::vector<std::string> Flickr::getSelectGroupIdList(const std::string& groupsRow) const {

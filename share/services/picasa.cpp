@@ -90,7 +90,10 @@ void Picasa::showAlbumList(std::vector<WebAlbumRecord> albums) {
                     .iconURL = album.thumbnail,
                     .count = formatText("%@ photos", {album.numPhotos})});
   albums_ = std::move(albums);
-  openPicker("album", std::move(rows), ListPickerStyle{.titleKey = "Web Album", .leftKey = "CLOSE"});
+  // A list that could not be fetched or read opens as an empty one.
+  openPicker(
+      "album", std::move(rows),
+      ListPickerStyle{.titleKey = "Web Album", .leftKey = "CLOSE", .albumRows = true, .opensEmpty = true});
 }
 
 void Picasa::listPickerDidChoose(ListPicker& picker, const std::string& text, int index) {

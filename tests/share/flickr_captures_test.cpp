@@ -81,6 +81,7 @@ class FlickrCaptures : public share_test::ShareCaptureScreen {
     // The first set's icon is served; the others stay placeholders.
     ASSERT_TRUE(runBoth([&] { return iconLoaded(*view->picker(), 0); }));
     ASSERT_TRUE(fake.service.waitForAnswers(fake.service.requests().size()));
+    ASSERT_TRUE(runBoth([&] { return share_test::rowIconsSettled(*view->picker()); }));
     host->advance(0.5);
     tap(view->picker()->tableView()->cellForRowAtIndexPath({0, 2}));
     EXPECT_TRUE(matchesScreen("flickr_sets"));
@@ -91,6 +92,7 @@ class FlickrCaptures : public share_test::ShareCaptureScreen {
     host->advance(ListPicker::kSlideSeconds + 0.1);
     ASSERT_TRUE(runBoth([&] { return iconLoaded(*view->picker(), 0); }));
     ASSERT_TRUE(fake.service.waitForAnswers(fake.service.requests().size()));
+    ASSERT_TRUE(runBoth([&] { return share_test::rowIconsSettled(*view->picker()); }));
     host->advance(0.5);
     tap(view->picker()->tableView()->cellForRowAtIndexPath({0, 0}));
     EXPECT_TRUE(matchesScreen("flickr_groups"));

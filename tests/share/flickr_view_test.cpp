@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "foundation/localized_text.h"
 #include "foundation/service_settings.h"
@@ -279,6 +280,66 @@ TEST_F(FlickrView, TheWholeRoadFromLoginToSetsAndPools) {
     if (auto signature = share_fakes::formField(restParameters(call), "api_sig"))
       secrets.push_back(*signature);
   for (const auto& secret : secrets) EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
+}
+
+// Sets of one title are told apart by their ids: each picked set takes the photo once, and a set that
+// was not picked takes none, whatever its title. The service refuses a photo a set already holds.
+TEST_F(FlickrView, PickedSetsOfOneTitleTakeThePhotoOnceEach) {
+  std::string sets = "<rsp stat=\"ok\"><photosets>";
+  for (const auto& [id, title] : {std::pair{"11", "Garden"}, std::pair{"12", "Quilts"},
+                                  std::pair{"14", "Garden"}, std::pair{"13", "Travel"}})
+    sets += std::string("<photoset id=\"") + id + "\" primary=\"5\" secret=\"s\" server=\"0\" farm=\"0\" " +
+            "photos=\"3\"><title>" + title + "</title></photoset>";
+  sets += "</photosets></rsp>";
+  fake.service.onFlickrMethod("flickr.photosets.getList", CannedReply::text(200, sets, "text/xml"));
+  std::set<std::string> held;
+  fake.service.onFlickrMethod("flickr.photosets.addPhoto", [&](const share_fakes::RecordedRequest& request) {
+    const FormFields fields = restParameters(request);
+    const std::string photo = share_fakes::formField(fields, "photoset_id").value_or("") + "/" +
+                              share_fakes::formField(fields, "photo_id").value_or("");
+    return CannedReply::fixture(held.insert(photo).second ? "share/flickr/ok.xml" : "share/flickr/fail.xml");
+  });
+  const struct {
+    std::vector<int> rows;
+    const char* shown;
+    Names added;
+  } cases[] = {{{0, 2, 3}, "Garden/Garden/Travel", {"11", "14", "13"}}, {{2}, "Garden", {"14"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    held.clear();
+    recorder->results.clear();
+    const size_t before = fake.callsOf("flickr.photosets.addPhoto").size();
+    openLoggedIn();
+    pick("sets", c.rows);
+    EXPECT_EQ(view->valueLabel("sets")->text(), c.shown);
+    send(c.added.size());
+    host.advance(quilt::MBProgressHUD::kLinger + quilt::MBProgressHUD::kFadeDuration + 0.1);
+    const auto added = fake.callsOf("flickr.photosets.addPhoto");
+    EXPECT_EQ(valuesOf({added.begin() + static_cast<long>(before), added.end()}, "photoset_id"), c.added);
+    EXPECT_EQ(dismissAlert(), "") << "every set took the photo";
+    EXPECT_EQ(recorder->results, std::vector<bool>{true});
+  }
+}
+
+// The set and group rows: 72 points high with the cover (or the group's icon) over the row's height at
+// its left, the title beside it (the sets' a little further in) and the count under the title.
+TEST_F(FlickrView, SetAndGroupRowsShowTheirCoverOverTheRow) {
+  openLoggedIn();
+  for (const auto& [row, titleX] : {std::pair{"sets", 85.0}, std::pair{"groups", 83.0}}) {
+    SCOPED_TRACE(row);
+    const auto picker = openList(row);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->tableView()->rowHeight(), 72);
+    const auto content = picker->tableView()->cellForRowAtIndexPath({0, 0})->contentView();
+    EXPECT_EQ(content->viewWithTag(ListPicker::kIconTag)->frame(), gfx::Rect(0, 0, 72, 72));
+    const auto title = content->viewWithTag(ListPicker::kTextLabelTag);
+    EXPECT_EQ(title->frame().origin.x, titleX);
+    EXPECT_EQ(title->frame().midY(), 15 + 22 / 2);
+    const auto count = content->viewWithTag(ListPicker::kCountLabelTag);
+    EXPECT_EQ(count->frame().origin.x, titleX);
+    EXPECT_EQ(count->frame().midY(), 40 + 15 / 2.0);
+    tapDone(*picker);
+  }
 }
 
 TEST_F(FlickrView, TheProgramsRegistryOffersTheService) {

@@ -1,13 +1,22 @@
 // The online photo grid driven as a person would: pages of 20 from a list and from the photo service's
 // signed pages (the loopback fakes), MORE and its fade counters, the last page, picking and the count
-// label, and the bar buttons.
+// label, the bar buttons, and hosts that answer with error pages or whole photos in place of thumbnails.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/loop_turns.h"
+#include "share/kit/thumbnail_loader.h"
 #include "share/photohosts/flickr_photo_pages.h"
 #include "share/photohosts/online_photo_grid.h"
 #include "share/photohosts/photo_list_pages.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/flickr_album_fake.h"
+#include "tests/share/line_process.h"
+#include "tests/share/load_bounds.h"
+#include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
 
 namespace {
@@ -103,14 +112,103 @@ TEST_F(PhotoGrid, ListPagesOfTwentyAndMoreOnlyAfterAFullPage) {
   }
 }
 
-TEST_F(PhotoGrid, AThumbnailThatDoesNotComeKeepsMoreDisabled) {
-  auto driver = show(std::make_shared<quilt::PhotoListPages>(listOf(25, {3})));
-  ASSERT_TRUE(driver.waitForPage());
-  EXPECT_EQ(driver.pickableCells(), 19);
-  EXPECT_FALSE(grid->cells()[3]->getEnableState());
+// What is no thumbnail keeps its cell's placeholder: the cell cannot be picked, and MORE stays disabled
+// for the page.
+TEST_F(PhotoGrid, WhatIsNoThumbnailKeepsItsCellUnpickableAndMoreDisabled) {
+  using share_fakes::CannedReply;
+  const struct {
+    const char* name;
+    std::optional<CannedReply> reply;  // none: no server answers
+  } cases[] = {
+      {"no server", std::nullopt},
+      {"a 404 page", CannedReply::text(404, "<html><body><h1>Not Found</h1></body></html>", "text/html")},
+      {"a picture with a server error", CannedReply::text(500, share_test::jpegOf(72, 72, 40), "image/jpeg")},
+      {"a page answered as found", CannedReply::text(200, "<html>moved</html>", "text/html")},
+      {"no bytes", CannedReply::text(200, "", "image/jpeg")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder->picked.clear();
+    const auto list = listOf(25, c.reply ? std::set<int>{} : std::set<int>{3});
+    if (c.reply) photos.onPath("/a/s72/p3.jpg", *c.reply);
+    auto driver = show(std::make_shared<quilt::PhotoListPages>(list));
+    ASSERT_TRUE(driver.waitForPage());
+    EXPECT_EQ(driver.pickableCells(), 19);
+    EXPECT_FALSE(grid->cells()[3]->getEnableState());
+    EXPECT_FALSE(grid->cells()[3]->_imgView()->image());
+    EXPECT_FALSE(grid->moreItem()->isEnabled());
+    driver.tapCell(3);
+    EXPECT_TRUE(recorder->picked.empty()) << "a cell without its thumbnail is not picked";
+    driver.tapCell(2);
+    EXPECT_EQ(recorder->picked, std::vector<std::string>{list[2].originalURL});
+    grid->view()->removeFromSuperview();
+  }
+}
+
+// A host serving whole photos as thumbnails: each is decoded on a worker no larger than its cell, one
+// longer than a thumbnail may be is not kept, missing files' pages show nothing, and the window never
+// stalls. The host is a web server in a process of its own, so that only the grid's work is measured.
+TEST_F(PhotoGrid, BigThumbnailsLoadFittedWithoutStallingTheWindowOrFillingTheMemory) {
+  const std::string big = share_test::jpegOf(6000, 4000, 90);
+  ASSERT_LT(big.size(), quilt::ThumbnailLoader::kMaxBytes);
+  const std::string folder = share_test::scratchRoot() + "/big_thumbnails";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/big.jpg", std::ios::binary) << big;
+  // The same picture with more bytes after its end than a thumbnail may have.
+  std::ofstream(folder + "/long.jpg", std::ios::binary)
+      << big << std::string(quilt::ThumbnailLoader::kMaxBytes, '\0');
+  share_test::LineProcess server;
+  ASSERT_TRUE(server.start(
+      {"/usr/bin/python3", std::string(QUILT_SOURCE_DIR) + "/tests/share/servers/serve_folder.py", folder}));
+  const auto base = server.readLine(30);
+  ASSERT_TRUE(base);
+  enum Kind { kBig, kTooLong, kMissing };
+  const auto kindOf = [](int i) { return i % 5 == 4 ? kMissing : i % 5 == 3 ? kTooLong : kBig; };
+  std::vector<quilt::OnlinePhoto> list;
+  for (int i = 0; i < 20; ++i) {
+    const char* file = kindOf(i) == kBig ? "/big.jpg" : kindOf(i) == kTooLong ? "/long.jpg" : "/gone.jpg";
+    list.push_back({*base + file + "?n=" + std::to_string(i), *base + "/full/" + std::to_string(i)});
+  }
+
+  // The grid on screen, as it slides in before its first page is asked for.
+  grid = OnlinePhotoGrid::create(std::make_shared<quilt::PhotoListPages>(list), "Harbour");
+  grid->setDelegate(recorder);
+  window->addSubview(grid->view());
+  host.advance(0.1);
+
+  share_test::MemoryPeak memory;
+  core::resetLongestMainLoopTurn();
+  grid->searchPhoto();
+  const bool loaded = share_test::runBothUntil(
+      host,
+      [&] {
+        if (grid->loading()) return false;
+        for (const auto& cell : grid->cells())
+          if (cell->isLoading()) return false;
+        return true;
+      },
+      60);
+  const double turn = core::longestMainLoopTurnCpuSeconds();
+  const int64_t grown = memory.grownBytes();
+  ASSERT_TRUE(loaded);
+  std::printf("  memory grown %.1f MB, longest turn %.1f ms of the main thread's processor\n",
+              static_cast<double>(grown) / 1048576, turn * 1000);
+  // 20 pictures of 6000 x 4000 decoded whole took 1.5 GB here and held the main thread 0.8-1.5 s a turn.
+  EXPECT_GE(grown, 0);
+  EXPECT_LT(grown, share_test::kMemoryGrowthBound) << "grew by " << grown << " bytes";
+  EXPECT_LT(turn, share_test::kLongestTurnBound) << "the main thread's longest turn, in processor seconds";
+
+  host.advance(quilt::AsyncPhotoView::kFadeSeconds + 0.1);
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    const auto& cell = grid->cells()[static_cast<size_t>(i)];
+    const auto& picture = cell->_imgView()->image();
+    EXPECT_EQ(cell->getEnableState(), kindOf(i) == kBig);
+    ASSERT_EQ(picture != nullptr, kindOf(i) == kBig);
+    if (!picture) continue;
+    EXPECT_EQ(picture->size(), (gfx::Size{75, 50})) << "fitted into the cell, aspect kept";
+  }
   EXPECT_FALSE(grid->moreItem()->isEnabled());
-  driver.tapCell(3);
-  EXPECT_TRUE(recorder->picked.empty()) << "a cell without its thumbnail is not picked";
 }
 
 TEST_F(PhotoGrid, EveryTapPicksAndOneCellIsDarkAtATime) {

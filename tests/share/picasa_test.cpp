@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/core/loop_turns.h"
 #include "platform/ui/controls/image_view.h"
 #include "share/kit/account_store.h"
+#include "share/kit/alert_text.h"
 #include "share/kit/client_login.h"
 #include "share/services/share_services.h"
 #include "share/share_targets.h"
 #include "tests/share/google_test_support.h"
+#include "tests/share/load_bounds.h"
 #include "tests/share/readers/python_reader.h"
 
 namespace {
@@ -147,6 +150,14 @@ TEST_F(PicasaView, TheAlbumListPicksTheAlbumTheUploadGoesTo) {
   EXPECT_EQ(rowText(*picker, 3, quilt::ListPicker::kCountLabelTag), "41 photos");
   EXPECT_EQ(picker->rows()[3].iconURL, "http://lh3.example.org/travel/s160-c/cover.jpg");
   EXPECT_EQ(picker->rows()[2].iconURL, "http://lh3.example.org/shared/s160-c/cover.jpg");
+  // Rows of 72 points, the cover over the row's height, the title and under it the count beside it.
+  EXPECT_EQ(picker->tableView()->rowHeight(), 72);
+  const auto row = picker->tableView()->cellForRowAtIndexPath({0, 0})->contentView();
+  EXPECT_EQ(row->viewWithTag(quilt::ListPicker::kIconTag)->frame(), gfx::Rect(0, 0, 72, 72));
+  EXPECT_EQ(row->viewWithTag(quilt::ListPicker::kTextLabelTag)->frame().origin.x, 83);
+  EXPECT_EQ(row->viewWithTag(quilt::ListPicker::kTextLabelTag)->frame().midY(), 15 + 22 / 2);
+  EXPECT_EQ(row->viewWithTag(quilt::ListPicker::kCountLabelTag)->frame().origin.x, 83);
+  EXPECT_EQ(row->viewWithTag(quilt::ListPicker::kCountLabelTag)->frame().midY(), 40 + 15 / 2.0);
 
   tapRow(*picker, 3);
   host.advance(quilt::ListPicker::kSlideSeconds + 0.05);
@@ -335,8 +346,11 @@ TEST_F(PicasaView, AFailedSignInOfAnotherAccountUploadsNothingAndStoresNothing) 
   EXPECT_EQ(store.getFromDB(Picasa::kTable, "pass", true), "first-password");
 }
 
-TEST_F(PicasaView, BrokenAndHostileAlbumFeedsOpenNoList) {
+// A list that could not be fetched or read is no list of albums: the picker opens with no rows, never
+// nothing at all.
+TEST_F(PicasaView, BrokenAndHostileAlbumFeedsOpenAnEmptyList) {
   fake.onPath(share_test::kClientLoginRoute, signedInReply("tok"));
+  const std::string feed = share_test::googleFixture("album_feed.xml");
   std::string deep = "<feed>";
   for (int i = 0; i < 500; ++i) deep += "<entry>";
   std::string big = "<feed xmlns:media='m'>";
@@ -348,17 +362,55 @@ TEST_F(PicasaView, BrokenAndHostileAlbumFeedsOpenNoList) {
                              "<media:thumbnail url='u'/></entry></feed>")},
       {"deep", atomReply(200, deep)},
       {"larger than a feed", atomReply(200, big + "</feed>")},
+      {"cut off", atomReply(200, feed.substr(0, feed.size() / 2))},
+      {"a page answered as found", CannedReply::text(200, "<html><body>Sign in</body></html>", "text/html")},
       {"an error page", CannedReply::text(500, "<html><body>Internal error</body></html>", "text/html")},
       {"an empty feed",
        atomReply(200, "<feed xmlns='http://www.w3.org/2005/Atom'><title>maker</title></feed>")},
   };
   fill();
   for (const auto& [name, reply] : cases) {
+    SCOPED_TRACE(name);
     fake.onPath(kAlbumFeedPath, reply);
-    EXPECT_FALSE(openAlbumList()) << name;
-    EXPECT_EQ(dismissAlert(), "") << name;
-    EXPECT_TRUE(view->sendButton()->isEnabled()) << name;
+    const auto picker = openAlbumList();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(picker->navigationBar()->topItem()->title(), localizedText("Web Album"));
+    EXPECT_EQ(dismissAlert(), "");
+    tapCancel(*picker);
+    host.advance(quilt::ListPicker::kSlideSeconds + 0.05);
+    EXPECT_FALSE(view->picker());
+    EXPECT_EQ(view->valueLabel("album")->text(), "");
+    EXPECT_TRUE(view->sendButton()->isEnabled());
   }
+}
+
+// A refusal as long as a web page (6.9 MB) shows as a readable alert, and raising it does not hold the
+// window.
+TEST_F(PicasaView, AWholePageOfRefusalShowsAReadablePartOfIt) {
+  fake.onPath(share_test::kClientLoginRoute, signedInReply("tok"));
+  std::string refusal = "Upload refused: the photo could not be stored.\n";
+  while (refusal.size() < 6'900'000) refusal += "<div class=\"trace\">at storage.write (line 42)</div>\n";
+  fake.onPath("/data/feed/api/user/default/albumid/default", CannedReply::text(403, refusal, "text/html"));
+  fill();
+  view->sendButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  // The fake answers on this process's main loop: only what follows its answer is the view's.
+  ASSERT_TRUE(runBoth([&] { return !uploads().empty(); }, 60));
+  core::resetLongestMainLoopTurn();
+  ASSERT_TRUE(runBoth([&] { return share_test::findAlert(window) != nullptr; }, 60));
+  host.advance(0.5);
+  host.captureScreen();
+  // Raising the whole page took 24.8 s and its first frame 11.5 s.
+  EXPECT_LT(core::longestMainLoopTurnCpuSeconds(), share_test::kLongestTurnBound)
+      << "the main thread's longest turn, in processor seconds";
+  const auto alert = share_test::findAlert(window);
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message(), quilt::readableAlertText(refusal));
+  EXPECT_EQ(alert->message().rfind("Upload refused: the photo could not be stored.", 0), 0u);
+  EXPECT_TRUE(window->bounds().contains(alert->frame())) << "the alert and its button fit the screen";
+  dismissAlert();
+  finishUpload(*view);
+  EXPECT_TRUE(recorder->results.empty());
 }
 
 TEST_F(PicasaView, TheMainLoopTurnsWhileTheServiceAnswersSlowly) {

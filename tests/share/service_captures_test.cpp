@@ -44,11 +44,6 @@ class ServiceCaptures : public share_test::ShareCaptureScreen {
       defaults.remove(key);
     ShareCaptureScreen::TearDown();
   }
-  static bool allIconsLoaded(quilt::ListPicker& picker) {
-    for (int row = 0; row < picker.tableView()->numberOfRowsInSection(0); ++row)
-      if (!iconLoaded(picker, row)) return false;
-    return true;
-  }
   // The list behind the form's row button: the overlay while the feed is held back, then the list.
   void captureLoadingAndList(quilt::FormShareView& form, const std::string& field, const std::string& loading,
                              const std::string& list) {
@@ -62,7 +57,7 @@ class ServiceCaptures : public share_test::ShareCaptureScreen {
     fake.releaseAnswers();
     ASSERT_TRUE(runBoth([&] { return form.picker() && !form.progressHUD(); }));
     host->advance(form.picker()->style().slideSeconds + 0.05);
-    ASSERT_TRUE(runBoth([&] { return allIconsLoaded(*form.picker()); }));
+    ASSERT_TRUE(runBoth([&] { return share_test::rowIconsSettled(*form.picker()); }));
     EXPECT_TRUE(matchesScreen(list));
   }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "share/form/share_view.h"
+#include "share/photohosts/async_image_view.h"
 #include "share/pickers/list_picker.h"
 
 namespace share_test {
@@ -59,6 +60,19 @@ inline std::shared_ptr<ui::AlertView> findAlert(const std::shared_ptr<ui::View>&
   for (const auto& subview : root->subviews())
     if (auto alert = findAlert(subview)) return alert;
   return nullptr;
+}
+
+// Whether every row icon of the list has ended its load (shown its picture, or kept the placeholder): the
+// pictures are decoded on a worker after their bytes have come.
+inline bool rowIconsSettled(quilt::ListPicker& picker) {
+  for (int row = 0; row < picker.tableView()->numberOfRowsInSection(0); ++row) {
+    const auto cell = picker.tableView()->cellForRowAtIndexPath({0, row});
+    const auto icon = cell ? std::dynamic_pointer_cast<quilt::AsyncImageView>(
+                                 cell->contentView()->viewWithTag(quilt::ListPicker::kIconTag))
+                           : nullptr;
+    if (icon && icon->isLoading()) return false;
+  }
+  return true;
 }
 
 // The main loop's turns, in milliseconds of real time, while it runs until done() holds (or `seconds`

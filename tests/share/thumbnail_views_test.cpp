@@ -1,15 +1,17 @@
-// The thumbnail views against a loopback fake: the placeholder, the picture once it has arrived, replies
-// that are not pictures, a second load overtaking the first, the fades on the virtual clock, picking
-// and cancelling.
+// The thumbnail views against a loopback fake: the placeholder, the picture once it has arrived (fitted
+// to the view), replies that are not pictures or too long for a thumbnail, a second load overtaking the
+// first, the fades on the virtual clock, picking and cancelling.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/graphics/image_codecs.h"
 #include "share/kit/load_limiter.h"
+#include "share/kit/thumbnail_loader.h"
 #include "share/photohosts/async_image_view.h"
 #include "share/photohosts/async_photo_view.h"
 #include "tests/net/net_test_support.h"
+#include "tests/share/photo_grid_driver.h"
 #include "tests/share/share_view_test_support.h"
 
 namespace {
@@ -35,6 +37,7 @@ struct ThumbnailViews : share_test::HeadlessShareScreen {
     fake.route("/thumb.png", 200, pngOf(60, 40), "image/png");
     fake.route("/big.png", 200, pngOf(150, 100), "image/png");
     fake.route("/page.html", 200, "<html>not a picture</html>", "text/html");
+    fake.route("/gone.png", 404, pngOf(60, 40), "image/png");
   }
   // A server that keeps every request's responder for the test to answer when it likes.
   static std::unique_ptr<net::LoopbackHttpServer> holdingServer(
@@ -80,16 +83,16 @@ TEST_F(ThumbnailViews, IconShowsThePictureOnceItHasArrived) {
   EXPECT_EQ(picture->image(), icon->image());
   EXPECT_TRUE(icon->bComplete());
 
-  // Loading again replaces the picture rather than piling up.
+  // Loading again replaces the picture rather than piling up; a larger picture is fitted to the icon.
   icon->loadImageFromURL(fake.url("/big.png"));
   waitForLoad(*icon);
   EXPECT_EQ(icon->subviews().size(), 2u);
-  EXPECT_EQ(icon->image()->size(), (gfx::Size{150, 100}));
+  EXPECT_EQ(icon->image()->size(), (gfx::Size{68, 45}));
 }
 
 TEST_F(ThumbnailViews, IconKeepsThePlaceholderForWhatIsNotAPicture) {
   for (const std::string& url :
-       {fake.url("/page.html"), fake.url("/missing.png"),
+       {fake.url("/page.html"), fake.url("/missing.png"), fake.url("/gone.png"),
         "http://127.0.0.1:" + std::to_string(net_test::unusedLoopbackPort()) + "/x.png"}) {
     auto icon = AsyncImageView::create(gfx::Rect(0, 0, 72, 72));
     icon->loadImageFromURL(url);
@@ -97,6 +100,64 @@ TEST_F(ThumbnailViews, IconKeepsThePlaceholderForWhatIsNotAPicture) {
     EXPECT_EQ(icon->subviews().size(), 1u) << url;
     EXPECT_FALSE(icon->bComplete()) << url;
     EXPECT_FALSE(icon->image()) << url;
+  }
+}
+
+// A picture no larger than the view shows at its own size; a larger one is reduced into the view's pixels.
+TEST(ThumbnailDecoding, FitsThePictureIntoTheBox) {
+  const struct {
+    int width, height;
+    quilt::ThumbnailBox box;
+    int pixelWidth, pixelHeight;
+    double scale;
+  } cases[] = {
+      {60, 40, {75, 75, 2}, 60, 40, 1},      // a thumbnail as the services make them
+      {75, 75, {75, 75, 1}, 75, 75, 1},      // exactly the cell
+      {600, 400, {75, 75, 1}, 75, 50, 1},    // larger: the cell's pixels
+      {600, 400, {75, 75, 2}, 150, 100, 2},  // on a scale-2 screen, twice as many, shown in the cell
+      {400, 600, {68, 68, 2}, 91, 136, 2},   // upright
+      {100, 100, {75, 75, 2}, 100, 100, 2},  // larger than the cell in points: shown within it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " +
+                 std::to_string(c.box.scale));
+    const auto bytes = gfx::encodePNG(*share_test::solidPhoto(c.width, c.height));
+    ASSERT_TRUE(bytes);
+    const auto picture = quilt::decodeThumbnail(bytes->data(), bytes->size(), c.box);
+    ASSERT_TRUE(picture) << picture.error();
+    EXPECT_EQ((*picture)->pixelWidth(), c.pixelWidth);
+    EXPECT_EQ((*picture)->pixelHeight(), c.pixelHeight);
+    EXPECT_EQ((*picture)->scale(), c.scale);
+    EXPECT_LE((*picture)->size().width, std::max<double>(c.box.width, c.width));
+  }
+  const std::string page = "<html>no picture</html>";
+  EXPECT_FALSE(
+      quilt::decodeThumbnail(reinterpret_cast<const uint8_t*>(page.data()), page.size(), {75, 75, 1}));
+}
+
+// A reply as long as a thumbnail may be is shown; one byte more is not kept.
+TEST_F(ThumbnailViews, AReplyLongerThanAThumbnailIsNotKept) {
+  const std::string jpeg = share_test::jpegOf(60, 40, 200);
+  const std::string atCap = jpeg + std::string(quilt::ThumbnailLoader::kMaxBytes - jpeg.size(), '\0');
+  fake.route("/at-cap.jpg", 200, atCap, "image/jpeg");
+  fake.route("/over-cap.jpg", 200, atCap + '\0', "image/jpeg");
+  for (const auto& [path, shown] : {std::pair{"/at-cap.jpg", true}, std::pair{"/over-cap.jpg", false}}) {
+    SCOPED_TRACE(path);
+    auto counter = std::make_shared<FadeCounter>();
+    auto cell = AsyncPhotoView::create(gfx::Rect(0, 0, 75, 75));
+    cell->setDelegate(counter);
+    window->addSubview(cell);
+    cell->loadImageFromURL(fake.url(path));
+    waitForLoad(*cell);
+    host.advance(AsyncPhotoView::kFadeSeconds + 0.1);
+    EXPECT_EQ(cell->_imgView()->image() != nullptr, shown);
+    EXPECT_EQ(cell->getEnableState(), shown);
+    EXPECT_EQ(counter->fadeIns, shown ? 1 : 0);
+
+    auto icon = AsyncImageView::create(gfx::Rect(0, 0, 72, 72));
+    icon->loadImageFromURL(fake.url(path));
+    waitForLoad(*icon);
+    EXPECT_EQ(icon->bComplete(), shown);
   }
 }
 

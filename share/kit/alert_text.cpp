@@ -1,0 +1,30 @@
+#include "share/kit/alert_text.h"
+
+namespace quilt {
+
+namespace {
+
+bool startsCharacter(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+bool isBlank(char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+}
+
+}  // namespace
+
+std::string readableAlertText(std::string_view text) {
+  size_t characters = 0, lines = 1, end = 0;
+  for (; end < text.size(); ++end) {
+    if (!startsCharacter(text[end])) continue;
+    if (characters == kAlertTextCharacters) break;
+    if (text[end] == '\n' && ++lines > kAlertTextLines) break;
+    ++characters;
+  }
+  if (end == text.size()) return std::string(text);
+  while (end > 0 && isBlank(text[end - 1])) --end;
+  return std::string(text.substr(0, end)) + "\u2026";
+}
+
+}  // namespace quilt
