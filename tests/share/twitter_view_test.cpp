@@ -128,7 +128,7 @@ struct TwitterView : share_test::HeadlessShareScreen {
 
 TEST_F(TwitterView, TheCounterCountsUTF16UnitsAgainstTheHostsReserve) {
   EXPECT_EQ(view->imageHost(), "twitpic");
-  EXPECT_EQ(view->textView("caption")->text(), "Created with Quiltorama for iPhone.");
+  EXPECT_EQ(view->textView("caption")->text(), "Created with Quiltorama");
   EXPECT_EQ(view->textLimitLabel()->text(), std::to_string(140 - 26 - 35));
   view->clearCaptionButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   EXPECT_EQ(view->textLimitLabel()->text(), "114");
