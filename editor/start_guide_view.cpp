@@ -19,6 +19,8 @@ constexpr double kDimming = 0.5;
 // words in its two lines, each caption on its one line.
 constexpr double kMinimumTouchStartSize = 20;
 constexpr double kMinimumCaptionSize = 10;
+// The panel's words keep this far from its sides, so that a long line does not touch its rounded edges.
+constexpr double kTouchStartSideMargin = 8;
 
 }  // namespace
 
@@ -46,7 +48,8 @@ StartGuideView::StartGuideView(const gfx::Rect& frame) : ui::View(frame) {
   label_->setTextAlignment(gfx::TextAlignment::Center);
   label_->setTextColor(kGrey);
   label_->setBackgroundColor(gfx::Color::clear());
-  fitLabelFont(*label_, kMinimumTouchStartSize);
+  const gfx::Size wordsPlace{rectRound_.width() - 2 * kTouchStartSideMargin, rectRound_.height()};
+  label_->setFont(fontFittingBox(label_->text(), label_->font(), wordsPlace, 2, kMinimumTouchStartSize));
 
   checkButton_ = buttonWithTagFrame(kCheckButtonTag, {10, h / 2 + 85, 300, 30});
   checkButton_->setAdjustsImageWhenHighlighted(false);

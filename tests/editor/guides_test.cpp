@@ -171,7 +171,7 @@ TEST_F(GuidesTest, StartSheetTextsComeFromTheStringsTable) {
 }
 
 // In every language the first-start sheet shows all its words: the panel's in its two lines with no word
-// split between them, each caption whole on its one line.
+// split between them and clear of its sides, each caption whole on its one line.
 TEST_F(GuidesTest, StartSheetShowsItsWordsWholeInEveryLanguage) {
   const auto withoutSpaces = [](std::string text) {
     text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
@@ -185,8 +185,9 @@ TEST_F(GuidesTest, StartSheetShowsItsWordsWholeInEveryLanguage) {
     const gfx::TextMarksPtr marks = gfx::textMarksOf(*host_.captureScreen());
     ASSERT_TRUE(marks);
     const auto& label = *sheet->label();
+    // The words keep 8 points from the panel's rounded sides.
     const gfx::WrappedText wrapped =
-        gfx::wrapText(label.text(), *label.font(), label.bounds().width(), gfx::LineBreakMode::WordWrap);
+        gfx::wrapText(label.text(), *label.font(), label.bounds().width() - 16, gfx::LineBreakMode::WordWrap);
     EXPECT_FALSE(wrapped.breaksWords) << label.text();
     EXPECT_LE(wrapped.lines.size(), 2u) << label.text();
     // The lines drawn in the panel (the marks are in the capture's pixels, two to a point).
