@@ -6,6 +6,7 @@
 #include "foundation/localized_text.h"
 #include "foundation/ui/colors.h"
 #include "foundation/ui/control_factories.h"
+#include "foundation/ui/text_fitting.h"
 #include "platform/graphics/text.h"
 
 namespace quilt {
@@ -14,6 +15,12 @@ namespace {
 
 const gfx::Color kGrey = colorWhite255(130);
 constexpr double kDimming = 0.5;
+// A translation longer than the English is set smaller, down to these sizes, to show whole: the panel's
+// words in its two lines, each caption on its one line.
+constexpr double kMinimumTouchStartSize = 20;
+constexpr double kMinimumCaptionSize = 10;
+// The panel's words keep this far from its sides, so that a long line does not touch its rounded edges.
+constexpr double kTouchStartSideMargin = 8;
 
 }  // namespace
 
@@ -41,6 +48,8 @@ StartGuideView::StartGuideView(const gfx::Rect& frame) : ui::View(frame) {
   label_->setTextAlignment(gfx::TextAlignment::Center);
   label_->setTextColor(kGrey);
   label_->setBackgroundColor(gfx::Color::clear());
+  const gfx::Size wordsPlace{rectRound_.width() - 2 * kTouchStartSideMargin, rectRound_.height()};
+  label_->setFont(fontFittingBox(label_->text(), label_->font(), wordsPlace, 2, kMinimumTouchStartSize));
 
   checkButton_ = buttonWithTagFrame(kCheckButtonTag, {10, h / 2 + 85, 300, 30});
   checkButton_->setAdjustsImageWhenHighlighted(false);
@@ -123,9 +132,12 @@ void StartGuideView::draw(gfx::Context& context, const gfx::Rect&) {
                               {"G_SETTING", {210, 85, 100, 30}, gfx::TextAlignment::Right},
                               {"G_LOAD_PHOTO", {0, h - 88, 160, 30}, gfx::TextAlignment::Center},
                               {"G_FRAME_STYLE", {160, h - 88, 160, 30}, gfx::TextAlignment::Center}};
-  for (const Caption& caption : captions)
-    gfx::drawText(context, localizedText(caption.key), caption.rect, *font, gfx::LineBreakMode::WordWrap,
-                  caption.alignment, white);
+  for (const Caption& caption : captions) {
+    const std::string text = localizedText(caption.key);
+    gfx::drawText(context, text, caption.rect,
+                  *fontFittingBox(text, font, caption.rect.size, 1, kMinimumCaptionSize),
+                  gfx::LineBreakMode::WordWrap, caption.alignment, white);
+  }
 }
 
 }  // namespace quilt

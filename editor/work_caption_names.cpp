@@ -10,21 +10,22 @@ namespace {
 // The strings tables hold each name under its stored name with this prefix.
 constexpr const char* kCaptionKeyPrefix = "CAPTION_";
 
-std::string captionName(const std::string& storedName) {
-  if (storedName.empty()) return storedName;
-  const std::string key = kCaptionKeyPrefix + storedName;
-  return localizedText(key);
-}
-
 }  // namespace
 
+std::string captionNameForStoredName(const std::string& storedName) {
+  if (storedName.empty()) return storedName;
+  const std::string key = kCaptionKeyPrefix + storedName;
+  const std::string shown = localizedText(key);
+  return shown == key ? storedName : shown;
+}
+
 std::string captionThemeName(PhotoType photoType) {
-  return captionName(themeNameForPhotoType(photoType));
+  return captionNameForStoredName(themeNameForPhotoType(photoType));
 }
 
 std::string captionPaperName(PhotoType photoType, PaperType paperType, WallpaperSubType wallpaperSubType) {
   const std::string name = paperNameForPhotoType(photoType, paperType, wallpaperSubType);
-  return photoType == PhotoType::Wallpaper ? name : captionName(name);
+  return photoType == PhotoType::Wallpaper ? name : captionNameForStoredName(name);
 }
 
 }  // namespace quilt

@@ -17,6 +17,7 @@
 #include "platform/media/mailer.h"
 #include "platform/media/photo_album.h"
 #include "platform/ui/animations.h"
+#include "share/form/default_caption.h"
 #include "share/share_view_controller.h"
 
 namespace quilt {
@@ -25,7 +26,6 @@ namespace {
 
 constexpr double kMailJpegQuality = 0.95;
 constexpr const char* kMailAttachmentName = "Quiltorama.jpg";
-constexpr const char* kMailBody = "Created with Quiltorama for iPhone";
 constexpr double kPreviewSeconds = 3.0;
 constexpr double kWiFiPanelHeight = 480;
 constexpr double kWiFiSlideSeconds = 0.3;
@@ -154,7 +154,7 @@ void ShareViewController::sendMail(const gfx::ImagePtr& image) {
               std::nullopt);
     return;
   }
-  media::MailMessage message{localizedText("Mail from Quiltorama"), kMailBody, {path}};
+  media::MailMessage message{localizedText("Mail from Quiltorama"), createdWithCaption(), {path}};
   std::weak_ptr<ShareViewController> weak = self();
   mailer()->compose(message, [weak](std::optional<std::string> error) {
     auto controller = weak.lock();

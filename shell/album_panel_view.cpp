@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/work_caption_names.h"
 #include "foundation/localized_text.h"
 #include "foundation/text_format.h"
 #include "foundation/ui/control_factories.h"
@@ -201,8 +202,13 @@ void AlbumPanelView::draw(gfx::Context& context, const gfx::Rect&) {
   if (known && meta_->photos)
     photos = formatText(localizedText("PANEL_PHOTO_FMT"), {std::to_string(*meta_->photos)});
   if (known) quality = meta_->quality ? "On" : "Off";
-  pair("PANEL_THEME", 20, 125, known ? meta_->theme : std::nullopt);
-  pair("PANEL_TYPE", 20, 145, known ? meta_->type : std::nullopt);
+  // The theme and the paper in the words the home screen and the paper menu use, not as stored.
+  const auto shownName = [](const std::optional<std::string>& stored) -> std::optional<std::string> {
+    if (!stored) return std::nullopt;
+    return captionNameForStoredName(*stored);
+  };
+  pair("PANEL_THEME", 20, 125, known ? shownName(meta_->theme) : std::nullopt);
+  pair("PANEL_TYPE", 20, 145, known ? shownName(meta_->type) : std::nullopt);
   pair("PANEL_PINKING", 20, 165, known ? meta_->pinking : std::nullopt);
   pair("PANEL_PHOTO", kRightColumnX, 125, photos);
   pair("PANEL_QUALITY", kRightColumnX, 145, quality);

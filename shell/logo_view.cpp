@@ -4,6 +4,7 @@
 
 #include "foundation/app_values.h"
 #include "foundation/device_checks.h"
+#include "foundation/localized_text.h"
 #include "foundation/ui/control_factories.h"
 #include "foundation/ui/image_helpers.h"
 #include "foundation/ui/rect_arithmetic.h"
@@ -73,15 +74,18 @@ void LogoView::build() {
 
   std::weak_ptr<LogoView> weak = std::static_pointer_cast<LogoView>(sharedView());
   for (int page = 0; page < kPageCount; ++page) {
+    // The pages and the store buttons carry words: each language's strings table names its own pictures
+    // under the English pictures' names.
     const char* picture = page == 0 ? "bgBanner01.png" : kPromotedApps[page - 1].banner;
-    auto pageView = imageViewNamedInFrame(picture, {page * kPageWidth, 0, kPageWidth, kPageHeight});
+    auto pageView =
+        imageViewNamedInFrame(localizedText(picture), {page * kPageWidth, 0, kPageWidth, kPageHeight});
     pageView->setContentMode(ui::ContentMode::Center);
     scrollView_->addSubview(pageView);
     if (page == 0) continue;
     const StoreButtonLook& look = storeButtonForPage(page);
     const int tag = page - 1;
     auto button = buttonWithTagFrame(tag, look.frame.offsetBy(page * kPageWidth, 0));
-    setButtonBackgroundImageNamed(*button, look.background);
+    setButtonBackgroundImageNamed(*button, localizedText(look.background));
     button->addAction(ui::ControlEventTouchUpInside, [weak, tag](ui::Control&, const ui::Event*) {
       if (auto view = weak.lock()) view->storeClicked(tag);
     });

@@ -2,11 +2,19 @@
 
 #include "foundation/localized_text.h"
 #include "foundation/ui/image_helpers.h"
+#include "foundation/ui/text_fitting.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/image_ops.h"
 #include "platform/ui/controls/image_view.h"
 
 namespace quilt {
+
+namespace {
+
+constexpr double kTitleRightMargin = 6;
+constexpr double kMinimumTitleSize = 11;
+
+}  // namespace
 
 MenuFrame buildMenuFrame(ui::View& menu, const std::string& titleKey, double listHeightLess) {
   const double width = menu.bounds().width(), height = menu.bounds().height();
@@ -46,7 +54,11 @@ ButtonPtr addMenuListButton(ui::ScrollView& list, int row, int tag, const std::s
   ButtonPtr button =
       buttonWithTagFrame(tag, {4, 4 + kMenuButtonPitch * row, kMenuButtonWidth, kMenuButtonHeight});
   setButtonStretchBackgroundNamed(*button, imageName, 100, 0);
-  setButtonTitle(*button, localizedText(titleKey), std::nullopt, 0);
+  const std::string title = localizedText(titleKey);
+  setButtonTitle(*button, title, std::nullopt, 0);
+  // A title longer than the room right of the picture (a translation) is set smaller to show whole.
+  const gfx::Size room{kMenuButtonWidth - titleLeft - kTitleRightMargin, kMenuButtonHeight};
+  button->setFont(fontFittingBox(title, button->font(), room, 1, kMinimumTitleSize));
   button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
   setButtonTitleInsets(*button, 0, titleLeft, 0, 0);
   list.addSubview(button);

@@ -1,9 +1,7 @@
 #include "foundation/ui/stage_bar.h"
 
-#include "foundation/localized_text.h"
 #include "foundation/ui/control_factories.h"
 #include "platform/graphics/font.h"
-#include "platform/graphics/text.h"
 
 namespace quilt {
 
@@ -12,16 +10,12 @@ namespace {
 constexpr double kTitleSize = 16;
 constexpr double kCurrentTitleSize = 18;
 constexpr const char* kTitleFont = "Helvetica-Bold";
-// The tabs overlap their neighbours by 20 points on each side: a centred title has the middle of the tab
-// to itself. A longer title (German's "Bearbeiten") is made smaller, down to the minimum, to stay there.
-constexpr double kTitleRoom = 62;
-constexpr double kMinimumTitleSize = 10;
 
 struct StageTabLook {
   int tag;
   gfx::Rect frame;
   const char* background;
-  const char* title;  // the strings table key of the title
+  const char* title;  // shown as written in every language, never looked up
   gfx::Color normal, highlighted, selected, shadow;
   int titleLeftInset;
 };
@@ -64,19 +58,6 @@ const StageTabLook kStageTabs[] = {
 
 }  // namespace
 
-namespace {
-
-// The title font of a tab at a size, made smaller when its title would not fit its part of the tab.
-gfx::FontPtr tabTitleFont(const ui::Button& button, double size) {
-  int inset = 0;
-  for (const StageTabLook& look : kStageTabs)
-    if (look.tag == button.tag()) inset = look.titleLeftInset;
-  return gfx::fontFittingWidth(button.currentTitle(), gfx::Font::named(kTitleFont, size), kTitleRoom - inset,
-                               kMinimumTitleSize);
-}
-
-}  // namespace
-
 std::shared_ptr<StageBar> StageBar::create(const gfx::Rect& frame) {
   auto bar = std::make_shared<StageBar>(frame);
   bar->build();
@@ -96,8 +77,7 @@ void StageBar::build() {
   for (const StageTabLook& look : kStageTabs) {
     auto button = buttonWithTagFrame(look.tag, look.frame);
     setButtonStretchBackgroundNamed(*button, look.background, 15, 0);
-    setButtonTitle(*button, localizedText(look.title), kTitleFont, kTitleSize);
-    button->setFont(tabTitleFont(*button, kTitleSize));
+    setButtonTitle(*button, look.title, kTitleFont, kTitleSize);
     setButtonStateTitleColors(*button, look.normal, look.highlighted, look.selected, look.normal);
     setButtonTitleShadow(*button, look.shadow, 0, -1);
     if (look.titleLeftInset) setButtonTitleInsets(*button, 0, look.titleLeftInset, 0, 0);
@@ -131,10 +111,10 @@ void StageBar::build() {
 void StageBar::setStage(int stage) {
   const auto& buttons = tabArray_->buttons();
   if (stage_ >= 0 && stage_ < static_cast<int>(buttons.size()))
-    buttons[stage_]->setFont(tabTitleFont(*buttons[stage_], kTitleSize));
+    buttons[stage_]->setFont(gfx::Font::named(kTitleFont, kTitleSize));
   stage_ = stage;
   if (stage_ >= 0 && stage_ < static_cast<int>(buttons.size()))
-    buttons[stage_]->setFont(tabTitleFont(*buttons[stage_], kCurrentTitleSize));
+    buttons[stage_]->setFont(gfx::Font::named(kTitleFont, kCurrentTitleSize));
   tabArray_->selectByIndex(stage_);
 }
 

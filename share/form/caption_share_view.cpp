@@ -3,6 +3,7 @@
 #include "foundation/localized_text.h"
 #include "foundation/ui/control_factories.h"
 #include "platform/graphics/font.h"
+#include "share/form/default_caption.h"
 #include "share/form/login_button.h"
 
 namespace quilt {
@@ -45,7 +46,7 @@ FormLayout CaptionShareView::captionLayout(std::string background, std::string t
                     .labelKey = "FLICKR_DESCRIPTION",
                     .labelFrame = gfx::Rect(kCaptionLabel.minX(), captionY, kCaptionLabel.width(), 30),
                     .frame = gfx::Rect(kCaptionViewX, captionY, kCaptionViewMaxX - kCaptionViewX, 90),
-                    .initialText = kInitialCaption,
+                    .initialText = createdWithCaption(),
                     .sleeps = false}};
   return layout;
 }

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/ui/controls/button.h"
-#include "share/form/default_caption.h"
 #include "share/form/form_share_view.h"
 
 namespace quilt {
@@ -18,7 +17,6 @@ namespace quilt {
 class CaptionShareView : public FormShareView {
  public:
   static constexpr const char* kCaptionField = "caption";
-  static constexpr const char* kInitialCaption = kCreatedWithCaption;
   // The caption's length limit, in UTF-16 code units as the service counts them.
   static constexpr size_t kCaptionLimit = 140;
 

@@ -1,12 +1,15 @@
 #include "share/form/form_share_view.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "foundation/localized_text.h"
 #include "foundation/ui/control_factories.h"
 #include "foundation/ui/image_helpers.h"
+#include "foundation/ui/text_fitting.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/text.h"
 #include "platform/ui/animations.h"
 #include "share/form/login_button.h"
 #include "share/kit/account_store.h"
@@ -18,6 +21,13 @@ namespace {
 const gfx::Color kDarkGrey = gfx::Color{1.0 / 3, 1.0 / 3, 1.0 / 3, 1};
 constexpr double kRadioCaptionGap = 25;  // from a radio button's left edge to its caption
 constexpr double kRadioCaptionWidth = 65;
+// A caption wider than its place takes room from the control beside it, at most this part of its width, or
+// moves a radio pair along, up to the panel's right margin.
+constexpr double kMostRoomTakenFromControl = 1.0 / 3;
+constexpr double kPanelRightMargin = 20;
+// The least gap between a caption's words and its control's, and how far inside a text view its words start.
+constexpr double kCaptionGap = 6;
+constexpr double kTextViewInset = 8;
 
 // The first `limit` characters of UTF-8 text (a character is a lead byte and its continuation bytes).
 std::string firstCharacters(const std::string& text, size_t limit) {
@@ -58,12 +68,20 @@ void FormShareView::createUI() {
 
 void FormShareView::addCaption(const FormField& field) {
   if (field.labelKey.empty()) return;
-  auto caption = formLabel(field.labelFrame, localizedText(field.labelKey));
-  caption->setNumberOfLines(field.twoLineLabel ? 2 : 1);
-  if (field.twoLineLabel) {
+  const std::string text = localizedText(field.labelKey);
+  auto caption = formLabel(field.labelFrame, text);
+  // A one-line caption still wider than its place (after withRoomForCaption) takes a second line where its
+  // place is tall enough and its words are larger so.
+  const gfx::Size place = field.labelFrame.size;
+  const bool twoLines = field.twoLineLabel ||
+                        fontFittingBox(text, caption->font(), place, 2, kCaptionMinimumFontSize)->size() >
+                            fontFittingBox(text, caption->font(), place, 1, kCaptionMinimumFontSize)->size();
+  caption->setNumberOfLines(twoLines ? 2 : 1);
+  if (twoLines) {
+    // Its words each on one line: a longer one ("Benutzername") sets the caption smaller.
     caption->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    fitLabelFont(*caption, kCaptionMinimumFontSize);
   } else {
-    // A caption longer than its place (a translation, "Description" in a narrow row) shrinks to fit it.
     caption->setAdjustsFontSizeToFitWidth(true);
     caption->setMinimumFontSize(kCaptionMinimumFontSize);
   }
@@ -86,7 +104,46 @@ std::shared_ptr<ui::TextField> FormShareView::makeTextField(const FormField& fie
   return textField;
 }
 
-void FormShareView::addField(const FormField& field) {
+FormField FormShareView::withRoomForCaption(FormField field) const {
+  if (field.labelKey.empty()) return field;
+  const gfx::Rect caption = field.labelFrame, control = field.frame;
+  const bool beside =
+      control.minX() > caption.minX() && control.minY() < caption.maxY() && caption.minY() < control.maxY();
+  if (!beside) return field;
+  const std::string text = localizedText(field.labelKey);
+  const gfx::FontPtr font = gfx::Font::boldSystemFont(kLabelFontSize);
+  const int lines = field.twoLineLabel ? 2 : 1;
+  if (textFitsBox(text, *font, caption.size, lines)) return field;
+  // Where the control's own words start: a text view's a few points inside it.
+  const double controlWordsX = control.minX() + (field.kind == FormFieldKind::TextView ? kTextViewInset : 0);
+  // A radio pair moves along whole, as far as the panel's margin lets its second caption go; a field or a
+  // list's label gives up its left part.
+  const double room = field.kind == FormFieldKind::RadioPair
+                          ? bounds().width() - kPanelRightMargin -
+                                (field.secondFrame.minX() + kRadioCaptionGap + kRadioCaptionWidth)
+                          : control.width() * kMostRoomTakenFromControl;
+  // The least room in which the words fit at the caption size and keep a gap before the control's words.
+  const auto fitsWith = [&](double taken) {
+    const gfx::Size place{caption.width() + taken, caption.height()};
+    if (!textFitsBox(text, *font, place, lines)) return false;
+    const double wordsWidth =
+        gfx::wrapText(text, *font, place.width, gfx::LineBreakMode::WordWrap).size.width;
+    return caption.minX() + wordsWidth + kCaptionGap <= controlWordsX + taken;
+  };
+  double taken = 0;
+  while (taken < room && !fitsWith(taken)) taken = std::min(room, taken + 1);
+  if (taken <= 0) return field;
+  field.labelFrame.size.width += taken;
+  field.frame.origin.x += taken;
+  if (field.kind == FormFieldKind::RadioPair)
+    field.secondFrame.origin.x += taken;
+  else
+    field.frame.size.width -= taken;
+  return field;
+}
+
+void FormShareView::addField(const FormField& tableField) {
+  const FormField field = withRoomForCaption(tableField);
   addCaption(field);
   const auto weak = std::weak_ptr<FormShareView>(std::static_pointer_cast<FormShareView>(self()));
   switch (field.kind) {
@@ -149,10 +206,13 @@ void FormShareView::addRadioPair(const FormField& field) {
     });
     addSubview(button);
     pair.push_back(button);
-    if (!field.choiceKeys[i].empty())
-      addSubview(formLabel(gfx::Rect(places[i].origin.x + kRadioCaptionGap, places[i].origin.y,
-                                     kRadioCaptionWidth, size.height),
-                           localizedText(field.choiceKeys[i])));
+    if (!field.choiceKeys[i].empty()) {
+      auto choice = formLabel(gfx::Rect(places[i].origin.x + kRadioCaptionGap, places[i].origin.y,
+                                        kRadioCaptionWidth, size.height),
+                              localizedText(field.choiceKeys[i]));
+      fitLabelFont(*choice, kCaptionMinimumFontSize);
+      addSubview(choice);
+    }
   }
   radios_[field.name] = std::move(pair);
 }

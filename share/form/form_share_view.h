@@ -109,7 +109,13 @@ class FormShareView : public ShareView,
   bool alertUnlessOnline();
 
  private:
-  void addField(const FormField& field);
+  // The field as the panel lays it out: a caption whose words do not fit its place at the caption size takes
+  // the room they need (with a gap before the control's own words) from the control beside it, which starts
+  // that much further right (its right edge stays) and gives at most a third of its width, or moves a radio
+  // pair along as far as the panel's margin allows; a caption still too wide is set smaller, or takes a
+  // second line.
+  FormField withRoomForCaption(FormField field) const;
+  void addField(const FormField& tableField);
   void addCaption(const FormField& field);
   std::shared_ptr<ui::TextField> makeTextField(const FormField& field);
   void addRadioPair(const FormField& field);

@@ -4,6 +4,7 @@
 #include "foundation/markup_escaping.h"
 #include "foundation/service_endpoints.h"
 #include "platform/core/log.h"
+#include "share/form/default_caption.h"
 #include "share/form/login_fields.h"
 #include "share/form/overlay_work.h"
 #include "share/kit/google_data_requests.h"
@@ -50,7 +51,7 @@ FormLayout Blogger::bloggerLayout() {
        .labelKey = "FLICKR_DESCRIPTION",
        .labelFrame = gfx::Rect(25, 145, 50, 23),
        .frame = gfx::Rect(80, 141, 230, 95),
-       .initialText = "Created with Quiltorama",
+       .initialText = createdWithCaption(),
        .sleeps = false},
       {.kind = FormFieldKind::LabelButton,
        .name = "blog",

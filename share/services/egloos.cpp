@@ -254,7 +254,7 @@ FormLayout Egloos::egloosLayout() {
        .labelKey = "FLICKR_DESCRIPTION",
        .labelFrame = caption(115),
        .frame = gfx::Rect(100, 115, 165, 90),
-       .initialText = kCreatedWithCaption},
+       .initialText = createdWithCaption()},
       {.name = "tags",
        .labelKey = "FLICKR_TAGS",
        .labelFrame = caption(220),

@@ -6,6 +6,7 @@
 #include "foundation/ui/image_helpers.h"
 #include "platform/core/log.h"
 #include "platform/graphics/font.h"
+#include "share/form/default_caption.h"
 #include "share/form/overlay_work.h"
 #include "share/kit/account_store.h"
 #include "share/kit/web_request.h"
@@ -34,7 +35,7 @@ FormLayout facebookGraphFormLayout() {
       {.kind = FormFieldKind::TextView,
        .name = "message",
        .frame = gfx::Rect(25, 102, 320 - 50, 75),
-       .initialText = FacebookGraph::kDefaultMessage,
+       .initialText = createdWithCaption(),
        .sleeps = false},
       {.kind = FormFieldKind::LabelButton,
        .name = kTargetRow,

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "share/form/default_caption.h"
 #include "share/form/form_share_view.h"
 #include "share/services/facebook_graph_calls.h"
 #include "share/signin/facebook_graph_dialog.h"
@@ -24,7 +23,6 @@ class FacebookGraph : public FormShareView, public FacebookGraphDialogDelegate {
  public:
   static constexpr const char* kTable = "facebookgraph";
   static constexpr const char* kTokenKey = "authtoken";
-  static constexpr const char* kDefaultMessage = kCreatedWithCaption;
 
   explicit FacebookGraph(const gfx::Rect& frame);
 

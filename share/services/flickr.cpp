@@ -6,6 +6,7 @@
 #include "foundation/ui/image_helpers.h"
 #include "platform/graphics/font.h"
 #include "platform/ui/controls/image_view.h"
+#include "share/form/default_caption.h"
 #include "share/form/overlay_work.h"
 #include "share/kit/account_store.h"
 
@@ -59,7 +60,7 @@ FormLayout flickrFormLayout() {
   title.placeholderKey = "FLICKR_INPUT_TITLE";
   // The description's caption ends where its field begins, 12 points short of the 70 the others have.
   FormField description = textRow("description", "FLICKR_DESCRIPTION", {25, 143, 58, 30}, {85, 152, 240, 23});
-  description.initialText = Flickr::kDefaultDescription;
+  description.initialText = createdWithCaption();
   // The text fields stay editable while a request runs.
   title.sleeps = description.sleeps = false;
   layout.fields = {title, description,

@@ -30,7 +30,6 @@ class Flickr : public FormShareView {
   static constexpr const char* kPrivacyKey = "privacy";
   static constexpr int kPrivacyLevels = 5;
   static constexpr int kSearchFieldTag = 1012;
-  static constexpr const char* kDefaultDescription = "Created with Quiltorama";
 
   explicit Flickr(const gfx::Rect& frame);
 

@@ -3,6 +3,7 @@
 #include "foundation/service_endpoints.h"
 #include "platform/core/log.h"
 #include "platform/graphics/font.h"
+#include "share/form/default_caption.h"
 #include "share/form/login_fields.h"
 #include "share/kit/account_store.h"
 #include "share/kit/reply_status.h"
@@ -44,7 +45,7 @@ FormLayout Tumblr::tumblrLayout() {
       {.kind = FormFieldKind::TextView,
        .name = "caption",
        .frame = gfx::Rect(25, 102, 270, 90),
-       .initialText = kDefaultCaption,
+       .initialText = createdWithCaption(),
        .sleeps = false},
       user,
       password,

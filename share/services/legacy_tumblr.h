@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "share/form/default_caption.h"
 #include "share/form/form_share_view.h"
 
 namespace quilt {
@@ -17,7 +16,6 @@ class Tumblr : public FormShareView {
   static constexpr const char* kSite = "tumblr";
   static constexpr const char* kWritePath = "/api/write";
   static constexpr const char* kFileName = "larkstone.jpg";
-  static constexpr const char* kDefaultCaption = kCreatedWithCaption;
   static constexpr const char* kInvalidCredentials = "Invalid credentials.";
 
   explicit Tumblr(const gfx::Rect& frame);

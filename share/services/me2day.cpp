@@ -6,6 +6,7 @@
 #include "foundation/ui/control_factories.h"
 #include "platform/core/log.h"
 #include "platform/graphics/font.h"
+#include "share/form/default_caption.h"
 #include "share/form/login_button.h"
 #include "share/form/overlay_work.h"
 #include "share/kit/account_store.h"
@@ -67,7 +68,7 @@ FormLayout Me2Day::me2DayLayout() {
   layout.fields = {{.kind = FormFieldKind::TextView,
                     .name = kCaption,
                     .frame = gfx::Rect(25, 102, 270, 130),
-                    .initialText = kDefaultCaption,
+                    .initialText = createdWithCaption(),
                     .sleeps = false}};
   return layout;
 }

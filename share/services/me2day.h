@@ -13,7 +13,6 @@
 #include <string>
 
 #include "platform/ui/controls/label.h"
-#include "share/form/default_caption.h"
 #include "share/form/form_share_view.h"
 #include "share/signin/web_login_panel.h"
 
@@ -26,7 +25,6 @@ class Me2Day : public FormShareView {
   static constexpr const char* kUserKey = "uid";
   static constexpr int kCaptionLimit = 150;
   static constexpr const char* kFileName = "Quiltorama.jpg";
-  static constexpr const char* kDefaultCaption = kCreatedWithCaption;
 
   explicit Me2Day(const gfx::Rect& frame);
   static FormLayout me2DayLayout();

@@ -3,6 +3,7 @@
 #include "foundation/service_endpoints.h"
 #include "foundation/text_format.h"
 #include "platform/core/log.h"
+#include "share/form/default_caption.h"
 #include "share/form/login_fields.h"
 #include "share/form/overlay_work.h"
 #include "share/kit/google_data_requests.h"
@@ -26,7 +27,7 @@ FormLayout Picasa::picasaLayout() {
        .labelKey = "FLICKR_DESCRIPTION",
        .labelFrame = gfx::Rect(25, 133, 50, 23),
        .frame = gfx::Rect(80, 137, 230, 23),
-       .initialText = "Created with Quiltorama"},
+       .initialText = createdWithCaption()},
       {.kind = FormFieldKind::LabelButton,
        .name = "album",
        .labelKey = "ADD_ALBUM",

@@ -79,7 +79,7 @@ FormLayout Posterous::posterousLayout() {
        .labelKey = "FLICKR_DESCRIPTION",
        .labelFrame = caption(124, 45),
        .frame = gfx::Rect(70, 124, 205, 100),
-       .initialText = kCreatedWithCaption},
+       .initialText = createdWithCaption()},
       {.name = "tags",
        .labelKey = "FLICKR_TAGS",
        .labelFrame = caption(229, 60),

@@ -4,6 +4,7 @@
 #include "foundation/service_settings.h"
 #include "platform/core/log.h"
 #include "platform/graphics/font.h"
+#include "share/form/default_caption.h"
 #include "share/form/login_fields.h"
 #include "share/kit/account_store.h"
 #include "share/kit/oauth_signing.h"
@@ -57,7 +58,7 @@ FormLayout Twitter::twitterLayout() {
       {.kind = FormFieldKind::TextView,
        .name = kCaption,
        .frame = gfx::Rect(25, 102, 270, 60),
-       .initialText = kDefaultCaption,
+       .initialText = createdWithCaption(),
        .sleeps = false},
       {.kind = FormFieldKind::LabelButton,
        .name = kHost,

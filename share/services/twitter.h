@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/ui/controls/label.h"
-#include "share/form/default_caption.h"
 #include "share/form/form_share_view.h"
 #include "share/kit/reply_parsing.h"
 #include "share/services/twitter_image_hosts.h"
@@ -25,7 +24,6 @@ class Twitter : public FormShareView {
   static constexpr int kStatusLimit = 140;
   static constexpr double kPickerRowHeight = 63;
   static constexpr double kPickerSlideSeconds = 0.5;
-  static constexpr const char* kDefaultCaption = kCreatedWithCaption;
 
   explicit Twitter(const gfx::Rect& frame);
   static FormLayout twitterLayout();

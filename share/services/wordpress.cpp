@@ -1,6 +1,7 @@
 #include "share/services/wordpress.h"
 
 #include "platform/core/log.h"
+#include "share/form/default_caption.h"
 #include "share/form/overlay_work.h"
 #include "share/kit/xml_escaping.h"
 #include "share/kit/xmlrpc_call.h"
@@ -37,7 +38,7 @@ FormLayout Wordpress::blogLayout(const std::string& background, const std::strin
        .labelKey = "FLICKR_DESCRIPTION",
        .labelFrame = caption(115),
        .frame = gfx::Rect(100, 115, 165, 90),
-       .initialText = kDescriptionText},
+       .initialText = createdWithCaption()},
       {.name = "tags",
        .labelKey = "FLICKR_TAGS",
        .labelFrame = caption(210),

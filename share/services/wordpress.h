@@ -15,7 +15,6 @@
 
 #include "platform/core/value.h"
 #include "platform/net/http_types.h"
-#include "share/form/default_caption.h"
 #include "share/form/form_share_view.h"
 #include "share/kit/web_error.h"
 
@@ -24,8 +23,6 @@ namespace quilt {
 class Wordpress : public FormShareView {
  public:
   static constexpr const char* kTable = "wordpress";
-  // The description a new post starts with.
-  static constexpr const char* kDescriptionText = kCreatedWithCaption;
   static constexpr const char* kImageName = "quiltorama.jpg";
   // The chosen category as the blog listed it, among the values the worker gets.
   static constexpr const char* kListedCategoryValue = "listedCategory";

@@ -1,11 +1,13 @@
 // The application started in each language it offers, as a person would see it: the language setting (or,
 // for "As Device Setting", the desktop's locale) chosen before the start, then the home screen, the
-// settings, the tray's source menu, the editor's bars and the share screen. On each screen every text shown
-// is in that language (none of them is still the English text of a translated key or a standard item) and
-// has real glyphs in the font it is drawn with; the captures are compared with
-// tests/fixtures/app/languages (QUILT_UPDATE_FIXTURES=1 writes them anew).
+// information pages' overview, the settings, the tray's source menu, the editor's bars and the share screen.
+// On each screen every text shown is in that language (none of them is still the English text of a
+// translated key or a standard item; the stage bar's names are the same words in every language) and has
+// real glyphs in the font it is drawn with; the captures are compared with tests/fixtures/app/languages
+// (QUILT_UPDATE_FIXTURES=1 writes them anew).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -19,6 +21,7 @@
 #include "foundation/ui/stage_bar.h"
 #include "platform/core/strings_table.h"
 #include "platform/graphics/text.h"
+#include "platform/graphics/text_marks.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/system_item_titles.h"
@@ -71,6 +74,12 @@ struct LanguageCase {
 
 class LanguageRoad : public RoadSteps, public testing::WithParamInterface<LanguageCase> {
  protected:
+  // The stage bar's names are shown as written in every language.
+  static bool inStageBar(const ui::View& view) {
+    for (const ui::View* v = &view; v; v = v->superview().get())
+      if (dynamic_cast<const quilt::StageBar*>(v)) return true;
+    return false;
+  }
   // A text shown on screen, with the font it is drawn in.
   struct Shown {
     std::string text;
@@ -81,6 +90,7 @@ class LanguageRoad : public RoadSteps, public testing::WithParamInterface<Langua
     const gfx::Rect screen = ui::Screen::main().bounds();
     for (const auto& view : findAll(app.window(), [](const ui::View&) { return true; })) {
       if (!screen.intersects(view->convertRectToView(view->bounds(), nullptr))) continue;
+      if (inStageBar(*view)) continue;
       if (auto label = std::dynamic_pointer_cast<ui::Label>(view); label && !label->text().empty())
         shown.push_back({label->text(), label->font()});
       if (auto button = std::dynamic_pointer_cast<ui::Button>(view);
@@ -112,6 +122,16 @@ class LanguageRoad : public RoadSteps, public testing::WithParamInterface<Langua
     }
     return translatedShown;
   }
+  // Whether a line of text drawn on the screen starts the text (a wrapped text's first line).
+  bool showsTheStartOf(const std::string& text) {
+    const gfx::TextMarksPtr marks = gfx::textMarksOf(*app.host().captureScreen());
+    if (!marks) return false;
+    return std::any_of(marks->begin(), marks->end(), [&](const gfx::TextMark& mark) {
+      std::string line = mark.text;
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      return !line.empty() && text.starts_with(line);
+    });
+  }
 };
 
 TEST_P(LanguageRoad, EveryScreenIsInTheLanguage) {
@@ -125,6 +145,13 @@ TEST_P(LanguageRoad, EveryScreenIsInTheLanguage) {
 
   // The home screen is art and the version line: nothing on it is English that has a translation.
   expectScreen("home");
+
+  // The information pages open on the overview, a picture with the language's words.
+  app.tap(viewTagged(app.window(), quilt::QuiltoramaController::kInfoTag));
+  app.settle(1);
+  expectScreen("info");
+  app.tap(stageBarButton(quilt::StageBar::kHomeTag));
+  app.settle(1);
 
   app.tap(viewTagged(app.window(), quilt::QuiltoramaController::kSettingTag));
   app.settle(1);
@@ -149,10 +176,12 @@ TEST_P(LanguageRoad, EveryScreenIsInTheLanguage) {
   ASSERT_TRUE(canvas()) << "not on the Edit stage:\n" << describeTree(app.window());
   ASSERT_NO_FATAL_FAILURE(tapEditTab(quilt::tooltag::kFrameTab));
   app.settle(1);
-  EXPECT_GT(expectScreen("editor"), 0);
+  expectScreen("editor");
+  EXPECT_TRUE(showsTheStartOf(quilt::localizedText("GUIDE_EDIT_FRAME")))
+      << "the frame tools' guide is not in the language";
 
   // The share screen, its services in the language group's order.
-  ASSERT_NO_FATAL_FAILURE(tapTitled(quilt::localizedText("Share"), 2));
+  ASSERT_NO_FATAL_FAILURE(tapTitled("Share", 2));
   ASSERT_TRUE(shareTarget(quilt::kSharePhotoLibrary)) << "no share screen:\n" << describeTree(app.window());
   EXPECT_GT(expectScreen("share"), 0);
   app.quit();
@@ -163,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LanguageCase{"Korean", "Korean", "ko", 1}, LanguageCase{"Japanese", "Japanese", "ja", 0},
                     LanguageCase{"ChineseSimplified", "Chinese Simplified", "zh-Hans", 2},
                     LanguageCase{"Thai", "Thai", "th", 0}, LanguageCase{"German", "German", "de", 0},
+                    LanguageCase{"French", "French", "fr", 0}, LanguageCase{"Spanish", "Spanish", "es", 0},
+                    LanguageCase{"ChineseTraditional", "Chinese Traditional", "zh-Hant", 2},
                     // The desktop's language: the run's environment says Japanese.
                     LanguageCase{"DeviceJapanese", "As Device Setting", "ja", 0}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });

@@ -85,7 +85,7 @@ TEST_F(EditorStagesTest, StagesChangeThroughTheStageBarWithTheTraysPage) {
     EXPECT_FALSE(button->isHidden()) << code;
   }
   EXPECT_EQ(editor->bars().metaButton()->titleForState(ui::ControlStateNormal),
-            quilt::formatText(quilt::localizedText("META_CAPTION_IMAGES"), {"GridPhoto", "Square", "4"}));
+            quilt::formatText(quilt::localizedText("META_CAPTION_IMAGES"), {"Grid", "Square", "4"}));
   EXPECT_TRUE(canvas().disableEditing());
   EXPECT_TRUE(canvas().drawsForExport());
   EXPECT_FALSE(editor->contentView()->isInTransition()) << "Edit and Share share the canvas";
@@ -190,8 +190,7 @@ TEST_F(EditorStagesTest, InstantPagesGetTheirTextBox) {
   // The caption of a one-photo type names no count.
   tapStage(StageBar::kShareTag);
   EXPECT_EQ(editor->bars().metaButton()->titleForState(ui::ControlStateNormal),
-            quilt::formatText(quilt::localizedText("META_CAPTION"),
-                              {quilt::themeNameForPhotoType(PhotoType::Instant), "Square"}));
+            quilt::formatText(quilt::localizedText("META_CAPTION"), {"Instant", "Square"}));
 }
 
 TEST_F(EditorStagesTest, HomeAsksWhileTheTrayHoldsPhotos) {

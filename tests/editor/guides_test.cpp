@@ -2,6 +2,9 @@
 // how long they stay, what closes them, and what the sheet's check box writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "editor/editor_tool_tags.h"
 #include "editor/guide_fading.h"
 #include "editor/guide_top_view.h"
@@ -10,9 +13,12 @@
 #include "foundation/app_texts.h"
 #include "foundation/defaults_access.h"
 #include "foundation/defaults_keys.h"
+#include "foundation/enum_names.h"
 #include "foundation/localized_text.h"
 #include "foundation/ui/colors.h"
 #include "platform/core/notification_center.h"
+#include "platform/graphics/text.h"
+#include "platform/graphics/text_marks.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
@@ -162,6 +168,45 @@ TEST_F(GuidesTest, StartSheetTextsComeFromTheStringsTable) {
   EXPECT_NE(localizedText("G_TOUCH_START"), "G_TOUCH_START");
   EXPECT_EQ(sheet->checkButton()->titleForState(ui::ControlStateNormal), localizedText("G_HIDE_GUIDE"));
   EXPECT_EQ(sheet->rectRound(), gfx::Rect(70, 160, 180, 160));
+}
+
+// In every language the first-start sheet shows all its words: the panel's in its two lines with no word
+// split between them and clear of its sides, each caption whole on its one line.
+TEST_F(GuidesTest, StartSheetShowsItsWordsWholeInEveryLanguage) {
+  const auto withoutSpaces = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+  };
+  for (const char* language : kLanguageCodes) {
+    SCOPED_TRACE(language);
+    setLanguageOverride(std::string(language));
+    auto sheet = StartGuideView::initWithFrame(editorView_->bounds());
+    sheet->addToSuperviewWithAnimationDelay(editorView_, false, 0, nullptr);
+    const gfx::TextMarksPtr marks = gfx::textMarksOf(*host_.captureScreen());
+    ASSERT_TRUE(marks);
+    const auto& label = *sheet->label();
+    // The words keep 8 points from the panel's rounded sides.
+    const gfx::WrappedText wrapped =
+        gfx::wrapText(label.text(), *label.font(), label.bounds().width() - 16, gfx::LineBreakMode::WordWrap);
+    EXPECT_FALSE(wrapped.breaksWords) << label.text();
+    EXPECT_LE(wrapped.lines.size(), 2u) << label.text();
+    // The lines drawn in the panel (the marks are in the capture's pixels, two to a point).
+    const gfx::Rect panel = label.convertRectToView(label.bounds(), nullptr);
+    const gfx::Rect panelPixels{panel.minX() * 2, panel.minY() * 2, panel.width() * 2, panel.height() * 2};
+    std::string drawn;
+    for (const gfx::TextMark& mark : *marks)
+      if (panelPixels.contains(mark.ink.center())) drawn += mark.text;
+    EXPECT_EQ(withoutSpaces(drawn), withoutSpaces(label.text())) << "lines left out";
+    for (const char* key : {"G_STAGE_BUTTONS", "G_HOME", "G_SETTING", "G_LOAD_PHOTO", "G_FRAME_STYLE"}) {
+      const std::string caption = localizedText(key);
+      const bool whole = std::any_of(marks->begin(), marks->end(), [&](const gfx::TextMark& mark) {
+        return mark.text == caption && !mark.cut;
+      });
+      EXPECT_TRUE(whole) << caption << " is not drawn whole on one line";
+    }
+    sheet->removeFromSuperview();
+  }
+  setLanguageOverride(std::nullopt);
 }
 
 // Captures of the three guides over the editor's grey, on both phone heights.

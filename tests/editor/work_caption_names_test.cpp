@@ -1,5 +1,5 @@
-// The work caption's theme and paper names: English keeps the stored names, other languages read their own
-// words, and a wallpaper's device name stays as it is in every language.
+// The work caption's theme and paper names: every language, English too, shows the home screen's and the
+// papers' words rather than the stored names, and a wallpaper's device name stays as it is in every language.
 #include <gtest/gtest.h>
 
 #include "editor/work_caption_names.h"
@@ -19,11 +19,11 @@ struct CaptionCase {
 
 TEST(WorkCaptionNames, FollowTheLanguageOfTheRun) {
   const CaptionCase cases[] = {
-      {"English", PhotoType::Multi, PaperType::Square, WallpaperSubType::IPad, "MultiPhoto", "Square"},
-      {"English", PhotoType::Wide, PaperType::Landscape32, WallpaperSubType::IPad, "WidePhoto",
-       "Landscape 3:2"},
-      {"English", PhotoType::PIP, PaperType::HorizontalS, WallpaperSubType::IPad, "ThumbPhoto",
-       "HorizontalS"},
+      {"English", PhotoType::Multi, PaperType::Square, WallpaperSubType::IPad, "Multi", "Square"},
+      {"English", PhotoType::Wide, PaperType::Landscape32, WallpaperSubType::IPad, "Wide", "Landscape 3:2"},
+      {"English", PhotoType::PIP, PaperType::HorizontalS, WallpaperSubType::IPad, "Thumb", "Horizontal S"},
+      {"English", PhotoType::VozoraRadad, PaperType::Square, WallpaperSubType::IPad, "Vozora Radad",
+       "Square"},
       {"ko", PhotoType::Multi, PaperType::Square, WallpaperSubType::IPad, "멀티", "정사각형"},
       {"ja", PhotoType::Grid, PaperType::Portrait, WallpaperSubType::IPad, "グリッド", "縦長"},
       {"de", PhotoType::Wide, PaperType::Landscape32, WallpaperSubType::IPad, "Breit", "Querformat 3:2"},

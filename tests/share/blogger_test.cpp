@@ -81,7 +81,13 @@ struct BloggerView : share_test::GoogleServiceScreen {
 TEST_F(BloggerView, ThePanelAndItsSlides) {
   EXPECT_EQ(view->textField("title")->frame(), gfx::Rect(90, 121, 230, 23));
   EXPECT_EQ(view->textField("title")->placeholder(), localizedText("FLICKR_INPUT_TITLE"));
-  EXPECT_EQ(view->textView("description")->frame(), gfx::Rect(80, 141, 230, 95));
+  // The description keeps its row and its right edge, and starts after its caption's words.
+  const gfx::Rect description = view->textView("description")->frame();
+  EXPECT_EQ(description.maxX(), 80 + 230);
+  EXPECT_EQ(description.minY(), 141);
+  EXPECT_EQ(description.height(), 95);
+  EXPECT_GE(description.minX(), 80);
+  EXPECT_LT(view->captionLabel("description")->frame().maxX(), description.minX() + 8);
   EXPECT_EQ(view->textView("description")->text(), "Created with Quiltorama");
   EXPECT_EQ(view->captionLabel("blog")->text(), localizedText("Blog:"));
   EXPECT_EQ(view->valueLabel("blog")->frame(), gfx::Rect(75, 243, 195, 23));

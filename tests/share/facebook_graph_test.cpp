@@ -382,7 +382,7 @@ TEST_F(FacebookView, TheProgramsRegistryOffersItAndBuildsThePanel) {
   const auto made = std::dynamic_pointer_cast<FacebookGraph>(
       registry.make(quilt::kShareFacebook, gfx::Rect(0, 0, 320, 480), database));
   ASSERT_TRUE(made);
-  EXPECT_EQ(made->textView("message")->text(), "Created with Quiltorama for iPhone.");
+  EXPECT_EQ(made->textView("message")->text(), "Created with Quiltorama");
   EXPECT_EQ(made->textView("message")->frame(), gfx::Rect(25, 102, 270, 75));
   EXPECT_EQ(made->loginButton()->frame(), gfx::Rect(100, 231, 120, 28));
   EXPECT_EQ(made->rowButton("group")->frame(), gfx::Rect(275, 191, 30, 30));

@@ -164,11 +164,10 @@ TEST_F(FC2View, PostsTheCollageThenGivesItTheCategoryAndPublishesIt) {
   EXPECT_GE(seconds, before);
   EXPECT_LE(seconds, after);
   // The publish choice travels with the post only.
-  EXPECT_EQ(call("metaWeblog.newPost"),
-            R"({"method": "metaWeblog.newPost", "params": [)" + login +
-                R"(, {"description": "<img src = \")" + kImageAddress +
-                R"(\"  width=\"460\"  ><br />Created with Quiltorama for iPhone.", )"
-                R"("title": "Spring quilt"}, false]})");
+  EXPECT_EQ(call("metaWeblog.newPost"), R"({"method": "metaWeblog.newPost", "params": [)" + login +
+                                            R"(, {"description": "<img src = \")" + kImageAddress +
+                                            R"(\"  width=\"460\"  ><br />Created with Quiltorama", )"
+                                            R"("title": "Spring quilt"}, false]})");
   EXPECT_EQ(call("mt.getCategoryList"), R"({"method": "mt.getCategoryList", "params": [)" + login + "]}");
   const std::string postLogin = R"("3107", "quilter", "päss & <more>")";
   EXPECT_EQ(call("mt.setPostCategories"), R"({"method": "mt.setPostCategories", "params": [)" + postLogin +

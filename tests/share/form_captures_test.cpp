@@ -2,7 +2,8 @@
 // form filled in, its category list slid over it, and the busy overlay while the categories load and with
 // the mark of a finished post; the hosted blogs' forms (with the API id row, without tags and address,
 // with the API key and the stacked privacy choices) and the last one's overlay and list; on the 480- and
-// the 568-point phone. QUILT_UPDATE_FIXTURES=1 writes them anew.
+// the 568-point phone; and the self-hosted blog's form in every other language. QUILT_UPDATE_FIXTURES=1
+// writes them anew.
 #include <gtest/gtest.h>
 
 #include "tests/share/share_capture_screen.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/enum_names.h"
 #include "foundation/localized_text.h"
 #include "platform/core/device_profile.h"
 #include "platform/core/run_loop.h"
@@ -141,6 +143,18 @@ TEST_F(FormCaptures, HostedBlogForms) {
 
 TEST_F(TallFormCaptures, HostedBlogForms) {
   captureHostedBlogs();
+}
+
+// The self-hosted blog's form in each of the other languages the settings offer: every caption whole, and
+// the description starting with the language's own words.
+TEST_F(FormCaptures, BlogFormInEveryLanguage) {
+  for (const char* language : quilt::kLanguageCodes) {
+    if (std::string(language) == "English") continue;
+    quilt::setLanguageOverride(std::string(language));
+    open<quilt::Wordpress>();
+    EXPECT_TRUE(matchesScreen(std::string("languages/") + language + "_blog_form"));
+  }
+  quilt::setLanguageOverride(std::nullopt);
 }
 
 }  // namespace

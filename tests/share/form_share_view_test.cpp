@@ -8,6 +8,7 @@
 #include "foundation/localized_text.h"
 #include "foundation/ui/image_helpers.h"
 #include "platform/graphics/font.h"
+#include "share/form/default_caption.h"
 #include "share/kit/account_store.h"
 #include "share/services/wordpress.h"
 #include "tests/net/net_test_support.h"
@@ -80,7 +81,7 @@ TEST_F(BlogForm, BuildsThePanelFromItsTable) {
   EXPECT_EQ(userCaption->font()->size(), 12);
   EXPECT_EQ(view->captionLabel("title")->numberOfLines(), 1);
   // The description with its clear button at its right edge.
-  EXPECT_EQ(view->textView("description")->text(), quilt::Wordpress::kDescriptionText);
+  EXPECT_EQ(view->textView("description")->text(), quilt::createdWithCaption());
   EXPECT_EQ(view->clearCaptionButton()->frame().origin.x, view->textView("description")->frame().maxX());
   view->clearCaptionButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   EXPECT_EQ(view->textView("description")->text(), "");

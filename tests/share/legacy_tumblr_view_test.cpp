@@ -79,7 +79,7 @@ TEST_F(LegacyTumblrView, TheStoredPasswordIsDecipheredIntoTheForm) {
   EXPECT_EQ(view->textField("user")->placeholder(), localizedText("ENTER_USER"));
   EXPECT_EQ(view->textField("user")->frame(), gfx::Rect(103, 207, 197, 30));
   EXPECT_EQ(view->textField("password")->frame(), gfx::Rect(103, 243, 197, 30));
-  EXPECT_EQ(view->textView("caption")->text(), "Created with Quiltorama for iPhone.");
+  EXPECT_EQ(view->textView("caption")->text(), "Created with Quiltorama");
   EXPECT_EQ(view->clearCaptionButton()->frame().origin, (gfx::Point{275, 165}));
   // The share screen hands the keyboard over once the view has slid in: it goes to the caption.
   EXPECT_TRUE(view->needInitialKeyboardOpen());

@@ -299,7 +299,7 @@ TEST_F(Me2DayView, TheShareScreenMakesItForItsButton) {
   EXPECT_EQ(view->loginButton()->frame(), gfx::Rect(100, 231, 120, 28));
   EXPECT_EQ(view->textLimitLabel()->frame(), gfx::Rect(270, 65, 30, 20));
   EXPECT_EQ(view->loginPanel()->cancelButton()->frame(), gfx::Rect(170, 440, 120, 30));
-  EXPECT_EQ(view->textView("caption")->text(), "Created with Quiltorama for iPhone.");
+  EXPECT_EQ(view->textView("caption")->text(), "Created with Quiltorama");
 }
 
 }  // namespace

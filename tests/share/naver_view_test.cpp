@@ -125,7 +125,7 @@ TEST_F(NaverView, PostsTheCollageInThePickedCategory) {
   EXPECT_EQ(calls[1], mediaCall(login, *jpeg, "quiltorama"));
   EXPECT_EQ(calls[2], R"({"method": "metaWeblog.newPost", "params": [)" + login +
                           R"(, {"categories": "Travel", "description": "<img src = \")" + kImageAddress +
-                          R"(\"><br />Created with Quiltorama for iPhone.", "tags": "quilt, spring", )"
+                          R"(\"><br />Created with Quiltorama", "tags": "quilt, spring", )"
                           R"("title": "Spring quilt"}, true]})");
 
   // Both the user name and the key are stored enciphered, and the next view opens with them.

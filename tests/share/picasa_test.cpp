@@ -74,7 +74,13 @@ struct PicasaView : share_test::GoogleServiceScreen {
 
 TEST_F(PicasaView, ThePanelAndItsShareButton) {
   EXPECT_EQ(view->textField("description")->text(), "Created with Quiltorama");
-  EXPECT_EQ(view->textField("description")->frame(), gfx::Rect(80, 137, 230, 23));
+  // The description keeps its row and its right edge, and starts after its caption's words.
+  const gfx::Rect description = view->textField("description")->frame();
+  EXPECT_EQ(description.maxX(), 80 + 230);
+  EXPECT_EQ(description.minY(), 137);
+  EXPECT_EQ(description.height(), 23);
+  EXPECT_GE(description.minX(), 80);
+  EXPECT_LE(view->captionLabel("description")->frame().maxX(), description.minX());
   EXPECT_EQ(view->valueLabel("album")->text(), "");
   EXPECT_EQ(view->rowButton("album")->frame(), gfx::Rect(270, 162, 30, 30));
   EXPECT_EQ(view->captionLabel("album")->text(), localizedText("ADD_ALBUM"));

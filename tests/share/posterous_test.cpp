@@ -99,7 +99,7 @@ struct PosterousView : share_test::HeadlessShareScreen {
 };
 
 TEST_F(PosterousView, ThePanelAndItsChoices) {
-  EXPECT_EQ(view->textView("body")->text(), "Created with Quiltorama for iPhone.");
+  EXPECT_EQ(view->textView("body")->text(), "Created with Quiltorama");
   EXPECT_EQ(view->textField("title")->placeholder(), localizedText("FLICKR_INPUT_TITLE"));
   EXPECT_EQ(view->textField("tags")->placeholder(), localizedText("ADD_TAG"));
   EXPECT_EQ(view->textField("user")->frame(), gfx::Rect(103, 376, 197, 30));

@@ -194,7 +194,7 @@ TEST_F(ShareScreen, MailHandsTheCollageToTheMailProgram) {
   ASSERT_EQ(mailer->messages.size(), 1u);
   const auto& message = mailer->messages[0];
   EXPECT_EQ(message.subject, localizedText("Mail from Quiltorama"));
-  EXPECT_EQ(message.body, "Created with Quiltorama for iPhone");
+  EXPECT_EQ(message.body, "Created with Quiltorama");
   ASSERT_EQ(message.attachmentPaths, std::vector<std::string>{ShareViewController::mailAttachmentPath()});
   EXPECT_EQ(lastPathComponentOf(message.attachmentPaths[0]), "Quiltorama.jpg");
   EXPECT_EQ(pictureSize(message.attachmentPaths[0]), (std::pair{1024, 768}));

@@ -101,7 +101,7 @@ TEST_F(TistoryView, PostsTheCollageInThePickedCategory) {
   EXPECT_EQ(calls[2], R"({"method": "metaWeblog.newPost", "params": [)" + login +
                           R"(, {"categories": ["Café & Crème"], "description": "<img src = \")" +
                           kImageAddress +
-                          R"(\"  width=\"620\"  ><br />Created with Quiltorama for iPhone.", )"
+                          R"(\"  width=\"620\"  ><br />Created with Quiltorama", )"
                           R"("mt_keywords": "quilt, spring", "title": "Spring quilt"}, true]})");
 
   const quilt::AccountStore store(database);

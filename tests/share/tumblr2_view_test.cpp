@@ -53,7 +53,12 @@ struct Tumblr2View : share_test::OAuthViewScreen {
 TEST_F(Tumblr2View, SignsInChoosesAPostsAndSignsInAfresh) {
   EXPECT_EQ(view->valueLabel("blog")->frame(), gfx::Rect(55, 200, 180, 23));
   EXPECT_EQ(view->rowButton("blog")->frame(), gfx::Rect(275, 196, 30, 30));
-  EXPECT_EQ(view->textView("caption")->frame(), gfx::Rect(65, 90, 220, 90));
+  // The caption keeps its row and its right edge, and starts after its label's words.
+  const gfx::Rect captionFrame = view->textView("caption")->frame();
+  EXPECT_EQ(captionFrame.maxX(), 285);
+  EXPECT_EQ(captionFrame.minY(), 90);
+  EXPECT_EQ(captionFrame.height(), 90);
+  EXPECT_GE(captionFrame.minX(), 65);
   EXPECT_EQ(view->clearCaptionButton()->frame().origin, (gfx::Point{280, 172}));
 
   ASSERT_TRUE(signIn());

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "foundation/localized_text.h"
 #include "foundation/service_endpoints.h"
@@ -35,6 +36,9 @@ constexpr const char* kSignIn = "/oauth/access_token";
 constexpr const char* kStatus = "/1/statuses/update.xml";
 constexpr const char* kUser = "quilt maker";
 const std::string kPassword = "pa ss|w+rd%";
+// The text a new post starts with, as many UTF-16 units long as it has characters.
+constexpr std::string_view kCreatedWith = "Created with Quiltorama";
+constexpr int kCreatedWithLength = static_cast<int>(kCreatedWith.size());
 constexpr const char* kConsumerSecret = "Xh4Nq8ZrLw2Pc6Tm0Ks9Bd3Fy7Gv5Jn1Ra8Ue4Y";
 
 struct HostRoad {
@@ -128,8 +132,8 @@ struct TwitterView : share_test::HeadlessShareScreen {
 
 TEST_F(TwitterView, TheCounterCountsUTF16UnitsAgainstTheHostsReserve) {
   EXPECT_EQ(view->imageHost(), "twitpic");
-  EXPECT_EQ(view->textView("caption")->text(), "Created with Quiltorama for iPhone.");
-  EXPECT_EQ(view->textLimitLabel()->text(), std::to_string(140 - 26 - 35));
+  EXPECT_EQ(view->textView("caption")->text(), kCreatedWith);
+  EXPECT_EQ(view->textLimitLabel()->text(), std::to_string(140 - 26 - kCreatedWithLength));
   view->clearCaptionButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   EXPECT_EQ(view->textLimitLabel()->text(), "114");
 
@@ -296,7 +300,8 @@ TEST_F(TwitterView, TheStoredLoginAndHostAreLoaded) {
     EXPECT_EQ(view->imageHost(), c.host) << c.name;
     EXPECT_EQ(view->markedImageHost(), c.mark) << c.name;
     EXPECT_EQ(view->hadStoredLogin(), c.rowFound) << c.name;
-    EXPECT_EQ(view->textLimitLabel()->text(), std::to_string(140 - quilt::imageHostReserve(c.host) - 35))
+    EXPECT_EQ(view->textLimitLabel()->text(),
+              std::to_string(140 - quilt::imageHostReserve(c.host) - kCreatedWithLength))
         << c.name;
   }
 }

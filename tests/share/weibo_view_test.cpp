@@ -50,7 +50,7 @@ TEST_F(WeiboView, SignsInPostsSignsOutAndSignsInAfresh) {
   EXPECT_FALSE(view->isLogined());
   EXPECT_EQ(view->loginButton()->titleForState(ui::ControlStateNormal), localizedText("LOGIN"));
   EXPECT_EQ(view->loginButton()->frame(), gfx::Rect(100, 230, 120, 28));
-  EXPECT_EQ(view->textView("caption")->text(), "Created with Quiltorama for iPhone.");
+  EXPECT_EQ(view->textView("caption")->text(), "Created with Quiltorama");
 
   ASSERT_TRUE(signIn());
   EXPECT_TRUE(provider.refused().empty());

@@ -94,7 +94,7 @@ TEST_F(WordpressView, PostsTheCollageInThePickedCategory) {
   EXPECT_EQ(calls[2], R"({"method": "metaWeblog.newPost", "params": [)" + login +
                           R"(, {"categories": ["Café &amp; Crème"], "description": "<img src = \")" +
                           imageAddress +
-                          R"(\"><br />Created with Quiltorama for iPhone.", "mt_keywords": "quilt, spring", )"
+                          R"(\"><br />Created with Quiltorama", "mt_keywords": "quilt, spring", )"
                           R"("title": "Spring quilt"}, false]})");
 
   // The login is kept, the password enciphered, and the next view opens with it.

@@ -235,4 +235,42 @@ TEST_F(GalleryTest, LongValuesAndTitlesStayReadableAndApart) {
   EXPECT_NE(title[0].text.find("\u2026"), std::string::npos) << title[0].text;
 }
 
+// The panel names the theme and the paper in the words of the home screen and the paper menu, in the
+// language of the run, not as the work stores them; a name the tables do not know stands as stored. (A
+// long name may end in an ellipsis: the names are found by their start.)
+TEST_F(GalleryTest, ThePanelNamesThemeAndPaperInTheLanguage) {
+  struct Case {
+    const char* language;
+    const char* theme;
+    const char* paper;
+    const char* shownTheme;
+    const char* shownPaper;
+  };
+  const Case cases[] = {
+      {"English", "ThumbPhoto", "Landscape 3:2", "Thumb", "Landscape 3:2"},
+      {"English", "VozoraRadad", "HorizontalS", "Vozora Radad", "Horizontal S"},
+      {"fr", "SinglePhoto", "Square", "Simple", "Carr\u00e9"},
+      {"de", "Kite", "iPhone4G", "Kite", "iPhone4G"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language + std::string(" ") + c.theme);
+    const std::string folder = shell_test::makeWork(0);
+    core::Dictionary meta = shell_test::workMeta("", 0);
+    meta["theme"] = core::Value(c.theme);
+    meta["type"] = core::Value(c.paper);
+    shell_test::writeMeta(folder, core::Value(meta));
+    quilt::setLanguageOverride(std::string(c.language));
+    openGallery();
+    ASSERT_TRUE(openPanel(0));
+    quilt::setLanguageOverride(std::nullopt);
+    const auto start = [](const std::string& name) { return name.substr(0, 8); };
+    EXPECT_EQ(marksStartingWith(host, start(c.shownTheme)).size(), 1u) << "theme shown as " << c.shownTheme;
+    EXPECT_EQ(marksStartingWith(host, start(c.shownPaper)).size(), 1u) << "paper shown as " << c.shownPaper;
+    if (std::string(c.theme) != c.shownTheme) {
+      EXPECT_TRUE(marksStartingWith(host, c.theme).empty()) << "the stored name is shown";
+    }
+    waitForLoader();
+  }
+}
+
 }  // namespace

@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/enum_names.h"
 #include "foundation/localized_text.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/image_view.h"
 #include "platform/ui/navigation_controller.h"
 #include "shell/info_page_controller.h"
 #include "shell/logo_view.h"
@@ -124,6 +127,46 @@ TEST_F(InfoPagesTest, APictureMissingFromTheBundleShowsAnEmptyPage) {
   EXPECT_TRUE(pages->imageView()->image());
   quilt::setLanguageOverride(std::nullopt);
   std::filesystem::remove_all(folder);
+}
+
+// Every language has its own pictures with words: the information pages, the banner's pages and its store
+// buttons show that language's pictures, none missing and none the English one.
+TEST_F(InfoPagesTest, EveryLanguageShowsItsOwnPicturesWithWords) {
+  const auto englishPictures = [] {
+    std::vector<gfx::ImagePtr> pictures;
+    auto pages = std::make_shared<InfoPageController>();
+    (void)pages->view();
+    for (int page = 0; page <= 4; ++page) {
+      pages->setStage(page);
+      pictures.push_back(pages->imageView()->image());
+    }
+    const auto banner = LogoView::create(gfx::Rect(0, 0, 320, 480));
+    std::vector<std::shared_ptr<ui::ImageView>> pageViews;
+    shell_test::collectViews(banner->scrollView(), pageViews);
+    for (const auto& view : pageViews) pictures.push_back(view->image());
+    std::vector<std::shared_ptr<ui::Button>> buttons;
+    shell_test::collectViews(banner->scrollView(), buttons);
+    for (const auto& button : buttons)
+      pictures.push_back(button->backgroundImageForState(ui::ControlStateNormal));
+    return pictures;
+  };
+  const std::vector<gfx::ImagePtr> english = englishPictures();
+  ASSERT_EQ(english.size(), 5u + LogoView::kPageCount + quilt::kPromotedAppCount);
+  for (const char* language : quilt::kLanguageCodes) {
+    SCOPED_TRACE(language);
+    quilt::setLanguageOverride(std::string(language));
+    const std::vector<gfx::ImagePtr> shown = englishPictures();
+    quilt::setLanguageOverride(std::nullopt);
+    ASSERT_EQ(shown.size(), english.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+      ASSERT_TRUE(shown[i]) << "picture " << i;
+      if (std::string(language) == "English") {
+        EXPECT_EQ(shown[i], english[i]) << "picture " << i;
+      } else {
+        EXPECT_NE(shown[i], english[i]) << "picture " << i << " is the English one";
+      }
+    }
+  }
 }
 
 // ---- The promotion banner ----

@@ -1,10 +1,18 @@
-// The numbers the Shake stage lays itself out by: the thumbnail grid, the tray's height, and the sizes of
-// the paper menu on each screen.
+// The numbers the Shake stage lays itself out by: the thumbnail grid, the tray's height, the sizes of the
+// paper menu on each screen, and the room of the menus' titles.
 #include <gtest/gtest.h>
 
+#include "foundation/enum_names.h"
+#include "foundation/localized_text.h"
+#include "platform/graphics/text.h"
 #include "platform/host/headless/headless_host.h"
+#include "platform/media/pasteboard.h"
+#include "platform/ui/controls/button.h"
 #include "tests/tray/tray_test_support.h"
+#include "tray/menu_frame.h"
 #include "tray/paper_selection_view.h"
+#include "tray/photo_picking_view.h"
+#include "tray/photo_sources.h"
 #include "tray/tray_grid.h"
 
 namespace tray_test {
@@ -86,6 +94,45 @@ TEST(PaperMenu, EveryButtonReportsItsPaperOrDevice) {
       }
     }
   }
+}
+
+// In every language each list button of the source and paper menus shows its whole title on its one line,
+// right of the button's picture, at a size that still reads.
+TEST(MenuTitles, ShowWholeInEveryLanguage) {
+  host::HeadlessHost host(2, 480);
+  const auto expectWhole = [](const std::vector<std::shared_ptr<ui::Button>>& buttons, double titleLeft) {
+    for (const auto& button : buttons) {
+      const std::string title = button->titleForState(ui::ControlStateNormal);
+      SCOPED_TRACE(title);
+      EXPECT_LE(gfx::textSize(title, *button->font()).width, quilt::kMenuButtonWidth - titleLeft);
+      EXPECT_GE(button->font()->size(), 11);
+    }
+  };
+  for (const char* language : quilt::kLanguageCodes) {
+    SCOPED_TRACE(language);
+    quilt::setLanguageOverride(std::string(language));
+    // Every source registered, so that the menu shows every button.
+    auto registry = std::make_shared<quilt::PhotoSourceRegistry>();
+    for (const quilt::SourceButton& entry : quilt::kSourceButtons)
+      if (entry.source) registry->add(*entry.source, [](quilt::BrowseViewController&) {});
+    const auto menu = quilt::PhotoPickingView::initWithFrameForSinglePhoto(
+        {0, 0, quilt::PhotoPickingView::kWidth, quilt::PhotoPickingView::kHeight}, false, registry,
+        std::make_shared<media::MemoryPasteboard>());
+    std::vector<std::shared_ptr<ui::Button>> buttons;
+    for (const auto& view : menu->parts().list->subviews())
+      if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) buttons.push_back(button);
+    EXPECT_GE(buttons.size(), 7u);
+    expectWhole(buttons, 78);
+    for (PhotoType type : quilt::allEnumValues<PhotoType>()) {
+      auto papers = quilt::PaperSelectionView::initWithFramePhotoType({0, 0, 230, 400}, type);
+      buttons.clear();
+      for (const auto& view : papers->parts().list->subviews())
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) buttons.push_back(button);
+      EXPECT_FALSE(buttons.empty());
+      expectWhole(buttons, 75);
+    }
+  }
+  quilt::setLanguageOverride(std::nullopt);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-"""The information pages' help pictures: one tall picture per page, a title card, a figure of the screen
-it explains with numbered marks, and the numbered notes that go with the marks. The pictures' file names
-are the English strings table's texts of the pages' keys (INFO_HOME_IMAGE ...)."""
-from svg import (BAR, CORAL, INK, LEAF, PAPER, SKY, SUN, TEAL, WOOD, document, outline, paragraph, photo, rect,
-                 shade, stitches, text, vertical_gradient)
+"""The information pages' help pictures: one tall picture per page and language, a title card, a figure of the
+screen it explains with numbered marks, and the numbered notes that go with the marks. Each language's words
+are in texts/<strings folder>.json; its pictures are named as that language's strings table names them under
+the pages' keys (INFO_HOME_IMAGE ...): "helpHome.png" in English, "helpHome_fr.png" in French, and so on."""
+from svg import (BAR, CORAL, INK, LEAF, PAPER, SKY, SUN, TEAL, WOOD, document, label, localized_name, outline,
+                 paragraph, photo, rect, shade, stitches, text, vertical_gradient)
 
 WIDTH = 320
 MARGIN = 18
@@ -24,18 +25,22 @@ def phone(x, y, w, h, inner):
             '<circle cx="%g" cy="%g" r="4" fill="none" stroke="#666" stroke-width="1"/>' % (x + w / 2, y + h + 7))
 
 
-def bar(x, y, w, labels, selected):
+# The stage names, written as the stage bar shows them in every language.
+STAGES = ["Shake", "Edit", "Share"]
+
+
+def bar(x, y, w, selected):
     """A little stage bar: the three stage tabs with one lit."""
     out = rect(x, y, w, 16, BAR)
-    for i, label in enumerate(labels):
+    for i, stage in enumerate(STAGES):
         tx = x + 18 + i * (w - 36) / 3
         colour = [LEAF, TEAL, "#8A7FD0"][i]
         out += rect(tx, y + 2, (w - 36) / 3 - 2, 14, colour if i == selected else shade(colour, -0.45), 3)
-        out += text(tx + (w - 36) / 6 - 1, y + 12, label, 7, "#FFFFFF", "bold", "middle")
+        out += text(tx + (w - 36) / 6 - 1, y + 12, stage, 7, "#FFFFFF", "bold", "middle")
     return out
 
 
-def home_figure(x, y):
+def home_figure(x, y, words):
     w, h = 150, 225
     inner = rect(x, y, w, 18, TEAL) + text(x + 10, y + 50, "Quilt", 18, CORAL, "bold")
     inner += rect(x + 80, y + 24, 56, 52, "#FFFFFF", 3) + photo(x + 84, y + 28, 48, 38)
@@ -49,9 +54,9 @@ def home_figure(x, y):
     return out, h + 30
 
 
-def tray_figure(x, y):
+def tray_figure(x, y, words):
     w, h = 150, 225
-    inner = bar(x, y, w, ["Shake", "Edit", "Share"], 0)
+    inner = bar(x, y, w, 0)
     inner += rect(x, y + 16, w, h - 16, shade(WOOD, 0.55))
     for i in range(8):
         px, py = x + 10 + (i % 4) * 34, y + 30 + (i // 4) * 40
@@ -62,56 +67,56 @@ def tray_figure(x, y):
     inner += photo(x + 44, y + 134, 30, 40) + photo(x + 76, y + 134, 30, 19, shade(CORAL, 0.4)) + \
         photo(x + 76, y + 155, 30, 19, shade(SUN, 0.3))
     inner += rect(x, y + h - 24, w, 24, BAR) + rect(x + 50, y + h - 20, 50, 16, CORAL, 8) + \
-        text(x + 75, y + h - 9, "Shake", 8, "#FFFFFF", "bold", "middle")
+        label(x + 75, y + h - 9, words["shake"], 8, 44, "#FFFFFF", "bold", "middle")
     out = phone(x, y, w, h, inner)
     out += mark(x - 16, y + 50, 1) + mark(x + w + 16, y + h - 12, 2) + mark(x + w + 16, y + 154, 3) + \
         mark(x - 16, y + 154, 4)
     return out, h + 30
 
 
-def canvas_figure(x, y):
+def canvas_figure(x, y, words):
     w, h = 150, 225
-    inner = bar(x, y, w, ["Shake", "Edit", "Share"], 1) + rect(x, y + 16, w, h - 16, "#828282")
+    inner = bar(x, y, w, 1) + rect(x, y + 16, w, h - 16, "#828282")
     inner += rect(x + 14, y + 36, w - 28, 122, "#FFFFFF")
     inner += photo(x + 20, y + 42, 60, 66) + photo(x + 84, y + 42, 40, 110, shade(TEAL, 0.3)) + \
         photo(x + 20, y + 112, 60, 40, shade(SUN, 0.3))
     inner += '<circle cx="%g" cy="%g" r="5" fill="%s" stroke="#FFFFFF"/>' % (x + 82, y + 110, SKY)
     inner += ('<ellipse cx="%g" cy="%g" rx="24" ry="12" fill="#FFFFFF" stroke="%s"/>' % (x + 52, y + 68, INK) +
-              text(x + 52, y + 71, "Hello!", 8, INK, "bold", "middle"))
-    for i, label in enumerate(["Frame", "Photo", "Balloon", "Sticker"]):
+              label(x + 52, y + 71, words["balloon"], 8, 42, INK, "bold", "middle"))
+    for i, tool in enumerate(words["tools"]):
         inner += rect(x + 3 + i * 37, y + h - 22, 34, 18, [CORAL, SKY, SUN, LEAF][i], 4)
-        inner += text(x + 20 + i * 37, y + h - 10, label, 6.5, INK, "bold", "middle")
+        inner += label(x + 20 + i * 37, y + h - 10, tool, 6.5, 32, INK, "bold", "middle", minimum=4)
     out = phone(x, y, w, h, inner)
     out += mark(x - 16, y + h - 13, 1) + mark(x + w + 16, y + 110, 2) + mark(x - 16, y + 68, 3) + \
         mark(x + w + 16, y + 60, 4)
     return out, h + 30
 
 
-def share_figure(x, y):
+def share_figure(x, y, words):
     w, h = 150, 225
-    inner = bar(x, y, w, ["Shake", "Edit", "Share"], 2) + rect(x, y + 16, w, h - 16, "#3A3A3A")
+    inner = bar(x, y, w, 2) + rect(x, y + 16, w, h - 16, "#3A3A3A")
     inner += rect(x + 40, y + 24, 70, 70, "#FFFFFF") + photo(x + 44, y + 28, 62, 62)
-    labels = ["Album", "Gallery", "Mail", "Print", "Wi-Fi", "Open in", "Web", "Blog", "More"]
     colours = [SKY, WOOD, CORAL, INK, TEAL, SUN, "#8A7FD0", LEAF, shade(INK, 0.4)]
-    for i in range(9):
+    for i, tile in enumerate(words["share"]):
         bx, by = x + 10 + (i % 3) * 45, y + 104 + (i // 3) * 38
-        inner += rect(bx, by, 40, 32, colours[i], 7) + text(bx + 20, by + 20, labels[i], 7, "#FFFFFF", "bold", "middle")
+        inner += rect(bx, by, 40, 32, colours[i], 7) + label(bx + 20, by + 20, tile, 7, 37, "#FFFFFF", "bold",
+                                                             "middle", minimum=4)
     out = phone(x, y, w, h, inner)
     out += mark(x - 16, y + 120, 1) + mark(x + w + 16, y + 158, 2) + mark(x - 16, y + 196, 3) + \
         mark(x + w + 16, y + 120, 4)
     return out, h + 30
 
 
-def settings_figure(x, y):
+def settings_figure(x, y, words):
     w, h = 150, 225
-    inner = rect(x, y, w, 20, BAR) + text(x + w / 2, y + 14, "Settings", 9, "#FFFFFF", "bold", "middle")
+    inner = rect(x, y, w, 20, BAR) + label(x + w / 2, y + 14, words["settings"], 9, w - 12, "#FFFFFF", "bold",
+                                           "middle")
     inner += rect(x, y + 20, w, h - 20, "#333333")
-    rows = [("Upload size", 26), ("Save size", 26), ("Camera", 30), ("Colours", 34), ("Language", 26),
-            ("Gallery", 26)]
+    heights = [26, 26, 30, 34, 26, 26]
     ry = y + 26
-    for label, height in rows:
+    for row, height in zip(words["settings_rows"], heights):
         inner += rect(x + 6, ry, w - 12, height - 4, "#424242", 4)
-        inner += text(x + 12, ry + 12, label, 7, "#BBBBBB")
+        inner += label(x + 12, ry + 12, row, 7, w - 24, "#BBBBBB", minimum=4)
         ry += height
     out = phone(x, y, w, h, inner)
     out += mark(x - 16, y + 40, 1) + mark(x + w + 16, y + 96, 2) + mark(x - 16, y + 128, 3) + \
@@ -119,49 +124,13 @@ def settings_figure(x, y):
     return out, h + 30
 
 
-PAGES = {
-    "helpHome": ("Welcome to Quiltorama", "Turn a handful of photos into one quilt-like collage.", home_figure, [
-        ("Themes", "Choose how the photos lie: Single, Thumb, Multi, Grid, Wide or Vozora Radad. A theme starts "
-                   "a new work."),
-        ("Gallery", "Every collage you save is kept here, with a few samples to start from. Open one to edit "
-                    "or share it again."),
-        ("Settings", "Image sizes, the camera, default colours, sounds and the language."),
-        ("Help", "These pages. Tap Shake, Edit or Share at the top to read about each stage."),
-    ]),
-    "helpShake": ("Shake: gather and deal", "The first stage collects your photos and deals them into a layout.",
-                  tray_figure, [
-                      ("Add photos", "Pick them from your albums, take them with the camera, paste them or send "
-                                     "them over Wi-Fi. They wait on the tray."),
-                      ("Shake", "Shake the phone to deal a new page. On the desktop, press Ctrl+S or F5."),
-                      ("Layouts", "Not quite right? Shake again, or open the layouts and choose one yourself."),
-                      ("Paper", "Square, portrait, landscape and more: the paper sets the page's shape."),
-                  ]),
-    "helpEdit": ("Edit: make it yours", "The second stage is the canvas, with its tools along the bottom.",
-                 canvas_figure, [
-                     ("Tools", "Frame, Photo, Balloon and Sticker each open their own bar of tools."),
-                     ("Handles", "Drag the round handles to move the lines between the photos."),
-                     ("Balloons", "Add a speech balloon and tap it twice to write in it."),
-                     ("Photos", "Drag a photo to move it in its cell; pinch to zoom and turn it. On the desktop, "
-                                "hold Ctrl while you drag for the second finger."),
-                 ]),
-    "helpShare": ("Share: send it out", "The third stage renders the collage and sends it where you like.",
-                  share_figure, [
-                      ("Keep it", "Save it to your photo album or to the gallery, to come back to it later."),
-                      ("Send it", "Mail it, print it or open it in another application."),
-                      ("Post it", "Post it to your favourite web services; you sign in once in your browser."),
-                      ("Wi-Fi", "Fetch it from a computer on the same network with its browser."),
-                  ]),
-    "helpSetting": ("Settings", "Everything here is kept until you change it again.", settings_figure, [
-        ("Sizes", "How large the collage is when it is posted and when it is saved. Custom offers more sizes."),
-        ("Camera", "Save each shot to your album too, or start straight in the camera with a theme."),
-        ("Colours", "The background and frame colours every new page starts with."),
-        ("Others", "Zoom on the canvas, the guides, the sounds and the language (from the next start)."),
-        ("Gallery", "How many works are saved and how much room they take; Remove all clears it."),
-    ]),
-}
+# The figure of each page, in the order of the pages.
+FIGURES = {"helpHome": home_figure, "helpShake": tray_figure, "helpEdit": canvas_figure, "helpShare": share_figure,
+           "helpSetting": settings_figure}
 
 
-def help_page(title, lead, figure, notes):
+def help_page(page, figure, words):
+    title, lead, notes = page["title"], page["lead"], page["notes"]
     defs = vertical_gradient("card", [(0, shade(TEAL, 0.1)), (1, shade(TEAL, -0.12))])
     body = ""
     y = 14
@@ -177,12 +146,12 @@ def help_page(title, lead, figure, notes):
     body += stitches(MARGIN + 6, y + 6, WIDTH - MARGIN - 6, y + 6, "#FFFFFF", 0.6)
     body += title_lines + lead_svg
     y += card_height + 34
-    figure_svg, figure_height = figure((WIDTH - 150) / 2, y)
+    figure_svg, figure_height = figure((WIDTH - 150) / 2, y, words)
     body += figure_svg
     y += figure_height + 12
     for number, (heading, note) in enumerate(notes, 1):
         body += mark(MARGIN + 10, y + 2, number)
-        body += text(MARGIN + 28, y + 7, heading, 14, INK, "bold")
+        body += label(MARGIN + 28, y + 7, heading, 14, WIDTH - MARGIN - 28 - MARGIN, INK, "bold")
         note_svg, end = paragraph(MARGIN + 28, y + 26, note, 12, WIDTH - MARGIN - 28 - MARGIN, shade(INK, 0.2))
         body += note_svg
         y = end + 14
@@ -192,10 +161,12 @@ def help_page(title, lead, figure, notes):
     return document(WIDTH, height, body, defs)
 
 
-def write_all(folder, write):
-    for name, (title, lead, figure, notes) in PAGES.items():
-        write(folder, name, help_page(title, lead, figure, notes))
-    write(folder, "info_home", home_page_button())
+def write_all(folder, write, language, texts):
+    """Writes the language's five pages, and (with English) the home-page button, which has no words."""
+    for page, figure in FIGURES.items():
+        write(folder, localized_name(page, language), help_page(texts["help"][page], figure, texts["figures"]))
+    if language == "English":
+        write(folder, "info_home", home_page_button())
 
 
 def home_page_button():

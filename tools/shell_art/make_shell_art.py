@@ -7,8 +7,14 @@ resources/art/shell/, and the stage bar's art into resources/art/editor/. The bu
 there into the bundle (name.png and name@2x.png). Run it after changing a recipe and look at the result
 (tools/contact_sheet renders a sheet of any family).
 
+The help pictures and the promotion banner carry words: they are written once for every language that has its
+words in texts/<strings folder>.json, laid out with the text library the rasteriser uses (through ctypes, so
+pango and its fonts must be installed, as the build needs them anyway).
+
 Run from anywhere: python3 tools/shell_art/make_shell_art.py
 """
+import glob
+import json
 import os
 import sys
 
@@ -20,7 +26,8 @@ import home  # noqa: E402
 import promotion  # noqa: E402
 import settings_art  # noqa: E402
 import stage_bar  # noqa: E402
-from svg import write  # noqa: E402
+from strings_tables import strings_table  # noqa: E402
+from svg import set_language, write  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
@@ -33,9 +40,16 @@ def main():
     home.write_all(shell, write)
     gallery_art.write_all(shell, write)
     settings_art.write_all(shell, write)
-    promotion.write_all(shell, write)
-    help_pages.write_all(shell, write)
     stage_bar.write_all(editor, write)
+    texts_folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts")
+    for path in sorted(glob.glob(os.path.join(texts_folder, "*.json"))):
+        language = os.path.splitext(os.path.basename(path))[0]
+        with open(path, encoding="utf-8") as f:
+            texts = json.load(f)
+        set_language(language)
+        promotion.write_all(shell, write, language, texts, strings_table(language))
+        help_pages.write_all(shell, write, language, texts)
+    set_language("English")
 
 
 if __name__ == "__main__":

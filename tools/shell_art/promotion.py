@@ -1,7 +1,8 @@
 """The promotion banner (its frame, the maker's page and one page for each of the maker's other
-applications), its store buttons and the further-apps list's pictures."""
-from svg import (CORAL, INK, LEAF, PAPER, SKY, SUN, TEAL, WOOD, document, outline, paragraph, raised_body, rect,
-                 shade, stitches, text, vertical_gradient)
+applications), its store buttons and the further-apps list's pictures. The pages and the buttons carry words:
+each language has its own, named as its strings table names them under the English pictures' names."""
+from svg import (CORAL, INK, LEAF, PAPER, SKY, SUN, TEAL, WOOD, document, label, localized_name, outline, paragraph,
+                 raised_body, rect, shade, stitches, text, vertical_gradient)
 
 
 # The glyph of each application, drawn in a 57-point square.
@@ -37,13 +38,14 @@ def leaf(s):
             % shade(LEAF, -0.1))
 
 
-# storeId and names live in the program's table (shell/promoted_apps.cpp); the art keeps the same order.
+# storeId and names live in the program's table (shell/promoted_apps.cpp); the art keeps the same order. Each
+# page's line about its application is the further-apps list's description (MORE_APP_<n>_DESC).
 APPS = [
-    ("Stitchbook", "A scrapbook of your days", CORAL, book, "bottom"),
-    ("Lanternly", "Photos that glow at night", SUN, lantern, "corner"),
-    ("Kiteworks", "Fly a kite with two thumbs", SKY, kite, "corner"),
-    ("Button Tin", "Sort, match and sew", TEAL, button, "bottom"),
-    ("Mossy Days", "Grow a pocket garden", LEAF, leaf, "corner"),
+    ("Stitchbook", CORAL, book, "bottom"),
+    ("Lanternly", SUN, lantern, "corner"),
+    ("Kiteworks", SKY, kite, "corner"),
+    ("Button Tin", TEAL, button, "bottom"),
+    ("Mossy Days", LEAF, leaf, "corner"),
 ]
 
 
@@ -69,21 +71,20 @@ def banner_frame():
     return document(312, 210, body, defs)
 
 
-def maker_page():
+def maker_page(words):
     defs = vertical_gradient("sky", [(0, shade(SKY, 0.35)), (1, PAPER)])
     body = rect(0, 0, 296, 186, "url(#sky)")
-    body += text(148, 42, "More from", 15, shade(INK, 0.3), "normal", "middle")
+    body += label(148, 42, words["more_from"], 15, 260, shade(INK, 0.3), "normal", "middle")
     body += text(148, 70, "LARKSTONE", 26, INK, "bold", "middle", 'letter-spacing="2"')
-    for i, (name, _, colour, glyph, _) in enumerate(APPS):
+    for i, (name, colour, glyph, _) in enumerate(APPS):
         x = 22 + i * 52
         _, icon = icon_body(colour, glyph)
         body += '<g transform="translate(%g 92) scale(0.7)">%s</g>\n' % (x, icon.replace('url(#face)', colour))
-    body += text(148, 148, "Swipe to see each one", 11, shade(INK, 0.35), "normal", "middle",
-                 'font-style="italic"')
+    body += label(148, 148, words["swipe"], 11, 260, shade(INK, 0.35), "normal", "middle", 'font-style="italic"')
     return document(296, 186, body, defs)
 
 
-def app_page(name, tagline, colour, glyph, button_place):
+def app_page(name, tagline, colour, glyph, button_place, words):
     defs = vertical_gradient("ground", [(0, shade(colour, 0.55)), (1, shade(colour, 0.2))])
     body = rect(0, 0, 296, 186, "url(#ground)")
     for i in range(7):
@@ -96,23 +97,31 @@ def app_page(name, tagline, colour, glyph, button_place):
     body += text(x, title_y, name, 22, INK, "bold")
     para, _ = paragraph(x, title_y + 24, tagline, 13, 170 if button_place == "bottom" else 110, shade(INK, 0.2))
     body += para
-    body += text(22, 160, "Free on the store", 11, shade(INK, 0.25), "bold")
+    # Along the bottom, left of a store button there.
+    body += label(22, 160, words["free"], 11, 160, shade(INK, 0.25), "bold")
     return document(296, 186, body, defs)
 
 
-def store_badge(width, height, label, radius):
+def store_badge(width, height, caption, radius):
     defs = vertical_gradient("badge", [(0, shade(CORAL, 0.2)), (1, shade(CORAL, -0.15))])
     body = raised_body(2, 2, width - 4, height - 7, radius, "badge")
     body += stitches(6, 6, width - 6, 6, "#FFFFFF", 0.5)
-    body += text(width / 2, (height - 5) / 2 + 7, label, 15 if height < 55 else 17, "#FFFFFF", "bold", "middle")
+    body += label(width / 2, (height - 5) / 2 + 7, caption, 15 if height < 55 else 17, width - 12, "#FFFFFF",
+                  "bold", "middle")
     return document(width, height, body, defs)
 
 
-def write_all(folder, write):
-    write(folder, "bgBanner", banner_frame())
-    write(folder, "bgBanner01", maker_page())
-    for index, (name, tagline, colour, glyph, place) in enumerate(APPS):
-        write(folder, "bgBanner%02d" % (index + 2), app_page(name, tagline, colour, glyph, place))
-        write(folder, "moreApp%02d" % (index + 1), app_icon(colour, glyph))
-    write(folder, "btAD04", store_badge(67, 49, "GET", 12))
-    write(folder, "btAD02", store_badge(102, 59, "Get it", 16))
+def write_all(folder, write, language, texts, strings):
+    """Writes the language's banner pages and store buttons, and (with English) the pictures without words."""
+    words = texts["banner"]
+    if language == "English":
+        write(folder, "bgBanner", banner_frame())
+        for index, (name, colour, glyph, place) in enumerate(APPS):
+            write(folder, "moreApp%02d" % (index + 1), app_icon(colour, glyph))
+    write(folder, localized_name("bgBanner01", language), maker_page(words))
+    for index, (name, colour, glyph, place) in enumerate(APPS):
+        tagline = strings["MORE_APP_%d_DESC" % (index + 1)]
+        write(folder, localized_name("bgBanner%02d" % (index + 2), language),
+              app_page(name, tagline, colour, glyph, place, words))
+    write(folder, localized_name("btAD04", language), store_badge(67, 49, words["get"], 12))
+    write(folder, localized_name("btAD02", language), store_badge(102, 59, words["get_it"], 16))

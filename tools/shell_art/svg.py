@@ -11,6 +11,37 @@ BAR = "#1C1C1C"
 LEAF = "#7DB05A"  # a green of the same warmth, for the growing things
 FONT = "DejaVu Sans"
 
+# The typefaces the words of each language's art are set in, by strings folder: DejaVu Sans for Latin letters
+# and digits, then the face that draws the language's own script (Chinese, Japanese and Korean each with the
+# glyph forms of their language), as the application's own text does.
+LANGUAGE_FONTS = {
+    "English": FONT, "fr": FONT, "de": FONT, "es": FONT,
+    "ja": FONT + ", Noto Sans CJK JP", "ko": FONT + ", Noto Sans CJK KR",
+    "zh-Hans": FONT + ", Noto Sans CJK SC", "zh-Hant": FONT + ", Noto Sans CJK TC",
+    "th": FONT + ", Loma",
+}
+LANGUAGE_TAGS = {"English": "en", "fr": "fr", "de": "de", "es": "es", "ja": "ja", "ko": "ko", "zh-Hans": "zh-cn",
+                 "zh-Hant": "zh-tw", "th": "th"}
+_language = "English"
+_text_ids = 0
+
+
+def set_language(folder):
+    """Sets the language (a strings folder: "English", "fr", "zh-Hans" ...) of the words written from now on."""
+    global _language, _text_ids
+    _language = folder
+    _text_ids = 0
+
+
+def font_family():
+    return LANGUAGE_FONTS[_language]
+
+
+def localized_name(name, language):
+    """The file name (without ".png") of a picture with words in a language: English's own, or the name
+    with the strings folder after it ("helpHome_fr"); the language's strings table names it."""
+    return name if language == "English" else "%s_%s" % (name, language)
+
 
 def shade(colour, amount):
     """The colour lightened (amount > 0, towards white) or darkened (amount < 0, towards black)."""
@@ -95,36 +126,74 @@ def raised_body(x, y, w, h, rx, gradient_id, pressed=False):
     return out
 
 
-def text(x, y, string, size, fill=INK, weight="normal", anchor="start", extra=""):
+def text(x, y, string, size, fill=INK, weight="normal", anchor="start", extra="", box=None):
+    """One line of text on the baseline y. `box` (x, y, width, height) is the place the art gives the words:
+    it is written beside them (with an id), so that a check of the drawn art can find words that leave it."""
     string = string.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    if box is not None:
+        global _text_ids
+        _text_ids += 1
+        extra = ('id="text%d" data-box="%g %g %g %g" ' % ((_text_ids,) + tuple(box)) + extra).strip()
     return ('<text x="%g" y="%g" font-family="%s" font-size="%g" font-weight="%s" fill="%s" '
-            'text-anchor="%s" %s>%s</text>\n') % (x, y, FONT, size, weight, fill, anchor, extra, string)
+            'text-anchor="%s" %s>%s</text>\n') % (x, y, font_family(), size, weight, fill, anchor, extra, string)
+
+
+def text_width(string, size, weight="normal"):
+    """How wide the text is set in the language's typefaces (measured with the rasteriser's text library)."""
+    import text_layout
+    return text_layout.text_width(string, font_family(), size, weight, LANGUAGE_TAGS[_language])
+
+
+# Glyphs' ink reaches a little past their advances (a bold letter's last stroke, the hook of a "J"), and the
+# rasteriser places glyphs on its pixels at each scale, a little wider than measured here: lines are set this
+# much and this part narrower than their place.
+INK_OVERHANG = 1
+RASTER_SLACK = 0.015
+
+
+def _setting_width(width):
+    return width * (1 - RASTER_SLACK) - INK_OVERHANG
+
+
+def fitted_size(string, size, width, weight="normal", minimum=5):
+    """The font size, from `size` down by quarter points, at which the text fits the width on one line."""
+    while size > minimum and text_width(string, size, weight) > _setting_width(width):
+        size -= 0.25
+    return size
 
 
 def wrap(string, size, width, weight="normal"):
-    """Splits the text into lines no wider than `width` for the font size (an estimate of the glyph widths,
-    which are wider in bold)."""
-    average = size * (0.6 if weight == "bold" else 0.58)
-    lines, line = [], ""
-    for word in string.split():
-        candidate = (line + " " + word).strip()
-        if line and len(candidate) * average > width:
-            lines.append(line)
-            line = word
-        else:
-            line = candidate
-    if line:
-        lines.append(line)
-    return lines
+    """Splits the text into lines no wider than `width` where the language allows a line to break."""
+    import text_layout
+    return text_layout.wrap_lines(string, font_family(), size, weight, LANGUAGE_TAGS[_language],
+                                  _setting_width(width))
+
+
+def line_box(x, baseline, size, width, anchor="start"):
+    """The place of one line of text of the size on a baseline: its width (with room for the ink's overhang
+    at its start), from a little above the tallest accent or tone mark to a little below the deepest
+    descender."""
+    left = {"start": x - INK_OVERHANG / 2, "middle": x - width / 2, "end": x - width}[anchor]
+    right = {"start": x + width, "middle": x + width / 2, "end": x + INK_OVERHANG / 2}[anchor]
+    return (left, baseline - size * 1.25, right - left, size * 1.7)
 
 
 def paragraph(x, y, string, size, width, fill=INK, leading=1.35, weight="normal"):
-    """Wrapped text from the baseline y; answers (svg, the baseline after the last line)."""
+    """Wrapped text from the baseline y; answers (svg, the baseline after the last line). Thai lines stand
+    further apart, for the marks above and below its letters."""
+    if _language == "th":
+        leading *= 1.15
     out = ""
     for line in wrap(string, size, width, weight):
-        out += text(x, y, line, size, fill, weight)
+        out += text(x, y, line, size, fill, weight, box=line_box(x, y, size, width))
         y += size * leading
     return out, y
+
+
+def label(x, y, string, size, width, fill=INK, weight="normal", anchor="start", extra="", minimum=5):
+    """A one-line label in a place `width` wide, made smaller when the language's words need more room."""
+    fitted = fitted_size(string, size, width, weight, minimum)
+    return text(x, y, string, fitted, fill, weight, anchor, extra, box=line_box(x, y, size, width, anchor))
 
 
 def photo(x, y, w, h, sky=SKY, hill=LEAF, sun=SUN):

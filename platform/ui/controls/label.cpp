@@ -76,8 +76,19 @@ void Label::setShadowOffset(gfx::Size offset) {
 gfx::Size Label::measure(const gfx::Font& font, double width) const {
   if (text_.empty()) return {};
   if (numberOfLines_ == 1) return gfx::textSize(text_, font);
-  const double maxHeight = numberOfLines_ == 0 ? 1e6 : numberOfLines_ * font.lineHeight() + 0.5;
-  return gfx::textSize(text_, font, {width, maxHeight}, lineBreakMode_);
+  constexpr double kNoLimit = 1e6;
+  if (numberOfLines_ == 0) return gfx::textSize(text_, font, {width, kNoLimit}, lineBreakMode_);
+  // The label's lines as they are drawn, however tall: a script the font lacks comes from a face with
+  // taller lines, so the limit is a count of lines, not of the font's line heights.
+  const gfx::WrappedText wrapped = gfx::wrapText(text_, font, width, lineBreakMode_);
+  if (static_cast<int>(wrapped.lines.size()) <= numberOfLines_) return wrapped.size;
+  // The text up to the end of the last line shown, with the line breaks it holds.
+  size_t end = 0;
+  for (int line = 0; line < numberOfLines_; ++line) {
+    if (line > 0 && end < text_.size() && text_[end] == '\n') ++end;
+    end += wrapped.lines[line].size();
+  }
+  return gfx::textSize(text_.substr(0, end), font, {width, kNoLimit}, gfx::LineBreakMode::WordWrap);
 }
 
 gfx::FontPtr Label::fittedFont() const {

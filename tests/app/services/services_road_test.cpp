@@ -466,7 +466,7 @@ TEST_P(ServicesRoad, EveryServiceFromTheGridThenTheImports) {
   ASSERT_TRUE(findOf<quilt::ShakingView>(app.window())) << "the shake dealt nothing";
   ASSERT_NO_FATAL_FAILURE(tapCaptioned(localizedText("B_EDIT"), 3));
   ASSERT_TRUE(canvas()) << "not on the Edit stage:\n" << describeTree(app.window());
-  ASSERT_NO_FATAL_FAILURE(tapTitled(localizedText("Share"), 2));
+  ASSERT_NO_FATAL_FAILURE(tapTitled("Share", 2));
   ASSERT_TRUE(shareTarget(quilt::kSharePhotoLibrary)) << "no share screen:\n" << describeTree(app.window());
 
   // Every service the grid shows, in its order.

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "foundation/localized_text.h"
 #include "platform/graphics/font.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
+#include "tests/foundation/test_environment.h"
 
 namespace quilt {
 namespace {
@@ -101,6 +105,21 @@ TEST_F(StageBarTest, NoStageShowsNoneSelected) {
   }
   tap(StageBar::kEditTag);
   EXPECT_EQ(recorder->log, (std::vector<std::string>{"can 1", "change -1 1"}));
+}
+
+// The stage names are the same words in every language, even where a strings table has words for them.
+TEST_F(StageBarTest, TitlesAreShownAsWrittenInEveryLanguage) {
+  const auto folder = std::filesystem::path(quilt_test::scratchRoot()) / "bundle" / "xx-stages.lproj";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Localizable.strings")
+      << "\"Shake\" = \"Secouer\";\n\"Edit\" = \"Modifier\";\n\"Share\" = \"Partager\";\n";
+  setLanguageOverride("xx-stages");
+  ASSERT_EQ(localizedText("Edit"), "Modifier");
+  const auto translated = StageBar::create({0, 0, 320, 44});
+  std::vector<std::string> titles;
+  for (const auto& button : translated->tabArray()->buttons()) titles.push_back(button->currentTitle());
+  setLanguageOverride(std::nullopt);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Shake", "Edit", "Share"}));
 }
 
 }  // namespace

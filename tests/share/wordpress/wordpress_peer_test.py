@@ -128,7 +128,7 @@ class WordPressPeerTest(unittest.TestCase):
 
         # The category goes back as the list gave it, entity and all (the plain "&" would be found too).
         category = "Café &amp; Crème"
-        description = '<img src = "%s"><br />%s' % (media["url"], "Created with Quiltorama for iPhone.")
+        description = '<img src = "%s"><br />%s' % (media["url"], "Created with Quiltorama")
         status, raw = post(PEER.url + "/xmlrpc.php", "metaWeblog.newPost",
                            ["", wordpress_peer.USER, wordpress_peer.PASSWORD,
                             {"title": "Harbour & hills", "description": description, "mt_keywords": "sea, hills",

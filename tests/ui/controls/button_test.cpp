@@ -2,6 +2,9 @@
 // removable actions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/graphics/context.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
@@ -195,6 +198,29 @@ TEST(LabelTest, LinesLimitTheHeightAndTextIsCentredVertically) {
   EXPECT_GT(label->textRect().height(), 3 * line);
   EXPECT_FALSE(label->isUserInteractionEnabled());
   EXPECT_EQ(label->backgroundColor(), gfx::Color::white());
+}
+
+// A script the label's font lacks is drawn by another face with taller lines: every line the label may
+// show still shows, and a third line is still left out.
+TEST(LabelTest, LinesFromATallerFaceAllShow) {
+  host::HeadlessHost host;
+  auto label = std::make_shared<ui::Label>(gfx::Rect(0, 0, 180, 300));
+  label->setFont(gfx::Font::named("Helvetica-Bold", 40));
+  label->setNumberOfLines(2);
+  label->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+  const std::string korean =
+      "\xed\x84\xb0\xec\xb9\x98\xed\x95\x98\xec\x97\xac "
+      "\xec\x8b\x9c\xec\x9e\x91";  // "Touch to start"
+  for (const std::string& text : {korean, korean + " " + korean}) {
+    label->setText(text);
+    const gfx::WrappedText wrapped = gfx::wrapText(text, *label->font(), 180, gfx::LineBreakMode::WordWrap);
+    ASSERT_GE(wrapped.lines.size(), 2u);
+    const gfx::Size twoLines = gfx::textSize(wrapped.lines[0] + wrapped.lines[1], *label->font(), {180, 1e6},
+                                             gfx::LineBreakMode::WordWrap);
+    EXPECT_GT(twoLines.height, 2 * label->font()->lineHeight()) << "the face drawing Hangul has taller lines";
+    EXPECT_NEAR(label->textRect().height(), std::ceil(twoLines.height), 1)
+        << wrapped.lines.size() << " lines";
+  }
 }
 
 }  // namespace
