@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "share/kit/account_store.h"
+#include "share/kit/alert_text.h"
 #include "share/kit/url_encoding.h"
 #include "share/services/share_services.h"
 #include "share/share_targets.h"
@@ -315,7 +316,8 @@ TEST_F(BloggerView, AFailedPostShowsTheServicesWords) {
   for (const Case& c : cases) {
     fake.onPath("/feeds/7701234567890123456/posts/default", c.reply);
     std::shared_ptr<quilt::MBProgressHUD> hud;
-    EXPECT_EQ(sendAndAwaitAlert(*view, &hud), localizedText("ERROR") + "|" + c.alert);
+    EXPECT_EQ(sendAndAwaitAlert(*view, &hud),
+              localizedText("ERROR") + "|" + quilt::readableAlertText(c.alert));
     ASSERT_TRUE(hud);
     EXPECT_NE(hud->labelText(), localizedText("UPLOAD_COMPLETE"));
     EXPECT_TRUE(recorder->results.empty());
@@ -345,7 +347,9 @@ TEST_F(BloggerView, APhotoTheAlbumDoesNotTakeEndsTheSendBeforeAnyPost) {
   for (const Case& c : cases) {
     fake.onPath(kDefaultAlbumPath, c.album);
     std::shared_ptr<quilt::MBProgressHUD> hud;
-    EXPECT_EQ(sendAndAwaitAlert(*view, &hud), localizedText("ERROR") + "|" + c.alert) << c.name;
+    EXPECT_EQ(sendAndAwaitAlert(*view, &hud),
+              localizedText("ERROR") + "|" + quilt::readableAlertText(c.alert))
+        << c.name;
     ASSERT_TRUE(hud);
     EXPECT_NE(hud->labelText(), localizedText("UPLOAD_COMPLETE")) << c.name;
     EXPECT_EQ(fake.requests().back().path, kDefaultAlbumPath) << c.name << ": nothing after the photo";

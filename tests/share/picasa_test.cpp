@@ -286,7 +286,8 @@ TEST_F(PicasaView, AReplyWithoutPublishedIsShownAsTheServiceWroteIt) {
     const auto hud = view->progressHUD();
     ASSERT_TRUE(hud);
     ASSERT_TRUE(runBoth([&] { return share_test::findAlert(window) != nullptr; }, 30));
-    EXPECT_EQ(dismissAlert(), localizedText("ERROR") + "|" + c.message);
+    // The page's words as the alert shows them: the part that reads whole.
+    EXPECT_EQ(dismissAlert(), localizedText("ERROR") + "|" + quilt::readableAlertText(c.message));
     finishUpload(*view);
     // No mark: the overlay kept its label and its spinner.
     EXPECT_EQ(hud->labelText(), localizedText("UPLOAD_ING"));

@@ -100,6 +100,7 @@ tap_away() {
 
 # The points and colours of what the road taps: each screen's own, to know it is there.
 home_grid_theme=(280 360 227 185 78)
+home_top_bar=(40 20 57 159 153)
 first_start_sheet=(160 240 236 236 236)
 source_menu_close=(160 415 185 63 51)
 resume_yes=(190 280 71 136 133)
@@ -108,7 +109,9 @@ share_wifi_target=(260 75 193 229 226)
 
 # A theme of the home screen, then the tray's source menu from its first-start sheet.
 open_source_menu() {
-  tap_away "the home screen" 235 353 "${home_grid_theme[@]}"
+  # Tapped until the home screen has gone: its light background would pass for the sheet's.
+  wait_until 60 "the home screen" shows "${home_grid_theme[@]}"
+  tap_away "the home screen" 235 353 "${home_top_bar[@]}"
   # The theme's first-start sheet ("Touch to start": a tip, then the menu), or the menu at once.
   wait_until 60 "the first-start sheet or the source menu" sheet_or_menu
   shows "${first_start_sheet[@]}" && tap_away "the first-start sheet" 160 240 "${first_start_sheet[@]}"
@@ -122,13 +125,22 @@ open_source() {
 }
 
 # resume edit|share: the work left by the start before, resumed at the stage it was left in.
+# The question's button is told by its colour, which a photo of the work under it may share: it is tapped
+# while it shows and the stage, dimmed under the question, does not.
 resume() {
-  tap_away "the resume question" 227 289 "${resume_yes[@]}"
+  local target what deadline
   if [[ $1 == edit ]]; then
-    wait_until 60 "the resumed Edit stage" shows "${edit_stage_margin[@]}"
+    target=("${edit_stage_margin[@]}") what="the resumed Edit stage"
   else
-    wait_until 60 "the resumed share screen" shows "${share_wifi_target[@]}"
+    target=("${share_wifi_target[@]}") what="the resumed share screen"
   fi
+  wait_until 60 "the resume question" shows "${resume_yes[@]}"
+  deadline=$((SECONDS + 60))
+  while ! shows "${target[@]}"; do
+    ((SECONDS < deadline)) || fail "$what: not there after 60 s"
+    shows "${resume_yes[@]}" && tap 227 289
+    sleep 1
+  done
 }
 
 # The port the panel's server listens on answers.
