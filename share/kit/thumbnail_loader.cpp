@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/core/log.h"
 #include "platform/core/run_loop.h"
 #include "platform/core/worker_result.h"
 #include "platform/graphics/image_codecs.h"
@@ -24,6 +25,13 @@ int pixelsOf(double points, double scale) {
 }
 
 }  // namespace
+
+void logThumbnailFailure(const ThumbnailFailure& failure) {
+  if (failure.kind == ThumbnailFailure::NotAPicture)
+    core::log("What's the matter");
+  else if (failure.kind != ThumbnailFailure::Empty)
+    core::log("Error = %s", failure.detail.c_str());
+}
 
 tl::expected<gfx::ImagePtr, std::string> decodeThumbnail(const uint8_t* bytes, size_t size,
                                                          const ThumbnailBox& box) {
@@ -78,12 +86,7 @@ void ThumbnailLoader::connect(const std::shared_ptr<Load>& load) {
 }
 
 void ThumbnailLoader::received(std::span<const uint8_t> chunk) {
-  if (tooLong_) return;
-  if (data_.size() + chunk.size() > kMaxBytes) {
-    tooLong_ = true;
-    data_ = {};
-    return;
-  }
+  // The client ends a reply longer than the request's maxResponseBytes with an error of its own.
   if (data_.empty()) data_.reserve(kInitialRoom);
   data_.insert(data_.end(), chunk.begin(), chunk.end());
 }
@@ -95,11 +98,9 @@ void ThumbnailLoader::ended(const net::HttpResult& reply) {
   place_.reset();
   std::vector<uint8_t> data = std::move(data_);
   data_ = {};
-  const bool tooLong = std::exchange(tooLong_, false);
   if (!reply) return fail({ThumbnailFailure::Transport, reply.error().message});
   if (reply->statusCode < 200 || reply->statusCode > 299)
     return fail({ThumbnailFailure::Status, "HTTP status " + std::to_string(reply->statusCode)});
-  if (tooLong) return fail({ThumbnailFailure::Transport, "reply too large"});
   if (data.empty()) return fail({ThumbnailFailure::Empty, "no bytes"});
 
   // The worker never holds the load: it only asks whether it is still wanted.
@@ -133,7 +134,6 @@ void ThumbnailLoader::cancel() {
   connection_.reset();
   place_.reset();
   data_ = {};
-  tooLong_ = false;
   load_.reset();
 }
 

@@ -43,6 +43,10 @@ struct ThumbnailFailure {
   std::string detail;
 };
 
+// Logs what went wrong with a thumbnail, as the thumbnail views log it: a reply with no bytes says nothing,
+// and the failure's text names what went wrong, never the address.
+void logThumbnailFailure(const ThumbnailFailure& failure);
+
 // The picture of the bytes fitted into the box (aspect kept). A picture no larger than the box in points
 // stays at scale 1 and is shown at its own size; a larger one is reduced to the box's pixels and takes the
 // box's scale, so that it never shows larger than the box. Any thread.
@@ -89,7 +93,6 @@ class ThumbnailLoader {
   std::unique_ptr<LoadLimiter::Place> place_;
   std::shared_ptr<net::HttpConnection> connection_;
   std::vector<uint8_t> data_;
-  bool tooLong_ = false;
 };
 
 }  // namespace quilt

@@ -30,11 +30,7 @@ void AsyncImageView::connectionDidFail(const ThumbnailFailure& failure) {
   // placeholder stays and bComplete unset, so the owner loads again.
   if (failure.kind != ThumbnailFailure::Transport && subviews().size() > 1)
     subviews()[1]->removeFromSuperview();
-  if (failure.kind == ThumbnailFailure::NotAPicture)
-    core::log("What's the matter");
-  else if (failure.kind != ThumbnailFailure::Empty)
-    // The failure's text names what went wrong, not the address.
-    core::log("Error = %s", failure.detail.c_str());
+  logThumbnailFailure(failure);
 }
 
 void AsyncImageView::connectionDidFinishLoading(gfx::ImagePtr picture) {

@@ -1,7 +1,6 @@
 #include "share/photohosts/async_photo_view.h"
 
 #include "foundation/ui/control_factories.h"
-#include "platform/core/log.h"
 #include "platform/ui/animations.h"
 #include "platform/ui/screen.h"
 
@@ -45,10 +44,7 @@ void AsyncPhotoView::connectionDidFinishLoading(gfx::ImagePtr picture) {
 
 void AsyncPhotoView::connectionDidFail(const ThumbnailFailure& failure) {
   // The placeholder stays and nothing fades in, so the cell cannot be picked.
-  if (failure.kind == ThumbnailFailure::NotAPicture)
-    core::log("What's the matter");
-  else if (failure.kind != ThumbnailFailure::Empty)
-    core::log("Error = %s", failure.detail.c_str());
+  logThumbnailFailure(failure);
 }
 
 void AsyncPhotoView::didCancelConnection() {
