@@ -1,7 +1,5 @@
 #include "platform/net/http_redirect.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -13,14 +11,10 @@ namespace net {
 
 namespace {
 
-bool sameHeaderName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 void removeHeaders(HttpHeaders& headers, std::initializer_list<std::string_view> names) {
   std::erase_if(headers, [&](const auto& header) {
     return std::any_of(names.begin(), names.end(),
-                       [&](std::string_view name) { return sameHeaderName(header.first, name); });
+                       [&](std::string_view name) { return equalIgnoringCase(header.first, name); });
   });
 }
 
@@ -32,9 +26,8 @@ std::string nextMethod(const std::string& method, long status) {
 }
 
 // Whether the two addresses share scheme, host and port (an absent port is the scheme's own).
-bool sameOrigin(const std::string& first, const std::string& second) {
-  const auto a = urlParts(first), b = urlParts(second);
-  return a && b && a->scheme == b->scheme && a->host == b->host && a->port == b->port;
+bool sameOrigin(const UrlParts& a, const UrlParts& b) {
+  return a.scheme == b.scheme && a.host == b.host && a.port == b.port;
 }
 
 }  // namespace
@@ -54,7 +47,7 @@ std::optional<HttpRequest> redirectedRequest(const HttpRequest& request, long st
     next.body.clear();
     removeHeaders(next.headers, {"Content-Length", "Content-Type", "Content-Encoding"});
   }
-  if (!sameOrigin(request.url, location)) {
+  if (!sameOrigin(*from, *to)) {
     if (!next.body.empty()) return std::nullopt;
     removeHeaders(next.headers, {"Authorization", "Cookie", "Proxy-Authorization"});
   }

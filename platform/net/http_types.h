@@ -15,6 +15,9 @@ namespace net {
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 // The value of the first header of that name (names compare without regard to case).
+// Whether two texts are the same, ASCII letters of either case alike (header names, schemes, hosts).
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+
 std::optional<std::string> findHeader(const HttpHeaders& headers, std::string_view name);
 
 struct HttpRequest {

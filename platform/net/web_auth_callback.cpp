@@ -1,7 +1,5 @@
 #include "platform/net/web_auth_callback.h"
 
-#include <strings.h>
-
 #include <algorithm>
 
 namespace net {
@@ -10,10 +8,6 @@ namespace {
 
 constexpr std::string_view kStateField = "state=";
 constexpr std::string_view kFragmentField = "&fragment=";
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 // Compares every byte whatever the first difference, so the time taken tells nothing of the state.
 bool equalInConstantTime(std::string_view a, std::string_view b) {

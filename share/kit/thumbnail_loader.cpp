@@ -9,6 +9,7 @@
 #include "platform/core/run_loop.h"
 #include "platform/core/worker_result.h"
 #include "platform/graphics/image_codecs.h"
+#include "share/kit/reply_status.h"
 
 namespace quilt {
 
@@ -99,7 +100,7 @@ void ThumbnailLoader::ended(const net::HttpResult& reply) {
   std::vector<uint8_t> data = std::move(data_);
   data_ = {};
   if (!reply) return fail({ThumbnailFailure::Transport, reply.error().message});
-  if (reply->statusCode < 200 || reply->statusCode > 299)
+  if (!isSuccessStatus(*reply))
     return fail({ThumbnailFailure::Status, "HTTP status " + std::to_string(reply->statusCode)});
   if (data.empty()) return fail({ThumbnailFailure::Empty, "no bytes"});
 
