@@ -73,14 +73,15 @@ void FormShareView::addCaption(const FormField& field) {
   // A one-line caption still wider than its place (after withRoomForCaption) takes a second line where its
   // place is tall enough and its words are larger so.
   const gfx::Size place = field.labelFrame.size;
-  const bool twoLines = field.twoLineLabel ||
-                        fontFittingBox(text, caption->font(), place, 2, kCaptionMinimumFontSize)->size() >
-                            fontFittingBox(text, caption->font(), place, 1, kCaptionMinimumFontSize)->size();
+  const gfx::FontPtr twoLineFont = fontFittingBox(text, caption->font(), place, 2, kCaptionMinimumFontSize);
+  const bool twoLines =
+      field.twoLineLabel ||
+      twoLineFont->size() > fontFittingBox(text, caption->font(), place, 1, kCaptionMinimumFontSize)->size();
   caption->setNumberOfLines(twoLines ? 2 : 1);
   if (twoLines) {
     // Its words each on one line: a longer one ("Benutzername") sets the caption smaller.
     caption->setLineBreakMode(gfx::LineBreakMode::WordWrap);
-    fitLabelFont(*caption, kCaptionMinimumFontSize);
+    caption->setFont(twoLineFont);
   } else {
     caption->setAdjustsFontSizeToFitWidth(true);
     caption->setMinimumFontSize(kCaptionMinimumFontSize);

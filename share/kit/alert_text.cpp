@@ -1,12 +1,10 @@
 #include "share/kit/alert_text.h"
 
+#include "share/kit/text_length.h"
+
 namespace quilt {
 
 namespace {
-
-bool startsCharacter(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
 
 bool isBlank(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';

@@ -7,10 +7,15 @@
 
 namespace quilt {
 
+// Whether a byte of UTF-8 text begins a character (it is no continuation byte).
+inline bool startsCharacter(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
 inline size_t characterCount(std::string_view utf8) {
   size_t count = 0;
   for (const char byte : utf8)
-    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++count;
+    if (startsCharacter(byte)) ++count;
   return count;
 }
 
