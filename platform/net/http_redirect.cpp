@@ -18,11 +18,12 @@ void removeHeaders(HttpHeaders& headers, std::initializer_list<std::string_view>
   });
 }
 
-// The method of the next request: 303 asks for a GET, and 301 and 302 turn a POST into one.
-std::string nextMethod(const std::string& method, long status) {
-  if (status == 303 && method != "HEAD") return "GET";
-  if ((status == 301 || status == 302) && method == "POST") return "GET";
-  return method;
+// Whether following the redirect would ask the new address with another method than the request's: 303
+// asks for a GET, and browsers turn a POST answered 301 or 302 into one. That GET is a second request whose
+// answer says nothing of what the first did, so it is not sent.
+bool changesMethod(const std::string& method, long status) {
+  if (status == 303) return method != "GET" && method != "HEAD";
+  return (status == 301 || status == 302) && method == "POST";
 }
 
 // Whether the two addresses share scheme, host and port (an absent port is the scheme's own).
@@ -39,14 +40,10 @@ std::optional<HttpRequest> redirectedRequest(const HttpRequest& request, long st
   const auto from = urlParts(request.url), to = urlParts(location);
   if (!from || !to || (to->scheme != "http" && to->scheme != "https")) return std::nullopt;
   if (from->scheme == "https" && to->scheme != "https") return std::nullopt;
+  if (changesMethod(request.method, status)) return std::nullopt;
 
   HttpRequest next = request;
   next.url = location;
-  next.method = nextMethod(request.method, status);
-  if (next.method != request.method) {
-    next.body.clear();
-    removeHeaders(next.headers, {"Content-Length", "Content-Type", "Content-Encoding"});
-  }
   if (!sameOrigin(*from, *to)) {
     if (!next.body.empty()) return std::nullopt;
     removeHeaders(next.headers, {"Authorization", "Cookie", "Proxy-Authorization"});

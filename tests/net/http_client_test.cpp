@@ -119,36 +119,54 @@ TEST(HttpClient, ABodyIsNeverRepostedToAnotherOrigin) {
   }
 }
 
-TEST(HttpClient, ARedirectedGetCarriesNoBodyAndNoCredentialsElsewhere) {
+// A POST answered with a redirect that a browser would follow with a GET gets the redirect as its reply:
+// the page that GET would bring back (a sign-in form, a home page answered 200) is no answer to the POST.
+TEST(HttpClient, APostIsNeverAnsweredByTheGetOfARedirect) {
+  FakeService first, other;
+  first.route("/new", 200, "<html>a page</html>");
+  other.route("/new", 200, "<html>a page</html>");
+  const struct {
+    const char* path;
+    long status;
+    std::string target;
+  } cases[] = {{"/moved", 301, first.url("/new")},
+               {"/found", 302, first.url("/new")},
+               {"/see-other", 303, other.url("/new")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    routeRedirect(first, c.path, c.status, c.target);
+    const auto reply = sendFromWorker(post(first.url(c.path), "Passwd=secret"));
+    ASSERT_TRUE(reply) << reply.error().message;
+    EXPECT_EQ(reply->statusCode, c.status);
+    EXPECT_EQ(reply->bodyText(), "moved");
+  }
+  EXPECT_TRUE(first.requestsTo("/new").empty());
+  EXPECT_TRUE(other.requests.empty());
+}
+
+TEST(HttpClient, ARedirectedGetCarriesNoCredentialsElsewhere) {
   FakeService first, other;
   first.route("/new", 200, "here");
   other.route("/new", 200, "there");
-  routeRedirect(first, "/sign-in", 302, first.url("/new"));
+  routeRedirect(first, "/here", 302, first.url("/new"));
   routeRedirect(first, "/see-other", 303, other.url("/new"));
+  net::HttpRequest withCredentials = get(first.url("/here"));
+  withCredentials.headers = {{"Authorization", "OAuth token=\"t\""}, {"Cookie", "session=s"}};
 
-  // The server would wait for a body its Content-Length announced, so the call would stall.
-  const auto signedIn = sendFromWorker(post(first.url("/sign-in"), "Passwd=secret"));
-  ASSERT_TRUE(signedIn) << signedIn.error().message;
-  EXPECT_EQ(signedIn->bodyText(), "here");
+  const auto here = sendFromWorker(withCredentials);
+  ASSERT_TRUE(here) << here.error().message;
+  EXPECT_EQ(here->bodyText(), "here");
   ASSERT_EQ(first.requestsTo("/new").size(), 1u);
-  const auto redirected = first.requestsTo("/new")[0];
-  EXPECT_EQ(redirected.method, "GET");
-  EXPECT_TRUE(redirected.body.empty());
-  EXPECT_FALSE(net::findHeader(redirected.headers, "Content-Length"));
-  EXPECT_FALSE(net::findHeader(redirected.headers, "Content-Type"));
-  EXPECT_EQ(net::findHeader(redirected.headers, "Authorization"), "OAuth token=\"t\"");
+  EXPECT_EQ(net::findHeader(first.requestsTo("/new")[0].headers, "Authorization"), "OAuth token=\"t\"");
 
-  // Followed to another origin once there is no body, without the caller's credentials.
-  net::HttpRequest withCredentials = post(first.url("/see-other"), "Passwd=secret");
-  withCredentials.headers.emplace_back("Cookie", "session=s");
+  withCredentials.url = first.url("/see-other");
   const auto seeOther = sendFromWorker(withCredentials);
   ASSERT_TRUE(seeOther) << seeOther.error().message;
   EXPECT_EQ(seeOther->bodyText(), "there");
   EXPECT_EQ(seeOther->url, other.url("/new"));
   ASSERT_EQ(other.requests.size(), 1u);
   EXPECT_EQ(other.requests[0].method, "GET");
-  EXPECT_TRUE(other.requests[0].body.empty());
-  for (const char* header : {"Authorization", "Cookie", "Content-Length"})
+  for (const char* header : {"Authorization", "Cookie"})
     EXPECT_FALSE(net::findHeader(other.requests[0].headers, header)) << header;
 }
 

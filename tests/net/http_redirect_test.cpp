@@ -1,5 +1,6 @@
-// Which redirects are followed and what the next request carries: the method a browser would use, no
-// body or credentials to another origin, nothing from https to http or to other schemes.
+// Which redirects are followed and what the next request carries: the request's own method (none that
+// would turn it into a GET), no body or credentials to another origin, nothing from https to http or to
+// other schemes.
 #include "platform/net/http_redirect.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,18 @@ TEST(HttpRedirect, WhatIsFollowedAndWhatTheNextRequestCarries) {
     bool bodyKept;
     bool credentialsKept;
   } cases[] = {
-      {"POST 302 same origin", "POST", "http://a.example/x", "p=1", 302, "http://a.example/y", true, "GET",
-       false, true},
-      {"POST 301 elsewhere", "POST", "http://a.example/x", "p=1", 301, "https://b.example/y", true, "GET",
-       false, false},
-      {"PUT 303 elsewhere", "PUT", "https://a.example/x", "p=1", 303, "https://b.example/y", true, "GET",
-       false, false},
+      {"POST 302 same origin would become a GET", "POST", "http://a.example/x", "p=1", 302,
+       "http://a.example/y", false, "", false, false},
+      {"POST 301 elsewhere would become a GET", "POST", "http://a.example/x", "p=1", 301,
+       "https://b.example/y", false, "", false, false},
+      {"empty POST 303 would become a GET", "POST", "http://a.example/x", "", 303, "http://a.example/y",
+       false, "", false, false},
+      {"PUT 303 elsewhere would become a GET", "PUT", "https://a.example/x", "p=1", 303,
+       "https://b.example/y", false, "", false, false},
+      {"PUT 302 same origin keeps its method", "PUT", "http://a.example/x", "p=1", 302, "http://a.example/y",
+       true, "PUT", true, true},
+      {"GET 303 elsewhere", "GET", "https://a.example/x", "", 303, "https://b.example/y", true, "GET", false,
+       false},
       {"HEAD 303", "HEAD", "http://a.example/x", "", 303, "http://a.example/y", true, "HEAD", false, true},
       {"POST 307 same origin", "POST", "https://a.example/x", "p=1", 307, "https://A.EXAMPLE:443/y", true,
        "POST", true, true},
