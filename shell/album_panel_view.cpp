@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "editor/work_caption_names.h"
 #include "foundation/localized_text.h"
 #include "foundation/text_format.h"
 #include "foundation/ui/control_factories.h"
 #include "foundation/ui/drawing_helpers.h"
+#include "foundation/work_caption_names.h"
 #include "platform/core/log.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/text.h"

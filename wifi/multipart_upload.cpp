@@ -32,6 +32,35 @@ size_t find(const std::vector<uint8_t>& bytes, std::string_view what, size_t fro
   return it == bytes.end() ? std::string_view::npos : static_cast<size_t>(it - bytes.begin());
 }
 
+// Senders put no blanks after a delimiter; a longer run of them than this is content, which bounds what is
+// held back while a delimiter line is undecided.
+constexpr size_t kMaxDelimiterPadding = 1024;
+
+enum class DelimiterLine { Yes, No, Undecided };
+
+// Whether the "--" and boundary that end just before `afterBoundary` begin a delimiter line: they are
+// followed by "--" (the closing delimiter), or by blanks (spaces and tabs) and CR LF. Anything else makes
+// them content that only looks like a delimiter. Undecided while the bytes that tell have not arrived.
+DelimiterLine delimiterLineAt(const std::vector<uint8_t>& bytes, size_t afterBoundary) {
+  size_t at = afterBoundary;
+  if (at < bytes.size() && bytes[at] == '-') {
+    if (at + 1 == bytes.size()) return DelimiterLine::Undecided;
+    return bytes[at + 1] == '-' ? DelimiterLine::Yes : DelimiterLine::No;
+  }
+  while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t')) {
+    if (at - afterBoundary == kMaxDelimiterPadding) return DelimiterLine::No;
+    ++at;
+  }
+  if (at == bytes.size()) return DelimiterLine::Undecided;
+  if (bytes[at] != '\r') return DelimiterLine::No;
+  if (at + 1 == bytes.size()) return DelimiterLine::Undecided;
+  return bytes[at + 1] == '\n' ? DelimiterLine::Yes : DelimiterLine::No;
+}
+
+bool isClosingDelimiter(const std::vector<uint8_t>& bytes, size_t afterBoundary) {
+  return afterBoundary < bytes.size() && bytes[afterBoundary] == '-';
+}
+
 }  // namespace
 
 std::optional<std::string> multipartBoundary(std::string_view contentType) {
@@ -89,8 +118,9 @@ bool MultipartFileExtractor::isFilePartHeader(std::string_view header) const {
 }
 
 void MultipartFileExtractor::searchHeader() {
+  size_t from = 0;
   for (;;) {
-    const size_t delimiter = find(pending_, delimiter_, 0);
+    const size_t delimiter = find(pending_, delimiter_, from);
     if (delimiter == std::string_view::npos) {
       // Keep only what may be the start of a delimiter.
       const size_t keep = std::min(pending_.size(), delimiter_.size() - 1);
@@ -98,18 +128,20 @@ void MultipartFileExtractor::searchHeader() {
       return;
     }
     const size_t headerStart = delimiter + delimiter_.size();
-    if (state_ == State::AfterFile) {
-      // After the file, the closing delimiter ("--" after the boundary) ends the parts; what follows it
-      // is no part.
-      if (pending_.size() < headerStart + 2) {
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(delimiter));
-        return;
-      }
-      if (pending_[headerStart] == '-' && pending_[headerStart + 1] == '-') {
-        pending_.clear();
-        state_ = State::Done;
-        return;
-      }
+    const DelimiterLine line = delimiterLineAt(pending_, headerStart);
+    if (line == DelimiterLine::No) {
+      from = delimiter + 1;
+      continue;
+    }
+    if (line == DelimiterLine::Undecided) {
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(delimiter));
+      return;
+    }
+    // After the file, the closing delimiter ends the parts; what follows it is no part.
+    if (state_ == State::AfterFile && isClosingDelimiter(pending_, headerStart)) {
+      pending_.clear();
+      state_ = State::Done;
+      return;
     }
     // The search goes on where the last piece's stopped (three bytes back: the blank line may straddle
     // the pieces), so that a header sent a few bytes at a time is read once, not once per piece.
@@ -145,14 +177,27 @@ void MultipartFileExtractor::searchHeader() {
     }
     // Another part: look for the next delimiter after this header.
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(contentStart));
+    from = 0;
   }
 }
 
 void MultipartFileExtractor::scanContent(const std::function<void(std::span<const uint8_t>)>& out) {
   const std::string closing = "\r\n" + delimiter_;
-  const size_t end = find(pending_, closing, 0);
-  if (end != std::string_view::npos) {
+  size_t from = 0;
+  for (;;) {
+    const size_t end = find(pending_, closing, from);
+    if (end == std::string_view::npos) break;
+    const DelimiterLine line = delimiterLineAt(pending_, end + closing.size());
+    if (line == DelimiterLine::No) {
+      from = end + 1;
+      continue;
+    }
+    // What precedes it is content, whatever the line turns out to be.
     if (end > 0) out(std::span<const uint8_t>(pending_.data(), end));
+    if (line == DelimiterLine::Undecided) {
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(end));
+      return;
+    }
     // The delimiter stays: the parts after it are looked at for another file.
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(end + 2));
     blankSearchedTo_ = 0;

@@ -6,6 +6,9 @@
 // is not UTF-8 text; other parts are skipped. The content ends before the CR LF that precedes the
 // next delimiter line, which may itself be split across pieces; nothing after it is handed out, but the
 // parts that follow are looked at for another file, which a caller that takes one file per body refuses.
+// A delimiter line is "--" and the boundary followed by blanks (spaces, tabs) and CR LF, or by "--" for the
+// last one; the boundary followed by anything else is content, such as bytes of a photo that happen to
+// hold it.
 #pragma once
 
 #include <cstdint>

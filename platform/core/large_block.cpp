@@ -1,6 +1,5 @@
 #include "platform/core/large_block.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -8,6 +7,12 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include "platform/core/sanitizers.h"
+
+#if defined(QUILT_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace core {
 
@@ -21,8 +26,25 @@ size_t systemPageBytes() {
   return bytes;
 }
 
+// The address sanitizer watches its own heap only, not memory a program maps itself: in a build with it,
+// large blocks come from the heap too, so that a byte read or written past a picture is reported as it is
+// past any smaller buffer. The unused bytes after size() are marked unusable there for the same reason.
+#if defined(QUILT_ADDRESS_SANITIZER)
+constexpr bool kLargeBlocksMapped = false;
+void markUnused(uint8_t* from, size_t bytes) {
+  ASAN_POISON_MEMORY_REGION(from, bytes);
+}
+void markInUse(uint8_t* from, size_t bytes) {
+  ASAN_UNPOISON_MEMORY_REGION(from, bytes);
+}
+#else
+constexpr bool kLargeBlocksMapped = true;
+void markUnused(uint8_t*, size_t) {}
+void markInUse(uint8_t*, size_t) {}
+#endif
+
 bool isMapped(size_t capacity) {
-  return capacity >= kLargePageBytes;
+  return kLargeBlocksMapped && capacity >= kLargePageBytes;
 }
 
 // Addresses and sizes to whole large pages (kLargePageBytes is a power of two).
@@ -58,6 +80,16 @@ void* mapAligned(size_t bytes) {
   return reinterpret_cast<void*>(aligned);
 }
 
+// A zero-filled block of `capacity` bytes, large ones on a large-page boundary.
+void* allocateCleared(size_t capacity) {
+  if (capacity < kLargePageBytes) return std::calloc(capacity, 1);
+  if (isMapped(capacity)) return mapAligned(capacity);
+  void* memory = nullptr;
+  if (::posix_memalign(&memory, kLargePageBytes, capacity) != 0) return nullptr;
+  std::memset(memory, 0, capacity);
+  return memory;
+}
+
 }  // namespace
 
 LargeBlock LargeBlock::allocate(size_t bytes, Lifetime lifetime) noexcept {
@@ -66,11 +98,12 @@ LargeBlock LargeBlock::allocate(size_t bytes, Lifetime lifetime) noexcept {
   size_t capacity = bytes;
   if (lifetime == Lifetime::Passing && bytes >= kPassingWholePagesFrom && bytes <= SIZE_MAX - kLargePageBytes)
     capacity = roundUpToLargePage(bytes);
-  void* memory = isMapped(capacity) ? mapAligned(capacity) : std::calloc(capacity, 1);
+  void* memory = allocateCleared(capacity);
   if (!memory) return block;
   block.data_ = static_cast<uint8_t*>(memory);
   block.size_ = bytes;
   block.capacity_ = capacity;
+  markUnused(block.data_ + bytes, capacity - bytes);
   return block;
 }
 
@@ -94,14 +127,19 @@ LargeBlock::~LargeBlock() {
 }
 
 void LargeBlock::shrinkTo(size_t bytes) {
-  if (bytes < size_) size_ = bytes;
+  if (bytes >= size_) return;
+  markUnused(data_ + bytes, size_ - bytes);
+  size_ = bytes;
 }
 
 bool LargeBlock::growTo(size_t bytes, Lifetime lifetime) noexcept {
   if (bytes <= capacity_) {
     // Bytes given up by shrinkTo are taken back cleared, as a new block's would be.
-    if (bytes > size_) std::memset(data_ + size_, 0, bytes - size_);
-    size_ = std::max(size_, bytes);
+    if (bytes > size_) {
+      markInUse(data_ + size_, bytes - size_);
+      std::memset(data_ + size_, 0, bytes - size_);
+      size_ = bytes;
+    }
     return true;
   }
   LargeBlock bigger = allocate(bytes, lifetime);

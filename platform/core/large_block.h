@@ -7,7 +7,9 @@
 // machines, where each one goes through the host: on one such machine the first touch of 64 MiB took
 // 180 ms in small pages and 5-11 ms in large ones, and reading a 3.7 MB photo file into fresh memory
 // 15 ms against under 1 ms. Where no large page is free, or the system has them switched off, the kernel
-// backs the block with small pages like any other memory. Smaller blocks come from the heap.
+// backs the block with small pages like any other memory. Smaller blocks come from the heap, and so do large
+// ones in a build with the address sanitizer, which watches only its heap: there a read or write past
+// size() is reported for every block.
 #pragma once
 
 #include <cstddef>

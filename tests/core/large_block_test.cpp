@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/sanitizers.h"
+
 namespace {
 
 using core::LargeBlock;
@@ -42,9 +44,54 @@ TEST(LargeBlockTest, BlocksOfEverySizeComeClearedAndLargeOnesOnLargePageBoundari
     if (c.capacity >= core::kLargePageBytes) {
       EXPECT_EQ(reinterpret_cast<uintptr_t>(block.data()) % core::kLargePageBytes, 0u);
     }
-    // Every byte of the capacity is writable.
+    std::memset(block.data(), 0xAB, block.size());
+#if !defined(QUILT_ADDRESS_SANITIZER)
+    // Every byte of the capacity is writable (the address sanitizer reports a write past size(), below).
     std::memset(block.data(), 0xAB, block.capacity());
+#endif
   }
+}
+
+// The sanitizer watches every block as it watches any heap buffer: a picture's or a file's of megabytes, the
+// unused end of a block that takes whole large pages, and the bytes a block gave up.
+TEST(LargeBlockDeathTest, AByteWrittenPastTheEndIsReportedAtEverySize) {
+#if !defined(QUILT_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "only the address sanitizer sees a write past a block";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    size_t bytes;
+    LargeBlock::Lifetime lifetime;
+    size_t shrunkTo;  // when below bytes, shrinkTo this
+    size_t grownTo;   // then, when above the size, growTo this
+    const char* why;
+  } cases[] = {
+      {100, LargeBlock::Lifetime::Kept, SIZE_MAX, 0, "a small block"},
+      {core::kLargePageBytes, LargeBlock::Lifetime::Kept, SIZE_MAX, 0, "a block of one large page"},
+      {3 * core::kLargePageBytes + 5, LargeBlock::Lifetime::Kept, SIZE_MAX, 0, "a picture of megabytes"},
+      {LargeBlock::kPassingWholePagesFrom, LargeBlock::Lifetime::Passing, SIZE_MAX, 0,
+       "a passing block, into its unused large page"},
+      {core::kLargePageBytes + 1, LargeBlock::Lifetime::Passing, SIZE_MAX, 0,
+       "a passing block, into its unused second large page"},
+      {3 * core::kLargePageBytes + 5, LargeBlock::Lifetime::Kept, 1000, 0, "a block shrunk to 1000 bytes"},
+      {core::kLargePageBytes + 1, LargeBlock::Lifetime::Passing, 1000, 5000,
+       "a passing block shrunk and grown again within its pages"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    LargeBlock block = LargeBlock::allocate(c.bytes, c.lifetime);
+    ASSERT_FALSE(block.empty());
+    block.shrinkTo(c.shrunkTo);
+    if (c.grownTo > block.size()) {
+      ASSERT_TRUE(block.growTo(c.grownTo, c.lifetime));
+    }
+    // Every byte in use is writable.
+    std::memset(block.data(), 0xAB, block.size());
+    volatile uint8_t* const data = block.data();
+    const size_t end = block.size();
+    EXPECT_DEATH(data[end] = 1, "AddressSanitizer");
+  }
+#endif
 }
 
 TEST(LargeBlockTest, GrowingKeepsTheBytesAndClearsTheRest) {

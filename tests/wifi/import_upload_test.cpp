@@ -152,6 +152,18 @@ TEST_F(ImportUploadTest, ASecondPhotoInOneUploadIsRefusedInTheAnswer) {
   EXPECT_EQ(storedFiles().size(), 1u);
 }
 
+// A photo's bytes may hold CR LF, "--" and the boundary followed by something else: that is no delimiter
+// line, and the photo is stored whole and accepted alone.
+TEST_F(ImportUploadTest, APhotoHoldingTheBoundaryIsStoredWhole) {
+  const std::string photo =
+      jpegBytes(200, 'a') + "\r\n--" + kUploadBoundary + "X\xFF\xFE\r\n\r\n" + jpegBytes(300, 'b');
+  const std::string answer = wifi_test::talk(server_.port(), uploadRequest(photo));
+  EXPECT_EQ(statusesOf(answer), std::vector<int>{200}) << wifi_test::bodyOf(answer);
+  ASSERT_EQ(reported_.size(), 1u);
+  EXPECT_EQ(contentsOf(reported_[0]), photo);
+  EXPECT_EQ(storedFiles().size(), 1u);
+}
+
 TEST_F(ImportUploadTest, ServesItsPagesAndNothingElseOfDocuments) {
   struct Case {
     std::string target;

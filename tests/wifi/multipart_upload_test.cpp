@@ -109,6 +109,62 @@ TEST(MultipartUpload, BodiesThatStoreNothingOrStopEarly) {
     EXPECT_EQ(extract(huge, pieceSize).stored, "") << pieceSize;
 }
 
+// A delimiter line is the boundary followed only by blanks and CR LF, or by "--" for the last one: a photo
+// whose bytes hold CR LF, "--" and the boundary followed by anything else is kept whole, and the parts after
+// it are still read.
+TEST(MultipartUpload, OnlyAWholeDelimiterLineEndsThePhoto) {
+  const std::string start = "\xFF\xD8\xFF\xE0 photo";
+  const std::string end = "\xFF\xD9";
+  const std::string near = "\r\n--" + kBoundary;
+  struct Case {
+    std::string body;
+    std::string stored;
+    bool complete, furtherFile;
+    const char* why;
+  };
+  const Case cases[] = {
+      {filePart(start + near + "X" + end) + closing(), start + near + "X" + end, true, false,
+       "the boundary followed by a letter"},
+      {filePart(start + near + "-x" + end) + closing(), start + near + "-x" + end, true, false,
+       "the boundary followed by a dash and a letter"},
+      {filePart(start + near + "\r" + end) + closing(), start + near + "\r" + end, true, false,
+       "the boundary followed by CR alone"},
+      {filePart(start + near + " \t x\r\n" + end) + closing(), start + near + " \t x\r\n" + end, true, false,
+       "blanks and then a letter"},
+      {filePart(start + near + "X" + near + "-y" + near + " z" + end) + closing(),
+       start + near + "X" + near + "-y" + near + " z" + end, true, false, "near-misses one after another"},
+      {filePart(start + near + "X" + end) + textPart("Upload", "Submit Query") + closing(),
+       start + near + "X" + end, true, false, "a text field after it"},
+      {filePart(start + near + "X" + end) + filePart("\xFF\xD8 second") + closing(), start + near + "X" + end,
+       true, true, "a second file after it"},
+      {filePart(start) + "--" + kBoundary + " \t \r\n" + closing(), start, true, false,
+       "a delimiter line with blanks before its CR LF"},
+      {filePart(start) + "--" + kBoundary + "  \r\nContent-Type: application/octet-stream\r\n\r\nb\r\n" +
+           closing(),
+       start, true, true, "a second file after a delimiter line with blanks"},
+      {filePart(start) + "--" + kBoundary + "--", start, true, false, "the closing delimiter ends the input"},
+      {filePart(start) + "--" + kBoundary + "--\r\nepilogue", start, true, false,
+       "the closing delimiter and an epilogue"},
+      {filePart(start) + "--" + kBoundary, start, false, false,
+       "cut right after the boundary: its line is not known"},
+      {filePart(start) + "--" + kBoundary + "   ", start, false, false, "cut within the blanks"},
+      {filePart(start) + "--" + kBoundary + " \r", start, false, false, "cut between CR and LF"},
+      {filePart(start) + "--" + kBoundary + "-", start, false, false, "cut after one dash"},
+      {filePart(start) + "--" + kBoundary + std::string(2000, ' ') + "\r\n" + closing(),
+       start + near + std::string(2000, ' '), true, false,
+       "a run of blanks too long for a delimiter line is content"},
+  };
+  for (const Case& c : cases) {
+    for (size_t pieceSize : {size_t{1}, size_t{2}, size_t{5}, size_t{4096}}) {
+      const Result result = extract(c.body, pieceSize);
+      EXPECT_EQ(result.stored, c.stored) << c.why << ", pieces of " << pieceSize;
+      EXPECT_TRUE(result.found) << c.why;
+      EXPECT_EQ(result.complete, c.complete) << c.why << ", pieces of " << pieceSize;
+      EXPECT_EQ(result.furtherFile, c.furtherFile) << c.why << ", pieces of " << pieceSize;
+    }
+  }
+}
+
 // A body carrying more than one file: the first is stored alone and the second is known of, so that the
 // sender can be told; what is no part (the epilogue after the closing delimiter) or no file is not counted.
 TEST(MultipartUpload, AFurtherFilePartIsKnownOfButNotStored) {

@@ -2,8 +2,8 @@
 // papers' words rather than the stored names, and a wallpaper's device name stays as it is in every language.
 #include <gtest/gtest.h>
 
-#include "editor/work_caption_names.h"
 #include "foundation/localized_text.h"
+#include "foundation/work_caption_names.h"
 
 namespace quilt {
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/work_caption_names.h"
+#include "foundation/work_caption_names.h"
 
 #include "foundation/app_values.h"
 #include "foundation/localized_text.h"
