@@ -6,6 +6,7 @@
 #include "foundation/service_endpoints.h"
 #include "foundation/service_settings.h"
 #include "platform/core/log.h"
+#include "share/kit/reply_status.h"
 #include "share/kit/url_encoding.h"
 #include "share/kit/web_request.h"
 #include "share/kit/xml_events.h"
@@ -40,15 +41,9 @@ std::optional<std::string> firstText(const std::vector<uint8_t>& reply, const st
   return texts.front();
 }
 
-// The service writes whole documents without a document type; anything else (cut short, or declaring
-// entities) is no reply of it, even where a lenient reading would find something in it.
-bool wellFormed(std::span<const uint8_t> reply) {
-  return !reply.empty() && parseXmlEvents(reply, XmlEventHandlers{}).has_value();
-}
-
 // A whole document whose root is "rsp".
 bool isServiceReply(std::span<const uint8_t> reply) {
-  if (!wellFormed(reply)) return false;
+  if (!isWholeXmlDocument(reply)) return false;
   const auto root = queryXMLData(reply, "/rsp");
   return root && !root->empty();
 }
@@ -82,7 +77,7 @@ std::string flickrQuery(const FlickrParams& params, size_t signatureAt, const st
 }
 
 int checkResponseData(std::span<const uint8_t> reply, const std::string& xpath) {
-  if (!wellFormed(reply)) return kFlickrStatusFailed;
+  if (!isWholeXmlDocument(reply)) return kFlickrStatusFailed;
   const auto nodes = queryXMLData(reply, xpath);
   if (!nodes) return kFlickrStatusFailed;
   for (const XmlNode& node : *nodes)
@@ -209,8 +204,7 @@ FlickrResult<std::vector<uint8_t>> FlickrCalls::call(const FlickrParams& params,
     core::log("Error: %s (%s)", result.error().detail.c_str(), method.c_str());
     return tl::unexpected(FlickrFailure{FlickrFailure::Kind::Transport, result.error()});
   }
-  const bool httpSuccess = result->statusCode >= 200 && result->statusCode <= 299;
-  if (!httpSuccess || !isServiceReply(bytes(result->body))) {
+  if (!isSuccessStatus(*result) || !isServiceReply(bytes(result->body))) {
     core::log("%s: no reply of the service (HTTP status %ld)", method.c_str(), result->statusCode);
     return tl::unexpected(FlickrFailure{FlickrFailure::Kind::Unreadable, {}});
   }
@@ -308,8 +302,7 @@ FlickrParams FlickrCalls::uploadFields(const std::string& token, const std::stri
 
 FlickrUploadReply FlickrCalls::readUploadReply(const net::HttpResponse& response) {
   FlickrUploadReply reply;
-  if (response.statusCode < 200 || response.statusCode > 299 || !wellFormed(bytes(response.body)))
-    return reply;
+  if (!isSuccessStatus(response) || !isWholeXmlDocument(bytes(response.body))) return reply;
   reply.status = checkResponseData(bytes(response.body));
   if (auto id = firstText(response.body, "//photoid")) reply.photoId = *id;
   return reply;

@@ -96,6 +96,10 @@ using FlickrResult = tl::expected<T, FlickrFailure>;
 struct FlickrUploadReply {
   int status = kFlickrStatusFailed;
   std::optional<std::string> photoId;
+
+  // The service's answer of a photo taken: status ok with the new photo's id. An ok that names no photo
+  // took none that anything could be added to or found by.
+  bool posted() const { return status == kFlickrStatusOK && photoId.has_value(); }
 };
 
 // The calls, each signed over exactly the parameters it sends. They send on the calling thread, which

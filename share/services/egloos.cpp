@@ -18,6 +18,7 @@
 #include "share/kit/reply_status.h"
 #include "share/kit/url_encoding.h"
 #include "share/kit/web_error.h"
+#include "share/kit/xml_events.h"
 #include "share/kit/xpath_query.h"
 #include "share/signin/sign_out.h"
 
@@ -36,58 +37,56 @@ std::string blogURL(const std::string& domain, const std::string& file) {
   return apiURL("/" + encode_url(domain) + "/" + file);
 }
 
-// The signature of a call with the access token: the base string METHOD&urlencode(URL)&parameters (the
-// parameters already encoded), keyed with the consumer secret and the token secret, each escaped (the
-// credentials hold the secret as issued).
-std::string callSignature(const std::string& method, const std::string& url,
-                          const std::string& encodedParameters, const std::string& tokenSecret) {
-  const std::string base = method + "&" + urlencode(url) + "&" + encodedParameters;
-  return urlencode(signText(
-      base, encode_url(serviceSetting(kEgloosConsumerSecretSetting)) + "&" + encode_url(tokenSecret)));
-}
-
-// The header of a call with the access token, ending in one blank.
+// The header of a call with the access token (escaped once: the credentials hold it as issued), ending
+// in one blank.
 std::string callHeader(const std::string& nonce, const std::string& timestamp, const std::string& signature,
                        const std::string& token) {
   return oauthAuthorizationHeader({{"oauth_nonce", nonce},
                                    {"oauth_signature_method", "HMAC-SHA1"},
                                    {"oauth_timestamp", timestamp},
-                                   {"oauth_token", token},
+                                   {"oauth_token", encode_url(token)},
                                    {"oauth_consumer_key", serviceSetting(kEgloosConsumerKeySetting)},
                                    {"oauth_signature", signature},
                                    {"oauth_version", "1.0"}},
                                   {.realm = std::nullopt, .endsWithBlank = true});
 }
 
-// The OAuth entries of a call, as its parameter text writes them after what sorts before them.
-std::string callEntries(const std::string& nonce, const std::string& timestamp, const std::string& token) {
-  return "oauth_consumer_key=" + serviceSetting(kEgloosConsumerKeySetting) + "&oauth_nonce=" + nonce +
-         "&oauth_signature_method=HMAC-SHA1&oauth_timestamp=" + timestamp + "&oauth_token=" + token +
-         "&oauth_version=1.0";
-}
-
+// Every call with the access token is signed here, the post with its form's fields among the OAuth
+// entries: the values as they are (the token and its secret as issued), each escaped once by the base
+// string and the key, as a provider rebuilds them.
 net::HttpRequest signedCall(const std::string& method, const std::string& url,
                             const OAuthCredentials& credentials, const std::string& nonce,
-                            const std::string& timestamp) {
+                            const std::string& timestamp, OAuthParameters formFields = {}) {
   net::HttpRequest request;
   request.method = method;
   request.url = url;
   request.timeoutSeconds = Egloos::kRequestTimeout;
-  // The token is kept as issued: escaped, it is written as the provider reads it back.
-  const std::string token = encode_url(credentials.token);
+  OAuthParameters parameters = std::move(formFields);
+  parameters.insert(parameters.end(), {{"oauth_consumer_key", serviceSetting(kEgloosConsumerKeySetting)},
+                                       {"oauth_nonce", nonce},
+                                       {"oauth_signature_method", "HMAC-SHA1"},
+                                       {"oauth_timestamp", timestamp},
+                                       {"oauth_token", credentials.token},
+                                       {"oauth_version", "1.0"}});
   const std::string signature =
-      callSignature(method, url, urlencode(callEntries(nonce, timestamp, token)), credentials.secret);
-  request.headers.emplace_back("Authorization", callHeader(nonce, timestamp, signature, token));
+      encode_url(oauthHmacSha1Signature(oauthSignatureBaseString(method, url, parameters),
+                                        serviceSetting(kEgloosConsumerSecretSetting), credentials.secret));
+  request.headers.emplace_back("Authorization", callHeader(nonce, timestamp, signature, credentials.token));
   return request;
+}
+
+// The nodes the XPath selects in a reply of the service, which writes whole documents: none in a reply
+// cut short, a page or plain text, where a lenient reading would still find a "post_url" or a "file_url".
+std::vector<XmlNode> selectedNodes(std::span<const uint8_t> reply, const std::string& xpath) {
+  if (!isWholeXmlDocument(reply)) return {};
+  return queryXMLData(reply, xpath).value_or(std::vector<XmlNode>{});
 }
 
 // The texts of the nodes named `name` among those the XPath selects, in document order.
 std::vector<std::string> namedTexts(std::span<const uint8_t> reply, const std::string& xpath,
                                     const std::string& name) {
   std::vector<std::string> texts;
-  const auto nodes = queryXMLData(reply, xpath);
-  if (!nodes) return texts;
-  for (const XmlNode& node : *nodes)
+  for (const XmlNode& node : selectedNodes(reply, xpath))
     if (node.nodeName == name) texts.push_back(node.nodeContent.value_or(""));
   return texts;
 }
@@ -159,31 +158,22 @@ std::string egloosPostContent(const std::string& fileURL, const std::string& des
 net::HttpRequest egloosPostRequest(const OAuthCredentials& credentials, const std::string& domain,
                                    const std::string& fileURL, const EgloosPost& post,
                                    const std::string& nonce, const std::string& timestamp) {
-  const std::string title = encodeOAuthString(post.title);
-  const std::string content = encodeOAuthString(egloosPostContent(fileURL, post.description));
-  const std::string tags = encodeOAuthString(post.tags);
-  // The number comes from the service's list; encoded, it stays one value.
-  const std::string category = encodeOAuthString(post.categoryNumber.empty() ? "0" : post.categoryNumber);
-  const std::string comments = post.allowComments ? "1" : "0";
-  const std::string trackbacks = post.allowTrackbacks ? "1" : "0";
-  const std::string hidden = post.isPublic ? "0" : "1";
-  const std::string parameters = "category_no=" + category + "&comment_enabled=" + comments + "&" +
-                                 callEntries(nonce, timestamp, credentials.token) +
-                                 "&post_content=" + content + "&post_hidden=" + hidden +
-                                 "&post_tags=" + tags + "&post_title=" + title +
-                                 "&trackback_enabled=" + trackbacks;
-  net::HttpRequest request;
-  request.method = "POST";
-  request.url = blogURL(domain, "post.xml");
-  request.timeoutSeconds = Egloos::kRequestTimeout;
-  const std::string signature =
-      callSignature("POST", request.url, encodeOAuthString(parameters), credentials.secret);
-  request.body = bytesOf("post_title=" + title + "&post_content=" + content + "&category_no=" + category +
-                         "&comment_enabled=" + comments + "&trackback_enabled=" + trackbacks +
-                         "&post_tags=" + tags + "&post_hidden=" + hidden);
+  const OAuthParameters fields = {{"post_title", post.title},
+                                  {"post_content", egloosPostContent(fileURL, post.description)},
+                                  // The number comes from the service's list; encoded, it stays one value.
+                                  {"category_no", post.categoryNumber.empty() ? "0" : post.categoryNumber},
+                                  {"comment_enabled", post.allowComments ? "1" : "0"},
+                                  {"trackback_enabled", post.allowTrackbacks ? "1" : "0"},
+                                  {"post_tags", post.tags},
+                                  {"post_hidden", post.isPublic ? "0" : "1"}};
+  net::HttpRequest request =
+      signedCall("POST", blogURL(domain, "post.xml"), credentials, nonce, timestamp, fields);
+  std::string body;
+  for (const auto& [name, value] : fields)
+    body += (body.empty() ? "" : "&") + name + "=" + encodeOAuthString(value);
+  request.body = bytesOf(body);
   request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded;charset=UTF-8");
   request.headers.emplace_back("Content-Length", std::to_string(request.body.size()));
-  request.headers.emplace_back("Authorization", callHeader(nonce, timestamp, signature, credentials.token));
   return request;
 }
 
@@ -200,9 +190,7 @@ std::vector<std::string> egloosCategoryNames(std::span<const uint8_t> reply) {
 }
 
 std::string egloosCategoryNumber(std::span<const uint8_t> reply, const std::string& categoryName) {
-  const auto items = queryXMLData(reply, "/category/item");
-  if (!items) return {};
-  for (const XmlNode& item : *items) {
+  for (const XmlNode& item : selectedNodes(reply, "/category/item")) {
     std::optional<std::string> name, number;
     for (const XmlNode& child : item.nodeChildArray) {
       if (child.nodeName == "category_name" && !name) name = child.nodeContent.value_or("");

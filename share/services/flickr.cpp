@@ -342,9 +342,10 @@ void Flickr::listPickerDidChooseIndices(ListPicker& picker, const std::vector<in
   std::vector<std::string> names;
   if (picker.style().titleKey == std::string("CHOOSE_SET")) {
     names = photoController_.getSelectedCellsText(indices);
-    pickedSetIds_ = photoController_.getSelectedIds(indices);
+    pickedIds_["sets"] = photoController_.getSelectedIds(indices);
   } else if (picker.style().titleKey == std::string("CHOOSE_GROUP")) {
     names = groupController_.getSelectedCellsText(indices);
+    pickedIds_["groups"] = groupController_.getSelectedIds(indices);
   } else {
     tagController_.takeChecks(picker.rows());
     names = tagController_.getSelectedCellsText();

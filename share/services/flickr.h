@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,6 +119,8 @@ class Flickr : public FormShareView {
   void refreshTagRows();
 
   // The upload and its follow-ups (flickr_upload.cpp), on the worker.
+  // The ids picked into the row ("sets" or "groups") while the row shows them.
+  std::vector<std::string> pickedIdsOf(const std::string& row, const std::string& rowText) const;
   std::vector<std::string> getSelectPhotoSetIdList(const std::string& setsRow) const;
   std::vector<std::string> getSelectGroupIdList(const std::string& groupsRow) const;
   void postToPhotoSet(const std::string& photoId);
@@ -137,9 +140,10 @@ class Flickr : public FormShareView {
 
   // The last lists fetched and the open picker's controllers.
   std::vector<PhotoSet> _setArray;
-  // The sets picked into the sets row, by id: sets of one title are told apart.
-  std::vector<std::string> pickedSetIds_;
   std::vector<PhotoGroup> _groupArray;
+  // The sets and the groups picked into their rows, by id and keyed by the row: records of one title are
+  // told apart, and a title holding "/" stays one record (the row's text is only what it shows).
+  std::map<std::string, std::vector<std::string>> pickedIds_;
   FlickrPhotoSetController photoController_;
   FlickrGroupController groupController_;
   FlickrTagController tagController_;

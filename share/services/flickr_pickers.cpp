@@ -1,6 +1,5 @@
 #include "share/services/flickr_pickers.h"
 
-#include <algorithm>
 #include <functional>
 
 #include "foundation/service_endpoints.h"
@@ -73,6 +72,10 @@ std::vector<std::string> FlickrGroupController::getSelectedCellsText(const std::
   return namesAt(checked, _groupArray.size(), [this](size_t i) { return _groupArray[i]._title; });
 }
 
+std::vector<std::string> FlickrGroupController::getSelectedIds(const std::vector<int>& checked) const {
+  return namesAt(checked, _groupArray.size(), [this](size_t i) { return _groupArray[i]._groupid; });
+}
+
 void FlickrTagController::initData(const std::vector<std::string>& tags) {
   _originalTagArray.clear();
   for (const std::string& tag : tags)
@@ -136,17 +139,6 @@ std::string joinPickedNames(const std::vector<std::string>& names) {
   std::string joined;
   for (size_t i = 0; i < names.size(); ++i) joined += (i == 0 ? "" : "/") + names[i];
   return joined;
-}
-
-std::vector<std::string> splitPickedNames(const std::string& text) {
-  std::vector<std::string> names;
-  size_t from = 0;
-  while (from <= text.size()) {
-    const size_t to = std::min(text.find('/', from), text.size());
-    if (to > from) names.push_back(text.substr(from, to - from));
-    from = to + 1;
-  }
-  return names;
 }
 
 }  // namespace quilt

@@ -37,6 +37,9 @@ class FlickrGroupController {
   const std::vector<PhotoGroup>& groups() const { return _groupArray; }
   std::vector<PickerRow> pickerRows() const;
   std::vector<std::string> getSelectedCellsText(const std::vector<int>& checked) const;
+  // The ids of the checked rows' groups, in list order: groups of one title, or of a title holding "/",
+  // stay the groups that were checked.
+  std::vector<std::string> getSelectedIds(const std::vector<int>& checked) const;
 
  private:
   std::vector<PhotoGroup> _groupArray;
@@ -79,8 +82,8 @@ class FlickrTagController {
   int editingMode = 0;
 };
 
-// Names joined as the form's rows show them ("a/b"), and a row's text split back into its names.
+// Names joined as the form's rows show them ("a/b"). The row only shows them: what was picked is kept by
+// id, since a name may itself hold "/".
 std::string joinPickedNames(const std::vector<std::string>& names);
-std::vector<std::string> splitPickedNames(const std::string& text);
 
 }  // namespace quilt

@@ -1,7 +1,5 @@
 // The photo service's upload: the send, the signed multipart upload on the overlay's worker, its result
 // mark, and then the new photo added to the picked sets (stopping at the first refusal) and group pools.
-#include <algorithm>
-
 #include "foundation/localized_text.h"
 #include "platform/core/log.h"
 #include "share/kit/account_store.h"
@@ -25,21 +23,19 @@ void Flickr::sendUpload() {
                [view = std::static_pointer_cast<Flickr>(self()), values] { view->upload(values); });
 }
 
+std::vector<std::string> Flickr::pickedIdsOf(const std::string& row, const std::string& rowText) const {
+  // The records the row names, as they were picked: a title would name every record that bears it, and
+  // the row's "/" between names would split a title that holds one.
+  const auto picked = pickedIds_.find(row);
+  return rowText.empty() || picked == pickedIds_.end() ? std::vector<std::string>{} : picked->second;
+}
+
 std::vector<std::string> Flickr::getSelectPhotoSetIdList(const std::string& setsRow) const {
-  // The sets the row names, as they were picked: a title would name every set that bears it, and a set
-  // picked twice over its title is refused the second time.
-  return setsRow.empty() ? std::vector<std::string>{} : pickedSetIds_;
+  return pickedIdsOf("sets", setsRow);
 }
 
 std::vector<std::string> Flickr::getSelectGroupIdList(const std::string& groupsRow) const {
-  std::vector<std::string> ids;
-  const std::vector<std::string> names = splitPickedNames(groupsRow);
-  for (const PhotoGroup& group : _groupArray) {
-    const bool picked = std::find(names.begin(), names.end(), group._title) != names.end();
-    const bool taken = std::find(ids.begin(), ids.end(), group._groupid) != ids.end();
-    if (picked && !taken) ids.push_back(group._groupid);
-  }
-  return ids;
+  return pickedIdsOf("groups", groupsRow);
 }
 
 int Flickr::upload(const FormValues& values) {
@@ -68,13 +64,13 @@ int Flickr::upload(const FormValues& values) {
     return kUploadFailed;
   }
   const FlickrUploadReply reply = FlickrCalls::readUploadReply(*sent);
-  if (reply.status == kFlickrStatusOK) {
+  if (reply.posted()) {
     const AccountStore store(databasePath());
     const bool tokenStored = store.setToDB(kTable, kTokenKey, order_.token, false);
     alertUnlessLoginStored(store.setToDB(kTable, kPrivacyKey, order_.storedPrivacy, false) && tokenStored);
   }
   // The mark holds the worker its two seconds; the follow-ups come after it.
-  const int result = reply.status == kFlickrStatusOK ? kUploadOK : kUploadFailed;
+  const int result = reply.posted() ? kUploadOK : kUploadFailed;
   selectIndicator(result);
   if (reply.photoId) {
     postToPhotoSet(*reply.photoId);

@@ -2,33 +2,71 @@
 
 #include <optional>
 
+#include "platform/core/log.h"
 #include "share/form/overlay_work.h"
+#include "share/signin/spelled_tokens.h"
 
 namespace quilt {
+
+namespace {
+
+// A field of the credentials for its row; nothing (which deletes the row) without credentials.
+std::optional<std::string> rowValue(const std::optional<OAuthCredentials>& credentials,
+                                    std::string OAuthCredentials::*field) {
+  return credentials ? std::optional((*credentials).*field) : std::nullopt;
+}
+
+// The token and the secret as issued, marked so. Every row is tried, also after one failed; the mark goes
+// in last, so it never stands over values the store did not take.
+bool storeIssuedTokens(const AccountStore& store, const std::string& table,
+                       const std::optional<OAuthCredentials>& credentials) {
+  bool stored = store.setToDB(table, "token", rowValue(credentials, &OAuthCredentials::token), false);
+  stored = store.setToDB(table, "secret", rowValue(credentials, &OAuthCredentials::secret), false) && stored;
+  const auto mark = credentials ? std::optional<std::string>(kTokenFormIssued) : std::nullopt;
+  return store.setToDB(table, kTokenFormKey, mark, false) && stored;
+}
+
+// A login an earlier version stored, as its token reply spelled the token and the secret: decoded once
+// and stored again as issued. One whose spelling cannot be told from issued values is dropped (logged), so
+// the view is signed out and asks for a sign-in instead of signing every call wrongly.
+std::optional<OAuthCredentials> takeEarlierLogin(const AccountStore& store, const std::string& table,
+                                                 OAuthCredentials credentials) {
+  const auto token = issuedFromSpelling(credentials.token);
+  const auto secret = issuedFromSpelling(credentials.secret);
+  if (!token || !secret) {
+    core::log("%s: a login stored by an earlier version cannot be read; sign in again", table.c_str());
+    for (const std::string& key : oauthLoginKeys(true)) store.setToDB(table, key, std::nullopt, false);
+    return std::nullopt;
+  }
+  credentials.token = *token;
+  credentials.secret = *secret;
+  storeIssuedTokens(store, table, credentials);
+  return credentials;
+}
+
+}  // namespace
 
 std::optional<OAuthCredentials> loadOAuthLogin(const AccountStore& store, const std::string& table) {
   const auto token = store.getFromDB(table, "token", false);
   if (!token) return std::nullopt;
-  return OAuthCredentials{*token, store.getFromDB(table, "secret", false).value_or(""),
-                          store.getFromDB(table, "verifier", false).value_or("")};
+  OAuthCredentials credentials{*token, store.getFromDB(table, "secret", false).value_or(""),
+                               store.getFromDB(table, "verifier", false).value_or("")};
+  if (store.getFromDB(table, kTokenFormKey, false) == kTokenFormIssued) return credentials;
+  return takeEarlierLogin(store, table, std::move(credentials));
 }
 
 bool storeOAuthLogin(const AccountStore& store, const std::string& table,
                      const std::optional<OAuthCredentials>& credentials, bool keepsVerifier) {
-  const auto value = [&](std::string OAuthCredentials::*field) {
-    return credentials ? std::optional((*credentials).*field) : std::nullopt;
-  };
-  // Every row is tried, also after one failed.
-  bool stored = store.setToDB(table, "token", value(&OAuthCredentials::token), false);
-  stored = store.setToDB(table, "secret", value(&OAuthCredentials::secret), false) && stored;
+  bool stored = storeIssuedTokens(store, table, credentials);
   if (keepsVerifier)
-    stored = store.setToDB(table, "verifier", value(&OAuthCredentials::verifier), false) && stored;
+    stored =
+        store.setToDB(table, "verifier", rowValue(credentials, &OAuthCredentials::verifier), false) && stored;
   return stored;
 }
 
 std::vector<std::string> oauthLoginKeys(bool keepsVerifier) {
-  if (keepsVerifier) return {"token", "secret", "verifier"};
-  return {"token", "secret"};
+  if (keepsVerifier) return {"token", "secret", "verifier", kTokenFormKey};
+  return {"token", "secret", kTokenFormKey};
 }
 
 void OAuthLogin::begin(const std::shared_ptr<ShareView>& view,

@@ -23,13 +23,16 @@ struct OAuthLoginPages {
   std::string callbackURL;   // the service's callback address (its path is kept on the loopback)
 };
 
-// The login rows of a service's table: "token", "secret" and, where the service keeps it, "verifier", all
-// stored plain. Nothing when no token is stored; storing nothing deletes the rows. Storing answers false
-// when a row could not be written.
+// The login rows of a service's table: "token", "secret" and, where the service keeps it, "verifier"
+// (the store enciphers them), with the mark that the token and the secret are kept as issued
+// (spelled_tokens.h). Nothing when no token is stored; storing nothing deletes the rows. Storing answers
+// false when a row could not be written. A login stored by an earlier version, without the mark, is read
+// as its token reply spelled it: decoded once and stored again marked, or, where its spelling cannot be
+// told from issued values, deleted, so that the view starts signed out.
 std::optional<OAuthCredentials> loadOAuthLogin(const AccountStore& store, const std::string& table);
 bool storeOAuthLogin(const AccountStore& store, const std::string& table,
                      const std::optional<OAuthCredentials>& credentials, bool keepsVerifier);
-// The row keys, for signing out.
+// The row keys, for signing out (the mark among them).
 std::vector<std::string> oauthLoginKeys(bool keepsVerifier);
 
 class OAuthLogin {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "share/kit/flickr_call.h"
+#include "share/kit/xml_events.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> reply(data, size);
@@ -31,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   response.body.assign(data, data + size);
   const auto upload = quilt::FlickrCalls::readUploadReply(response);
   if (upload.photoId && upload.photoId->size() > size) __builtin_trap();
+  if (upload.posted() && !quilt::isWholeXmlDocument(reply)) __builtin_trap();  // an answer, not a part
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "share/form/share_view.h"
+#include "share/kit/xml_events.h"
 #include "share/services/egloos.h"
 #include "share/services/renren.h"
 #include "share/services/tumblr2.h"
@@ -50,8 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& name : quilt::egloosCategoryNames(bytes))
     fuzzCheck(name.size() <= size, "no name longer than the reply");
   fuzzCheck(quilt::egloosCategoryNumber(bytes, "Quilts").size() <= size, "no number longer than the reply");
-  if (quilt::egloosPostTaken(bytes))
+  if (quilt::egloosPostTaken(bytes)) {
     fuzzCheck(text.find("post_url") != std::string_view::npos, "post_url decides");
+    fuzzCheck(quilt::isWholeXmlDocument(bytes), "only a whole document is a post");
+  }
+  if (!quilt::egloosFileURL(bytes).empty())
+    fuzzCheck(quilt::isWholeXmlDocument(bytes), "only a whole document names an attachment");
   if (const auto refusal = quilt::egloosPostRefusal(bytes))
     fuzzCheck(!refusal->empty(), "a refusal says something");
   return 0;

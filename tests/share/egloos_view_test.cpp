@@ -10,6 +10,7 @@
 #include "foundation/service_settings.h"
 #include "share/kit/account_store.h"
 #include "share/services/share_services.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/oauth_view_test_support.h"
 
 namespace {
@@ -185,6 +186,53 @@ TEST_F(EgloosView, FailuresOfEachStepAsATable) {
     EXPECT_EQ(label, localizedText(c.label))
         << c.blog << c.attach << c.post << c.blogStatus << c.attachStatus << c.postStatus;
     EXPECT_EQ(alert, c.message.empty() ? "" : localizedText("ERROR_FAIL") + "|" + c.message) << c.post;
+  }
+}
+
+// Only the service's own answer carries a send on: at each step (the blog, the attachment, the post) a
+// reply of status 200 that is not that answer, or the call redirected to a page, fails the send, no step
+// after it is sent with what it did not answer, and nothing is posted; the answers themselves still post.
+TEST_F(EgloosView, RepliesThatAreNoAnswerFailTheirStep) {
+  view->setToken(quilt::OAuthCredentials{"acc9tok", "acc9sec", ""});
+  view->textField("title")->setText("Quilt");
+  const CannedReply refusal =
+      CannedReply::text(403, "<error><category><domain>The blog is closed</domain></category></error>");
+  const std::pair<const char*, const char*> steps[] = {
+      {"/blog.xml", kBlog}, {"/quiltmaker/attach.xml", kAttached}, {"/quiltmaker/post.xml", kPosted}};
+  const auto sent = [&](size_t step) {
+    return fake.requestsTo(std::string("path:") + steps[step].first).size();
+  };
+  for (size_t step = 0; step < std::size(steps); ++step) {
+    const CannedReply answer = CannedReply::text(200, steps[step].second);
+    for (const auto& each : share_fakes::falseSuccesses(fake, answer, refusal)) {
+      SCOPED_TRACE(std::string(steps[step].first) + ": " + each.name);
+      fake.onPath(steps[step].first, each.reply);
+      std::vector<size_t> before;
+      for (size_t later = step + 1; later < std::size(steps); ++later) before.push_back(sent(later));
+      EXPECT_EQ(sendForResult().first, localizedText("FAILED"));
+      for (size_t later = step + 1; later < std::size(steps); ++later)
+        EXPECT_EQ(sent(later), before[later - step - 1]) << steps[later].first;
+      EXPECT_TRUE(recorder->results.empty());
+    }
+    fake.onPath(steps[step].first, answer);
+  }
+  EXPECT_EQ(sendForResult(), std::make_pair(localizedText("UPLOAD_COMPLETE"), std::string()));
+}
+
+// A token and a secret holding reserved characters, as the service may issue them, sign every call: the
+// token escaped once in the header and in the signed text, the post's as the blog's and the attachment's.
+TEST_F(EgloosView, ATokenHoldingReservedCharactersSignsEveryCall) {
+  const quilt::OAuthCredentials issued{"acc+/=tok", "acc+/=&sec ret", ""};
+  view->setToken(issued);
+  view->textField("title")->setText("Quilt + more");
+  EXPECT_EQ(sendForResult(), std::make_pair(localizedText("UPLOAD_COMPLETE"), std::string()));
+  for (const char* path : {"/blog.xml", "/quiltmaker/attach.xml", "/quiltmaker/post.xml"}) {
+    SCOPED_TRACE(path);
+    const auto calls = fake.requestsTo(std::string("path:") + path);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(signedCall(calls[0], issued.secret));
+    const std::string header = calls[0].header("Authorization").value_or("");
+    EXPECT_NE(header.find("oauth_token=\"acc%2B%2F%3Dtok\""), std::string::npos) << header;
   }
 }
 

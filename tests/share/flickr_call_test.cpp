@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/service_settings.h"
 #include "platform/core/user_defaults.h"
 #include "share/kit/web_request.h"
 #include "tests/net/net_test_support.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/flickr_fake.h"
 
 namespace {
@@ -290,6 +293,46 @@ TEST_F(FlickrCallsAgainstTheFake, FailuresAreTypedAndNeverSuccesses) {
   const auto unreachable = onWorker([&] { return calls.getFrob(); });
   ASSERT_FALSE(unreachable);
   EXPECT_TRUE(unreachable.error().isTransport());
+}
+
+// Every call reads only the service's answer: its own refusal answered 200, an empty body, its answer cut
+// halfway, an HTML page or the call redirected to a page fails each of them, and each answer still serves.
+TEST_F(FlickrCallsAgainstTheFake, NoCallTakesAReplyThatIsNotTheServicesAnswer) {
+  const std::string token = share_test::kFixtureToken;
+  using Texts = std::vector<std::string>;
+  const struct {
+    const char* method;
+    const char* answer;
+    std::function<bool()> answered;  // a frob, a token or a list read; the addition taken
+  } cases[] = {
+      {"flickr.auth.getFrob", "frob.xml", [&] { return calls.getFrob().has_value(); }},
+      {"flickr.auth.getToken", "token.xml",
+       [&] { return calls.getToken("f-1").value_or(std::nullopt).has_value(); }},
+      {"flickr.auth.checkToken", "token.xml",
+       [&] { return calls.checkToken(token).value_or(std::nullopt).has_value(); }},
+      {"flickr.photosets.getList", "photosets.xml",
+       [&] { return !calls.getPhotoSets(token).value_or(std::vector<quilt::PhotoSet>{}).empty(); }},
+      {"flickr.tags.getListUser", "tags.xml",
+       [&] { return !calls.getTags(token, std::nullopt).value_or(Texts{}).empty(); }},
+      {"flickr.groups.pools.getGroups", "groups.xml",
+       [&] {
+         return !calls.getGroups(token, std::nullopt).value_or(std::vector<quilt::PhotoGroup>{}).empty();
+       }},
+      {"flickr.photosets.addPhoto", "ok.xml",
+       [&] { return calls.addPhotoToSet(token, "p9", "s1").has_value(); }},
+      {"flickr.groups.pools.add", "ok.xml",
+       [&] { return calls.addPhotoToGroup(token, "g1", "p9").has_value(); }},
+  };
+  for (const auto& call : cases) {
+    const CannedReply answer = CannedReply::fixture(std::string("share/flickr/") + call.answer);
+    for (const auto& each :
+         share_fakes::falseSuccesses(fake.service, answer, CannedReply::fixture("share/flickr/fail.xml"))) {
+      fake.service.onFlickrMethod(call.method, each.reply);
+      EXPECT_FALSE(onWorker(call.answered)) << call.method << ": " << each.name;
+    }
+    fake.service.onFlickrMethod(call.method, answer);
+    EXPECT_TRUE(onWorker(call.answered)) << call.method;
+  }
 }
 
 }  // namespace

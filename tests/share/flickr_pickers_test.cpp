@@ -74,6 +74,8 @@ TEST_F(StaticHost, GroupRowsCarryTheGroupIconUnlessItHasNone) {
   EXPECT_EQ(rows[1].iconURL, "");
   EXPECT_EQ(rows[1].iconName, "noimage.png");
   EXPECT_EQ(groups.getSelectedCellsText({1}), Names{"Collage Corner"});
+  EXPECT_EQ(groups.getSelectedIds({0, 1}), (Names{"34@N01", "51@N01"}));
+  EXPECT_EQ(groups.getSelectedIds({7, -1}), Names{});
 }
 
 TEST(FlickrTags, FilterKeepsChoicesAndAddingFollowsItsRules) {
@@ -121,12 +123,9 @@ TEST(FlickrTags, FilterKeepsChoicesAndAddingFollowsItsRules) {
   EXPECT_EQ(tags.getSelectedCellsText(), Names{});
 }
 
-TEST(FlickrPickedNames, JoinAndSplit) {
+TEST(FlickrPickedNames, JoinedForTheRow) {
   EXPECT_EQ(quilt::joinPickedNames({"Garden", "Travel"}), "Garden/Travel");
   EXPECT_EQ(quilt::joinPickedNames({}), "");
-  EXPECT_EQ(quilt::splitPickedNames("Garden/Travel"), (Names{"Garden", "Travel"}));
-  EXPECT_EQ(quilt::splitPickedNames("/Garden//Travel/"), (Names{"Garden", "Travel"}));
-  EXPECT_EQ(quilt::splitPickedNames(""), Names{});
 }
 
 }  // namespace

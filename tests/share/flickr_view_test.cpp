@@ -23,6 +23,7 @@
 #include "share/services/share_services.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/captured_log.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/flickr_fake.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
@@ -154,6 +155,21 @@ struct FlickrView : share_test::HeadlessShareScreen {
     tap(view->sendButton());
     ASSERT_TRUE(runBoth([&] { return fake.service.requests().size() >= before + 1 + followUps; }, 30));
     ASSERT_TRUE(runBoth([&] { return idle(); }, 30));
+  }
+  // On a view opened afresh: picks the rows of a list (the row then shows `shown`), sends (an upload and
+  // `followUps` calls of `method` when it goes right) and answers `field` of each call of `method` it made.
+  Names sendPicked(const std::string& row, const std::vector<int>& rows, const std::string& shown,
+                   const std::string& method, const std::string& field, size_t followUps) {
+    recorder->results.clear();
+    const size_t before = fake.callsOf(method).size();
+    openLoggedIn();
+    pick(row, rows);
+    EXPECT_EQ(view->valueLabel(row)->text(), shown);
+    send(followUps);
+    host.advance(quilt::MBProgressHUD::kLinger + quilt::MBProgressHUD::kFadeDuration + 0.1);
+    EXPECT_EQ(recorder->results, std::vector<bool>{true});
+    const auto calls = fake.callsOf(method);
+    return valuesOf({calls.begin() + static_cast<long>(before), calls.end()}, field);
   }
 };
 
@@ -307,17 +323,68 @@ TEST_F(FlickrView, PickedSetsOfOneTitleTakeThePhotoOnceEach) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
     held.clear();
-    recorder->results.clear();
-    const size_t before = fake.callsOf("flickr.photosets.addPhoto").size();
-    openLoggedIn();
-    pick("sets", c.rows);
-    EXPECT_EQ(view->valueLabel("sets")->text(), c.shown);
-    send(c.added.size());
-    host.advance(quilt::MBProgressHUD::kLinger + quilt::MBProgressHUD::kFadeDuration + 0.1);
-    const auto added = fake.callsOf("flickr.photosets.addPhoto");
-    EXPECT_EQ(valuesOf({added.begin() + static_cast<long>(before), added.end()}, "photoset_id"), c.added);
+    EXPECT_EQ(sendPicked("sets", c.rows, c.shown, "flickr.photosets.addPhoto", "photoset_id", c.added.size()),
+              c.added);
     EXPECT_EQ(dismissAlert(), "") << "every set took the photo";
-    EXPECT_EQ(recorder->results, std::vector<bool>{true});
+  }
+}
+
+// Groups are told apart by their ids as the sets are: of two groups of one name only the one picked
+// takes the photo, and a name holding "/" names its own group, not the group whose name is a part of it.
+TEST_F(FlickrView, PickedGroupsTakeThePhotoByTheirIds) {
+  std::string groups = "<rsp stat=\"ok\"><groups>";
+  for (const auto& [id, name] : {std::pair{"1@N01", "Quilters"}, std::pair{"2@N01", "Quilters"},
+                                 std::pair{"3@N01", "Quilts"}, std::pair{"4@N01", "Quilts/Patchwork"}})
+    groups += std::string("<group nsid=\"") + id + "\" name=\"" + name +
+              "\" iconfarm=\"0\" iconserver=\"0\" photos=\"5\"/>";
+  groups += "</groups></rsp>";
+  fake.service.onFlickrMethod("flickr.groups.pools.getGroups", CannedReply::text(200, groups, "text/xml"));
+  const struct {
+    std::vector<int> rows;
+    const char* shown;
+    Names pooled;
+  } cases[] = {{{1}, "Quilters", {"2@N01"}},
+               {{3}, "Quilts/Patchwork", {"4@N01"}},
+               {{0, 3}, "Quilters/Quilts/Patchwork", {"1@N01", "4@N01"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(sendPicked("groups", c.rows, c.shown, "flickr.groups.pools.add", "group_id", c.pooled.size()),
+              c.pooled);
+  }
+}
+
+// Only the service's answer of a photo taken is an upload: a reply that is not it, though its status is
+// 200, or the upload redirected to a page, shows the failure, keeps nothing a success keeps (the privacy
+// choice) and adds the photo to no set or pool; the answer itself still is an upload.
+TEST_F(FlickrView, RepliesThatAreNoUploadShowTheFailure) {
+  openLoggedIn();
+  pick("sets", {0});
+  pick("groups", {0});
+  const CannedReply uploaded = CannedReply::fixture("share/flickr/upload.xml");
+  auto cases =
+      share_fakes::falseSuccesses(fake.service, uploaded, CannedReply::fixture("share/flickr/fail.xml"));
+  cases.push_back({"ok naming no photo", CannedReply::fixture("share/flickr/ok.xml")});
+  cases.push_back({"the upload's answer", uploaded});
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    const bool isUpload = &each == &cases.back();
+    fake.service.onPath("/services/upload", each.reply);
+    const size_t followUps =
+        fake.callsOf("flickr.photosets.addPhoto").size() + fake.callsOf("flickr.groups.pools.add").size();
+    tap(view->sendButton());
+    const auto overlay = view->progressHUD();
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(runBoth([&] { return !overlay->taskInProgress(); }, 30));
+    EXPECT_EQ(overlay->labelText(), localizedText(isUpload ? "UPLOAD_COMPLETE" : "ERROR_FAIL"));
+    host.advance(quilt::MBProgressHUD::kLinger + quilt::MBProgressHUD::kFadeDuration + 0.1);
+    ASSERT_TRUE(runBoth([&] { return idle(); }));
+    EXPECT_EQ(dismissAlert(), "");
+    EXPECT_EQ(fake.callsOf("flickr.photosets.addPhoto").size() +
+                  fake.callsOf("flickr.groups.pools.add").size() - followUps,
+              isUpload ? 2u : 0u);
+    EXPECT_EQ(quilt::AccountStore(database).getFromDB(Flickr::kTable, "privacy", false).has_value(),
+              isUpload);
+    EXPECT_EQ(recorder->results, isUpload ? std::vector<bool>{true} : std::vector<bool>{});
   }
 }
 

@@ -72,8 +72,16 @@ void OAuthProvider::addClient(const std::string& key, const std::string& secret)
 }
 
 void OAuthProvider::endSecretsWith(const std::string& ending) {
+  endIssuedWith("secret ending", ending);
+}
+
+void OAuthProvider::endAccessTokensWith(const std::string& ending) {
+  endIssuedWith("token ending", ending);
+}
+
+void OAuthProvider::endIssuedWith(const char* what, const std::string& ending) {
   quilt::JsonObject command;
-  command.set("command", "secret ending");
+  command.set("command", what);
   command.set("ending", ending);
   ask(quilt::JsonValue(std::move(command)));
 }

@@ -15,9 +15,9 @@ namespace share_test {
 // The exit status of a peer whose packages are not installed (scripts/setup installs them).
 inline constexpr int kProviderSkipped = 77;
 
-// A token secret's ending that a reply escapes in every way there is: "+" and "/" and "=" and "&", and a
-// blank, which a form reply writes as "+". Signed with the secret as the reply spells it, or escaped
-// twice, a request is refused.
+// A token secret's (or an access token's) ending that a reply escapes in every way there is: "+" and "/"
+// and "=" and "&", and a blank, which a form reply writes as "+". Signed with the secret or the token as
+// the reply spells it, or escaped twice, a request is refused.
 inline constexpr const char* kAwkwardSecretEnding = "+/=&x y";
 
 struct OAuthProvider {
@@ -33,6 +33,8 @@ struct OAuthProvider {
   void addClient(const std::string& key, const std::string& secret);
   // Every token secret it issues from now on ends with `ending` (its form replies escape it).
   void endSecretsWith(const std::string& ending);
+  // The same for every access token: a client writes it escaped once in its header and signed text.
+  void endAccessTokensWith(const std::string& ending);
 
   // The browser's part: the authorize page at `authorizeURL` opened (the callback, when given, stands for
   // the return address the browser knows), answered with where the provider redirects: the callback with
@@ -61,6 +63,7 @@ struct OAuthProvider {
                                const std::string& user, const std::string& password);
 
  private:
+  void endIssuedWith(const char* what, const std::string& ending);
   Verdict verify(const char* mode, const share_fakes::RecordedRequest& request, const std::string& signedURL);
   // A command carrying the request as the fake received it (method, signed address, headers, body).
   static quilt::JsonObject requestCommand(const char* command, const share_fakes::RecordedRequest& request,

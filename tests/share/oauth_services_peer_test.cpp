@@ -4,11 +4,8 @@
 // signed is what the provider checks), the service's own calls go to the fake and each signed one is
 // checked by the provider as it arrived. The implicit grant of the social network is the provider's too.
 #include <gtest/gtest.h>
-#include <strings.h>
 
 #include "foundation/service_settings.h"
-#include "share/kit/reply_parsing.h"
-#include "share/kit/url_encoding.h"
 #include "share/services/egloos.h"
 #include "share/services/renren.h"
 #include "share/services/tumblr2.h"
@@ -23,24 +20,8 @@ using share_fakes::RecordedRequest;
 using share_test::handOn;
 using share_test::ProviderRoads;
 
-// The same request with its multipart text fields as the URL-encoded form a provider signs: the photo blog
-// signs the caption and the type of its multipart post with the OAuth entries.
-RecordedRequest withSignedFormFields(RecordedRequest request, const share_fakes::FormFields& fields) {
-  std::string form;
-  for (const auto& [name, value] : fields)
-    form +=
-        (form.empty() ? "" : "&") + quilt::encodeOAuthString(name) + "=" + quilt::encodeOAuthString(value);
-  request.body.assign(form.begin(), form.end());
-  for (auto& [name, value] : request.headers)
-    if (strcasecmp(name.c_str(), "Content-Type") == 0) value = "application/x-www-form-urlencoded";
-  return request;
-}
-
 TEST_F(ProviderRoads, WeiboSignsInPostsTrickyStatusesSignsOutAndInAgain) {
-  provider.addClient("2730468915", "9f2c1a2d77a15e80a3a1c0d8e06c8f57");
-  setSetting(quilt::kWeiboAPIHostSetting, fake.baseURL());
-  handOnTokenSteps("/oauth");
-  fake.onPath("/statuses/upload.xml", CannedReply::text(200, "<status><id>5</id></status>"));
+  serveWeibo();
   const auto view =
       quilt::ShareView::create<quilt::Weibo>(gfx::Rect(0, 0, 320, 480), freshDatabase("weibo-peer"));
   place(view);
@@ -58,16 +39,7 @@ TEST_F(ProviderRoads, WeiboSignsInPostsTrickyStatusesSignsOutAndInAgain) {
 }
 
 TEST_F(ProviderRoads, TumblrSignsInListsBlogsPostsAndSignsInAgain) {
-  provider.addClient("Vt7Lm2QxRb9Nw4KpZs6Hc1YdJf8Ge3Ua5Tk0Wn2Xr7Bq4Mz9Pe",
-                     "Hq3Zs8Wk1Lr6Tc0Nb5Vx9Pm2Jd7Fy4Gu8Ea3Ko1Ri6Sw5Dn0Yh");
-  setSetting(quilt::kTumblrWebHostSetting, fake.baseURL());
-  setSetting(quilt::kTumblrAPIHostSetting, fake.baseURL());
-  handOnTokenSteps("/oauth");
-  fake.onPath(
-      "/v2/user/info",
-      CannedReply::text(200, R"({"meta":{"status":200},"response":{"user":{"blogs":[{"name":"quilts"}]}}})",
-                        "application/json"));
-  fake.onPath("/v2/blog/quilts.tumblr.com/post", CannedReply::text(201, R"({"meta":{"status":201}})"));
+  serveTumblr();
   const auto view =
       quilt::ShareView::create<quilt::Tumblr2>(gfx::Rect(0, 0, 320, 480), freshDatabase("tumblr-peer"));
   place(view);
@@ -77,11 +49,7 @@ TEST_F(ProviderRoads, TumblrSignsInListsBlogsPostsAndSignsInAgain) {
     for (const std::string& caption : texts(round)) {
       view->textView("caption")->setText(caption);
       EXPECT_EQ(send(*view), localizedText("UPLOAD_COMPLETE")) << caption;
-      const RecordedRequest post = fake.requests().back();
-      // The service signs the post's caption and type with the OAuth entries (a standard provider reads
-      // no fields from a multipart body): read as the form the service signs, the provider takes it.
-      const auto verdict = provider.verifyResource(
-          withSignedFormFields(post, {{"type", "photo"}, {"caption", caption}}), signedURL(post));
+      const auto verdict = verifyTumblrPost(fake.requests().back(), caption);
       EXPECT_TRUE(verdict.valid) << caption << ": " << verdict.reason;
     }
     expectAllSigned("/v2/user/info");
@@ -90,21 +58,9 @@ TEST_F(ProviderRoads, TumblrSignsInListsBlogsPostsAndSignsInAgain) {
 }
 
 TEST_F(ProviderRoads, EgloosSignsInPicksACategoryPostsAndSignsInAgain) {
-  provider.addClient("2c9e71b05a3f8d64e0b2c7a19f5d3e08b6a4c2e71", "e82b6d0f47a1c9355f0e8b2d716ca94b");
-  // The service's token steps lie at the root of its API host: the host is the fake under "/oauth".
-  setSetting(quilt::kEgloosAPIHostSetting, fake.url("/oauth"));
-  handOnTokenSteps("/oauth");
-  fake.onPath("/oauth/blog.xml", CannedReply::text(200, "<blog><domain>quilts</domain></blog>"));
-  fake.onPath(
-      "/oauth/quilts/category.xml",
-      CannedReply::text(200,
-                        "<category><item><category_no>4</category_no><category_name>Patchwork &amp; more"
-                        "</category_name></item></category>"));
-  fake.onPath("/oauth/quilts/attach.xml", CannedReply::text(200,
-                                                            "<attach><file_url>http://pds.example.com/q.jpg"
-                                                            "</file_url></attach>"));
-  fake.onPath("/oauth/quilts/post.xml",
-              CannedReply::text(200, "<post><post_url>http://x/1</post_url></post>"));
+  serveEgloos();
+  // The access token ends as awkwardly as its secret: every call, the post too, writes it escaped once.
+  provider.endAccessTokensWith(share_test::kAwkwardSecretEnding);
   const auto view =
       quilt::ShareView::create<quilt::Egloos>(gfx::Rect(0, 0, 320, 480), freshDatabase("egloos-peer"));
   place(view);

@@ -29,6 +29,9 @@ from stdin, and stops at end of input:
                                                         ends with E, which its form reply escapes: a client
                                                         that signs with the secret as the reply spells it, or
                                                         escapes it twice, is refused)
+  {"command": "token ending", "ending": E}           -> {"ok": true}   (the same for every access token issued
+                                                        from now on: a client must escape it once in its
+                                                        header and its signed text)
   {"command": "verify", "mode": "resource" | "signature_only", "method": M, "url": U,
    "headers": {name: value}, "body": base64}         -> {"valid": bool, "reason": text}
   {"command": "bearer", "token": T}                  -> {"valid": bool}   (issued by the implicit grant)
@@ -83,6 +86,7 @@ class Store:
         self.bearer_tokens = set()
         self.nonces = set()
         self.secret_ending = ""
+        self.token_ending = ""
 
 
 STORE = Store()
@@ -114,6 +118,10 @@ class OAuth1Validator(oauth1.RequestValidator):
         return well_formed(token)
 
     def check_access_token(self, token):
+        with STORE.lock:
+            ending = STORE.token_ending
+        if ending and token.endswith(ending):
+            token = token[:-len(ending)]
         return well_formed(token)
 
     def check_nonce(self, nonce):
@@ -197,6 +205,7 @@ class OAuth1Validator(oauth1.RequestValidator):
 
     def save_access_token(self, token, request):
         with STORE.lock:
+            token["oauth_token"] += STORE.token_ending
             token["oauth_token_secret"] += STORE.secret_ending
             STORE.access_tokens[token["oauth_token"]] = {
                 "client": request.client_key, "secret": token["oauth_token_secret"]}
@@ -396,6 +405,10 @@ def command_reply(command):
     if kind == "secret ending":
         with STORE.lock:
             STORE.secret_ending = command["ending"]
+        return {"ok": True}
+    if kind == "token ending":
+        with STORE.lock:
+            STORE.token_ending = command["ending"]
         return {"ok": True}
     if kind == "verify":
         raw = base64.b64decode(command.get("body") or "")

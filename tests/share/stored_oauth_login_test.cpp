@@ -1,0 +1,119 @@
+// The OAuth 1.0 login rows of a service's table: kept as issued with the mark that says so, and a login an
+// earlier version stored (as its token reply spelled the token and the secret, with no mark) read once as
+// spelled and kept as issued from then on, or dropped where its spelling cannot be told from issued values,
+// so that the view starts signed out and asks for a sign-in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "share/kit/account_store.h"
+#include "share/services/weibo.h"
+#include "share/signin/oauth_login.h"
+#include "share/signin/spelled_tokens.h"
+#include "tests/share/oauth_view_test_support.h"
+
+namespace {
+
+using quilt::AccountStore;
+using quilt::localizedText;
+using quilt::OAuthCredentials;
+
+TEST(SpelledTokens, AreDecodedOnceOrNotTakenForIssuedValues) {
+  const struct {
+    const char* stored;
+    std::optional<std::string> issued;
+  } cases[] = {
+      {"a1B2-._~", "a1B2-._~"},              // nothing to decode: the same either way
+      {"a/b=c", "a/b=c"},                    // reserved characters but no escape: itself
+      {"Xy9%2B%2F%3D%26x+y", "Xy9+/=&x y"},  // a form reply's spelling
+      {"caf%C3%A9", "caf\xc3\xa9"},          // escapes of UTF-8 text
+      {"one+two", "one two"},                // "+" stood for a blank
+      {"Xy9+/=&x y", std::nullopt},          // raw reserved characters beside "+": issued already
+      {"a%2B/b", std::nullopt},              // an escape beside a raw "/"
+      {"a%zz", std::nullopt},                // no escape
+      {"a%FF", std::nullopt},                // an escape of no UTF-8 text
+      {"", ""},
+  };
+  for (const auto& each : cases)
+    EXPECT_EQ(quilt::issuedFromSpelling(each.stored), each.issued) << each.stored;
+}
+
+struct StoredOAuthLogin : ::testing::Test {
+  std::string database = share_test::scratchRoot() + "/stored-oauth-login.sqlite";
+  static constexpr const char* kTable = "weibo";
+
+  void SetUp() override {
+    std::filesystem::remove(database);
+    AccountStore(database).checkDB(kTable);
+  }
+  // The rows as the earlier version's login writer left them: token, secret and verifier as given (the
+  // reply's spelling), no mark.
+  void storeAsTheEarlierVersion(const OAuthCredentials& spelled) {
+    const AccountStore store(database);
+    ASSERT_TRUE(store.setToDB(kTable, "token", spelled.token, false));
+    ASSERT_TRUE(store.setToDB(kTable, "secret", spelled.secret, false));
+    ASSERT_TRUE(store.setToDB(kTable, "verifier", spelled.verifier, false));
+  }
+  std::optional<std::string> row(const char* key) {
+    return AccountStore(database).getFromDB(kTable, key, false);
+  }
+  // The login the view would read, as "token|secret|verifier".
+  std::optional<std::string> loaded() {
+    const auto login = quilt::loadOAuthLogin(AccountStore(database), kTable);
+    if (!login) return std::nullopt;
+    return login->token + "|" + login->secret + "|" + login->verifier;
+  }
+};
+
+TEST_F(StoredOAuthLogin, AnIssuedLoginIsMarkedAndReadAsItIs) {
+  // Values that would decode again if they were taken for a spelling.
+  const OAuthCredentials issued{"tok%2B", "sec+/=&x y", "ver 1"};
+  ASSERT_TRUE(quilt::storeOAuthLogin(AccountStore(database), kTable, issued, true));
+  EXPECT_EQ(row(quilt::kTokenFormKey), quilt::kTokenFormIssued);
+  EXPECT_EQ(loaded(), "tok%2B|sec+/=&x y|ver 1");
+  // Signing out takes the mark with the rows.
+  for (const std::string& key : quilt::oauthLoginKeys(true))
+    AccountStore(database).setToDB(kTable, key, std::nullopt, false);
+  EXPECT_FALSE(row(quilt::kTokenFormKey));
+  ASSERT_TRUE(quilt::storeOAuthLogin(AccountStore(database), kTable, issued, true));
+  ASSERT_TRUE(quilt::storeOAuthLogin(AccountStore(database), kTable, std::nullopt, true));
+  EXPECT_FALSE(row(quilt::kTokenFormKey));
+  EXPECT_FALSE(loaded());
+}
+
+TEST_F(StoredOAuthLogin, TheEarlierVersionsSpellingIsDecodedOnceAndKeptAsIssued) {
+  storeAsTheEarlierVersion({"Tok9%2B%2F%3D", "Sec9%2B%2F%3D%26x+y", "ver%201"});
+  // The verifier was kept as it came, then as now.
+  EXPECT_EQ(loaded(), "Tok9+/=|Sec9+/=&x y|ver%201");
+  EXPECT_EQ(row("token"), "Tok9+/=");
+  EXPECT_EQ(row("secret"), "Sec9+/=&x y");
+  EXPECT_EQ(row(quilt::kTokenFormKey), quilt::kTokenFormIssued);
+  // Read again: the same, not decoded twice.
+  EXPECT_EQ(loaded(), "Tok9+/=|Sec9+/=&x y|ver%201");
+}
+
+TEST_F(StoredOAuthLogin, AnUnreadableEarlierLoginIsDropped) {
+  storeAsTheEarlierVersion({"Tok9", "Sec9+/=&x y", "ver1"});
+  EXPECT_FALSE(loaded());
+  for (const char* key : {"token", "secret", "verifier"}) EXPECT_FALSE(row(key)) << key;
+}
+
+// The dropped login leaves the view signed out: a send asks for the sign-in rather than signing wrongly.
+struct EarlierLoginView : share_test::OAuthViewScreen {};
+
+TEST_F(EarlierLoginView, ADroppedLoginAsksForTheSignIn) {
+  const std::string database = freshDatabase("weibo-dropped");
+  const AccountStore store(database);
+  store.checkDB(quilt::Weibo::kTable);
+  ASSERT_TRUE(store.setToDB(quilt::Weibo::kTable, "token", "Tok9", false));
+  ASSERT_TRUE(store.setToDB(quilt::Weibo::kTable, "secret", "Sec9%2B/", false));
+  const auto view = quilt::ShareView::create<quilt::Weibo>(gfx::Rect(0, 0, 320, 480), database);
+  place(view);
+  EXPECT_FALSE(view->isLogined());
+  view->textView("caption")->setText("quilt");
+  EXPECT_EQ(send(*view), "");
+  EXPECT_EQ(dismissAlert(), localizedText("WARNING") + "|" + localizedText("WARNING_LOGIN_MSG"));
+  EXPECT_TRUE(fake.requests().empty());
+}
+
+}  // namespace
