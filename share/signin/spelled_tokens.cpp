@@ -18,6 +18,10 @@ bool isSpellingCharacter(char c) {
 
 std::optional<std::string> issuedFromSpelling(std::string_view stored) {
   if (stored.find_first_of("%+") == std::string_view::npos) return std::string(stored);
+  // A form reply writes a "+" of the value as "%2B": a spelling holds a raw "+" only for a blank, which no
+  // token has, while a value kept as issued (by the release just before the mark) may well hold one. Without
+  // an escape beside it to say which, the login is not guessed at.
+  if (stored.find('%') == std::string_view::npos) return std::nullopt;
   if (!std::all_of(stored.begin(), stored.end(), isSpellingCharacter)) return std::nullopt;
   // Decoded as a sign-in decodes its reply's pairs: "+" a blank, then every escape its byte.
   std::string blanks(stored);

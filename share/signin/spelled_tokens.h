@@ -17,8 +17,8 @@ inline constexpr const char* kTokenFormIssued = "issued";
 
 // The value a spelled token or secret stands for: the spelling decoded once, as a sign-in decodes its
 // reply. A text without escapes or "+" stands for itself. Nothing when the text cannot be told from an
-// issued value: characters a form reply escapes stand in it beside escapes or "+", or an escape is not
-// "%" and two hex digits of UTF-8 text.
+// issued value: a "+" with no escape beside it, characters a form reply escapes beside escapes or "+", or
+// an escape that is not "%" and two hex digits of UTF-8 text.
 std::optional<std::string> issuedFromSpelling(std::string_view stored);
 
 }  // namespace quilt

@@ -27,7 +27,8 @@ TEST(SpelledTokens, AreDecodedOnceOrNotTakenForIssuedValues) {
       {"a/b=c", "a/b=c"},                    // reserved characters but no escape: itself
       {"Xy9%2B%2F%3D%26x+y", "Xy9+/=&x y"},  // a form reply's spelling
       {"caf%C3%A9", "caf\xc3\xa9"},          // escapes of UTF-8 text
-      {"one+two", "one two"},                // "+" stood for a blank
+      {"one%20two+3", "one two 3"},          // "+" stood for a blank beside an escape
+      {"one+two", std::nullopt},             // a raw "+" alone: a blank, or a "+" kept as issued
       {"Xy9+/=&x y", std::nullopt},          // raw reserved characters beside "+": issued already
       {"a%2B/b", std::nullopt},              // an escape beside a raw "/"
       {"a%zz", std::nullopt},                // no escape
