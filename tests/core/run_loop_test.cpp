@@ -393,13 +393,14 @@ TEST_F(RealRunLoop, TheStallProbeTakesEachTurnOnItsOwnInRealAndProcessorTime) {
       {"busy", [] { spendProcessorSeconds(0.06); }, 0.06, 10, 0.06, 10},
       {"waiting", [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }, 0.06, 10, 0, 0.03},
       // The loop run again inside a turn: the turns run there count one by one, and the waiting in it is
-      // not the outer turn's.
+      // not the outer turn's. Counted as one, the outer turn would last the whole second; the turn run
+      // there, 10 ms of the processor, stays below 0.9 s unless a busy machine stretches it ninetyfold.
       {"running the loop again",
        [this] {
          loop.post([] { spendProcessorSeconds(0.01); });
-         loop.runUntil([] { return false; }, 0.2);
+         loop.runUntil([] { return false; }, 1.0);
        },
-       0.01, 0.15, 0.01, 0.15},
+       0.01, 0.9, 0.01, 0.15},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -42,9 +42,15 @@ struct Probe {
   // counts memory allocated but never touched).
   int64_t residentGrowthKB = -1;
   int64_t mappedGrowthKB = -1;
-  double seconds = 0;
+  double seconds = 0;  // of the processor: the time a busy machine's other work takes is not the decoder's
   char error[400] = {};
 };
+
+double processorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Runs the decode in a forked child and reports what it cost there. The child gives its free heap back
 // to the system first and starts its peak count afresh, so memory freed earlier in this process cannot
@@ -60,10 +66,10 @@ Probe probeDecode(const std::function<tl::expected<gfx::ImagePtr, std::string>()
     core::restartResidentPeak();
     Probe result;
     const auto before = core::readProcessMemory();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = processorSeconds();
     {
       auto image = decode();
-      result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      result.seconds = processorSeconds() - start;
       result.decoded = image.has_value();
       if (image) {
         result.width = (*image)->pixelWidth();

@@ -54,7 +54,8 @@ TEST_F(SoundServiceTest, IdsAreCountedAndUnknownOnesPlayNothing) {
 
 // An open output wakes its audio thread for every buffer, so it closes once silent for a while and opens
 // again for the next sound. The silence counts from the end of the last sound, not from an earlier silence
-// (here the freshly opened output's, most of the delay of which passes before the sound).
+// (here the freshly opened output's, half the delay of which passes before the sound: counted from there,
+// the close would come within a second of the sound's end).
 TEST_F(SoundServiceTest, TheOutputClosesWhenSilentAndOpensForTheNextSound) {
   using Seconds = std::chrono::duration<double>;
   constexpr double kDelay = media::SoundService::kCloseAfterSilence;
@@ -65,7 +66,9 @@ TEST_F(SoundServiceTest, TheOutputClosesWhenSilentAndOpensForTheNextSound) {
   ASSERT_TRUE(service.isOutputOpen());
 
   // Real waits throughout: the audio thread drains the sound, reports the silence, and the close follows.
-  loop.runUntil([] { return false; }, kDelay * 0.75);
+  // The wait ends a second before that first silence could close the output: a busy machine may wake it
+  // late by almost as much.
+  loop.runUntil([] { return false; }, kDelay * 0.5);
   ASSERT_TRUE(service.isOutputOpen());
   service.play(*id);
   EXPECT_TRUE(loop.runUntil([&] { return service.playingCount() == 0; }, 10));

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -27,6 +26,7 @@
 #include "tests/share/flickr_fake.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
+#include "tests/share/turns_while_waiting.h"
 
 namespace {
 
@@ -647,27 +647,13 @@ TEST_F(FlickrView, TheFormKeepsItsLimitsAndTheTagFilterItsChoices) {
 
 TEST_F(FlickrView, ASlowServiceNeverHoldsTheMainLoop) {
   openLoggedIn();
-  using Clock = std::chrono::steady_clock;
-  fake.service.setDelay(1.5);
+  // The list's call is answered only after ten turns of the main loop with it on its way.
+  share_test::AnswersAfterTurns slow(fake.service, 10);
   tap(view->rowButton("sets"));
   ASSERT_TRUE(view->progressHUD());
   EXPECT_EQ(view->progressHUD()->labelText(), localizedText("Loading..."));
-  std::vector<Clock::duration> turns;
-  const auto start = Clock::now();
-  while (!(idle() && view->picker()) && Clock::now() - start < std::chrono::seconds(20)) {
-    const auto turnStart = Clock::now();
-    host.advance(0.01);
-    core::RunLoop::main().runUntil([&] { return idle() && view->picker(); }, 0.01);
-    turns.push_back(Clock::now() - turnStart);
-  }
-  ASSERT_TRUE(view->picker());
-  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1500));
-  ASSERT_GT(turns.size(), 20u);
-  // The call never held a turn; the typical turn stays under 50 ms (a loaded machine stretches a few).
-  std::sort(turns.begin(), turns.end());
-  const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-  EXPECT_LT(ms(turns.back()), 1000) << "a turn waited for the call";
-  EXPECT_LT(ms(turns[turns.size() / 2]), 50);
+  ASSERT_TRUE(slow.turnUntil(host, [&] { return idle() && view->picker(); }));
+  EXPECT_GE(slow.releases(), 1) << "the list came after the turns its call waited";
 }
 
 }  // namespace

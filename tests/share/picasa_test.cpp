@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-
 #include "platform/core/loop_turns.h"
 #include "platform/ui/controls/image_view.h"
 #include "share/kit/account_store.h"
@@ -19,6 +16,7 @@
 #include "tests/share/google_test_support.h"
 #include "tests/share/load_bounds.h"
 #include "tests/share/readers/python_reader.h"
+#include "tests/share/turns_while_waiting.h"
 
 namespace {
 
@@ -421,10 +419,11 @@ TEST_F(PicasaView, AWholePageOfRefusalShowsAReadablePartOfIt) {
 }
 
 TEST_F(PicasaView, TheMainLoopTurnsWhileTheServiceAnswersSlowly) {
-  using Clock = std::chrono::steady_clock;
   fake.onPath(share_test::kClientLoginRoute, signedInReply("tok"));
   fake.onPath(kAlbumFeedPath, atomReply(200, googleFixture("album_feed.xml")));
-  fake.setDelay(0.8);
+  // The sign-in and the album list are each answered only after ten turns of the main loop with it on its
+  // way.
+  share_test::AnswersAfterTurns slow(fake, 10);
   fill();
   view->rowButton("album")->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   const auto hud = view->progressHUD();
@@ -432,13 +431,9 @@ TEST_F(PicasaView, TheMainLoopTurnsWhileTheServiceAnswersSlowly) {
   host.runPending();
   EXPECT_EQ(hud->labelText(), localizedText("Loading..."));
   EXPECT_FALSE(view->sendButton()->isEnabled());
-  const auto start = Clock::now();
-  const auto turns = share_test::mainLoopTurnsUntil([&] { return view->picker() != nullptr; });
-  ASSERT_TRUE(view->picker());
-  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1500));  // two answers, each held back
-  ASSERT_GT(turns.size(), 20u);
-  EXPECT_LT(turns.back(), 700) << "a turn waited for the service";
-  EXPECT_LT(turns[turns.size() / 2], 50);
+  ASSERT_TRUE(slow.turnUntil(host, [&] { return view->picker() != nullptr; }));
+  EXPECT_EQ(slow.callsAnswered(), 2u);
+  EXPECT_EQ(slow.releases(), 2) << "each call waited for turns of its own";
 }
 
 }  // namespace

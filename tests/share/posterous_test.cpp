@@ -21,6 +21,7 @@
 #include "tests/share/readers/python_reader.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
+#include "tests/share/turns_while_waiting.h"
 
 namespace {
 
@@ -279,16 +280,16 @@ TEST_F(PosterousView, NoPasswordOrTokenReachesTheLog) {
 TEST_F(PosterousView, TheMainLoopTurnsWhileTheServiceAnswersSlowly) {
   fake.onPath(kTokenPath, CannedReply::text(200, R"({"api_token":"t"})", "application/json"));
   fake.onPath(kPostPath, CannedReply::text(201, R"({"full_url":"u"})", "application/json"));
-  fake.setDelay(0.8);
+  // The token's call and the post are each answered only after ten turns of the main loop with it on its
+  // way.
+  share_test::AnswersAfterTurns slow(fake, 10);
   fill();
   view->sendButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   const auto hud = view->progressHUD();
   ASSERT_TRUE(hud);
-  const auto turns = share_test::mainLoopTurnsUntil([&] { return !hud->taskInProgress(); }, 30);
-  EXPECT_FALSE(hud->taskInProgress());
-  ASSERT_GT(turns.size(), 20u);
-  EXPECT_LT(turns.back(), 700) << "a turn waited for the service";
-  EXPECT_LT(turns[turns.size() / 2], 50);
+  ASSERT_TRUE(slow.turnUntil(host, [&] { return !hud->taskInProgress(); }));
+  EXPECT_EQ(slow.callsAnswered(), 2u);
+  EXPECT_EQ(slow.releases(), 2) << "each call waited for turns of its own";
   finishUpload(*view);
   EXPECT_EQ(recorder->results, std::vector<bool>{true});
 }

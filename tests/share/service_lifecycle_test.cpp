@@ -16,6 +16,7 @@
 #include "tests/share/sample_service.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
+#include "tests/share/turns_while_waiting.h"
 
 namespace {
 
@@ -72,15 +73,19 @@ struct OverlayWork : share_test::HeadlessShareScreen {
 };
 
 TEST_F(OverlayWork, ASlowCallLeavesTheMainLoopTurning) {
-  using Clock = std::chrono::steady_clock;
+  // The work lasts until the main loop has turned ten times: run on the main thread, or waited for there,
+  // it would see none of those turns and give up after half a minute.
+  constexpr int kTurns = 10;
+  std::atomic<int> turns{0};
   std::optional<int> result;
   bool resultOnMain = false;
-  const auto start = Clock::now();
   quilt::runUnderOverlay<int>(
       view, quilt::kLoadingLabelKey,
-      [] {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        return 42;
+      [&turns] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (turns < kTurns && std::chrono::steady_clock::now() < giveUp)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return turns.load();
       },
       [&](int value) {
         result = value;
@@ -92,17 +97,10 @@ TEST_F(OverlayWork, ASlowCallLeavesTheMainLoopTurning) {
   EXPECT_EQ(hud->labelText(), localizedText("Loading..."));
   EXPECT_FALSE(view->sendButton()->isEnabled());
 
-  // Every turn of the main loop while the work runs, in real time.
-  const auto turns = share_test::mainLoopTurnsUntil([&] { return result.has_value(); });
-  ASSERT_EQ(result, 42);
+  ASSERT_TRUE(share_test::turnMainLoopUntil(
+      host, [&] { return result.has_value(); }, [&] { ++turns; }));
+  EXPECT_GE(*result, kTurns) << "the main loop turned while the work ran";
   EXPECT_TRUE(resultOnMain);
-  EXPECT_GE(Clock::now() - start, std::chrono::seconds(2));
-  ASSERT_GT(turns.size(), 20u);
-  // The call never held a turn (it takes 2 s); the typical turn stays under 50 ms. A loaded machine's
-  // scheduler (the test suite runs a program per processor, with the sanitizers) stretches many turns
-  // past 50 ms, so only the median is held to it.
-  EXPECT_LT(turns.back(), 1000) << "a turn waited for the call";
-  EXPECT_LT(turns[turns.size() / 2], 50);
   EXPECT_EQ(hud->superview(), view);  // on screen before the work returned
   host.advance(quilt::MBProgressHUD::kFadeDuration + 0.1);
   EXPECT_FALSE(view->progressHUD());

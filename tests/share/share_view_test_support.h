@@ -6,7 +6,6 @@
 
 #include <cairo.h>
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -73,21 +72,6 @@ inline bool rowIconsSettled(quilt::ListPicker& picker) {
     if (icon && icon->isLoading()) return false;
   }
   return true;
-}
-
-// The main loop's turns, in milliseconds of real time, while it runs until done() holds (or `seconds`
-// pass), sorted from the shortest to the longest.
-inline std::vector<double> mainLoopTurnsUntil(const std::function<bool()>& done, double seconds = 20) {
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> turns;
-  const auto start = Clock::now();
-  while (!done() && Clock::now() - start < std::chrono::duration<double>(seconds)) {
-    const auto turnStart = Clock::now();
-    core::RunLoop::main().runUntil(done, 0.01);
-    turns.push_back(std::chrono::duration<double, std::milli>(Clock::now() - turnStart).count());
-  }
-  std::sort(turns.begin(), turns.end());
-  return turns;
 }
 
 class FinishRecorder : public quilt::ShareViewDelegate {

@@ -1,14 +1,10 @@
 // The self-hosted blog's view against the loopback fake: the category picked from the blog's list (and
 // named in the post as the blog listed it), the image and the post sent, read back by Python's own XML-RPC
 // reader, the mark, the login stored only after a success; each failure's alert; and a main loop that keeps
-// turning while every call takes 2 s.
+// turning while every call is on its way.
 #include "share/services/wordpress.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <chrono>
-#include <iostream>
 
 #include "foundation/localized_text.h"
 #include "platform/graphics/image_codecs.h"
@@ -19,6 +15,7 @@
 #include "tests/share/python_xmlrpc_reader.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
+#include "tests/share/turns_while_waiting.h"
 
 namespace {
 
@@ -254,42 +251,22 @@ TEST_F(WordpressView, OfflineOrAMissingFieldSendsNothing) {
   EXPECT_TRUE(fake.requests().empty());
 }
 
-TEST_F(WordpressView, TheMainLoopTurnsWhileEveryCallTakesTwoSeconds) {
-  using Clock = std::chrono::steady_clock;
-  fake.setDelay(2);
+TEST_F(WordpressView, TheMainLoopTurnsWhileEveryCallIsOnItsWay) {
+  // Each of the three calls is answered only after ten turns of the main loop with it on its way.
+  share_test::AnswersAfterTurns slow(fake, 10);
   fill(fake.baseURL());
-  std::vector<Clock::duration> turns;
-  const auto turnUntil = [&](const std::function<bool()>& done) {
-    const auto start = Clock::now();
-    while (!done() && Clock::now() - start < std::chrono::seconds(30)) {
-      const auto turnStart = Clock::now();
-      host.advance(0.01);
-      core::RunLoop::main().runUntil(done, 0.01);
-      turns.push_back(Clock::now() - turnStart);
-    }
-    return done();
-  };
   view->rowButton("category")->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-  ASSERT_TRUE(turnUntil([&] { return view->picker() != nullptr; }));
+  ASSERT_TRUE(slow.turnUntil(host, [&] { return view->picker() != nullptr; }));
   host.advance(quilt::ListPicker::kSlideSeconds + 0.1);
   tapRow(1);
   view->sendButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   const auto hud = view->progressHUD();
   ASSERT_TRUE(hud);
-  ASSERT_TRUE(turnUntil([&] { return !hud->taskInProgress(); }));
+  ASSERT_TRUE(slow.turnUntil(host, [&] { return !hud->taskInProgress(); }));
   EXPECT_EQ(hud->labelText(), localizedText("UPLOAD_COMPLETE"));
   ASSERT_EQ(fake.requests().size(), 3u);
-  // Three calls of 2 s each: no turn waited for one. A loaded machine (the suite runs a program per
-  // processor, with the sanitizers) stretches some turns, so the typical turn is held to 50 ms and every
-  // turn to well under a call's length.
-  ASSERT_GT(turns.size(), 50u);
-  std::sort(turns.begin(), turns.end());
-  const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-  std::cout << "main-loop turns while three 2 s calls ran: median " << ms(turns[turns.size() / 2])
-            << " ms, 99th percentile " << ms(turns[turns.size() * 99 / 100]) << " ms, longest "
-            << ms(turns.back()) << " ms of " << turns.size() << "\n";
-  EXPECT_LT(ms(turns[turns.size() / 2]), 50);
-  EXPECT_LT(ms(turns.back()), 1000) << "a turn waited for a call";
+  EXPECT_EQ(slow.callsAnswered(), 3u);
+  EXPECT_EQ(slow.releases(), 3) << "each call waited for turns of its own";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -45,9 +46,10 @@ bool sendGet(int fd) {
   return send(fd, kGet.data(), kGet.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(kGet.size());
 }
 
-// Sends one request on an open connection and reads its reply, waiting a second and a half at most.
+// Sends one request on an open connection and reads its reply, waiting ten seconds at most: every reply
+// asked for is due, and only a server that never answers makes the wait that long.
 std::string ask(int fd) {
-  return sendGet(fd) ? readReply(fd, 1.5) : "";
+  return sendGet(fd) ? readReply(fd, 10) : "";
 }
 
 // A started server of the ten-byte file with the given cap of clients.
@@ -144,13 +146,17 @@ TEST(HTTPServerLimits, OutOfDescriptorsTheServerWaitsForAConnectionToEnd) {
   const std::string root = quilt_test::makeScratchFolder("http-server-descriptors");
   wifi_test::writeText(root + "/ten.txt", "0123456789");
   const std::string logPath = root + "/child.log";
-  int report[2];
+  int report[2], stop[2];
   ASSERT_EQ(pipe(report), 0);
-  const double servingSeconds = 4;
+  ASSERT_EQ(pipe(stop), 0);
+  // The child serves until this process is done with it (closing `stop`), and for 4 s at least: long enough
+  // for a server that spins to show it in its processor time.
+  const double leastServingSeconds = 4;
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(report[0]);
+    close(stop[1]);
     FILE* log = std::freopen(logPath.c_str(), "w", stderr);
     quilt::HTTPServer server;
     server.setDocumentRoot(root);
@@ -161,16 +167,32 @@ TEST(HTTPServerLimits, OutOfDescriptorsTheServerWaitsForAConnectionToEnd) {
     if (!log || setrlimit(RLIMIT_NOFILE, &limit) != 0 || !server.start()) _exit(2);
     const uint16_t port = server.port();
     if (write(report[1], &port, sizeof port) != sizeof port) _exit(3);
-    core::RunLoop::main().runUntil([] { return false; }, servingSeconds);
+    core::RunLoop& loop = core::RunLoop::main();
+    bool stopped = false;
+    core::TaskId stopWatch = 0;
+    stopWatch = loop.watchFd(stop[0], core::FdEvents::Readable, [&](core::FdEvents) {
+      stopped = true;
+      loop.removeWatch(stopWatch);  // the closed pipe stays readable
+    });
+    const auto began = std::chrono::steady_clock::now();
+    const auto served = [&] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    };
+    bool servedLongEnough = false;
+    loop.performAfterDelay(leastServingSeconds, [&] { servedLongEnough = true; });
+    loop.runUntil([&] { return stopped && servedLongEnough; }, 60);
+    loop.removeWatch(stopWatch);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const double busy = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    if (write(report[1], &busy, sizeof busy) != sizeof busy) _exit(4);
+    const double figures[2] = {static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6,
+                               served()};
+    if (write(report[1], figures, sizeof figures) != sizeof figures) _exit(4);
     std::fflush(stderr);
     _exit(0);
   }
   close(report[1]);
+  close(stop[0]);
   uint16_t port = 0;
   ASSERT_EQ(read(report[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
 
@@ -188,13 +210,14 @@ TEST(HTTPServerLimits, OutOfDescriptorsTheServerWaitsForAConnectionToEnd) {
   close(late);
   close(first);
 
-  double busy = -1;
-  EXPECT_EQ(read(report[0], &busy, sizeof busy), static_cast<ssize_t>(sizeof busy));
+  close(stop[1]);
+  double figures[2] = {-1, 0};  // the child's processor seconds, and the seconds it served
+  EXPECT_EQ(read(report[0], figures, sizeof figures), static_cast<ssize_t>(sizeof figures));
   close(report[0]);
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_LT(busy, servingSeconds / 4) << "the server waited instead of spinning on the listening socket";
+  EXPECT_LT(figures[0], figures[1] / 4) << "the server waited instead of spinning on the listening socket";
   std::string log;
   if (std::FILE* file = std::fopen(logPath.c_str(), "r")) {
     char buffer[4096];

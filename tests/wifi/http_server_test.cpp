@@ -7,7 +7,12 @@
 #include <poll.h>
 #include <strings.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/core/run_loop.h"
 #include "tests/core/scratch_folder.h"
@@ -227,37 +232,57 @@ TEST_F(HTTPServerTest, DisagreeingContentLengthsAreRefusedAndTheConnectionCloses
   }
 }
 
-// Asks for the file with a small receive window and reads it at the given pace (bytes per tenth of a
-// second, in bursts), until the server closes or 20 s pass. Answers the body bytes that arrived.
+// Asks for the file with a small receive window and reads it at the given pace: a burst of bytes, then
+// the main loop's clock (virtual here) on by a tenth of a second, again and again until the whole reply
+// has come or the server has ended the connection. The pace holds on the server's clock however long a
+// busy machine takes over a burst. Answers the body bytes that arrived.
 size_t readReplyAtPace(uint16_t port, const std::string& path, size_t bytesPerTenth) {
-  return net_test::onWorker([&] {
+  core::RunLoop& loop = core::RunLoop::main();
+  std::atomic<int> bursts{0}, tenthsPassed{0};
+  std::atomic<bool> done{false};
+  std::string received;
+  std::thread reader([&] {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     const int window = 16384;
     setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
-    timeval wait{1, 0};  // a kept-alive connection stays open after the whole reply
+    timeval wait{30, 0};  // only a server that neither sends nor ends waits that long
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     const sockaddr_in address = net_test::loopbackAddress(port);
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return size_t{0};
     const std::string request = get(path);
-    if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
-      return size_t{0};
-    std::string received;
+    bool ended =
+        connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size());
+    // The head, then as many bytes as its Content-Length says: a kept-alive connection stays open after.
+    const auto whole = [&] {
+      const size_t head = received.find("\r\n\r\n");
+      return head != std::string::npos &&
+             received.size() >= head + 4 + std::stoull("0" + headerOf(received, "Content-Length"));
+    };
     std::vector<char> buffer(65536);
-    for (int tenth = 0; tenth < 200; ++tenth) {
-      usleep(100000);
-      bool ended = false;
-      for (size_t got = 0; got < bytesPerTenth && !ended;) {
+    while (!ended && !whole()) {
+      while (tenthsPassed < bursts) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (size_t got = 0; got < bytesPerTenth && !ended && !whole();) {
         const ssize_t n = recv(fd, buffer.data(), std::min(buffer.size(), bytesPerTenth - got), 0);
         ended = n <= 0;
         if (!ended) received.append(buffer.data(), static_cast<size_t>(n));
         got += static_cast<size_t>(std::max<ssize_t>(n, 0));
       }
-      if (ended) break;
+      ++bursts;
+      loop.post([] {});  // wakes the loop to move its clock
     }
     close(fd);
-    const size_t end = received.find("\r\n\r\n");
-    return end == std::string::npos ? size_t{0} : received.size() - end - 4;
+    done = true;
+    loop.post([] {});
   });
+  while (!done) {
+    loop.runUntil([&] { return done || bursts > tenthsPassed; }, 60);
+    if (bursts > tenthsPassed) {
+      loop.advanceBy(0.1);
+      ++tenthsPassed;
+    }
+  }
+  reader.join();
+  return bodyOf(received).size();
 }
 
 // Asks for the file with the system's own socket buffers and never reads a byte of the reply: answers
@@ -290,10 +315,13 @@ TEST_F(HTTPServerTest, AReplyThatStandsStillLongerThanTheTimeOutEndsTheConnectio
 
   // A client that reads slowly but steadily takes longer than the time-out for the whole reply, and
   // still gets all of it: also while the server's socket, its queue full, takes nothing for longer than
-  // the time-out as the client drains that queue.
+  // the time-out as the client drains that queue. Counted on the virtual clock, in tenths between bursts.
   const std::string medium(6 << 20, 'y');
   wifi_test::writeText(root_ + "/medium.bin", medium);
-  EXPECT_EQ(readReplyAtPace(port_, "/medium.bin", 128 << 10), medium.size());
+  core::RunLoop::main().useVirtualClock();
+  const size_t arrived = readReplyAtPace(port_, "/medium.bin", 128 << 10);
+  core::RunLoop::main().useMonotonicClock();
+  EXPECT_EQ(arrived, medium.size());
 }
 
 TEST_F(HTTPServerTest, TheHttpClientReadsFilesAndRanges) {

@@ -237,7 +237,7 @@ class CaptureTest : public ExportPanelTest {
   static void waitForTheNetworkAnswers(const Panel& panel) {
     core::RunLoop& loop = core::RunLoop::main();
     ASSERT_TRUE(loop.runUntil([&] { return !panel->labelIP()->text().empty(); }, 20));
-    loop.runUntil([&] { return !panel->labelAnnouncement()->text().empty(); }, 2);
+    loop.runUntil([&] { return !panel->labelAnnouncement()->text().empty(); }, 20);
   }
   void captureImportPanel() {
     auto panel = quilt::WIFIImportView::initWithFrameAvailableCount(panelFrame(), 5);
