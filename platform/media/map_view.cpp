@@ -235,14 +235,34 @@ bool MapView::hasTileSource() const {
   return !sources_[static_cast<size_t>(mapType_)].urlTemplate.empty();
 }
 
-bool MapView::showsTiles() const {
+std::vector<MapView::TileKey> MapView::visibleTileColumns() const {
+  std::vector<TileKey> keys = visibleTiles();
   const int count = 1 << zoom_;
-  for (TileKey key : visibleTiles()) {
-    key.x = ((key.x % count) + count) % count;
+  for (TileKey& key : keys) key.x = ((key.x % count) + count) % count;
+  return keys;
+}
+
+bool MapView::showsTiles() const {
+  for (const TileKey& key : visibleTileColumns()) {
     const auto found = tiles_.find(key);
     if (found != tiles_.end() && found->second.image) return true;
   }
   return false;
+}
+
+TileTrouble MapView::tileTrouble() const {
+  if (!hasTileSource()) return TileTrouble::None;
+  const std::vector<TileKey> keys = visibleTileColumns();
+  if (keys.empty()) return TileTrouble::None;
+  bool everyOneUnreachable = true;
+  for (const TileKey& key : keys) {
+    const auto found = tiles_.find(key);
+    // Shown, not asked for yet, or on its way: no verdict.
+    if (found == tiles_.end() || found->second.image || found->second.failure == TileFailure::None)
+      return TileTrouble::None;
+    everyOneUnreachable = everyOneUnreachable && found->second.failure == TileFailure::Unreachable;
+  }
+  return everyOneUnreachable ? TileTrouble::Unreachable : TileTrouble::NotLoaded;
 }
 
 void MapView::reportTiles() {
@@ -253,12 +273,7 @@ void MapView::requestTiles() {
   if (bounds().isEmpty()) return;
   // Tiles still waiting their turn that the map no longer shows are not asked for at all.
   const std::vector<TileKey> visible = visibleTiles();
-  const int count = 1 << zoom_;
-  std::vector<TileKey> wanted;
-  for (TileKey key : visible) {
-    key.x = ((key.x % count) + count) % count;
-    wanted.push_back(key);
-  }
+  const std::vector<TileKey> wanted = visibleTileColumns();
   size_t loading = loading_;
   for (auto it = queue_.begin(); it != queue_.end();) {
     if (std::find(wanted.begin(), wanted.end(), *it) != wanted.end()) {
@@ -314,6 +329,7 @@ void MapView::startNextTiles() {
 void MapView::fetchTile(const TileKey& key) {
   Tile& tile = tiles_[key];
   tile.queued = false;
+  tile.failure = TileFailure::None;
   std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(sharedView());
   net::HttpRequest request;
   request.url = tileURL(key);
@@ -342,7 +358,10 @@ void MapView::tileFinished(const TileKey& key, const net::HttpResult& result) {
   Tile& tile = found->second;
   tile.connection.reset();
   --active_;
-  tileServerUnreachable_ = !result && isUnreachableServer(result.error());
+  // Why, should the tile end without a picture: a server that answered (or was reached and fell silent)
+  // is another matter than one that could not be reached at all.
+  const TileFailure failure =
+      !result && isUnreachableServer(result.error()) ? TileFailure::Unreachable : TileFailure::NotLoaded;
   if (result && result->statusCode == 304 && tile.stale) {
     // Not modified: the kept tile is good for another while.
     if (auto lifetime = freshnessLifetime(result->headers)) {
@@ -353,7 +372,7 @@ void MapView::tileFinished(const TileKey& key, const net::HttpResult& result) {
       if (!renewed.bytes.empty()) keepTile(key, renewed);
     }
   } else if (!result || result->statusCode < 200 || result->statusCode >= 300) {
-    tile.failed = !tile.image;
+    if (!tile.image) tile.failure = failure;
     core::log(
         "map: tile %d/%d/%d not loaded (%s)", key.zoom, key.x, key.y,
         result ? ("status " + std::to_string(result->statusCode)).c_str() : result.error().message.c_str());
@@ -364,7 +383,7 @@ void MapView::tileFinished(const TileKey& key, const net::HttpResult& result) {
                      result->header("ETag").value_or(""), result->header("Last-Modified").value_or("")});
     }
   } else {
-    tile.failed = !tile.image;
+    if (!tile.image) tile.failure = failure;
     core::log("map: tile %d/%d/%d does not decode: %s", key.zoom, key.x, key.y, image.error().c_str());
   }
   tile.bytes = {};

@@ -30,6 +30,14 @@ class MapView;
 
 enum class MapType { Standard = 0, Satellite = 1, Hybrid = 2 };
 
+// Why the map shows none of its style's tiles in view, judged once every tile in view has been answered.
+enum class TileTrouble {
+  None,         // a tile shows, some are still on their way, or the style has no tiles to ask for
+  Unreachable,  // every tile in view failed because its server could not be reached at all
+  NotLoaded,    // every tile in view failed, and a server was reached for at least one: it refused it
+                // (403, 429, 5xx...), sent no tile or did not answer in time
+};
+
 // Where one style's tiles come from.
 struct TileSource {
   std::string urlTemplate;  // "{z}", "{x}" and "{y}" stand for the tile; empty: the offline grid
@@ -126,9 +134,8 @@ class MapView : public ui::View {
   bool hasTileSource() const;
   // Whether at least one tile of the style is drawn in view.
   bool showsTiles() const;
-  // Whether the latest tile request failed because the tile server could not be reached (no network, an
-  // unknown host); any answer of the server clears it.
-  bool isTileServerUnreachable() const { return tileServerUnreachable_; }
+  // Why no tile shows, from every tile in view (the order they were answered in does not matter).
+  TileTrouble tileTrouble() const;
 
   // Tiles asked for (or waiting their turn) and not yet answered.
   size_t loadingTileCount() const { return loading_; }
@@ -142,11 +149,13 @@ class MapView : public ui::View {
   void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
 
  private:
+  // How a tile's latest request ended without a picture.
+  enum class TileFailure { None, Unreachable, NotLoaded };
   struct Tile {
     gfx::ImagePtr image;
     std::shared_ptr<net::HttpConnection> connection;
     std::vector<uint8_t> bytes;
-    bool failed = false;
+    TileFailure failure = TileFailure::None;
     bool queued = false;
     std::optional<CachedTile> stale;  // the kept tile that is being asked for again
   };
@@ -157,6 +166,8 @@ class MapView : public ui::View {
 
   // The tiles the view shows now (x wraps round the world; rows beyond the poles are left out).
   std::vector<TileKey> visibleTiles() const;
+  // The same, x taken round the world to the tile's own column, as the tiles are kept.
+  std::vector<TileKey> visibleTileColumns() const;
   void requestTiles();
   void startNextTiles();
   void fetchTile(const TileKey& key);
@@ -181,7 +192,6 @@ class MapView : public ui::View {
   int zoom_ = 0;
   std::map<TileKey, Tile> tiles_;
   size_t loading_ = 0;
-  bool tileServerUnreachable_ = false;
   std::vector<std::shared_ptr<MapAnnotation>> annotations_;
   std::vector<std::shared_ptr<MapPinView>> pins_;
   bool dragging_ = false;

@@ -22,7 +22,7 @@ core::OperationQueue& decodeQueue() {
 }
 
 int pixelsOf(double points, double scale) {
-  return static_cast<int>(std::ceil(points * std::max(scale, 1.0)));
+  return static_cast<int>(std::ceil(points * scale));
 }
 
 }  // namespace
@@ -36,12 +36,18 @@ void logThumbnailFailure(const ThumbnailFailure& failure) {
 
 tl::expected<gfx::ImagePtr, std::string> decodeThumbnail(const uint8_t* bytes, size_t size,
                                                          const ThumbnailBox& box) {
-  auto picture =
-      gfx::decodeImageFitted(bytes, size, pixelsOf(box.width, box.scale), pixelsOf(box.height, box.scale));
+  const double screenScale = std::max(box.scale, 1.0);
+  auto picture = gfx::decodeImageFitted(bytes, size, pixelsOf(box.width, screenScale),
+                                        pixelsOf(box.height, screenScale));
   if (!picture || !*picture) return picture;
   const gfx::Image& fitted = **picture;
-  if (fitted.pixelWidth() <= box.width && fitted.pixelHeight() <= box.height) return picture;
-  return gfx::Image::fromSurface(fitted.surface(), std::max(box.scale, 1.0));
+  // How many times the box (in points) the picture is on its tighter side: at scale 1 it would be reduced
+  // by that much, so that many pixels make a point. A picture within the box keeps one pixel a point; a
+  // larger one never has more pixels a point than the screen shows.
+  const double overBox = std::max(fitted.pixelWidth() / box.width, fitted.pixelHeight() / box.height);
+  const double scale = std::clamp(overBox, 1.0, screenScale);
+  if (scale == fitted.scale()) return picture;
+  return gfx::Image::fromSurface(fitted.surface(), scale);
 }
 
 // The callbacks of a load and what it asked for; the worker only asks whether it is still wanted, so the

@@ -47,9 +47,12 @@ struct ThumbnailFailure {
 // and the failure's text names what went wrong, never the address.
 void logThumbnailFailure(const ThumbnailFailure& failure);
 
-// The picture of the bytes fitted into the box (aspect kept). A picture no larger than the box in points
-// stays at scale 1 and is shown at its own size; a larger one is reduced to the box's pixels and takes the
-// box's scale, so that it never shows larger than the box. Any thread.
+// The picture of the bytes for the box: shown in points at the size it would have on a scale-1 screen
+// (its own size when it fits the box, else reduced into the box, aspect kept), with as many of its pixels
+// as the screen can show there. A picture larger than the box's pixels is reduced to them and takes the
+// box's scale; one between the box's points and its pixels keeps every pixel and takes the scale that
+// fits it into the box (a 100-pixel picture in a 75-point box at scale 2 shows at 75 points, scale 4/3);
+// one within the box's points stays at scale 1. Any thread.
 tl::expected<gfx::ImagePtr, std::string> decodeThumbnail(const uint8_t* bytes, size_t size,
                                                          const ThumbnailBox& box);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/graphics/image_codecs.h"
 #include "share/kit/load_limiter.h"
@@ -13,6 +14,7 @@
 #include "tests/net/net_test_support.h"
 #include "tests/share/photo_grid_driver.h"
 #include "tests/share/share_view_test_support.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace {
 
@@ -103,20 +105,27 @@ TEST_F(ThumbnailViews, IconKeepsThePlaceholderForWhatIsNotAPicture) {
   }
 }
 
-// A picture no larger than the view shows at its own size; a larger one is reduced into the view's pixels.
-TEST(ThumbnailDecoding, FitsThePictureIntoTheBox) {
+// A thumbnail shows in points at the size it has on a scale-1 screen (its own size within the box, else
+// reduced into it), with as many of its pixels as the screen shows there.
+TEST(ThumbnailDecoding, ShowsThePictureAtItsScaleOneSizeWithTheScreensPixels) {
   const struct {
     int width, height;
     quilt::ThumbnailBox box;
     int pixelWidth, pixelHeight;
     double scale;
+    gfx::Size shown;  // in points
   } cases[] = {
-      {60, 40, {75, 75, 2}, 60, 40, 1},      // a thumbnail as the services make them
-      {75, 75, {75, 75, 1}, 75, 75, 1},      // exactly the cell
-      {600, 400, {75, 75, 1}, 75, 50, 1},    // larger: the cell's pixels
-      {600, 400, {75, 75, 2}, 150, 100, 2},  // on a scale-2 screen, twice as many, shown in the cell
-      {400, 600, {68, 68, 2}, 91, 136, 2},   // upright
-      {100, 100, {75, 75, 2}, 100, 100, 2},  // larger than the cell in points: shown within it
+      {60, 40, {75, 75, 1}, 60, 40, 1, {60, 40}},            // smaller than the cell: its own size
+      {75, 75, {75, 75, 1}, 75, 75, 1, {75, 75}},            // exactly the cell
+      {100, 100, {75, 75, 1}, 75, 75, 1, {75, 75}},          // larger: reduced to the cell
+      {600, 400, {75, 75, 1}, 75, 50, 1, {75, 50}},          // much larger, aspect kept
+      {60, 40, {75, 75, 2}, 60, 40, 1, {60, 40}},            // scale 2, smaller than the cell's points
+      {75, 75, {75, 75, 2}, 75, 75, 1, {75, 75}},            // as many pixels as the cell has points
+      {100, 100, {75, 75, 2}, 100, 100, 4.0 / 3, {75, 75}},  // between its points and its pixels
+      {120, 60, {75, 75, 2}, 120, 60, 1.6, {75, 37.5}},      // the same, wide
+      {150, 150, {75, 75, 2}, 150, 150, 2, {75, 75}},        // exactly the cell's pixels
+      {600, 400, {75, 75, 2}, 150, 100, 2, {75, 50}},        // larger: reduced to the cell's pixels
+      {400, 600, {68, 68, 2}, 91, 136, 2, {45.5, 68}},       // upright
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " +
@@ -127,13 +136,63 @@ TEST(ThumbnailDecoding, FitsThePictureIntoTheBox) {
     ASSERT_TRUE(picture) << picture.error();
     EXPECT_EQ((*picture)->pixelWidth(), c.pixelWidth);
     EXPECT_EQ((*picture)->pixelHeight(), c.pixelHeight);
-    EXPECT_EQ((*picture)->scale(), c.scale);
-    EXPECT_LE((*picture)->size().width, std::max<double>(c.box.width, c.width));
+    EXPECT_DOUBLE_EQ((*picture)->scale(), c.scale);
+    EXPECT_NEAR((*picture)->size().width, c.shown.width, 1e-9);
+    EXPECT_NEAR((*picture)->size().height, c.shown.height, 1e-9);
   }
   const std::string page = "<html>no picture</html>";
   EXPECT_FALSE(
       quilt::decodeThumbnail(reinterpret_cast<const uint8_t*>(page.data()), page.size(), {75, 75, 1}));
 }
+
+// A grid cell's thumbnail on the window as a person sees it: across the cell it takes the same points at
+// scale 2 as at scale 1, its own size when it fits the cell and the whole cell when it is larger.
+class ThumbnailOnScreen : public testing::TestWithParam<double> {
+ protected:
+  host::HeadlessHost host{GetParam(), 480};
+  std::shared_ptr<ui::Window> window = share_test::HeadlessShareScreen::makeWindow();
+  net_test::FakeService fake;
+
+  // How many points across the middle of the cell show the thumbnail's colour.
+  double shownWidth(const AsyncPhotoView& cell) {
+    const gfx::ImagePtr screen = host.captureScreen();
+    const gfx::Rect place = cell.convertRectToView(cell.bounds(), nullptr);
+    const double scale = screen->scale();
+    const int y = static_cast<int>(place.midY() * scale);
+    int pixels = 0;
+    for (int x = static_cast<int>(place.minX() * scale); x < static_cast<int>(place.maxX() * scale); ++x) {
+      const uint32_t argb = ui_test::pixel(screen, x, y);
+      // The solid photo's colour, (204, 77, 51).
+      pixels += std::abs(static_cast<int>((argb >> 16) & 0xFF) - 204) <= 6 &&
+                std::abs(static_cast<int>((argb >> 8) & 0xFF) - 77) <= 6 &&
+                std::abs(static_cast<int>(argb & 0xFF) - 51) <= 6;
+    }
+    return pixels / scale;
+  }
+};
+
+TEST_P(ThumbnailOnScreen, TakesTheSamePointsInTheCellAtEveryScale) {
+  const struct {
+    int pixels;
+    double points;  // shown across the 75-point cell
+  } cases[] = {{60, 60}, {75, 75}, {100, 75}, {150, 75}, {300, 75}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pixels) + " pixels at scale " + std::to_string(GetParam()));
+    const std::string path = "/t" + std::to_string(c.pixels) + ".png";
+    fake.route(path, 200, pngOf(c.pixels, c.pixels), "image/png");
+    auto cell = AsyncPhotoView::create(gfx::Rect(4, 3, 75, 75));
+    window->addSubview(cell);
+    cell->loadImageFromURL(fake.url(path));
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !cell->isLoading(); }, 10));
+    host.advance(AsyncPhotoView::kFadeSeconds + 0.1);
+    ASSERT_TRUE(cell->_imgView()->image());
+    EXPECT_NEAR(cell->_imgView()->image()->size().width, c.points, 1e-9);
+    EXPECT_NEAR(shownWidth(*cell), c.points, 1);
+    cell->removeFromSuperview();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ThumbnailOnScreen, testing::Values(1.0, 2.0));
 
 // A reply as long as a thumbnail may be is shown; one byte more is not kept.
 TEST_F(ThumbnailViews, AReplyLongerThanAThumbnailIsNotKept) {

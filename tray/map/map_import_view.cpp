@@ -9,7 +9,7 @@
 #include "platform/core/paths.h"
 #include "platform/ui/compositor.h"
 #include "tray/map/map_annotation.h"
-#include "tray/map/map_connection_notice.h"
+#include "tray/map/map_notice.h"
 
 namespace quilt {
 
@@ -124,8 +124,11 @@ void MapImportView::build() {
   pinPullButton_->setHidden(true);
   addSubview(pinPullButton_);
 
-  connectionNotice_ = makeMapConnectionNotice(mapView_->frame());
+  connectionNotice_ = makeMapNotice(mapView_->frame(), "ERROR_INTERNET_CONNECTION_CHECK_TITLE",
+                                    "ERROR_INTERNET_CONNECTION_CHECK_MSG");
   addSubview(connectionNotice_);
+  notLoadedNotice_ = makeMapNotice(mapView_->frame(), "MAP_NOT_LOADED_TITLE", "MAP_NOT_LOADED_MSG");
+  addSubview(notLoadedNotice_);
 
   control_ = std::make_shared<ui::Control>(bounds());
   control_->setBackgroundColor(gfx::Color::clear());
@@ -283,9 +286,11 @@ void MapImportView::mapViewDidChangeTiles(media::MapView&) {
 
 void MapImportView::updateMapShown() {
   // Tiles may report while the view is still being built.
-  if (!mapView_ || !connectionNotice_) return;
+  if (!mapView_ || !notLoadedNotice_) return;
   const bool hasMap = !mapView_->hasTileSource() || mapView_->showsTiles();
-  connectionNotice_->setHidden(hasMap || !mapView_->isTileServerUnreachable());
+  const media::TileTrouble trouble = mapView_->tileTrouble();
+  connectionNotice_->setHidden(trouble != media::TileTrouble::Unreachable);
+  notLoadedNotice_->setHidden(trouble != media::TileTrouble::NotLoaded);
   if (hasMap == hasMap_) return;
   hasMap_ = hasMap;
   if (auto d = delegate()) d->mapImportViewHasMap(hasMap);

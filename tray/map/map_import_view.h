@@ -75,8 +75,8 @@ class MapImportView : public ui::View,
   void getLocationFromAddress(const std::string& address);
   gfx::ImagePtr makeMapImageAtScale(double scale);
   // Whether the map shows something to take: a tile of its style, or the grid of a style without tiles.
-  // While the tile server cannot be reached and no tile shows, a notice over the map says the map needs
-  // the network.
+  // Once every tile in view has failed, a notice over the map says why: that the map needs the network
+  // when no tile's server could be reached, else that the map could not be loaded.
   bool hasMap() const { return hasMap_; }
 
   // The map's delegate.
@@ -104,6 +104,7 @@ class MapImportView : public ui::View,
   const std::shared_ptr<ui::Button>& pinPullButton() const { return pinPullButton_; }
   const std::shared_ptr<ui::Control>& control() const { return control_; }
   const std::shared_ptr<ui::View>& connectionNotice() const { return connectionNotice_; }
+  const std::shared_ptr<ui::View>& notLoadedNotice() const { return notLoadedNotice_; }
   const std::shared_ptr<media::LocationManager>& locationManager() const { return locationManager_; }
   bool hasReverseGeocoder() const { return geoCoder_ != nullptr; }
   bool isSearching() const { return addressLookup_.isQuerying(); }
@@ -128,7 +129,7 @@ class MapImportView : public ui::View,
   std::shared_ptr<ui::SegmentedControl> segmentControl_;
   std::shared_ptr<ui::Button> pinPutButton_, pinPullButton_;
   std::shared_ptr<ui::Control> control_;
-  std::shared_ptr<ui::View> connectionNotice_;
+  std::shared_ptr<ui::View> connectionNotice_, notLoadedNotice_;
   bool tilesLoading_ = false;
   bool loadingShown_ = false;
   bool hasMap_ = false;

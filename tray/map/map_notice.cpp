@@ -1,4 +1,4 @@
-#include "tray/map/map_connection_notice.h"
+#include "tray/map/map_notice.h"
 
 #include <algorithm>
 
@@ -29,15 +29,15 @@ std::shared_ptr<ui::Label> noticeLine(const std::string& text, gfx::FontPtr font
 
 }  // namespace
 
-std::shared_ptr<ui::View> makeMapConnectionNotice(const gfx::Rect& area) {
+std::shared_ptr<ui::View> makeMapNotice(const gfx::Rect& area, const std::string& titleKey,
+                                        const std::string& messageKey) {
   auto notice = std::make_shared<ui::View>();
   notice->setBackgroundColor({0, 0, 0, 0.75});
   notice->setCornerRadius(kCornerRadius);
   notice->setUserInteractionEnabled(false);
-  auto title = noticeLine(localizedText("ERROR_INTERNET_CONNECTION_CHECK_TITLE"),
-                          gfx::Font::boldSystemFont(16), kPadding);
-  auto message = noticeLine(localizedText("ERROR_INTERNET_CONNECTION_CHECK_MSG"), gfx::Font::systemFont(14),
-                            title->frame().maxY() + kGap);
+  auto title = noticeLine(localizedText(titleKey), gfx::Font::boldSystemFont(16), kPadding);
+  auto message =
+      noticeLine(localizedText(messageKey), gfx::Font::systemFont(14), title->frame().maxY() + kGap);
   notice->addSubview(title);
   notice->addSubview(message);
   const double height = std::min(message->frame().maxY() + kPadding, area.height());
