@@ -142,6 +142,10 @@ tl::expected<void, XmlEventError> parseXmlEvents(std::span<const uint8_t> data,
   return {};
 }
 
+bool isWholeXmlDocument(std::span<const uint8_t> data) {
+  return !data.empty() && parseXmlEvents(data, XmlEventHandlers{}).has_value();
+}
+
 const char* xmlEventErrorName(XmlEventError error) {
   switch (error) {
     case XmlEventError::Malformed:

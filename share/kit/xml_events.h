@@ -54,4 +54,9 @@ tl::expected<void, XmlEventError> parseXmlEvents(std::span<const uint8_t> data,
 
 const char* xmlEventErrorName(XmlEventError error);
 
+// Whether the bytes are one whole well-formed document without a document type, as a service writes its
+// XML replies. A reply cut short, an HTML page or an empty body is not, although a lenient reading
+// (xpath_query.h) would still find elements in it: a reader that takes a reply for a success asks this first.
+bool isWholeXmlDocument(std::span<const uint8_t> data);
+
 }  // namespace quilt
