@@ -280,8 +280,9 @@ TEST_F(Me2DayView, TheRepliesDecide) {
 TEST_F(Me2DayView, APostCountsOnlyOnTheServicesAnswerOfSuccess) {
   logIn(kGoodLogin);
   const std::string path = "/api/create_post/quilter.xml";
+  // The address first: a reply cut halfway still holds its element.
   const CannedReply posted = xml(
-      "<post><permalink>http://me2day.example/p/1</permalink><photoUrl>http://img/1.jpg</photoUrl></post>");
+      "<post><photoUrl>http://img/1.jpg</photoUrl><permalink>http://me2day.example/p/1</permalink></post>");
   const std::string words = "Too many posts, wait a bit";
   CannedReply refused = xml("<error><code>1007</code><description>" + words + "</description></error>");
   refused.status = 400;

@@ -278,24 +278,21 @@ TEST_F(PosterousView, APostCountsOnlyOnTheServicesAnswerOfSuccess) {
   struct Step {
     const char* path;
     CannedReply success;
-    share_fakes::FalseSuccess more;
+    std::vector<share_fakes::FalseSuccess> more;
     const char* message;
   };
   const std::vector<Step> steps = {
-      {kTokenPath, token, {"the post's key", json(200, R"({"full_url":"u"})")}, "ERROR_LOGIN_ERROR_MSG"},
+      {kTokenPath, token, {{"the post's key", json(200, R"({"full_url":"u"})")}}, "ERROR_LOGIN_ERROR_MSG"},
       {kPostPath,
        posted,
-       {"the token's key", json(200, R"({"api_token":"tok-42"})")},
-       "ERROR_UPLOAD_FAIL_MSG"},
-      {kPostPath,
-       posted,
-       {"an error beside the address", json(201, R"({"full_url":"u","error":"late"})")},
+       {{"the token's key", json(200, R"({"api_token":"tok-42"})")},
+        {"an error beside the address", json(201, R"({"full_url":"u","error":"late"})")}},
        "ERROR_UPLOAD_FAIL_MSG"},
   };
   fill();
   for (const Step& step : steps) {
     auto table = share_fakes::falseSuccesses(fake, step.success, refused);
-    table.push_back(step.more);
+    table.insert(table.end(), step.more.begin(), step.more.end());
     for (const auto& each : table) {
       SCOPED_TRACE(std::string(step.path) + ": " + each.name);
       fake.onPath(kTokenPath, token);
