@@ -94,7 +94,9 @@ net::HttpRequest oauthAccessTokenRequest(const OAuthService& service, const std:
 
 std::optional<ReplyFields> requestOAuthToken(const OAuthService& service) {
   ReplyFields auths = replyFields(oauthRequestTokenRequest(service, nonce(), timestamp()), "request token");
-  if (auths.empty() || fieldOr(auths, "oauth_token").empty()) return std::nullopt;
+  // The pair, as the access step is signed with both: a token alone is a reply cut short or no token reply.
+  if (fieldOr(auths, "oauth_token").empty() || fieldOr(auths, "oauth_token_secret").empty())
+    return std::nullopt;
   return auths;
 }
 

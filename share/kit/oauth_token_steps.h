@@ -66,7 +66,7 @@ net::HttpRequest oauthAccessTokenRequest(const OAuthService& service, const std:
                                          const std::string& nonce, const std::string& timestamp);
 
 // The request token step on the calling worker: the reply's fields, decoded, when its status is 2xx and
-// they hold "oauth_token".
+// they hold "oauth_token" and "oauth_token_secret", both filled.
 std::optional<ReplyFields> requestOAuthToken(const OAuthService& service);
 // The access token step for the request token's fields and the verifier: the credentials (decoded) when
 // the reply's status is 2xx and it holds "oauth_token" and "oauth_token_secret".

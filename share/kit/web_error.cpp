@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/core/log.h"
 #include "platform/net/http_client.h"
 #include "platform/net/reachability_probe.h"
 
@@ -73,6 +74,14 @@ WebResult requireSuccessStatus(WebResult result) {
     return tl::unexpected(WebError::ofReply(WebErrorKind::HttpStatus, result->statusCode,
                                             "status " + std::to_string(result->statusCode)));
   return result;
+}
+
+std::vector<uint8_t> successBodyOrLog(const WebResult& sent, const char* what) {
+  const WebResult reply = requireSuccessStatus(sent);
+  if (reply) return reply->body;
+  core::log("%s: Error = %s code = %d status = %ld", what, webErrorKindName(reply.error().kind),
+            reply.error().transportCode, reply.error().httpStatus);
+  return {};
 }
 
 }  // namespace quilt

@@ -3,8 +3,10 @@
 // compare with the codes the services were written against.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <tl/expected.hpp>
 
@@ -48,5 +50,9 @@ WebResult sendWebRequest(const net::HttpRequest& request,
                          const std::shared_ptr<net::NetworkMonitor>& monitor = net::defaultNetworkMonitor());
 // The reply when its status is 2xx; otherwise an HttpStatus failure with the status.
 WebResult requireSuccessStatus(WebResult result);
+// The body of a reply of a 2xx status. A failure before a reply, or a reply of any other status (an error
+// page, whatever it holds), gives no bytes and is logged under `what` by its kind, code and status (never
+// the request or the reply, which may carry a login).
+std::vector<uint8_t> successBodyOrLog(const WebResult& sent, const char* what);
 
 }  // namespace quilt

@@ -28,17 +28,21 @@ WebResult sendFacebookRequest(const net::HttpRequest& request) {
   return reply;
 }
 
-bool facebookReplyHasError(std::string_view reply) {
+std::optional<std::string> facebookObjectId(std::string_view reply) {
   const auto value = parsed(reply);
   const JsonObject* object = value ? value->asObject() : nullptr;
-  return object && object->find("error");
+  if (!object || object->find("error")) return std::nullopt;
+  const JsonValue* id = object->find("id");
+  const auto text = id ? id->asText() : std::nullopt;
+  if (!text || text->empty()) return std::nullopt;
+  return text;
 }
 
-std::vector<std::string> facebookGroupIds(std::string_view reply) {
-  std::vector<std::string> ids;
+std::optional<std::vector<std::string>> facebookGroupIds(std::string_view reply) {
   const auto value = parsed(reply);
   const JsonObject* object = value ? value->asObject() : nullptr;
-  if (!object) return ids;
+  if (!object || object->find("error")) return std::nullopt;
+  std::vector<std::string> ids;
   for (const auto& [name, member] : *object) {
     const JsonArray* groups = member.asArray();
     if (!groups) continue;
@@ -101,14 +105,19 @@ net::HttpRequest facebookPhotoPost(const std::string& path, const std::string& b
 
 bool facebookTokenIsValid(const std::string& token) {
   const WebResult reply = sendFacebookRequest(facebookGraphGet("/me", token));
-  return reply && !facebookReplyHasError(reply->bodyText());
+  return reply && facebookObjectId(reply->bodyText());
 }
 
 std::optional<std::vector<FacebookGroup>> fetchFacebookGroups(const std::string& token) {
   const WebResult list = sendFacebookRequest(facebookGraphGet("/me/groups", token));
   if (!list) return std::nullopt;
+  const auto ids = facebookGroupIds(list->bodyText());
+  if (!ids) {
+    core::log("facebook: the group list is no list of the service");
+    return std::nullopt;
+  }
   std::vector<FacebookGroup> groups;
-  for (const std::string& id : facebookGroupIds(list->bodyText())) {
+  for (const std::string& id : *ids) {
     const WebResult one =
         sendFacebookRequest(facebookGraphGet(std::string("/").append(encode_url(id)), token));
     if (!one) continue;
@@ -123,7 +132,7 @@ std::optional<std::vector<FacebookGroup>> fetchFacebookGroups(const std::string&
 bool sendFacebookPost(const net::HttpRequest& post) {
   const WebResult reply = sendFacebookRequest(post);
   if (reply) core::log("Response = %ld, %zu bytes", reply->statusCode, reply->body.size());
-  return reply && !facebookReplyHasError(reply->bodyText());
+  return reply && facebookObjectId(reply->bodyText());
 }
 
 }  // namespace quilt

@@ -27,11 +27,14 @@ struct FacebookGroup {
 
 // --- reading the replies ---
 
-// Whether the reply is a JSON object with a top-level member "error".
-bool facebookReplyHasError(std::string_view reply);
+// The "id" (a string or a number, as text) of a reply that is a JSON object without "error": how the
+// service answers a photo it took and the user a token belongs to. Nothing for any other reply (an empty
+// or cut one, a page that is no JSON, an object without an id).
+std::optional<std::string> facebookObjectId(std::string_view reply);
 // The group list: for each top-level member whose value is an array, each element's "id", in order
-// (elements without a usable id are left out).
-std::vector<std::string> facebookGroupIds(std::string_view reply);
+// (elements without a usable id are left out). Nothing for a reply that is no JSON object or names an
+// "error": that is no list.
+std::optional<std::vector<std::string>> facebookGroupIds(std::string_view reply);
 // One group's object: its "id" and "name"; nothing for a reply that is no object or lacks either.
 std::optional<FacebookGroup> facebookGroupEntry(std::string_view reply);
 
@@ -51,12 +54,13 @@ net::HttpRequest facebookPhotoPost(const std::string& path, const std::string& b
 // Sends on the calling worker, logged by its address without the query: the reply when the service
 // answered with success (failures are logged by their kind).
 WebResult sendFacebookRequest(const net::HttpRequest& request);
-// Sends on the calling worker. The token is valid when the service answers with success and no "error".
+// Sends on the calling worker. The token is valid when the service answers with success and names the
+// user's id (facebookObjectId).
 bool facebookTokenIsValid(const std::string& token);
 // The groups of the user, each asked for on its own (a group whose request fails is skipped); nothing
 // when the list itself fails.
 std::optional<std::vector<FacebookGroup>> fetchFacebookGroups(const std::string& token);
-// True when the service took the photo: a success status and no "error" in the reply.
+// True when the service took the photo: a success status and the new photo's id (facebookObjectId).
 bool sendFacebookPost(const net::HttpRequest& post);
 
 }  // namespace quilt

@@ -15,6 +15,7 @@
 #include "share/kit/url_encoding.h"
 #include "share/kit/web_error.h"
 #include "share/kit/web_request.h"
+#include "share/kit/xml_events.h"
 #include "share/kit/xpath_query.h"
 #include "share/signin/sign_out.h"
 
@@ -26,35 +27,45 @@ const gfx::Color kCounterBlue{0, 0, 1, 1};
 const gfx::Color kCounterRed{1, 0, 0, 1};
 constexpr const char* kCaption = "caption";
 
-std::vector<uint8_t> replyBytes(const WebResult& reply) {
-  if (reply) return reply->body;
-  core::log("me2day: Error = %s code = %d", webErrorKindName(reply.error().kind),
-            reply.error().transportCode);
-  return {};
-}
-
-// A POST without a body, as every login step is sent.
+// A POST without a body, as every login step is sent. Only a reply of a 2xx status is read: an error
+// page carrying the fields of a step signs nobody in, whatever it holds.
 std::vector<uint8_t> post(const std::string& url) {
   net::HttpRequest request;
   request.method = "POST";
   request.url = url;
   request.timeoutSeconds = kDefaultRequestTimeout;
-  return replyBytes(sendWebRequest(request));
+  return successBodyOrLog(sendWebRequest(request), "me2day");
 }
 
-// The one-time token's page and the token.
+// The one-time token's page and the token; both empty unless the service named both.
 struct AuthPage {
   std::string url, token;
 };
-// The full token and the user id, or the refusal.
+AuthPage readAuthPage(std::span<const uint8_t> reply) {
+  AuthPage page{me2DayReplyValue(reply, "url").value_or(""), me2DayReplyValue(reply, "token").value_or("")};
+  if (page.url.empty() || page.token.empty()) return {};
+  return page;
+}
+
+// The full token and the user id; refused unless the service named both and no refusal.
 struct FullToken {
-  bool refused = false;
+  bool refused = true;
   std::string token, userId;
 };
+FullToken readFullToken(std::span<const uint8_t> reply) {
+  FullToken full{me2DayReplyValue(reply, "description").has_value(),
+                 me2DayReplyValue(reply, "full_auth_token").value_or(""),
+                 me2DayReplyValue(reply, "user_id").value_or("")};
+  if (full.refused || full.token.empty() || full.userId.empty()) return {};
+  return full;
+}
 
 }  // namespace
 
 std::optional<std::string> me2DayReplyValue(std::span<const uint8_t> reply, const std::string& element) {
+  // Only a whole document is the service's reply: a cut one or a page would still show elements to a
+  // lenient reading.
+  if (!isWholeXmlDocument(reply)) return std::nullopt;
   const auto nodes = queryXMLData(reply, "//" + element);
   if (!nodes || nodes->empty()) return std::nullopt;
   return nodes->front().nodeContent.value_or("");
@@ -170,15 +181,16 @@ void Me2Day::logInOrOut() {
       apiURL("/api/get_auth_url.xml?akey=" + encode_url(serviceSetting(kMe2DayApplicationKeySetting)));
   const auto weak = std::weak_ptr<Me2Day>(std::static_pointer_cast<Me2Day>(self()));
   runUnderOverlay<AuthPage>(
-      self(), kLoadingLabelKey,
-      [url] {
-        const auto reply = post(url);
-        return AuthPage{me2DayReplyValue(reply, "url").value_or(""),
-                        me2DayReplyValue(reply, "token").value_or("")};
-      },
+      self(), kLoadingLabelKey, [url] { return readAuthPage(post(url)); },
       [weak](AuthPage page) {
         auto view = weak.lock();
         if (!view) return;
+        if (page.token.empty()) {
+          // No page to sign in on: the panel stays down.
+          view->popupAlertView(localizedText("ERROR_LOGIN_ERROR_TITLE"),
+                               localizedText("ERROR_LOGIN_ERROR_MSG"), localizedText("OK"));
+          return;
+        }
         view->token_ = page.token;
         view->loginPanel_->open(page.url);
       });
@@ -193,18 +205,13 @@ void Me2Day::requestAccessInformation() {
              "&token=" + encode_url(token_));
   const auto weak = std::weak_ptr<Me2Day>(std::static_pointer_cast<Me2Day>(self()));
   runUnderOverlay<FullToken>(
-      self(), kLoadingLabelKey,
-      [url] {
-        const auto reply = post(url);
-        return FullToken{me2DayReplyValue(reply, "description").has_value(),
-                         me2DayReplyValue(reply, "full_auth_token").value_or(""),
-                         me2DayReplyValue(reply, "user_id").value_or("")};
-      },
+      self(), kLoadingLabelKey, [url] { return readFullToken(post(url)); },
       [weak](FullToken full) {
         auto view = weak.lock();
         if (!view) return;
         view->authToken_ = full.token;
         view->userId_ = full.userId;
+        // Anything but the service's token and user id, a refusal or an error page alike, is no login.
         if (full.refused) {
           view->loginButton_->setTitle(localizedText("LOG_IN"));
           view->popupAlertView(localizedText("ERROR"), localizedText("ERROR_LOGIN_ACCEPT_BUTTON"),

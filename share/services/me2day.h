@@ -72,7 +72,7 @@ class Me2Day : public FormShareView {
 };
 
 // The text of the first element of that name anywhere in a reply; nothing when none matches or the reply
-// does not parse.
+// is no whole XML document (empty, cut short, a page that is no XML).
 std::optional<std::string> me2DayReplyValue(std::span<const uint8_t> reply, const std::string& element);
 
 }  // namespace quilt

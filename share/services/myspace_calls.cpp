@@ -44,6 +44,8 @@ MyspaceTokenReply readTokenReply(const std::optional<net::HttpResponse>& reply) 
   MyspaceTokenReply read;
   if (!reply) return read;
   read.text = reply->bodyText();
+  // An error page is no token, whatever pairs it carries; its text still says why for the alert.
+  if (!isSuccessStatus(*reply)) return read;
   ReplyFields fields = parseAmpersandQuery(read.text);
   // Two pairs are not enough: a refusal such as "error=...&error_description=..." has two as well.
   if (fields.contains("oauth_token") && fields.contains("oauth_token_secret"))
@@ -163,7 +165,7 @@ std::vector<MyspaceAlbum> fetchMyspaceAlbums(const std::string& token, const std
   const auto reply =
       sendLogged(signedRequest("GET", serviceEndpoint(kMyspaceOpenSocialHostSetting, "/1.0/albums/@me/@self"),
                                "", token, tokenSecret, {}));
-  return reply ? myspaceAlbums(reply->bodyText()) : std::vector<MyspaceAlbum>{};
+  return reply && isSuccessStatus(*reply) ? myspaceAlbums(reply->bodyText()) : std::vector<MyspaceAlbum>{};
 }
 
 net::HttpRequest myspacePhotoPost(const std::string& token, const std::string& tokenSecret,

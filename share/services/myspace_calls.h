@@ -52,8 +52,8 @@ std::string myspaceAuthorization(const std::string& method, const std::string& b
 std::string myspaceAuthorizePage(const std::string& requestToken, const std::string& callback,
                                  const std::string& languageTag);
 
-// The token steps: the reply's pairs as sent (still encoded) when they hold the token and its secret;
-// otherwise the reply's text ("" when there was none) for the view's alert.
+// The token steps: the reply's pairs as sent (still encoded) when its status is 2xx and they hold the
+// token and its secret; otherwise the reply's text ("" when there was none) for the view's alert.
 struct MyspaceTokenReply {
   std::optional<ReplyFields> fields;
   std::string text;
@@ -64,7 +64,7 @@ MyspaceTokenReply fetchMyspaceAccessToken(const std::string& requestToken, const
                                           const std::string& verifier);
 // The profile answers with the user's id while the token holds.
 std::optional<std::string> checkMyspaceToken(const std::string& token, const std::string& tokenSecret);
-// The user's albums; empty when the list fails.
+// The user's albums; empty when the list fails (a reply of a status outside 2xx too).
 std::vector<MyspaceAlbum> fetchMyspaceAlbums(const std::string& token, const std::string& tokenSecret);
 // The photo as the raw body into the album, captioned; the request as it is sent.
 net::HttpRequest myspacePhotoPost(const std::string& token, const std::string& tokenSecret,

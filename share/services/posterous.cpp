@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "foundation/service_endpoints.h"
-#include "platform/core/log.h"
 #include "share/form/default_caption.h"
 #include "share/form/login_fields.h"
 #include "share/kit/base64.h"
@@ -17,29 +16,20 @@ namespace {
 // Both requests name their failure in the log only; the reply then reads as refused.
 // The text of a reply of a 2xx status: an error page gives no token and no post.
 std::string replyText(const WebResult& sent) {
-  const WebResult reply = requireSuccessStatus(sent);
-  if (reply) return reply->bodyText();
-  core::log("Error = %s code = %d", webErrorKindName(reply.error().kind), reply.error().transportCode);
-  return {};
+  const std::vector<uint8_t> body = successBodyOrLog(sent, "posterous");
+  return std::string(body.begin(), body.end());
 }
 
 }  // namespace
 
-std::optional<std::string> posterousReplyValue(std::string_view reply) {
+std::optional<std::string> posterousReplyValue(std::string_view reply, std::string_view key) {
   const auto value = SBJsonParser().objectWithString(reply);
   const JsonObject* object = value ? value->asObject() : nullptr;
-  if (!object) return std::nullopt;
-  for (const auto& [key, member] : *object) {
-    if (key == "error") return std::nullopt;
-    if (key == "full_url" || key == "api_token") return member.asText();
-  }
-  return std::nullopt;
-}
-
-std::string posterousAPIToken(std::string_view reply) {
-  const auto value = SBJsonParser().objectWithString(reply);
-  const JsonValue* token = value ? value->find("api_token") : nullptr;
-  return token && token->asText() ? *token->asText() : std::string();
+  if (!object || object->find("error")) return std::nullopt;
+  const JsonValue* member = object->find(key);
+  auto text = member ? member->asText() : std::nullopt;
+  if (!text || text->empty()) return std::nullopt;
+  return text;
 }
 
 std::string posterousAuthorization(const std::string& user, const std::string& password) {
@@ -123,8 +113,8 @@ int Posterous::upload(const FormValues& values) {
   tokenRequest.url = serviceEndpoint(kPosterousAPIHostSetting, "/api/2/auth/token");
   tokenRequest.timeoutSeconds = kRequestTimeout;
   tokenRequest.headers.emplace_back("Authorization", authorization);
-  const std::string tokenReply = replyText(sendWebRequest(tokenRequest));
-  if (!posterousReplyValue(tokenReply)) {
+  const auto token = posterousReplyValue(replyText(sendWebRequest(tokenRequest)), kPosterousTokenKey);
+  if (!token) {
     postAlert("ERROR_FAIL", "ERROR_LOGIN_ERROR_MSG");
     return kUploadFailed;
   }
@@ -138,10 +128,10 @@ int Posterous::upload(const FormValues& values) {
        {"post[is_private]", values.choice("publish") == 1 ? "0" : "1"},
        {"post[display_date]", posterousDisplayDate(now)},
        {"post[source]", "Quiltorama!"},
-       {"api_token", posterousAPIToken(tokenReply)}},
+       {"api_token", *token}},
       "media", "Quiltorama_" + std::to_string(static_cast<long long>(now)) + ".jpg", kRequestTimeout);
   post.headers.emplace_back("Authorization", authorization);
-  if (!posterousReplyValue(replyText(sendWebRequest(post)))) {
+  if (!posterousReplyValue(replyText(sendWebRequest(post)), kPosterousPostKey)) {
     postAlert("ERROR_FAIL", "ERROR_UPLOAD_FAIL_MSG");
     return kUploadFailed;
   }

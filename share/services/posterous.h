@@ -27,12 +27,13 @@ class Posterous : public FormShareView {
   int upload(const FormValues& values) override;
 };
 
-// What a reply of the service says, by the first of its top-level keys that is "error", "full_url" or
-// "api_token": the value of "full_url" or "api_token", or nothing for "error", for none of them, for a
-// value that is no text, and for a reply that is no JSON object.
-std::optional<std::string> posterousReplyValue(std::string_view reply);
-// The reply's "api_token" ("" without one).
-std::string posterousAPIToken(std::string_view reply);
+// The reply keys of the two steps' success: the token's reply names "api_token", the post's "full_url".
+inline constexpr const char* kPosterousTokenKey = "api_token";
+inline constexpr const char* kPosterousPostKey = "full_url";
+// The step's success read from its reply: the text of its key (a string or a number) at the top of a JSON
+// object that names no "error". Nothing for any other reply: the service's refusal, an empty or cut one,
+// a page that is no JSON, the other step's key, a key without text.
+std::optional<std::string> posterousReplyValue(std::string_view reply, std::string_view key);
 // "Basic " and the Base64 of "user:password".
 std::string posterousAuthorization(const std::string& user, const std::string& password);
 // The post's display date: "yyyy/MM/dd H:mm:ss ZZZ" in local time ("2012/03/04 9:05:06 +0900").

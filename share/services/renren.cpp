@@ -2,8 +2,8 @@
 
 #include "foundation/service_settings.h"
 #include "platform/core/log.h"
-#include "platform/core/property_list.h"
 #include "share/kit/account_store.h"
+#include "share/kit/json_parser.h"
 #include "share/kit/multipart_form.h"
 #include "share/kit/oauth_signing.h"
 #include "share/kit/url_encoding.h"
@@ -77,10 +77,20 @@ net::HttpRequest renrenUploadRequest(const std::string& sessionKey, const std::s
   return request;
 }
 
-int renrenUploadResult(std::span<const uint8_t> reply) {
+std::optional<std::string> renrenPhotoId(std::span<const uint8_t> reply) {
   const std::string_view text(reinterpret_cast<const char*>(reply.data()), reply.size());
-  if (text.empty() || !core::isValidUtf8(text)) return kUploadFailed;
-  return text.find("pid") != std::string_view::npos ? kUploadCreated : kUploadFailed;
+  const auto value = SBJsonParser().objectWithString(text);
+  const JsonObject* object = value ? value->asObject() : nullptr;
+  // The service's refusal names its error code; no photo comes with it.
+  if (!object || object->find("error_code")) return std::nullopt;
+  const JsonValue* pid = object->find("pid");
+  auto id = pid ? pid->asText() : std::nullopt;
+  if (!id || id->empty()) return std::nullopt;
+  return id;
+}
+
+int renrenUploadResult(std::span<const uint8_t> reply) {
+  return renrenPhotoId(reply) ? kUploadCreated : kUploadFailed;
 }
 
 RenRen::RenRen(const gfx::Rect& frame) : CaptionShareView(frame, captionLayout("Renren", kTable, 120)) {}

@@ -57,8 +57,12 @@ std::string renrenSignatureText(const std::string& apiKey, const std::string& ca
 net::HttpRequest renrenUploadRequest(const std::string& sessionKey, const std::string& caption,
                                      const std::string& callId, const std::string& boundary,
                                      std::span<const uint8_t> jpeg);
+// The new photo's id of an upload reply: the "pid" (a number or a string, as text) of a JSON object that
+// names no "error_code"; nothing for any other reply (the service's refusal, an empty or cut reply, a page
+// that is no JSON, whatever words it holds).
+std::optional<std::string> renrenPhotoId(std::span<const uint8_t> reply);
 // The result of an upload the service answered with a 2xx status (any other status is 400 before this
-// is asked): 201 for a reply of UTF-8 text that mentions "pid", 400 for anything else.
+// is asked): 201 when the reply names the new photo's id, 400 for anything else.
 int renrenUploadResult(std::span<const uint8_t> reply);
 
 }  // namespace quilt

@@ -118,13 +118,10 @@ net::HttpRequest tumblrPostRequest(const OAuthCredentials& credentials, const st
 }
 
 int tumblrPostResult(std::string_view reply) {
-  if (reply.empty()) return kUploadFailed;
+  // The service answers a post it took with its JSON whose "meta"."status" is 201; an empty or cut reply,
+  // a page that is no JSON or JSON without that status is no post, whatever else it holds.
   const auto value = SBJsonParser().objectWithString(reply);
-  if (!value) return kUploadCreated;  // content that is no JSON counts as taken
-  const auto status = metaStatus(*value);
-  const JsonValue* meta = value->find("meta");
-  const bool hasStatus = meta && meta->find("status");
-  return hasStatus && status != 201 ? kUploadFailed : kUploadCreated;
+  return value && value->asObject() && metaStatus(*value) == 201 ? kUploadCreated : kUploadFailed;
 }
 
 Tumblr2::Tumblr2(const gfx::Rect& frame)

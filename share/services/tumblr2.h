@@ -75,8 +75,8 @@ net::HttpRequest tumblrPostRequest(const OAuthCredentials& credentials, const st
                                    std::span<const uint8_t> jpeg, const std::string& nonce,
                                    const std::string& timestamp);
 // The result of a post the service answered with a 2xx status (any other status is 400 before this is
-// asked): 400 when the reply is JSON whose "meta"."status" is there and not 201; 201 otherwise (also for
-// content that is no JSON). An empty reply is 400.
+// asked): 201 only for a JSON object whose "meta"."status" is 201; 400 for anything else (an empty or cut
+// reply, content that is no JSON, another status or none).
 int tumblrPostResult(std::string_view reply);
 
 }  // namespace quilt

@@ -34,16 +34,6 @@ TwitterSigning freshSigning() {
   return {nonce(), timestamp()};
 }
 
-// The reply's bytes; a failure is logged (never the request, which carries the login) and reads as none.
-// The body of a reply of a 2xx status: an error page signs nobody in and names no photo or status.
-std::vector<uint8_t> replyBytes(const WebResult& sent, const char* what) {
-  const WebResult reply = requireSuccessStatus(sent);
-  if (reply) return reply->body;
-  core::log("%s: Error = %s code = %d", what, webErrorKindName(reply.error().kind),
-            reply.error().transportCode);
-  return {};
-}
-
 }  // namespace
 
 FormLayout Twitter::twitterLayout() {
@@ -219,7 +209,7 @@ int Twitter::upload(const FormValues& values) {
   const net::HttpRequest request =
       photoUploadRequest(serviceEndpoint(host->hostSetting, host->path), host->fields(post), host->photoField,
                          kImageHostFileName, kDefaultRequestTimeout);
-  const std::vector<uint8_t> reply = replyBytes(sendWebRequest(request), host->name);
+  const std::vector<uint8_t> reply = successBodyOrLog(sendWebRequest(request), host->name);
   const auto address = imageHostAddress(*host, reply);
   if (!address) {
     if (host->signsInFirst) return updateUploadState(kTwitterSignInFailed, values);
@@ -237,7 +227,7 @@ ReplyFields Twitter::signIn(const FormValues& values) const {
   const net::HttpRequest request =
       twitterSignInRequest(serviceEndpoint(kTwitterAPIHostSetting, kTwitterSignInPath), consumer(),
                            values.text("user"), values.text("password"), freshSigning());
-  const std::vector<uint8_t> reply = replyBytes(sendWebRequest(request), "sign-in");
+  const std::vector<uint8_t> reply = successBodyOrLog(sendWebRequest(request), "sign-in");
   return parsingAccessToken(std::string_view(reinterpret_cast<const char*>(reply.data()), reply.size()));
 }
 
@@ -250,7 +240,7 @@ int Twitter::postStatus(const ReplyFields& authData, const std::string& caption,
   const net::HttpRequest request = twitterStatusRequest(
       serviceEndpoint(kTwitterAPIHostSetting, kTwitterStatusPath), consumer(), value("oauth_token"),
       value("oauth_token_secret"), caption + " " + address, freshSigning());
-  const std::vector<uint8_t> reply = replyBytes(sendWebRequest(request), "status");
+  const std::vector<uint8_t> reply = successBodyOrLog(sendWebRequest(request), "status");
   core::log("status reply: %s", std::string(reply.begin(), reply.end()).c_str());
   return twitterStatusOutcome(reply);
 }

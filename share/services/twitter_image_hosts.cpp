@@ -4,6 +4,7 @@
 
 #include "foundation/service_endpoints.h"
 #include "foundation/service_settings.h"
+#include "share/kit/xml_events.h"
 #include "share/kit/xpath_query.h"
 
 namespace quilt {
@@ -54,6 +55,8 @@ std::string storedImageHost(std::string_view name) {
 }
 
 std::optional<std::string> imageHostAddress(const ImageHost& host, std::span<const uint8_t> reply) {
+  // A cut reply or a page would still show an address to a lenient reading: only a whole one counts.
+  if (!isWholeXmlDocument(reply)) return std::nullopt;
   const auto addresses = getFieldsFromXMLData(reply, host.replyNode);
   if (addresses.empty() || addresses.front().empty()) return std::nullopt;
   return addresses.front();

@@ -50,7 +50,8 @@ int imageHostReserve(std::string_view name);
 // A host name read from the store: one of the three as it is, anything else (the retired hosts among
 // them) as the default host.
 std::string storedImageHost(std::string_view name);
-// The picture's address from the host's reply: the first node's text, nothing when none (or no reply).
+// The picture's address from the host's reply: the first node's text, nothing when none (or no reply, or
+// one that is no whole XML document).
 std::optional<std::string> imageHostAddress(const ImageHost& host, std::span<const uint8_t> reply);
 
 }  // namespace quilt

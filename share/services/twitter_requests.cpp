@@ -4,6 +4,7 @@
 #include "share/kit/oauth_signing.h"
 #include "share/kit/url_encoding.h"
 #include "share/kit/web_request.h"
+#include "share/kit/xml_events.h"
 #include "share/kit/xpath_query.h"
 
 namespace quilt {
@@ -82,10 +83,17 @@ ReplyFields parsingAccessToken(std::string_view reply) {
 }
 
 bool signedIn(const ReplyFields& authData) {
-  return authData.size() > 1;
+  // Two pairs are not enough: a refusal such as "error=...&error_description=..." has two as well.
+  const auto filled = [&](const char* name) {
+    const auto found = authData.find(name);
+    return found != authData.end() && !found->second.empty();
+  };
+  return filled("oauth_token") && filled("oauth_token_secret");
 }
 
 int twitterStatusOutcome(std::span<const uint8_t> reply) {
+  // Only a whole document is the service's reply: a lenient reading finds an id in a cut one too.
+  if (!isWholeXmlDocument(reply)) return kTwitterRefused;
   if (queryXMLData(reply, "//id").value_or(std::vector<XmlNode>{}).empty()) return kTwitterRefused;
   const auto errors = queryXMLData(reply, "//error").value_or(std::vector<XmlNode>{});
   if (errors.empty()) return kTwitterPosted;

@@ -50,12 +50,14 @@ net::HttpRequest twitterStatusRequest(const std::string& url, const TwitterConsu
                                       const std::string& token, const std::string& tokenSecret,
                                       const std::string& status, const TwitterSigning& signing);
 
-// The sign-in's reply: name=value pairs split at "&". It signed in when there is more than one pair.
+// The sign-in's reply: name=value pairs split at "&". It signed in when the pairs name the token and its
+// secret, both filled.
 ReplyFields parsingAccessToken(std::string_view reply);
 bool signedIn(const ReplyFields& authData);
 
-// The status update's XML reply: no "//id" node is a refusal; an id without "//error" is posted; with
-// an error, "Status is a duplicate." is a duplicate and any other text a refusal.
+// The status update's XML reply: a reply that is no whole document (cut short, a page) or has no "//id"
+// node is a refusal; an id without "//error" is posted; with an error, "Status is a duplicate." is a
+// duplicate and any other text a refusal.
 int twitterStatusOutcome(std::span<const uint8_t> reply);
 
 }  // namespace quilt

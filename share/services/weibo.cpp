@@ -8,6 +8,7 @@
 #include "share/kit/reply_status.h"
 #include "share/kit/url_encoding.h"
 #include "share/kit/web_error.h"
+#include "share/kit/xml_events.h"
 #include "share/kit/xpath_query.h"
 #include "share/signin/sign_out.h"
 
@@ -107,6 +108,8 @@ int weiboUploadResult(std::span<const uint8_t> reply) {
     }
     return kUploadFailed;
   }
+  // A status the service took comes as a whole document; a lenient reading finds an id in a cut one too.
+  if (!isWholeXmlDocument(reply)) return kUploadFailed;
   const auto ids = queryXMLData(reply, "//id");
   return ids && !ids->empty() ? kUploadCreated : kUploadFailed;
 }

@@ -1,6 +1,6 @@
-// Fuzz target for the readers of the social network's JSON replies: any bytes give an answer, an error only
-// from a reply that names one, ids and groups only from text that was in the reply, albums only with an id
-// and photos only with a full-size address. The corpus in
+// Fuzz target for the readers of the social network's JSON replies: any bytes give an answer, an id (the
+// service's yes) and group ids only from text that was in the reply under their key, albums only with an
+// id and photos only with a full-size address. The corpus in
 // facebook_reply_corpus/ is replayed by ctest in every build.
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +13,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const bool escaped = text.find('\\') != std::string_view::npos;
-  if (quilt::facebookReplyHasError(text))
-    fuzzCheck(escaped || text.find("\"error\"") != std::string_view::npos, "an error only when named");
-  for (const std::string& id : quilt::facebookGroupIds(text)) {
-    fuzzCheck(!id.empty(), "no empty id");
-    fuzzCheck(escaped || text.find("\"id\"") != std::string_view::npos, "ids only under their key");
+  if (const auto id = quilt::facebookObjectId(text)) {
+    fuzzCheck(!id->empty(), "an id has text");
+    fuzzCheck(escaped || text.find("\"id\"") != std::string_view::npos, "an id only under its key");
+  }
+  if (const auto ids = quilt::facebookGroupIds(text)) {
+    for (const std::string& id : *ids) {
+      fuzzCheck(!id.empty(), "no empty id");
+      fuzzCheck(escaped || text.find("\"id\"") != std::string_view::npos, "ids only under their key");
+    }
   }
   if (const auto group = quilt::facebookGroupEntry(text))
     fuzzCheck(group->id.size() <= size && group->name.size() <= size, "no group longer than the reply");

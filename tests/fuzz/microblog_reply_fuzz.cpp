@@ -20,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto authData = quilt::parsingAccessToken(text);
   for (const auto& [name, value] : authData)
     fuzzCheck(name.size() + value.size() < size, "a pair within the reply");
+  if (quilt::signedIn(authData))
+    fuzzCheck(text.find("oauth_token") != std::string_view::npos || text.find('%') != std::string_view::npos,
+              "signed in only with a token named");
 
   const int outcome = quilt::twitterStatusOutcome(bytes);
   fuzzCheck(outcome == quilt::kTwitterPosted || outcome == quilt::kTwitterRefused ||

@@ -36,7 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzCheck(weibo != quilt::kUploadDuplicated || text.find("error") != std::string_view::npos,
             "a duplicate only from an error element");
   const int renren = quilt::renrenUploadResult(bytes);
-  fuzzCheck(renren != quilt::kUploadCreated || text.find("pid") != std::string_view::npos, "pid decides");
+  fuzzCheck(renren == quilt::kUploadCreated || renren == quilt::kUploadFailed, "a known upload result");
+  if (const auto pid = quilt::renrenPhotoId(bytes)) {
+    fuzzCheck(renren == quilt::kUploadCreated && !pid->empty(), "a photo id is the upload");
+    fuzzCheck(text.find("pid") != std::string_view::npos || text.find('\\') != std::string_view::npos,
+              "the id only under pid");
+  }
   if (const auto key = quilt::renrenSessionKey(std::string(text))) {
     fuzzCheck(!key->empty() && key->find('|') == std::string::npos, "a session key is one piece");
   }

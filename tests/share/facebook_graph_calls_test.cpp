@@ -13,38 +13,49 @@ namespace {
 using quilt::FacebookGroup;
 using Ids = std::vector<std::string>;
 
-TEST(FacebookGraphReplies, AnErrorIsATopLevelMemberOfAnObject) {
+TEST(FacebookGraphReplies, AnIdOfAnObjectWithoutErrorIsTheServicesYes) {
   const struct {
     const char* reply;
-    bool error;
+    std::optional<std::string> id;
   } cases[] = {
-      {R"({"error":{"type":"OAuthException"}})", true},
-      {R"({"id":"1","error":null})", true},
-      {R"({"id":"1"})", false},
-      {R"({"data":{"error":"nested"}})", false},
-      {R"(["error"])", false},
-      {"error", false},
-      {"", false},
-      {R"({"error":)", false},  // cut short: no JSON, no member
-      {"{\"err\\u006fr\":1}", true},
+      {R"({"id":"9001"})", "9001"},
+      {R"({"id":9002,"post_id":"111_9002"})", "9002"},
+      {R"({"id":"100001","name":"Quilter"})", "100001"},
+      {R"({"error":{"type":"OAuthException"}})", std::nullopt},
+      {R"({"id":"1","error":null})", std::nullopt},  // an error named at all
+      {"{\"err\\u006fr\":1,\"id\":\"1\"}", std::nullopt},
+      {R"({"data":{"id":"nested"}})", std::nullopt},
+      {R"({"id":""})", std::nullopt},
+      {R"({"id":{}})", std::nullopt},
+      {R"({"post_id":"1_2"})", std::nullopt},
+      {R"([{"id":"1"}])", std::nullopt},
+      {"true", std::nullopt},
+      {"ok", std::nullopt},
+      {"", std::nullopt},
+      {R"({"id":"90)", std::nullopt},  // cut short: no JSON
+      {"<html><body>id 9001</body></html>", std::nullopt},
   };
-  for (const auto& each : cases)
-    EXPECT_EQ(quilt::facebookReplyHasError(each.reply), each.error) << each.reply;
+  for (const auto& each : cases) EXPECT_EQ(quilt::facebookObjectId(each.reply), each.id) << each.reply;
 }
 
 TEST(FacebookGraphReplies, GroupIdsFromEveryArrayMember) {
   const struct {
     const char* reply;
-    Ids ids;
+    std::optional<Ids> ids;
   } cases[] = {
-      {R"({"data":[{"id":"1"},{"id":2}],"paging":{"next":"x"}})", {"1", "2"}},
+      {R"({"data":[{"id":"1"},{"id":2}],"paging":{"next":"x"}})", Ids{"1", "2"}},
       {R"({"a":[{"id":"1"}],"b":"text","c":[{"id":"3"},{"name":"no id"},{"id":""},7,[{"id":"9"}]]})",
-       {"1", "3"}},
-      {R"({"data":{"id":"1"}})", {}},
-      {R"([{"id":"1"}])", {}},
-      {R"({"data":[{"id":12345678901234567890}]})", {"12345678901234567890"}},
-      {R"({"data":[{"id":1.5e400}]})", {}},
-      {"<html>", {}},
+       Ids{"1", "3"}},
+      {R"({"data":{"id":"1"}})", Ids{}},
+      {R"({"paging":{},"count":2})", Ids{}},
+      {R"({"data":[{"id":12345678901234567890}]})", Ids{"12345678901234567890"}},
+      {R"({"data":[{"id":1.5e400}]})", std::nullopt},  // a number past JSON's range: no JSON
+      // No list at all: the service's error, a reply that is no object, cut short or no JSON.
+      {R"({"error":{"message":"expired"},"data":[{"id":"1"}]})", std::nullopt},
+      {R"([{"id":"1"}])", std::nullopt},
+      {R"({"data":[{"id":"1"},{"i)", std::nullopt},
+      {"<html>", std::nullopt},
+      {"", std::nullopt},
   };
   for (const auto& each : cases) EXPECT_EQ(quilt::facebookGroupIds(each.reply), each.ids) << each.reply;
 }

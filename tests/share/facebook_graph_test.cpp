@@ -18,6 +18,7 @@
 #include "tests/net/net_test_support.h"
 #include "tests/share/captured_log.h"
 #include "tests/share/fakes/fake_service.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/service_view_fixture.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
@@ -229,7 +230,9 @@ TEST_F(FacebookView, TheStoredTokenIsCheckedAtOpening) {
       {"the service knows the user", json(200, R"({"id":"1","name":"Quilter"})"), true},
       {"refused", json(400, R"({"error":{"type":"OAuthException","message":"expired"}})"), false},
       {"error member with success", json(200, R"({"error":{"message":"expired"}})"), false},
-      {"a reply without error that is no JSON", CannedReply::text(200, "true"), true},
+      // Only the user's id is the service's yes.
+      {"a reply without error that is no JSON", CannedReply::text(200, "true"), false},
+      {"an object without the user's id", json(200, R"({"name":"Quilter"})"), false},
       {"an outage", CannedReply::text(503, "<html>down</html>", "text/html"), false},
   };
   for (const auto& each : cases) {
@@ -262,8 +265,9 @@ TEST_F(FacebookView, PostFailuresAlertAndKeepTheView) {
       {"error member", json(400, R"({"error":{"message":"(#200) permission"}})"), false},
       {"error member with success", json(200, R"({"error":"no"})"), false},
       {"server error page", CannedReply::text(500, "<html>Internal error</html>", "text/html"), false},
-      {"an answer that is no JSON", CannedReply::text(200, "ok"), true},
-      {"an object without error", json(200, R"({"id":"77"})"), true},
+      {"an answer that is no JSON", CannedReply::text(200, "ok"), false},
+      {"an object without the photo's id", json(200, R"({"post_id":"1_2"})"), false},
+      {"the photo's id", json(200, R"({"id":"77"})"), true},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.name);
@@ -290,6 +294,49 @@ TEST_F(FacebookView, PostFailuresAlertAndKeepTheView) {
   tap(view->sendButton());
   ASSERT_TRUE(runBoth([&] { return share_test::findAlert(window) != nullptr; }, 30));
   EXPECT_EQ(dismissAlert(), alertText("ERROR_FAIL", "ERROR_UPLOAD_FAIL_MSG"));
+}
+
+// Each call of the view against the replies that are no answer of success though the exchange went well:
+// the post, the stored token's check, the group list.
+TEST_F(FacebookView, NothingButTheServicesAnswerOfSuccessCounts) {
+  const CannedReply refusal = json(400, R"({"error":{"type":"OAuthException","message":"(#200) no"}})");
+  openLoggedIn();
+  const CannedReply photo = json(200, R"({"id":"9001","post_id":"100001_9001"})");
+  auto table = share_fakes::falseSuccesses(fake, photo, refusal);
+  table.push_back({"the service's error cut off halfway", json(200, R"({"error":{"type":"OAuthExc)")});
+  for (const auto& each : table) {
+    SCOPED_TRACE("post: " + each.name);
+    fake.onPath("/me/photos", each.reply);
+    EXPECT_EQ(send(), alertText("ERROR_FAIL", "ERROR_UPLOAD_FAIL_MSG"));
+    EXPECT_TRUE(recorder->results.empty());
+  }
+  fake.onPath("/me/photos", photo);
+  EXPECT_EQ(send(), "");
+  EXPECT_EQ(recorder->results, std::vector<bool>{true});
+
+  const CannedReply me = json(200, R"({"id":"100001","name":"Quilter"})");
+  for (const auto& each : share_fakes::falseSuccesses(fake, me, refusal)) {
+    SCOPED_TRACE("token check: " + each.name);
+    fake.onPath("/me", each.reply);
+    open();
+    ASSERT_TRUE(runBoth([&] { return idle(); }));
+    EXPECT_FALSE(view->haveAccessToken());
+    EXPECT_EQ(loginTitle(), localizedText("LOG_IN"));
+  }
+  fake.onPath("/me", me);
+  openLoggedIn();
+
+  const CannedReply groups = json(200, R"({"data":[{"id":"111","name":"x"},{"id":"222"}]})");
+  for (const auto& each : share_fakes::falseSuccesses(fake, groups, refusal)) {
+    SCOPED_TRACE("group list: " + each.name);
+    fake.onPath("/me/groups", each.reply);
+    EXPECT_FALSE(openGroups());
+    EXPECT_EQ(dismissAlert(), "");
+  }
+  fake.onPath("/me/groups", groups);
+  const auto picker = openGroups();
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->rows().size(), 3u);
 }
 
 TEST_F(FacebookView, GroupListFailuresShowNoPickerAndAnEmptyListShowsTheWallAlone) {

@@ -15,6 +15,7 @@
 #include "share/kit/string_encryption.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/fakes/fake_service.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/readers/python_reader.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
@@ -185,6 +186,30 @@ TEST_F(LegacyTumblrView, EachReplyHasItsAnswer) {
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].key, "earlier@example.org");
   EXPECT_EQ(quilt::decipherStoredValue(stored[0].secret), "old");
+}
+
+TEST_F(LegacyTumblrView, APostCountsOnlyOnTheServicesAnswerOfSuccess) {
+  const CannedReply created = CannedReply::text(201, "987654321\n");
+  view->textField("user")->setText("maker@example.org");
+  view->textField("password")->setText("pw");
+  for (const auto& each :
+       share_fakes::falseSuccesses(fake, created, CannedReply::text(403, Tumblr::kInvalidCredentials))) {
+    // The post number has no end of its own: a number cut short is still a number, and no reader can tell
+    // it from a whole one.
+    if (each.name == "the success cut off halfway") continue;
+    SCOPED_TRACE(each.name);
+    fake.onPath(Tumblr::kWritePath, each.reply);
+    const bool refusal = each.reply.body == Tumblr::kInvalidCredentials;
+    EXPECT_EQ(send(), refusal ? localizedText("ERROR_LOGIN_ERROR_TITLE") + "|" +
+                                    localizedText("ERROR_LOGIN_ERROR_MSG")
+                              : "");
+    EXPECT_TRUE(recorder->results.empty());
+    EXPECT_TRUE(rows().empty());
+  }
+  fake.onPath(Tumblr::kWritePath, created);
+  EXPECT_EQ(send(), "");
+  EXPECT_EQ(recorder->results, std::vector<bool>{true});
+  EXPECT_EQ(rows().size(), 1u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tests/net/net_test_support.h"
 #include "tests/share/captured_log.h"
 #include "tests/share/fakes/fake_service.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/readers/python_reader.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
@@ -274,6 +275,95 @@ TEST_F(Me2DayView, TheRepliesDecide) {
   }
   EXPECT_TRUE(recorder->results.empty());
   EXPECT_FALSE(stored(Me2Day::kTokenKey));
+}
+
+TEST_F(Me2DayView, APostCountsOnlyOnTheServicesAnswerOfSuccess) {
+  logIn(kGoodLogin);
+  const std::string path = "/api/create_post/quilter.xml";
+  // The address first: a reply cut halfway still holds its element.
+  const CannedReply posted = xml(
+      "<post><photoUrl>http://img/1.jpg</photoUrl><permalink>http://me2day.example/p/1</permalink></post>");
+  const std::string words = "Too many posts, wait a bit";
+  CannedReply refused = xml("<error><code>1007</code><description>" + words + "</description></error>");
+  refused.status = 400;
+  for (const auto& each : share_fakes::falseSuccesses(fake, posted, refused)) {
+    SCOPED_TRACE(each.name);
+    fake.onPath(path, each.reply);
+    // The service's refusal is shown in its own words; nothing else says more than the mark.
+    const bool ownWords = each.reply.body.find(words) != std::string::npos;
+    EXPECT_EQ(send(), ownWords ? localizedText("ERROR") + "|" + words : "");
+    ASSERT_TRUE(lastHud);
+    EXPECT_EQ(lastHud->labelText().value_or(""), localizedText("ERROR_FAIL"));
+    EXPECT_TRUE(recorder->results.empty());
+    EXPECT_FALSE(stored(Me2Day::kTokenKey));
+  }
+  fake.onPath(path, posted);
+  EXPECT_EQ(send(), "");
+  EXPECT_EQ(recorder->results, std::vector<bool>{true});
+  EXPECT_EQ(stored(Me2Day::kUserKey), "quilter");
+}
+
+// Each step of the login reads its fields only from the service's answer of success: an error page or a
+// 200 page carrying them signs nobody in and keeps nothing.
+TEST_F(Me2DayView, EveryLoginStepNeedsTheServicesAnswerOfSuccess) {
+  const CannedReply page =
+      xml("<auth_token><url>http://login.example/p?x=1</url><token>one-time-1</token></auth_token>");
+  const CannedReply full = xml(kGoodLogin);
+  const CannedReply refused = xml("<error><code>1</code><description>Not signed in</description></error>");
+  const auto withStatus = [](CannedReply reply, int status) {
+    reply.status = status;
+    return reply;
+  };
+  const auto table = [&](const CannedReply& success) {
+    auto cases = share_fakes::falseSuccesses(fake, success, refused);
+    cases.push_back({"the fields on an error page (401)", withStatus(success, 401)});
+    cases.push_back({"the fields on an error page (500)", withStatus(success, 500)});
+    return cases;
+  };
+  // The first step: no page opens and no one-time token is kept.
+  fake.onPath(kFullTokenPath, full);
+  for (const auto& each : table(page)) {
+    SCOPED_TRACE("sign-in page: " + each.name);
+    fake.onPath(kAuthURLPath, each.reply);
+    const size_t opened = browser->opened.size();
+    tap(view->loginButton());
+    EXPECT_EQ(dismissAlert(),
+              localizedText("ERROR_LOGIN_ERROR_TITLE") + "|" + localizedText("ERROR_LOGIN_ERROR_MSG"));
+    EXPECT_EQ(browser->opened.size(), opened);
+    EXPECT_EQ(view->oneTimeToken(), "");
+    EXPECT_EQ(view->loginPanel()->frame().origin.y, 480);
+    EXPECT_EQ(title(), localizedText("LOG_IN"));
+  }
+  // The full token: the refusal's alert, and the view stays logged out.
+  for (const auto& each : table(full)) {
+    SCOPED_TRACE("full token: " + each.name);
+    fake.onPath(kAuthURLPath, page);
+    fake.onPath(kFullTokenPath, each.reply);
+    tap(view->loginButton());
+    tap(view->loginPanel()->acceptButton());
+    EXPECT_EQ(dismissAlert(), localizedText("ERROR") + "|" + localizedText("ERROR_LOGIN_ACCEPT_BUTTON"));
+    EXPECT_EQ(title(), localizedText("LOG_IN"));
+    EXPECT_EQ(view->authToken(), "");
+    EXPECT_EQ(view->userId(), "");
+  }
+  logIn(kGoodLogin);
+  EXPECT_EQ(title(), localizedText("LOG_OUT"));
+  EXPECT_EQ(view->authToken(), "full-42");
+
+  // The stored login's check at creation: only the service's code 0 keeps it.
+  const CannedReply valid = xml("<result><code>0</code><message>ok</message></result>");
+  for (const auto& each : table(valid)) {
+    SCOPED_TRACE("check: " + each.name);
+    const quilt::AccountStore store(database);
+    store.setToDB(Me2Day::kTable, Me2Day::kTokenKey, std::string("full-42"), true);
+    store.setToDB(Me2Day::kTable, Me2Day::kUserKey, std::string("quilter"), false);
+    fake.onPath("/api/noop/quilter.xml", each.reply);
+    makeView();
+    EXPECT_FALSE(view->hadValidStoredLogin());
+    EXPECT_EQ(title(), localizedText("LOG_IN"));
+    EXPECT_FALSE(stored(Me2Day::kTokenKey));
+  }
+  EXPECT_TRUE(recorder->results.empty());
 }
 
 TEST_F(Me2DayView, NoTokenReachesTheLog) {

@@ -20,6 +20,7 @@
 #include "tests/net/net_test_support.h"
 #include "tests/share/captured_log.h"
 #include "tests/share/fakes/fake_service.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/fakes/oauth_header.h"
 #include "tests/share/service_view_fixture.h"
 #include "tests/share/share_test_environment.h"
@@ -277,6 +278,40 @@ TEST_F(MyspaceView, RefusedTokenStepsAlertAndLeaveTheUserSignedOut) {
   }
 }
 
+// The token steps take their pairs only from the service's answer of success: an error page or a 200 page
+// carrying them signs nobody in and stores nothing.
+TEST_F(MyspaceView, TheTokenStepsNeedTheServicesAnswerOfSuccess) {
+  open();
+  const auto withStatus = [](CannedReply reply, int status) {
+    reply.status = status;
+    return reply;
+  };
+  const CannedReply refused = CannedReply::text(401, "oauth_problem=token_rejected");
+  for (const char* path : {"/request_token", "/access_token"}) {
+    const CannedReply pairs = CannedReply::text(
+        200, std::string("oauth_token=") + kAccessToken + "&oauth_token_secret=" + kAccessSecret);
+    auto table = share_fakes::falseSuccesses(fake, pairs, refused);
+    table.push_back({"the pairs on an error page (401)", withStatus(pairs, 401)});
+    table.push_back({"the pairs on an error page (500)", withStatus(pairs, 500)});
+    for (const auto& each : table) {
+      SCOPED_TRACE(std::string(path) + ": " + each.name);
+      fake.onPath(path, each.reply);
+      signIn();
+      const std::string alert = dismissAlert();
+      EXPECT_EQ(alert.rfind(localizedText("ERROR_LOGIN_ERROR_TITLE") + "|", 0), 0u) << alert;
+      EXPECT_FALSE(view->msHaveAccessToken());
+      EXPECT_EQ(loginTitle(), localizedText("LOG_IN"));
+      EXPECT_FALSE(stored(Myspace::kTokenKey));
+      EXPECT_FALSE(stored(Myspace::kSecretKey));
+      EXPECT_FALSE(view->loginView());
+    }
+    routeService();
+  }
+  signIn();
+  EXPECT_TRUE(view->msHaveAccessToken());
+  EXPECT_EQ(stored(Myspace::kTokenKey), kAccessToken);
+}
+
 TEST_F(MyspaceView, ACallbackWithoutAVerifierStillAsksForTheAccessToken) {
   open();
   callbackQuery = std::string("?oauth_token=") + kRequestToken;
@@ -323,6 +358,37 @@ TEST_F(MyspaceView, AlbumChoicesAndTheirIds) {
     EXPECT_FALSE(openAlbums());
     EXPECT_EQ(dismissAlert(), "");
   }
+}
+
+TEST_F(MyspaceView, APostAndTheAlbumListCountOnlyOnTheServicesAnswerOfSuccess) {
+  openLoggedIn();
+  const std::string post = "/1.0/mediaitems/@me/@self/0";
+  const CannedReply taken = json(201, R"({"statusLink":"http://opensocial.example.com/items/9"})");
+  const CannedReply refused = json(403, R"({"error":{"code":403,"message":"no album"}})");
+  for (const auto& each : share_fakes::falseSuccesses(fake, taken, refused)) {
+    SCOPED_TRACE("post: " + each.name);
+    fake.onPath(post, each.reply);
+    EXPECT_EQ(sendAndAwaitResult(*view), localizedText("FAILED"));
+    EXPECT_TRUE(recorder->results.empty());
+  }
+  const CannedReply albums =
+      json(200, R"({"entry":[{"album":{"id":"myspace.com.album.11","caption":"Quilts"}}]})");
+  auto table = share_fakes::falseSuccesses(fake, albums, refused);
+  CannedReply onErrorPage = albums;
+  onErrorPage.status = 500;
+  table.push_back({"the list on an error page", onErrorPage});
+  for (const auto& each : table) {
+    SCOPED_TRACE("albums: " + each.name);
+    fake.onPath("/1.0/albums/@me/@self", each.reply);
+    EXPECT_FALSE(openAlbums());
+  }
+  fake.onPath("/1.0/albums/@me/@self", albums);
+  ASSERT_TRUE(openAlbums());
+  fake.onPath(post, taken);
+  tap(view->picker()->navigationBar()->leftView());
+  host.advance(0.3);
+  EXPECT_EQ(sendAndAwaitResult(*view), localizedText("UPLOAD_COMPLETE"));
+  EXPECT_EQ(recorder->results, std::vector<bool>{true});
 }
 
 TEST_F(MyspaceView, PostFailuresShowTheErrorMarkAndKeepTheView) {

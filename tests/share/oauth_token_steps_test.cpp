@@ -9,6 +9,7 @@
 #include "share/kit/url_encoding.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/fakes/fake_service.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/fakes/oauth_header.h"
 
 namespace {
@@ -116,6 +117,37 @@ TEST(OAuthTokenSteps, TheRepliesAreDecodedOnceAndOnlyASuccessGivesTokens) {
   EXPECT_TRUE(share_fakes::oauthSignatureMatches(*header, "POST", service.accessTokenURL, {},
                                                  "consumer-secret", "k+/=&x y"));
   EXPECT_EQ(quilt::oauthCallEntries("K", {"t+1", "k", "v"}, "N", "T").token, "t%2B1");
+}
+
+TEST(OAuthTokenSteps, RepliesThatAreNoTokenReplyGiveNoTokens) {
+  share_fakes::FakeService fake;
+  const OAuthService service{"consumer-key", "consumer-secret", fake.url("/oauth/request_token"),
+                             fake.url("/oauth/access_token")};
+  using share_fakes::CannedReply;
+  const CannedReply issued = CannedReply::text(200, "oauth_token=t%2B1&oauth_token_secret=k%2B%2F%3D%26x+y",
+                                               "application/x-www-form-urlencoded");
+  auto table =
+      share_fakes::falseSuccesses(fake, issued, CannedReply::text(401, "oauth_problem=signature_invalid"));
+  // The token without its secret, as a reply cut before it reads.
+  table.push_back(
+      {"the token alone", CannedReply::text(200, "oauth_token=t1&oauth_callback_confirmed=true")});
+  table.push_back({"the secret empty", CannedReply::text(200, "oauth_token=t1&oauth_token_secret=")});
+  const auto steps = [&] {
+    const auto request = net_test::onWorker([&] { return quilt::requestOAuthToken(service); });
+    const auto access = net_test::onWorker([&] {
+      return quilt::exchangeOAuthVerifier(service, {{"oauth_token", "r"}, {"oauth_token_secret", "q"}}, "v");
+    });
+    return std::pair(request.has_value(), access.has_value());
+  };
+  for (const auto& each : table) {
+    SCOPED_TRACE(each.name);
+    fake.onPath("/oauth/request_token", each.reply);
+    fake.onPath("/oauth/access_token", each.reply);
+    EXPECT_EQ(steps(), std::pair(false, false));
+  }
+  fake.onPath("/oauth/request_token", issued);
+  fake.onPath("/oauth/access_token", issued);
+  EXPECT_EQ(steps(), std::pair(true, true));
 }
 
 }  // namespace

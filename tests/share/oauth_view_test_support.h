@@ -18,6 +18,7 @@
 #include "share/form/share_view.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/fakes/fake_service.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/oauth_views_fake.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
@@ -76,6 +77,21 @@ struct OAuthViewScreen : HeadlessShareScreen {
   }
   // Sends and answers the overlay's last label; "" when nothing was sent (an alert said why).
   std::string send(const quilt::ShareView& view) { return sendAndAwaitResult(view); }
+  // Sends against each reply of the table of false successes (share_fakes::falseSuccesses) on the post's
+  // path: each ends in the "FAILED" mark and closes nothing; then the success reply still posts.
+  void expectOnlyTheSuccessPosts(const quilt::ShareView& view, const std::string& path,
+                                 const share_fakes::CannedReply& success,
+                                 const share_fakes::CannedReply& ownFailure) {
+    for (const auto& each : share_fakes::falseSuccesses(fake, success, ownFailure)) {
+      SCOPED_TRACE(each.name);
+      fake.onPath(path, each.reply);
+      EXPECT_EQ(send(view), quilt::localizedText("FAILED"));
+      EXPECT_TRUE(recorder->results.empty());
+    }
+    fake.onPath(path, success);
+    EXPECT_EQ(send(view), quilt::localizedText("UPLOAD_COMPLETE"));
+    EXPECT_EQ(recorder->results, std::vector<bool>{true});
+  }
 };
 
 inline bool isJpeg(const std::vector<uint8_t>& bytes) {

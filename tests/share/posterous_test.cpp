@@ -18,6 +18,7 @@
 #include "tests/net/net_test_support.h"
 #include "tests/share/captured_log.h"
 #include "tests/share/fakes/fake_service.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/readers/python_reader.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
@@ -32,27 +33,34 @@ using share_fakes::CannedReply;
 constexpr const char* kTokenPath = "/api/2/auth/token";
 constexpr const char* kPostPath = "/api/2/users/me/sites/primary/posts";
 
-TEST(PosterousReplies, TheFirstKnownKeyDecides) {
+TEST(PosterousReplies, EachStepsKeyInAnObjectWithoutError) {
   struct Case {
     std::string reply;
+    const char* key;
     std::optional<std::string> value;
   };
+  const char* token = quilt::kPosterousTokenKey;
+  const char* post = quilt::kPosterousPostKey;
   const std::vector<Case> cases = {
-      {R"({"api_token":"tok-1"})", "tok-1"},
-      {R"({"id":7,"full_url":"http://maker.example.org/our-quilt"})", "http://maker.example.org/our-quilt"},
-      {R"({"full_url":"u","error":"late"})", "u"},
-      {R"({"error":"Invalid login","full_url":"u"})", std::nullopt},
-      {R"({"api_token":12345})", "12345"},
-      {R"({"api_token":null})", std::nullopt},
-      {R"({"site":{"api_token":"nested"}})", std::nullopt},
-      {R"([{"api_token":"in an array"}])", std::nullopt},
-      {"<html>Bad gateway</html>", std::nullopt},
-      {R"({"api_token":"cut)", std::nullopt},
-      {"", std::nullopt},
+      {R"({"api_token":"tok-1"})", token, "tok-1"},
+      {R"({"id":7,"full_url":"http://maker.example.org/our-quilt"})", post,
+       "http://maker.example.org/our-quilt"},
+      {R"({"api_token":12345})", token, "12345"},
+      // The other step's key is no success of this one.
+      {R"({"api_token":"tok-1"})", post, std::nullopt},
+      {R"({"full_url":"u"})", token, std::nullopt},
+      // An error named anywhere is a refusal, whatever comes with it.
+      {R"({"full_url":"u","error":"late"})", post, std::nullopt},
+      {R"({"error":"Invalid login","full_url":"u"})", post, std::nullopt},
+      {R"({"api_token":null})", token, std::nullopt},
+      {R"({"api_token":""})", token, std::nullopt},
+      {R"({"site":{"api_token":"nested"}})", token, std::nullopt},
+      {R"([{"api_token":"in an array"}])", token, std::nullopt},
+      {"<html>Bad gateway</html>", post, std::nullopt},
+      {R"({"api_token":"cut)", token, std::nullopt},
+      {"", token, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(quilt::posterousReplyValue(c.reply), c.value) << c.reply;
-  EXPECT_EQ(quilt::posterousAPIToken(R"({"error":"x","api_token":"t"})"), "t");
-  EXPECT_EQ(quilt::posterousAPIToken(R"({"full_url":"u"})"), "");
+  for (const Case& c : cases) EXPECT_EQ(quilt::posterousReplyValue(c.reply, c.key), c.value) << c.reply;
   // The Base64 of "maker@example.org:päss:w", as Python's base64 module writes it.
   EXPECT_EQ(quilt::posterousAuthorization("maker@example.org", "p\xc3\xa4ss:w"),
             "Basic bWFrZXJAZXhhbXBsZS5vcmc6cMOkc3M6dw==");
@@ -257,6 +265,50 @@ TEST_F(PosterousView, RefusedOrUnreadableRepliesFailWithTheirAlertAndStoreNothin
   EXPECT_TRUE(recorder->results.empty());
   EXPECT_EQ(store.getFromDB(Posterous::kTable, "id", false), "earlier@example.org");
   EXPECT_FALSE(store.getFromDB(Posterous::kTable, "pass", true));
+}
+
+// The token's reply and the post's against the replies that are no answer of success though the exchange
+// went well: no post, nothing stored, each step's alert.
+TEST_F(PosterousView, APostCountsOnlyOnTheServicesAnswerOfSuccess) {
+  const auto json = [](int status, const std::string& body) {
+    return CannedReply::text(status, body, "application/json");
+  };
+  const CannedReply token = json(200, R"({"api_token":"tok-42"})");
+  const CannedReply posted = json(201, R"({"id":1,"full_url":"http://maker.example.org/our-quilt"})");
+  const CannedReply refused = json(401, R"({"error":"Invalid login"})");
+  struct Step {
+    const char* path;
+    CannedReply success;
+    std::vector<share_fakes::FalseSuccess> more;
+    const char* message;
+  };
+  const std::vector<Step> steps = {
+      {kTokenPath, token, {{"the post's key", json(200, R"({"full_url":"u"})")}}, "ERROR_LOGIN_ERROR_MSG"},
+      {kPostPath,
+       posted,
+       {{"the token's key", json(200, R"({"api_token":"tok-42"})")},
+        {"an error beside the address", json(201, R"({"full_url":"u","error":"late"})")}},
+       "ERROR_UPLOAD_FAIL_MSG"},
+  };
+  fill();
+  for (const Step& step : steps) {
+    auto table = share_fakes::falseSuccesses(fake, step.success, refused);
+    table.insert(table.end(), step.more.begin(), step.more.end());
+    for (const auto& each : table) {
+      SCOPED_TRACE(std::string(step.path) + ": " + each.name);
+      fake.onPath(kTokenPath, token);
+      fake.onPath(kPostPath, posted);
+      fake.onPath(step.path, each.reply);
+      EXPECT_EQ(send(), localizedText("ERROR_FAIL") + "|" + localizedText(step.message));
+      EXPECT_TRUE(recorder->results.empty());
+      EXPECT_FALSE(quilt::AccountStore(database).getFromDB(Posterous::kTable, "id", false));
+    }
+  }
+  fake.onPath(kTokenPath, token);
+  fake.onPath(kPostPath, posted);
+  EXPECT_EQ(send(), "");
+  EXPECT_EQ(recorder->results, std::vector<bool>{true});
+  EXPECT_EQ(quilt::AccountStore(database).getFromDB(Posterous::kTable, "id", false), "maker@example.org");
 }
 
 TEST_F(PosterousView, NoPasswordOrTokenReachesTheLog) {

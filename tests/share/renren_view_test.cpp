@@ -142,7 +142,7 @@ TEST_F(RenRenView, ASignInTheStoreCannotKeepHoldsAndOneAlertSaysSo) {
   }
 }
 
-TEST_F(RenRenView, ATwoHundredReplyMentioningPidIsASuccessAnythingElseFails) {
+TEST_F(RenRenView, OnlyThePhotoIdOfTheServicesJSONIsASuccess) {
   view->setToken(std::string("sess"));
   struct Case {
     int status;
@@ -150,8 +150,17 @@ TEST_F(RenRenView, ATwoHundredReplyMentioningPidIsASuccessAnythingElseFails) {
     std::string label;
   };
   const std::vector<Case> cases = {
-      {200, "<photos_upload_response><pid>1</pid></photos_upload_response>", "UPLOAD_COMPLETE"},
       {201, R"({"pid":7261})", "UPLOAD_COMPLETE"},
+      {200, R"({"pid":"7261","aid":0})", "UPLOAD_COMPLETE"},
+      // A reply that merely holds the letters is no photo: the service's refusal echoing the caption, a
+      // reply that is no JSON, a photo id without a value.
+      {200, R"({"error_code":10600,"error_msg":"caption refused: my stupid cat"})", "FAILED"},
+      {200, R"({"error_code":10600,"pid":1})", "FAILED"},
+      {200, "<photos_upload_response><pid>1</pid></photos_upload_response>", "FAILED"},
+      {200, R"({"aid":0,"caption":"pid"})", "FAILED"},
+      {200, R"({"pid":""})", "FAILED"},
+      {200, R"({"pid":null})", "FAILED"},
+      {200, R"([{"pid":1}])", "FAILED"},
       // An error page is no upload, whatever it mentions.
       {500, "error near pid", "FAILED"},
       {403, R"({"error_code":450,"error_msg":"session key invalid","request_args":[{"pid":0}]})", "FAILED"},
@@ -165,6 +174,15 @@ TEST_F(RenRenView, ATwoHundredReplyMentioningPidIsASuccessAnythingElseFails) {
     EXPECT_EQ(send(*view), localizedText(c.label)) << c.reply;
     EXPECT_TRUE(view->isLogined());
   }
+}
+
+TEST_F(RenRenView, AnUploadCountsOnlyOnTheServicesAnswerOfSuccess) {
+  view->setToken(std::string("sess"));
+  const CannedReply uploaded =
+      CannedReply::text(200, R"({"pid":7261,"aid":0,"src":"http://x/p.jpg"})", "application/json");
+  const CannedReply refused =
+      CannedReply::text(200, R"({"error_code":202,"error_msg":"session expired"})", "application/json");
+  expectOnlyTheSuccessPosts(*view, "/restserver.do", uploaded, refused);
 }
 
 // A token may end in "=" (Base64 padding), unescaped in the fragment: it is read whole.

@@ -14,6 +14,7 @@
 #include "share/kit/account_store.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/facebook_album_fake.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/recording_import_tray.h"
 #include "tests/share/share_view_test_support.h"
 
@@ -77,6 +78,37 @@ struct FacebookImport : share_test::HeadlessShareScreen {
     return driver;
   }
 };
+
+// The stored token holds only when the service names the user it belongs to: any other reply to the check
+// leads to the sign-in, as a refusal does.
+TEST_F(FacebookImport, OnlyTheServicesAnswerOfSuccessKeepsTheStoredToken) {
+  FacebookAlbumFake facebook({{"501", "Harbour", 3}});
+  const auto me =
+      share_fakes::CannedReply::text(200, R"({"id":"100001","name":"Quilter"})", "application/json");
+  const auto refused = share_fakes::CannedReply::text(
+      400, R"({"error":{"type":"OAuthException","message":"Session has expired"}})", "application/json");
+  for (const auto& each : share_fakes::falseSuccesses(facebook.service, me, refused)) {
+    SCOPED_TRACE(each.name);
+    std::filesystem::remove(quilt::documentPath("upload.sqlite"));
+    storeToken("stored-token");
+    browser->opened.clear();
+    facebook.service.onPath("/me", each.reply);
+    open();
+    ASSERT_TRUE(runBoth([&] { return !screen->albumRows().empty() && !screen->progress(); }, 30));
+    EXPECT_EQ(browser->opened.size(), 1u);
+    EXPECT_EQ(storedToken(), share_test::kFacebookAlbumToken);
+    ASSERT_TRUE(runBoth([&] { return !screen->dialog(); }));
+    screen->view()->removeFromSuperview();
+  }
+  std::filesystem::remove(quilt::documentPath("upload.sqlite"));
+  storeToken("stored-token");
+  browser->opened.clear();
+  facebook.service.onPath("/me", me);
+  open();
+  EXPECT_TRUE(browser->opened.empty());
+  EXPECT_EQ(screen->albumRows().size(), 1u);
+  EXPECT_EQ(storedToken(), "stored-token");
+}
 
 TEST_F(FacebookImport, TheStoredTokenDecidesBetweenTheListAndTheSignIn) {
   FacebookAlbumFake facebook({{"501", "Harbour", 3}});

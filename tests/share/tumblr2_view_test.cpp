@@ -159,8 +159,12 @@ TEST_F(Tumblr2View, TheBlogListsRepliesAndThePostsReplies) {
   const std::vector<PostCase> posts = {
       {201, R"({"meta":{"status":201}})", "UPLOAD_COMPLETE"},
       {400, R"({"meta":{"status":400,"msg":"Bad Request"},"response":{"errors":["no"]}})", "FAILED"},
-      {200, R"({"meta":{"msg":"no status"}})", "UPLOAD_COMPLETE"},
-      {200, "taken, says the page", "UPLOAD_COMPLETE"},
+      // Only the service's JSON with its status 201 is a post.
+      {200, R"({"meta":{"msg":"no status"}})", "FAILED"},
+      {200, R"({"meta":{"status":"201"}})", "FAILED"},
+      {200, R"({"response":{"id":99}})", "FAILED"},
+      {200, "taken, says the page", "FAILED"},
+      {200, R"({"meta":{"status":400,"msg":"Bad Req)", "FAILED"},
       {200, "", "FAILED"},
       // Whatever a reply outside 2xx holds, the post was not taken.
       {500, "<html><body><h1>Internal Server Error</h1></body></html>", "FAILED"},
@@ -174,6 +178,17 @@ TEST_F(Tumblr2View, TheBlogListsRepliesAndThePostsReplies) {
     // Only a post the service took closes the view.
     EXPECT_EQ(recorder->results.size(), finished + (c.label == "UPLOAD_COMPLETE" ? 1 : 0)) << c.reply;
   }
+}
+
+TEST_F(Tumblr2View, APostCountsOnlyOnTheServicesAnswerOfSuccess) {
+  view->setToken(quilt::OAuthCredentials{"acc9tok", "acc9sec", "ver9"});
+  view->setBlog("quilts.tumblr.com");
+  const std::string post = "/v2/blog/quilts.tumblr.com/post";
+  const CannedReply created = CannedReply::text(
+      201, R"({"meta":{"status":201,"msg":"Created"},"response":{"id":8213}})", "application/json");
+  const CannedReply refused = CannedReply::text(
+      400, R"({"meta":{"status":400,"msg":"Bad Request"},"response":{"errors":["no"]}})", "application/json");
+  expectOnlyTheSuccessPosts(*view, post, created, refused);
 }
 
 TEST(TumblrBlogList, TheNamesWithTheDomainInReplyOrder) {
@@ -196,7 +211,8 @@ TEST(TumblrBlogList, TheNamesWithTheDomainInReplyOrder) {
 TEST_F(Tumblr2View, ABlogNameFromTheServiceStaysOnePieceOfThePath) {
   view->setToken(quilt::OAuthCredentials{"acc9tok", "acc9sec", "ver9"});
   view->setBlog("../../v2/user/info?x=1#");
-  fake.onPath("/v2/blog/..%2F..%2Fv2%2Fuser%2Finfo%3Fx%3D1%23/post", CannedReply::text(200, "{}"));
+  fake.onPath("/v2/blog/..%2F..%2Fv2%2Fuser%2Finfo%3Fx%3D1%23/post",
+              CannedReply::text(201, R"({"meta":{"status":201}})", "application/json"));
   EXPECT_EQ(send(*view), localizedText("UPLOAD_COMPLETE"));
   const auto last = fake.requests().back();
   EXPECT_EQ(last.path, "/v2/blog/..%2F..%2Fv2%2Fuser%2Finfo%3Fx%3D1%23/post");

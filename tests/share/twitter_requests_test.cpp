@@ -82,7 +82,7 @@ TEST(TwitterStatus, TheStatusIsSignedWithTheAccessToken) {
   }
 }
 
-TEST(TwitterSignIn, TheReplyNeedsMoreThanOnePair) {
+TEST(TwitterSignIn, TheReplyNeedsTheTokenAndItsSecret) {
   struct Case {
     std::string reply;
     bool signedIn;
@@ -91,6 +91,9 @@ TEST(TwitterSignIn, TheReplyNeedsMoreThanOnePair) {
       {"oauth_token=t-1&oauth_token_secret=s-1&user_id=9&screen_name=maker", true},
       {"oauth_token=t-1&oauth_token_secret=s-1", true},
       {"oauth_token=t-1", false},
+      {"oauth_token=t-1&user_id=9", false},
+      {"oauth_token=t-1&oauth_token_secret=", false},
+      {"error=invalid_request&error_description=no+token", false},
       {"Failed to validate oauth signature and token", false},
       {"a=b=c&d", false},
       {"", false},
@@ -117,7 +120,10 @@ TEST(TwitterStatus, TheReplyGivesTheOutcome) {
       {"<hash><error>Status is a duplicate.</error></hash>", quilt::kTwitterRefused},
       {"", quilt::kTwitterRefused},
       {"not xml at all", quilt::kTwitterRefused},
-      {"<status><id>1</id>", quilt::kTwitterPosted},  // cut short: read leniently as the service's XML
+      // Cut short, or a page: no whole document of the service, whatever a lenient reading finds in it.
+      {"<status><id>1</id>", quilt::kTwitterRefused},
+      {"<status><id>1</id><text>hi", quilt::kTwitterRefused},
+      {"<!DOCTYPE html><html><body><id>1</id></body></html>", quilt::kTwitterRefused},
   };
   for (const Case& c : cases) EXPECT_EQ(quilt::twitterStatusOutcome(bytes(c.reply)), c.outcome) << c.reply;
 }
@@ -149,6 +155,9 @@ TEST(TwitterImageHosts, ReservesNamesAndAddresses) {
       {"yfrog", "<rsp><mediaurl></mediaurl></rsp>", std::nullopt},
       {"twitpic", "", std::nullopt},
       {"yfrog", "<<<", std::nullopt},
+      // Cut short: no whole reply names an address.
+      {"yfrog", "<rsp stat=\"ok\"><mediaurl>http://yf.example/m", std::nullopt},
+      {"mobypicture", "<rsp><media><url>http://moby.example/a</url></media>", std::nullopt},
   };
   for (const Case& c : cases)
     EXPECT_EQ(quilt::imageHostAddress(*quilt::imageHostNamed(c.host), bytes(c.reply)), c.address) << c.reply;

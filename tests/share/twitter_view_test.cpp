@@ -20,6 +20,7 @@
 #include "share/share_targets.h"
 #include "tests/share/captured_log.h"
 #include "tests/share/fakes/fake_service.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/fakes/oauth_header.h"
 #include "tests/share/oauth_provider_client.h"
 #include "tests/share/readers/python_reader.h"
@@ -536,6 +537,72 @@ TEST_F(TwitterView, EachOutcomeHasItsAlertAndStoresNothing) {
   EXPECT_TRUE(recorder->results.empty());
   EXPECT_TRUE(rows("twitter").empty());
   EXPECT_TRUE(rows("social").empty());
+}
+
+// Each of the post's three calls (the image host's upload, the sign-in, the status) against the replies
+// that are no answer of success though the exchange went well: none is a post, and nothing is stored.
+TEST_F(TwitterView, APostCountsOnlyOnEachServicesAnswerOfSuccess) {
+  const HostRoad& yfrog = kRoads[2];
+  const std::string loginError =
+      localizedText("ERROR_LOGIN_ERROR_TITLE") + "|" + localizedText("ERROR_LOGIN_ERROR_MSG");
+  const CannedReply uploaded = CannedReply::text(200, yfrog.reply, "text/xml");
+  const CannedReply signedIn =
+      CannedReply::text(200, "oauth_token=tok-7&oauth_token_secret=sec-7&screen_name=q");
+  const CannedReply posted =
+      CannedReply::text(200, "<status><id>77</id><text>Our quilt</text></status>", "text/xml");
+  struct Step {
+    const char* path;
+    CannedReply success, refusal;
+    std::vector<share_fakes::FalseSuccess> more;
+    std::string alert;
+  };
+  const std::vector<Step> steps = {
+      {yfrog.path,
+       uploaded,
+       CannedReply::text(401, R"(<rsp stat="fail"><err code="1001"/></rsp>)", "text/xml"),
+       {},
+       loginError},
+      {kSignIn,
+       signedIn,
+       CannedReply::text(401, "Invalid user name or password"),
+       // Two pairs that are no token: the refusal of a provider.
+       {{"a refusal of two pairs",
+         CannedReply::text(200, "error=invalid_request&error_description=no+token")},
+        {"the token without its secret", CannedReply::text(200, "oauth_token=tok-7&oauth_token_secret=")}},
+       loginError},
+      {kStatus,
+       posted,
+       CannedReply::text(401, "<hash><error>Could not authenticate you.</error></hash>", "text/xml"),
+       {},
+       localizedText("ERROR_FAIL") + "|" + localizedText("ERROR_UPLOAD_FAIL_MSG")},
+  };
+  for (const Step& step : steps) {
+    auto table = share_fakes::falseSuccesses(fake, step.success, step.refusal);
+    table.insert(table.end(), step.more.begin(), step.more.end());
+    for (const auto& each : table) {
+      SCOPED_TRACE(std::string(step.path) + ": " + each.name);
+      fake.onPath(yfrog.path, uploaded);
+      fake.onPath(kSignIn, signedIn);
+      fake.onPath(kStatus, posted);
+      fake.onPath(step.path, each.reply);
+      makeView();
+      choose(2);
+      fill();
+      EXPECT_EQ(send(), step.alert);
+      EXPECT_TRUE(recorder->results.empty());
+      EXPECT_TRUE(rows("twitter").empty());
+      EXPECT_TRUE(rows("social").empty());
+    }
+  }
+  fake.onPath(yfrog.path, uploaded);
+  fake.onPath(kSignIn, signedIn);
+  fake.onPath(kStatus, posted);
+  makeView();
+  choose(2);
+  fill();
+  EXPECT_EQ(send(), "");
+  EXPECT_EQ(recorder->results, std::vector<bool>{true});
+  EXPECT_EQ(rows("twitter").size(), 1u);
 }
 
 TEST_F(TwitterView, NeitherPasswordNorTokenReachesTheLog) {

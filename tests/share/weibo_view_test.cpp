@@ -163,6 +163,17 @@ TEST_F(WeiboView, TheUploadRepliesDecideTheMark) {
   EXPECT_EQ(recorder->results, std::vector<bool>{true});
 }
 
+TEST_F(WeiboView, AnUploadCountsOnlyOnTheServicesAnswerOfSuccess) {
+  view->setToken(quilt::OAuthCredentials{"acc9tok", "acc9sec", "ver9"});
+  const CannedReply taken = CannedReply::text(
+      200,
+      "<status><id>11</id><created_at>Tue May 31 17:46:55 +0800 2011</created_at><text>ok</text></status>",
+      "text/xml");
+  const CannedReply refused =
+      CannedReply::text(400, "<hash><error>40028:Error: content too long</error></hash>", "text/xml");
+  expectOnlyTheSuccessPosts(*view, kUploadPath, taken, refused);
+}
+
 TEST_F(WeiboView, TrickyStatusesTravelAndAreSignedUnchanged) {
   view->setToken(quilt::OAuthCredentials{"acc9tok", "acc9sec", "ver9"});
   fake.onPath(kUploadPath, CannedReply::text(200, "<status><id>11</id></status>"));

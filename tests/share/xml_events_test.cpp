@@ -130,4 +130,15 @@ TEST(XmlEvents, LatinOneDeclaredDocumentsAreReadAsUtf8) {
   EXPECT_EQ(recorded.events, (std::vector<std::string>{"<t>", "'caf\xC3\xA9'", "</t>"}));
 }
 
+TEST(XmlEvents, AWholeDocumentIsOneThatReadsToItsEnd) {
+  const auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+  for (const char* whole : {"<status><id>11</id></status>", "<?xml version=\"1.0\"?>\n<a/>\n",
+                            "<rsp stat=\"ok\"><![CDATA[x]]></rsp>"})
+    EXPECT_TRUE(quilt::isWholeXmlDocument(bytes(whole))) << whole;
+  for (const char* broken : {"", "<status><id>11</id>", "<status><id>11</id></stat", "<a></b>",
+                             "<!DOCTYPE html><html><body><id>1</id></body></html>", "<html><p>id</html>",
+                             "id stat ok pid 201", "<a/><b/>"})
+    EXPECT_FALSE(quilt::isWholeXmlDocument(bytes(broken))) << broken;
+}
+
 }  // namespace
