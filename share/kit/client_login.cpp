@@ -1,6 +1,7 @@
 #include "share/kit/client_login.h"
 
 #include <array>
+#include <map>
 
 #include "foundation/service_endpoints.h"
 #include "share/kit/account_store.h"
@@ -24,7 +25,6 @@ constexpr std::array<ClientLoginRefusal, 9> kRefusals = {{
 }};
 
 constexpr std::string_view kErrorMarker = "Error=";
-constexpr std::string_view kAuthMarker = "Auth=";
 
 }  // namespace
 
@@ -40,15 +40,25 @@ const ClientLoginRefusal* clientLoginRefusal(std::string_view reply) {
 }
 
 std::optional<std::string> clientLoginToken(std::string_view reply) {
-  for (std::string_view marker : {"SID=", "LSID="})
-    if (reply.find(marker) == std::string_view::npos) return std::nullopt;
-  const size_t at = reply.find(kAuthMarker);
-  if (at == std::string_view::npos) return std::nullopt;
-  // The token ends with its line: it goes into a header field, where a line break must never reach.
-  std::string_view token = reply.substr(at + kAuthMarker.size());
-  token = token.substr(0, token.find_first_of("\r\n"));
-  if (token.empty()) return std::nullopt;
-  return std::string(token);
+  // The service's answer is lines of "Key=value", each ended by a line feed; a line without its end is a
+  // reply cut off, whose token may be cut as well.
+  std::map<std::string_view, std::string_view> lines;
+  while (!reply.empty()) {
+    const size_t end = reply.find('\n');
+    if (end == std::string_view::npos) break;
+    std::string_view line = reply.substr(0, end);
+    reply.remove_prefix(end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const size_t equals = line.find('=');
+    if (equals != std::string_view::npos) lines.try_emplace(line.substr(0, equals), line.substr(equals + 1));
+  }
+  for (std::string_view key : {"SID", "LSID"})
+    if (!lines.contains(key)) return std::nullopt;
+  const auto auth = lines.find("Auth");
+  // The token is the rest of its line: it goes into a header field, where a line break must never reach.
+  if (auth == lines.end() || auth->second.empty() || auth->second.find('\r') != std::string_view::npos)
+    return std::nullopt;
+  return std::string(auth->second);
 }
 
 net::HttpRequest clientLoginRequest(const ClientLoginService& service, const std::string& email,

@@ -42,8 +42,9 @@ std::span<const ClientLoginRefusal> clientLoginRefusals();
 // (then it also holds no token). A captcha challenge reads as a wrong user name or password.
 const ClientLoginRefusal* clientLoginRefusal(std::string_view reply);
 
-// The token of a reply that holds "SID=", "LSID=" and "Auth=": the rest of the line after the first
-// "Auth=". Nothing when a marker is missing or the token is empty.
+// The token of a reply whose lines (each ended by a line feed, CR LF too) include "SID=", "LSID=" and
+// "Auth=": the rest of the first "Auth=" line. Nothing when a line is missing, the token is empty, or the
+// reply is no such lines (a web page, a reply cut off within its "Auth=" line).
 std::optional<std::string> clientLoginToken(std::string_view reply);
 
 // The form POST to the account host (a setting): "accountType=GOOGLE&Email=..&Passwd=..&service=..&

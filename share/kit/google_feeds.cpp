@@ -1,5 +1,6 @@
 #include "share/kit/google_feeds.h"
 
+#include <functional>
 #include <map>
 
 #include "platform/core/log.h"
@@ -37,6 +38,23 @@ struct EntryText {
     if (collecting) value.append(text);
   }
 };
+
+// Reads a reply that is to be one Atom entry, `onStart` seeing every element's start with its depth (the
+// root at 0). True only when the reply reads whole as XML and its root is an "entry" (with or without a
+// prefix): a reply cut off, a web page or nothing is no entry, whatever it held before the fault.
+using EntryElementStart =
+    std::function<void(const std::string& name, const XmlEventAttributes& attributes, int depth)>;
+bool readAtomEntry(std::span<const uint8_t> reply, const EntryElementStart& onStart) {
+  int depth = 0;
+  bool entry = false;
+  XmlEventHandlers handlers;
+  handlers.didStartElement = [&](const std::string& name, const XmlEventAttributes& attributes) {
+    if (depth == 0) entry = name == "entry" || name.ends_with(":entry");
+    onStart(name, attributes, depth++);
+  };
+  handlers.didEndElement = [&](const std::string&) { --depth; };
+  return parseXmlEvents(reply, handlers, feedLimits(kGoogleFeedMaxBytes)).has_value() && entry;
+}
 
 }  // namespace
 
@@ -113,9 +131,8 @@ std::vector<std::string> readPhotoFeedURLs(std::span<const uint8_t> feed, size_t
   handlers.didStartElement = [&](const std::string& name, const XmlEventAttributes& attributes) {
     if (name == "media:content") urls.push_back(attributeValue(attributes, "url"));
   };
-  if (const auto read = parseXmlEvents(feed, handlers, feedLimits(maxBytes));
-      !read && read.error() == XmlEventError::DocumentType)
-    urls.clear();
+  // A feed cut off is not the album: its photos are not shown as if they were all of it.
+  if (!readFeedEvents("photo feed", feed, handlers, maxBytes)) urls.clear();
   return urls;
 }
 
@@ -127,26 +144,23 @@ std::string googleThumbnailURL(std::string_view photoURL) {
 
 std::string uploadedPhotoURL(std::span<const uint8_t> reply) {
   std::string url;
-  XmlEventHandlers handlers;
-  handlers.didStartElement = [&](const std::string& name, const XmlEventAttributes& attributes) {
-    if (name != "media:content") return;
-    if (std::string found = attributeValue(attributes, "url"); !found.empty()) url = std::move(found);
-  };
-  // A reply that breaks off keeps what was read before the fault.
-  (void)parseXmlEvents(reply, handlers, feedLimits(kGoogleFeedMaxBytes));
-  return url;
+  const bool entry =
+      readAtomEntry(reply, [&](const std::string& name, const XmlEventAttributes& attributes, int) {
+        if (name != "media:content") return;
+        if (std::string found = attributeValue(attributes, "url"); !found.empty()) url = std::move(found);
+      });
+  // An entry cut off is no answer of the upload, whatever it named before the break.
+  return entry ? url : std::string();
 }
 
 bool atomEntryPublished(std::span<const uint8_t> reply) {
   const std::string_view text(reinterpret_cast<const char*>(reply.data()), reply.size());
   if (text.find("<published>") == std::string_view::npos) return false;
   bool published = false;
-  XmlEventHandlers handlers;
-  handlers.didEndElement = [&](const std::string& name) {
-    if (name == "published") published = true;
-  };
-  (void)parseXmlEvents(reply, handlers, feedLimits(kGoogleFeedMaxBytes));
-  return published;
+  const bool entry = readAtomEntry(reply, [&](const std::string& name, const XmlEventAttributes&, int depth) {
+    if (depth == 1 && name == "published") published = true;
+  });
+  return entry && published;
 }
 
 }  // namespace quilt

@@ -53,7 +53,7 @@ tl::expected<std::vector<BlogRecord>, XmlEventError> readBlogFeed(std::span<cons
                                                                   size_t maxBytes = kGoogleFeedMaxBytes);
 
 // The full-size addresses of an album's photo feed: the "url" of every "media:content", in feed order,
-// equal ones as often as they occur. A feed that breaks off keeps the addresses read before the fault.
+// equal ones as often as they occur. A feed that cannot be read whole (cut off, not XML) gives none.
 std::vector<std::string> readPhotoFeedURLs(std::span<const uint8_t> feed,
                                            size_t maxBytes = kGoogleFeedMaxBytes);
 
@@ -61,11 +61,12 @@ std::vector<std::string> readPhotoFeedURLs(std::span<const uint8_t> feed,
 // (".../abc/photo.jpg" gives ".../abc/s72/photo.jpg"); an address without "/" has none (empty).
 std::string googleThumbnailURL(std::string_view photoURL);
 
-// The "url" of the last "media:content" of a photo upload's reply; empty when there is none.
+// The "url" of the last "media:content" of a photo upload's reply, when the reply is a whole entry;
+// empty otherwise, or when there is none.
 std::string uploadedPhotoURL(std::span<const uint8_t> reply);
 
-// Whether a post or upload's reply is the published entry: it holds "<published>" and a "published"
-// element is read whole.
+// Whether a post or upload's reply is the published entry: it holds "<published>", and it is a whole
+// entry with a "published" element of its own.
 bool atomEntryPublished(std::span<const uint8_t> reply);
 
 }  // namespace quilt

@@ -18,11 +18,13 @@ WebResult sendXmlRpcCall(const std::string& endpoint, const std::string& methodN
                          const std::shared_ptr<net::NetworkMonitor>& monitor = net::defaultNetworkMonitor());
 
 // What a call's reply is to the caller: only the method's result may be read as one (an image's address,
-// a post's id, categories); a fault is read for its text, whatever status came with it.
+// a post's id, categories); a fault is read for its text, whatever status came with it. Either is a whole
+// XML document: a reply cut off anywhere is neither.
 enum class XmlRpcReplyKind {
   Result,      // a methodResponse holding params, with a 2xx status
   Fault,       // a methodResponse holding a fault
-  Unreadable,  // no reply, or one that is neither: a web page, nothing, a result with an error status
+  Unreadable,  // no reply, or one that is neither: a web page, nothing, a cut reply, a result with an
+               // error status
 };
 XmlRpcReplyKind xmlRpcReplyKind(const WebResult& reply);
 

@@ -158,11 +158,25 @@ std::string mediaObjectURL(const std::vector<XmlNode>& members) {
   return entryAfter(entries, "url");
 }
 
+std::optional<TypedText> firstTypedText(const std::vector<XmlNode>& values) {
+  for (const XmlNode& value : values) {
+    if (value.nodeChildArray.empty()) continue;
+    const XmlNode& typed = value.nodeChildArray.front();
+    if (hasText(typed.nodeContent)) return TypedText{typed.nodeName.value_or(""), *typed.nodeContent};
+  }
+  return std::nullopt;
+}
+
 std::string firstTypedValue(const std::vector<XmlNode>& values) {
-  for (const XmlNode& value : values)
-    if (!value.nodeChildArray.empty() && hasText(value.nodeChildArray.front().nodeContent))
-      return *value.nodeChildArray.front().nodeContent;
-  return std::string();
+  const auto typed = firstTypedText(values);
+  return typed ? typed->text : std::string();
+}
+
+std::string postIdValue(const std::vector<XmlNode>& values) {
+  const auto typed = firstTypedText(values);
+  if (!typed || (typed->type != "string" && typed->type != "int" && typed->type != "i4"))
+    return std::string();
+  return typed->text;
 }
 
 std::string firstUntypedValue(const std::vector<XmlNode>& values) {

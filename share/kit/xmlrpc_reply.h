@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,13 +49,23 @@ std::string categoryIdNamed(const std::vector<XmlNode>& members, const std::stri
 // The uploaded file's address in a newMediaObject reply (its struct's members): the text that follows
 // the first "url"; empty when there is none.
 std::string mediaObjectURL(const std::vector<XmlNode>& members);
-// The text inside the first value that holds a typed text ("<value><string>17</string></value>"): a new
-// post's id, or, over a fault's member values, the fault code. Empty when there is none.
+// The first value that holds a typed text ("<value><string>17</string></value>"): its type's element name
+// ("string", "int", "boolean", ...) and the text. Nothing when there is none.
+struct TypedText {
+  std::string type;
+  std::string text;
+};
+std::optional<TypedText> firstTypedText(const std::vector<XmlNode>& values);
+// The text of that value: over a fault's member values, the fault code. Empty when there is none.
 std::string firstTypedValue(const std::vector<XmlNode>& values);
+// A new post's id in a newPost result: that text when it is a string or an integer ("int", "i4"), as
+// the call answers; empty for any other type (a boolean, a date) or none.
+std::string postIdValue(const std::vector<XmlNode>& values);
 // The text held directly by the first value that has one ("<value>17</value>"); typed values do not count.
 std::string firstUntypedValue(const std::vector<XmlNode>& values);
-// The fault string of a fault reply (over its members' typed contents): the second text, which follows
-// the code; empty when the fault holds fewer than two texts.
+// The fault string of a fault reply (over its members' typed contents, or over its member values where
+// the service writes them untyped): the second text, which follows the code; empty when the fault holds
+// fewer than two texts.
 std::string faultString(const std::vector<XmlNode>& contents);
 // The first fault text (over its members' typed contents) that holds "Error"; empty when none does.
 std::string faultTextHoldingError(const std::vector<XmlNode>& contents);

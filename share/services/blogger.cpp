@@ -150,8 +150,7 @@ std::optional<std::string> Blogger::uploadImageToPicasa(const std::string& token
   std::string photoURL = requireSuccessStatus(reply) ? uploadedPhotoURL(reply->body) : std::string();
   if (!photoURL.empty()) return photoURL;
   // A post that shows no picture is no post of the collage: the album's refusal is told as the blog's is.
-  if (!reply) core::log("photo upload failed: %s", reply.error().detail.c_str());
-  postAlert("ERROR", reply ? reply->bodyText() : std::string());
+  alertFailedReply(reply);
   return std::nullopt;
 }
 
@@ -181,7 +180,7 @@ int Blogger::upload(const FormValues& values) {
   request.headers.emplace_back("GData-Version", "2");
   const WebResult reply = sendWebRequest(request);
   if (requireSuccessStatus(reply) && atomEntryPublished(reply->body)) return kUploadOK;
-  postAlert("ERROR", reply ? reply->bodyText() : std::string());
+  alertFailedReply(reply);
   return kNoResultMark;
 }
 

@@ -100,21 +100,31 @@ std::vector<std::string> FC2::fetchCategories(const FormValues& values) {
     core::log("Error = %s", reply.error().detail.c_str());
     return {};
   }
-  const std::string fault = faultTextHoldingError(replyNodes(reply->body, kFaultMemberContentsPath));
+  const XmlRpcReplyKind kind = xmlRpcReplyKind(reply);
+  const std::string fault = kind == XmlRpcReplyKind::Fault
+                                ? faultTextHoldingError(replyNodes(reply->body, kFaultMemberContentsPath))
+                                : std::string();
   if (!fault.empty()) postAlert("ERROR_FAIL", fault);
-  if (xmlRpcReplyKind(reply) != XmlRpcReplyKind::Result) return {};
+  if (kind != XmlRpcReplyKind::Result) return {};
   return titleValueCategoryNames(replyNodes(reply->body, kCategoryMembersPath));
 }
 
 // --- the post ---
 
+std::string FC2::stepResult(const net::HttpResponse& reply) {
+  // The MovableType calls answer true; a false is the service saying no.
+  const auto result = firstTypedText(replyNodes(reply.body, kResultValuePath));
+  if (!result || (result->type == "boolean" && result->text == "0")) return std::string();
+  return result->text;
+}
+
 std::string FC2::postStep(const FormValues& values, const std::string& methodName,
                           const core::Array& params) {
   const WebResult reply = call(values, methodName, params);
-  const std::string result =
-      xmlRpcReplyKind(reply) == XmlRpcReplyKind::Result ? postId(*reply) : std::string();
+  const XmlRpcReplyKind kind = xmlRpcReplyKind(reply);
+  const std::string result = kind == XmlRpcReplyKind::Result ? stepResult(*reply) : std::string();
   if (result.empty()) {
-    const std::string fault = reply ? postFaultText(*reply) : std::string();
+    const std::string fault = kind == XmlRpcReplyKind::Fault ? postFaultText(*reply) : std::string();
     if (!reply) core::log("Error = %s", reply.error().detail.c_str());
     postAlert("ERROR_FAIL", fault.empty() ? "ERROR_UPLOAD_FAIL_MSG" : fault);
   }
@@ -149,11 +159,13 @@ int FC2::upload(const FormValues& values) {
   postParameters.emplace_back(postContent(values, address));
   postParameters.emplace_back(values.choice("publish") == 1);
   const WebResult post = call(values, "metaWeblog.newPost", postParameters);
-  const std::string id = xmlRpcReplyKind(post) == XmlRpcReplyKind::Result ? postId(*post) : std::string();
+  const XmlRpcReplyKind postKind = xmlRpcReplyKind(post);
+  const std::string id = postKind == XmlRpcReplyKind::Result ? postId(*post) : std::string();
   if (id.empty()) {
     if (!post) core::log("Error = %s", post.error().detail.c_str());
-    const bool refused = post && !postFaultText(*post).empty();
-    postAlert("ERROR_FAIL", refused ? "ERROR_BLOG_URL_ERROR_MSG" : "ERROR_UPLOAD_FAIL_MSG");
+    // A refused post shows the service's reason: the service answered, so the address is not at fault.
+    const std::string fault = postKind == XmlRpcReplyKind::Fault ? postFaultText(*post) : std::string();
+    postAlert("ERROR_FAIL", fault.empty() ? "ERROR_UPLOAD_FAIL_MSG" : fault);
     return kUploadFailed;
   }
 

@@ -42,6 +42,8 @@ class FC2 : public Wordpress {
  private:
   // The photo as JPEG at jpegQuality, lowered in steps while it is too large for the service.
   std::vector<uint8_t> limitedJPEG() const;
+  // The result of a call after the post: its typed value; "" for none or the boolean false.
+  static std::string stepResult(const net::HttpResponse& reply);
   // A call after the post (mt.*): its result, or "" after the alert about its failure was posted.
   std::string postStep(const FormValues& values, const std::string& methodName, const core::Array& params);
 };

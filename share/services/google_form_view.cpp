@@ -1,6 +1,7 @@
 #include "share/services/google_form_view.h"
 
 #include "foundation/localized_text.h"
+#include "platform/core/log.h"
 
 namespace quilt {
 
@@ -29,6 +30,17 @@ std::optional<std::string> GoogleFormView::signIn(ClientLogin& login, const Form
   ClientLogin::Outcome outcome = login.login(values.text("user"), values.text("password"));
   if (outcome.refusal) postAlert("ERROR", outcome.refusal->messageKey);
   return std::move(outcome.token);
+}
+
+void GoogleFormView::alertFailedReply(const WebResult& reply) {
+  if (!reply) {
+    core::log("Error = %s", reply.error().detail.c_str());
+    alertUploadFailure(reply.error().transportCode);
+    return;
+  }
+  const std::string text = reply->bodyText();
+  const bool wordless = text.find_first_not_of(" \t\r\n") == std::string::npos;
+  postAlert("ERROR", wordless ? "ERROR_UPLOAD_FAIL_MSG" : text);
 }
 
 }  // namespace quilt

@@ -1,5 +1,5 @@
 // What the two posting views signed in to Google share: the check before a request (the login fields,
-// then the network) and the sign-in on the worker with its refusal alert.
+// then the network), the sign-in on the worker with its refusal alert, and the alert of a failed upload.
 #pragma once
 
 #include <optional>
@@ -25,6 +25,11 @@ class GoogleFormView : public FormShareView {
   // On the worker: signs in with the values' "user" and "password"; a refusal shows its alert ("ERROR"
   // and the refusal's message). The token of this sign-in, or nothing when it failed.
   std::optional<std::string> signIn(ClientLogin& login, const FormValues& values);
+
+  // On the worker, for an upload or a post that did not succeed: "ERROR" with the service's own words
+  // (the reply's text); when no reply came, or one with no words, the failure the other services show
+  // then (alertUploadFailure).
+  void alertFailedReply(const WebResult& reply);
 };
 
 }  // namespace quilt

@@ -84,7 +84,8 @@ std::string Naver::postId(const net::HttpResponse& reply) const {
 }
 
 std::string Naver::postFaultText(const net::HttpResponse& reply) const {
-  return firstUntypedValue(replyNodes(reply.body, kFaultMemberValuesPath));
+  // The untyped fault string, the service's reason, rather than its code.
+  return faultString(replyNodes(reply.body, kFaultMemberValuesPath));
 }
 
 std::vector<std::string> Naver::categoryNames(const net::HttpResponse& reply) const {

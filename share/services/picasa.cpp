@@ -133,7 +133,7 @@ int Picasa::upload(const FormValues& values) {
   // An error page is no upload, even one that holds what a published entry holds.
   if (requireSuccessStatus(reply) && atomEntryPublished(reply->body)) return kUploadOK;
   // The service's own words tell what went wrong.
-  postAlert("ERROR", reply ? reply->bodyText() : std::string());
+  alertFailedReply(reply);
   return kNoResultMark;
 }
 

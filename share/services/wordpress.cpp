@@ -130,11 +130,12 @@ core::Dictionary Wordpress::postContent(const FormValues& values, const std::str
 }
 
 std::string Wordpress::postId(const net::HttpResponse& reply) const {
-  return firstTypedValue(replyNodes(bytesOf(reply), kResultValuePath));
+  return postIdValue(replyNodes(bytesOf(reply), kResultValuePath));
 }
 
 std::string Wordpress::postFaultText(const net::HttpResponse& reply) const {
-  return firstTypedValue(replyNodes(bytesOf(reply), kFaultMemberValuesPath));
+  // The fault string, the blog's reason: its code ("403") tells the user nothing.
+  return faultString(replyNodes(bytesOf(reply), kFaultMemberContentsPath));
 }
 
 std::vector<std::string> Wordpress::categoryNames(const net::HttpResponse& reply) const {
@@ -185,8 +186,9 @@ int Wordpress::upload(const FormValues& values) {
     alertUploadFailure(post.error().transportCode);
     return kUploadFailed;
   }
-  if (xmlRpcReplyKind(post) != XmlRpcReplyKind::Result || postId(*post).empty()) {
-    const std::string fault = postFaultText(*post);
+  const XmlRpcReplyKind kind = xmlRpcReplyKind(post);
+  if (kind != XmlRpcReplyKind::Result || postId(*post).empty()) {
+    const std::string fault = kind == XmlRpcReplyKind::Fault ? postFaultText(*post) : std::string();
     postAlert("ERROR_FAIL", fault.empty() ? "ERROR_UPLOAD_FAIL_MSG" : fault);
     return kUploadFailed;
   }
@@ -213,10 +215,12 @@ void Wordpress::serviceButtonTapped(const std::string& fieldName) {
 std::vector<std::string> Wordpress::fetchCategories(const FormValues& values) {
   const WebResult reply = call(values, "metaWeblog.getCategories", loginParameters(values));
   const XmlRpcReplyKind kind = xmlRpcReplyKind(reply);
-  // An address that answers with no XML-RPC reply (a web page, a "not found") is no blog either.
+  // An address that answers with no XML-RPC reply (a web page, a "not found") is no blog either; one that
+  // answers with a server error is there but failing just now.
   if (kind == XmlRpcReplyKind::Unreadable) {
     if (!reply) core::log("Error = %s", reply.error().detail.c_str());
-    postAlert("ERROR_FAIL", "ERROR_BLOG_URL_ERROR_MSG");
+    const bool failing = reply && reply->statusCode / 100 == 5;
+    postAlert("ERROR_FAIL", failing ? "ERROR_SERVICE_UNAVAILABLE" : "ERROR_BLOG_URL_ERROR_MSG");
     return {};
   }
   const std::string fault = categoryFaultText(*reply);

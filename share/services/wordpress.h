@@ -51,7 +51,8 @@ class Wordpress : public FormShareView {
   virtual std::string imageAddress(const net::HttpResponse& reply) const;
   // The post's struct for the image at the address.
   virtual core::Dictionary postContent(const FormValues& values, const std::string& imageAddress) const;
-  // The new post's id, and the fault text shown when there is none.
+  // The new post's id (a string or an integer), and the fault text shown when there is none: the blog's
+  // reason.
   virtual std::string postId(const net::HttpResponse& reply) const;
   virtual std::string postFaultText(const net::HttpResponse& reply) const;
   // The category names of a getCategories reply as the blog lists them (and takes them back), in the

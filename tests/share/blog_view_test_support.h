@@ -1,9 +1,11 @@
 // What the tests of the hosted blogs' views share: a view of the service over the headless screen with a
 // loopback fake as the blog, the picker's rows and a tap on one, the bodies the fake received, a service
-// host setting pointed somewhere for one test, and an address nothing listens on.
+// host setting pointed somewhere for one test, an address nothing listens on, and the post sent against
+// replies that are no success.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "share/kit/account_store.h"
 #include "share/pickers/list_picker.h"
 #include "tests/share/fakes/fake_service.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/python_xmlrpc_reader.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
@@ -39,6 +42,29 @@ inline std::string closedAddress() {
   const share_fakes::FakeService gone;
   return gone.baseURL();
 }
+
+// The reply cut off right after the last `marker` in it (a value's closing tag): all the walks need is
+// there, and the rest of the document is not.
+inline share_fakes::CannedReply cutAfterLast(const share_fakes::CannedReply& reply,
+                                             const std::string& marker) {
+  share_fakes::CannedReply cut = reply;
+  const size_t at = reply.body.rfind(marker);
+  EXPECT_NE(at, std::string::npos) << marker;
+  if (at != std::string::npos) cut.body.resize(at + marker.size());
+  return cut;
+}
+
+// A call of the post and what answers it: its success, the alert of the service's own refusal, where
+// the value the call reads ends, the calls that must not follow its failure, and replies of its own that
+// are no success either.
+struct PostStep {
+  std::string method;
+  share_fakes::CannedReply success;
+  std::string refused;
+  std::string valueClose = "</string>";
+  std::vector<std::string> later{};
+  std::vector<share_fakes::FalseSuccess> more{};
+};
 
 // A row of a failure table: the call that fails and how, and what the user sees.
 struct BlogFailureCase {
@@ -120,6 +146,43 @@ struct BlogViewTest : HeadlessShareScreen {
     }
     EXPECT_EQ(dismissAlert(), c.alert);
     EXPECT_FALSE(quilt::AccountStore(database).getFromDB(Service::kTable, "id", false));
+  }
+  // Each call of the post answered, on `fake`, by each reply that is no success in turn (the table of
+  // fakes/false_successes.h with `refusal` as the service's own, the success cut off after its value, and
+  // the step's own cases), the other calls as the service answers them: none is a post (the overlay's
+  // "FAILED", the alert, no login stored, none of the step's later calls made); then the call answered
+  // by its success, which is one.
+  void expectOnlyAnswersPost(const std::vector<PostStep>& steps, const share_fakes::CannedReply& refusal,
+                             const std::function<void()>& fill) {
+    for (const PostStep& step : steps) {
+      auto table = share_fakes::falseSuccesses(fake, step.success, refusal);
+      const std::string ownRefusal = table.front().name;
+      table.push_back({"the success cut off after its value", cutAfterLast(step.success, step.valueClose)});
+      table.insert(table.end(), step.more.begin(), step.more.end());
+      for (const share_fakes::FalseSuccess& c : table) {
+        SCOPED_TRACE(step.method + ": " + c.name);
+        fake.onXmlRpcMethod(step.method, c.reply);
+        const size_t before = fake.requests().size();
+        open();
+        fill();
+        EXPECT_EQ(send(), quilt::localizedText("FAILED"));
+        EXPECT_TRUE(recorder->results.empty());
+        EXPECT_EQ(dismissAlert(), c.name == ownRefusal ? step.refused : failure("ERROR_UPLOAD_FAIL_MSG"));
+        EXPECT_FALSE(quilt::AccountStore(database).getFromDB(Service::kTable, "id", false));
+        for (size_t i = before; i < fake.requests().size(); ++i)
+          for (const std::string& call : step.later) EXPECT_NE(fake.requests()[i].route, "xmlrpc:" + call);
+      }
+      SCOPED_TRACE(step.method + ": the service's success");
+      fake.onXmlRpcMethod(step.method, step.success);
+      open();
+      fill();
+      EXPECT_EQ(send(), quilt::localizedText("UPLOAD_COMPLETE"));
+      EXPECT_EQ(recorder->results, std::vector<bool>{true});
+      EXPECT_EQ(dismissAlert(), "");
+      EXPECT_TRUE(quilt::AccountStore(database).getFromDB(Service::kTable, "id", false));
+      recorder->results.clear();
+      std::filesystem::remove(database);
+    }
   }
   static std::string failure(const std::string& message) {
     return quilt::localizedText("ERROR_FAIL") + "|" + quilt::localizedText(message);

@@ -359,6 +359,68 @@ TEST_F(BloggerView, APhotoTheAlbumDoesNotTakeEndsTheSendBeforeAnyPost) {
   EXPECT_TRUE(view->sendButton()->isEnabled());
 }
 
+// Replies with a success status that are no published entry or no whole photo entry, and the post or
+// the photo redirected to a page: none is a post; the services' own entries still are one.
+TEST_F(BloggerView, OnlyThePublishedEntryIsAPost) {
+  const std::string post = "/feeds/7701234567890123456/posts/default";
+  const CannedReply photo = atomReply(201, googleFixture("photo_entry.xml"));
+  const CannedReply published = atomReply(201, googleFixture("post_entry.xml"));
+  fake.onPath(kBlogFeedPath, atomReply(200, googleFixture("blog_feed.xml")));
+  fill();
+  chooseBlog(0);
+  // The photo's entry cut off after its address: the address is there, the rest of the entry is not.
+  CannedReply photoCut = photo;
+  photoCut.body.resize(photo.body.find("<media:thumbnail"));
+  struct Step {
+    std::string path;
+    CannedReply success;
+    CannedReply refusal;
+    CannedReply cut;
+  };
+  const std::vector<Step> steps = {
+      {kDefaultAlbumPath, photo, CannedReply::text(413, "Request Entity Too Large", "text/html"), photoCut},
+      {post, published, CannedReply::text(400, "Blog has been locked"), share_test::cutAfterDate(published)},
+  };
+  for (const Step& step : steps) {
+    fake.onPath(kDefaultAlbumPath, photo);
+    fake.onPath(post, published);
+    auto table = share_fakes::falseSuccesses(fake, step.success, step.refusal);
+    table.push_back({"the entry cut off", step.cut});
+    for (const share_fakes::FalseSuccess& c : table) {
+      SCOPED_TRACE(step.path + ": " + c.name);
+      fake.onPath(step.path, c.reply);
+      const size_t before = fake.requests().size();
+      EXPECT_EQ(sendAndAwaitFailure(*view), share_test::failedReplyAlert(c.reply));
+      // Nothing is posted after a photo the album did not take.
+      if (step.path == kDefaultAlbumPath) {
+        for (size_t i = before; i < fake.requests().size(); ++i) EXPECT_NE(fake.requests()[i].path, post);
+      }
+    }
+    fake.onPath(step.path, step.success);
+  }
+  view->sendButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  finishUpload(*view);
+  EXPECT_EQ(recorder->results, std::vector<bool>{true});
+  EXPECT_EQ(dismissAlert(), "");
+}
+
+// A photo or a post that finds nobody answering says what the other services say then, never an empty
+// alert.
+TEST_F(BloggerView, AnUploadThatReachesNobodySaysItFailed) {
+  fake.onPath(kBlogFeedPath, atomReply(200, googleFixture("blog_feed.xml")));
+  fake.onPath(kDefaultAlbumPath, atomReply(201, googleFixture("photo_entry.xml")));
+  fill();
+  chooseBlog(0);
+  const std::string nobody = "http://127.0.0.1:" + std::to_string(net_test::unusedLoopbackPort());
+  for (const char* host : {quilt::kPicasaHostSetting, quilt::kBloggerHostSetting}) {
+    SCOPED_TRACE(host);
+    pointHostsAtFake();
+    core::UserDefaults::standard().set(host, core::Value(nobody));
+    EXPECT_EQ(sendAndAwaitFailure(*view),
+              localizedText("ERROR_FAIL") + "|" + localizedText("ERROR_UPLOAD_FAIL_MSG"));
+  }
+}
+
 TEST_F(BloggerView, AFailedSignInOfAnotherAccountPostsNothingAndStoresNothing) {
   fake.onPath(kBlogFeedPath, atomReply(200, googleFixture("blog_feed.xml")));
   fake.onPath(kDefaultAlbumPath, atomReply(201, googleFixture("photo_entry.xml")));

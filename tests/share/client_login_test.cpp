@@ -12,6 +12,7 @@
 #include "share/kit/account_store.h"
 #include "tests/net/net_test_support.h"
 #include "tests/share/fakes/fake_service.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/share_test_environment.h"
 
 namespace {
@@ -28,13 +29,18 @@ TEST(ClientLoginReply, TheTokenIsTheRestOfTheAuthLine) {
   const std::vector<Case> cases = {
       {"SID=a\nLSID=b\nAuth=xyz\n", "xyz"},
       {"SID=a\r\nLSID=b\r\nAuth=xyz\r\n", "xyz"},
-      {"SID=a\nLSID=b\nAuth=xyz", "xyz"},
+      {"Auth=xyz\nLSID=b\nSID=a\n", "xyz"},
+      // A reply cut off within its last line: the token may be cut too.
+      {"SID=a\nLSID=b\nAuth=xyz", std::nullopt},
       // The token never takes a further line into the header it goes to.
       {"SID=a\nLSID=b\nAuth=xyz\nInjected: yes\n", "xyz"},
-      {"SID=a\nAuth=xyz\n", std::nullopt},  // no LSID
-      {"LSID=b\nAuth=xyz\n", "xyz"},        // "SID=" is found inside "LSID="
+      {"SID=a\nLSID=b\nAuth=xyz\rInjected: yes\n", std::nullopt},
+      {"SID=a\nAuth=xyz\n", std::nullopt},   // no LSID
+      {"LSID=b\nAuth=xyz\n", std::nullopt},  // no SID: "LSID=" is another line
       {"SID=a\nLSID=b\n", std::nullopt},
       {"SID=a\nLSID=b\nAuth=\n", std::nullopt},
+      // The three words in a page are no lines of the answer.
+      {"<html><body>SID=a LSID=b Auth=xyz</body></html>\n", std::nullopt},
       {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(quilt::clientLoginToken(c.reply), c.token) << c.reply;
@@ -117,6 +123,28 @@ TEST_F(ClientLoginRequests, PostsTheFormAndKeepsTheToken) {
     EXPECT_EQ(*fields, expected);
     for (unsigned char byte : request.body) EXPECT_LT(byte, 0x80) << "the body is ASCII";
   }
+}
+
+// Replies with a success status that are not the service's token lines, and the login redirected to a
+// page: none signs in; the service's own answer still does.
+TEST_F(ClientLoginRequests, OnlyTheServicesTokenLinesSignIn) {
+  const CannedReply success = CannedReply::text(200, "SID=s1\nLSID=l1\nAuth=first-token\n");
+  auto table =
+      share_fakes::falseSuccesses(fake, success, CannedReply::text(403, "Error=BadAuthentication\n"));
+  table.push_back({"cut off within the token", CannedReply::text(200, "SID=s1\nLSID=l1\nAuth=first-to")});
+  for (const share_fakes::FalseSuccess& c : table) {
+    SCOPED_TRACE(c.name);
+    fake.onPath("/accounts/ClientLogin", c.reply);
+    ClientLogin login(quilt::kWebAlbumLoginService);
+    const auto outcome = loginOnWorker(login, "maker@example.org", "s3cret");
+    EXPECT_FALSE(outcome.signedIn);
+    EXPECT_FALSE(outcome.token);
+    EXPECT_FALSE(login.token());
+  }
+  fake.onPath("/accounts/ClientLogin", success);
+  ClientLogin login(quilt::kWebAlbumLoginService);
+  EXPECT_TRUE(loginOnWorker(login, "maker@example.org", "s3cret").signedIn);
+  EXPECT_EQ(login.token(), "first-token");
 }
 
 TEST_F(ClientLoginRequests, ThePasswordIsNotPostedToWhereARedirectPoints) {

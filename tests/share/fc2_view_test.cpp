@@ -225,6 +225,38 @@ TEST_F(FC2View, TheImageIsMadeSmallerInStepsUntilTheServiceTakesIt) {
   }
 }
 
+// Replies with a success status that are not the service's answer, and each call of the post redirected
+// to a page: none is a post; the service's own answer still is one.
+TEST_F(FC2View, OnlyTheServicesOwnAnswerIsAPost) {
+  const CannedReply done = CannedReply::text(200, kDone, "text/xml");
+  // A refusal tells the service's reason.
+  const std::string reason = localizedText("ERROR_FAIL") + "|Login failed";
+  // The service saying no in a result of its own.
+  const std::vector<share_fakes::FalseSuccess> no = {
+      {"the result false", CannedReply::text(200, methodResponse("<boolean>0</boolean>"))}};
+  expectOnlyAnswersPost({{.method = "metaWeblog.newMediaObject",
+                          .success = CannedReply::text(200, kImage, "text/xml"),
+                          .refused = failure("ERROR_UPLOAD_FAIL_MSG"),
+                          .later = {"metaWeblog.newPost", "mt.setPostCategories", "mt.publishPost"}},
+                         {.method = "metaWeblog.newPost",
+                          .success = CannedReply::text(200, methodResponse(typed("3107")), "text/xml"),
+                          .refused = reason,
+                          .later = {"mt.setPostCategories", "mt.publishPost"}},
+                         {.method = "mt.setPostCategories",
+                          .success = done,
+                          .refused = reason,
+                          .valueClose = "</boolean>",
+                          .later = {"mt.publishPost"},
+                          .more = no},
+                         {.method = "mt.publishPost",
+                          .success = done,
+                          .refused = reason,
+                          .valueClose = "</boolean>",
+                          .more = no}},
+                        CannedReply::text(200, faultResponse("<int>403</int>", typed("Login failed"))),
+                        [&] { fill(); });
+}
+
 TEST_F(FC2View, EachStepsFailureShowsItsAlert) {
   const std::string errorFault = faultResponse("<int>4</int>", typed("Error:The image is too large."));
   const std::string loginFault = faultResponse("<int>403</int>", typed("Login failed"));
@@ -291,8 +323,9 @@ TEST_F(FC2View, EachStepsFailureShowsItsAlert) {
        failed,
        failure("ERROR_UPLOAD_FAIL_MSG"),
        {"metaWeblog.newMediaObject"}},
+      // The service answered: its reason, never that no blog answered.
       {"post: refused", "metaWeblog.newPost", CannedReply::text(200, loginFault), false, failed,
-       failure("ERROR_BLOG_URL_ERROR_MSG"), upToPost},
+       localizedText("ERROR_FAIL") + "|Login failed", upToPost},
       {"post: an id with an error status", "metaWeblog.newPost",
        CannedReply::text(500, methodResponse(typed("3107"))), false, failed, failure("ERROR_UPLOAD_FAIL_MSG"),
        upToPost},
@@ -319,13 +352,13 @@ TEST_F(FC2View, EachStepsFailureShowsItsAlert) {
        {},
        ""},
       {"category: refused", "mt.setPostCategories", CannedReply::text(200, loginFault), false, failed,
-       localizedText("ERROR_FAIL") + "|403", upToCategory},
+       localizedText("ERROR_FAIL") + "|Login failed", upToCategory},
       {"category: empty reply", "mt.setPostCategories", CannedReply::text(200, ""), false, failed,
        failure("ERROR_UPLOAD_FAIL_MSG"), upToCategory},
       {"category: done with an error status", "mt.setPostCategories", CannedReply::text(500, kDone), false,
        failed, failure("ERROR_UPLOAD_FAIL_MSG"), upToCategory},
       {"publish: refused", "mt.publishPost", CannedReply::text(200, loginFault), false, failed,
-       localizedText("ERROR_FAIL") + "|403"},
+       localizedText("ERROR_FAIL") + "|Login failed"},
       {"publish: a web page", "mt.publishPost", CannedReply::text(404, "<html>Not Found</html>", "text/html"),
        false, failed, failure("ERROR_UPLOAD_FAIL_MSG")},
       {"publish: done with an error status", "mt.publishPost", CannedReply::text(503, kDone), false, failed,

@@ -85,6 +85,14 @@ TEST(GoogleReplies, ThePhotoAddressAndThePublishedEntry) {
       "b");
   EXPECT_EQ(quilt::uploadedPhotoURL(bytesOf("<html><body>Bad request</body></html>")), "");
   EXPECT_EQ(quilt::uploadedPhotoURL(bytesOf("")), "");
+  // Only a whole entry answers the upload: one cut off after its address names a photo the service may
+  // never have finished taking.
+  const auto photo = fixture("photo_entry.xml");
+  const std::string photoText(photo.begin(), photo.end());
+  const size_t afterAddress = photoText.find("<media:thumbnail");
+  ASSERT_NE(afterAddress, std::string::npos);
+  EXPECT_EQ(quilt::uploadedPhotoURL(bytesOf(photoText.substr(0, afterAddress))), "");
+  EXPECT_EQ(quilt::uploadedPhotoURL(bytesOf("<feed><entry><media:content url='a'/></entry></feed>")), "");
 
   struct Case {
     std::string reply;
@@ -92,14 +100,26 @@ TEST(GoogleReplies, ThePhotoAddressAndThePublishedEntry) {
   };
   const std::vector<Case> cases = {
       {"<entry><published>2012-03-04</published><odd><x/></odd></entry>", true},
-      {"<entry><published>2012</published><broken", true},  // the rest unexpected: still published
+      {"<a:entry xmlns:a='http://www.w3.org/2005/Atom'><published>2012</published></a:entry>", true},
+      // Cut off after the date: the rest of the entry never came.
+      {"<entry><published>2012</published><broken", false},
+      {"<entry><published>2012</published>", false},
       {"<entry><title>no date</title></entry>", false},
+      // The date of something else than the entry.
+      {"<feed><entry><published>2012</published></entry></feed>", false},
+      {"<entry><source><published>2012</published></source></entry>", false},
       {"<html><body>&lt;published&gt; was expected</body></html>", false},
+      {"<html><body><published>2012</published></body></html>", false},
       {"Invalid request: <published> missing", false},
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(quilt::atomEntryPublished(bytesOf(c.reply)), c.published) << c.reply;
   EXPECT_TRUE(quilt::atomEntryPublished(fixture("post_entry.xml")));
+  EXPECT_TRUE(quilt::atomEntryPublished(photo));
+  const auto post = fixture("post_entry.xml");
+  const std::string postText(post.begin(), post.end());
+  const size_t afterDate = postText.find("</published>") + std::string("</published>").size();
+  EXPECT_FALSE(quilt::atomEntryPublished(bytesOf(postText.substr(0, afterDate))));
 }
 
 TEST(GoogleReplies, HostileFeedsReadAsNoRecords) {

@@ -1,6 +1,6 @@
 // What the tests of the views signed in to Google share: the fake service standing in for the account
-// service, the web albums and the blogs (their host settings pointed at it), its fixture replies, and
-// the list picker's rows tapped as a user would.
+// service, the web albums and the blogs (their host settings pointed at it), its fixture replies, the
+// alert a failed reply shows, and the list picker's rows tapped as a user would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,8 +15,10 @@
 #include "foundation/service_endpoints.h"
 #include "platform/core/user_defaults.h"
 #include "platform/ui/controls/table_view_cell.h"
+#include "share/kit/alert_text.h"
 #include "share/pickers/list_picker.h"
 #include "tests/share/fakes/fake_service.h"
+#include "tests/share/fakes/false_successes.h"
 #include "tests/share/share_test_environment.h"
 #include "tests/share/share_view_test_support.h"
 
@@ -39,6 +41,23 @@ inline share_fakes::CannedReply signedInReply(const std::string& token) {
 
 inline share_fakes::CannedReply atomReply(int status, const std::string& body) {
   return share_fakes::CannedReply::text(status, body, "application/atom+xml");
+}
+
+// What a failed upload or post shows for a reply: "ERROR" with the reply's own words as an alert shows
+// them, or, for a reply without words, the failure the other services show.
+inline std::string failedReplyAlert(const share_fakes::CannedReply& reply) {
+  const bool wordless = reply.body.find_first_not_of(" \t\r\n") == std::string::npos;
+  return quilt::localizedText("ERROR") + "|" +
+         (wordless ? quilt::localizedText("ERROR_UPLOAD_FAIL_MSG") : quilt::readableAlertText(reply.body));
+}
+
+// The entry cut off right after its date: what the success test looks for is there, the rest is not.
+inline share_fakes::CannedReply cutAfterDate(const share_fakes::CannedReply& entry) {
+  share_fakes::CannedReply cut = entry;
+  const size_t at = entry.body.find("</published>");
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) cut.body.resize(at + std::string("</published>").size());
+  return cut;
 }
 
 struct GoogleServiceScreen : HeadlessShareScreen {
@@ -89,6 +108,17 @@ struct GoogleServiceScreen : HeadlessShareScreen {
   // Waits for the work under the overlay to end and the overlay to go.
   bool overlayGone(const quilt::ShareView& view) {
     return runBoth([&] { return !view.progressHUD(); }, 30);
+  }
+  // Sends from the view and waits for the failure: the alert it showed; no success mark, nothing finished.
+  std::string sendAndAwaitFailure(const quilt::ShareView& view) {
+    std::shared_ptr<quilt::MBProgressHUD> hud;
+    const std::string alert = sendAndAwaitAlert(view, &hud);
+    EXPECT_TRUE(hud);
+    if (hud) {
+      EXPECT_NE(hud->labelText(), quilt::localizedText("UPLOAD_COMPLETE"));
+    }
+    EXPECT_TRUE(recorder->results.empty());
+    return alert;
   }
   std::string alertOf(const std::string& titleKey, const std::string& message) {
     return quilt::localizedText(titleKey) + "|" + message;

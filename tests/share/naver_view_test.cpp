@@ -168,6 +168,21 @@ TEST_F(NaverView, TheCategoryRequestGoesOutWithTheLastValuesThatPassedTheCheck) 
   EXPECT_EQ(fake.requestsTo("xmlrpc:metaWeblog.newMediaObject").size(), 0u);
 }
 
+// Replies with a success status that are not the service's answer, and the calls redirected to a page:
+// none is a post; the service's own answer still is one.
+TEST_F(NaverView, OnlyTheServicesOwnAnswerIsAPost) {
+  expectOnlyAnswersPost({{.method = "metaWeblog.newMediaObject",
+                          .success = CannedReply::text(200, kImage, "text/xml"),
+                          .refused = failure("ERROR_UPLOAD_FAIL_MSG"),
+                          .later = {"metaWeblog.newPost"}},
+                         // A refusal tells the service's reason, not its code.
+                         {.method = "metaWeblog.newPost",
+                          .success = CannedReply::text(200, kPost, "text/xml"),
+                          .refused = localizedText("ERROR_FAIL") + "|Invalid API key",
+                          .valueClose = "</value>"}},
+                        CannedReply::text(200, faultResponse("401", "Invalid API key")), [&] { fill(); });
+}
+
 TEST_F(NaverView, EachFailureShowsItsAlert) {
   // "title" among the last two entries of the walk: the first struct's first member.
   const std::string titleFirst = methodResponse(
@@ -207,9 +222,15 @@ TEST_F(NaverView, EachFailureShowsItsAlert) {
        failure("ERROR_UPLOAD_FAIL_MSG")},
       {"image: an address with an error status", "metaWeblog.newMediaObject", CannedReply::text(500, kImage),
        false, failure("ERROR_UPLOAD_FAIL_MSG")},
+      // The fault's reason, not its code.
       {"post: an untyped fault", "metaWeblog.newPost",
        CannedReply::text(200, faultResponse("401", "Invalid API key")), false,
-       localizedText("ERROR_FAIL") + "|401"},
+       localizedText("ERROR_FAIL") + "|Invalid API key"},
+      {"post: an untyped fault with an error status", "metaWeblog.newPost",
+       CannedReply::text(403, faultResponse("401", "Invalid API key")), false,
+       localizedText("ERROR_FAIL") + "|Invalid API key"},
+      {"post: a fault of its code only", "metaWeblog.newPost",
+       CannedReply::text(200, faultResponse("401", "")), false, failure("ERROR_UPLOAD_FAIL_MSG")},
       {"post: a typed fault", "metaWeblog.newPost",
        CannedReply::text(200, faultResponse("<int>401</int>", "<string>Invalid API key</string>")), false,
        failure("ERROR_UPLOAD_FAIL_MSG")},

@@ -179,8 +179,9 @@ TEST(WebAlbumPhotoFeed, ListsEveryContentAddressAndItsThumbnail) {
                   bytesOf("<!DOCTYPE f [<!ENTITY e 'x'>]><feed><media:content url='&e;'/></feed>"))
                   .empty());
   EXPECT_TRUE(quilt::readPhotoFeedURLs(bytesOf("not a feed")).empty());
-  EXPECT_EQ(quilt::readPhotoFeedURLs(bytesOf("<feed><media:content url='a/b'/><media:con")),
-            (std::vector<std::string>{"a/b"}));
+  // A feed cut off is no list of the album's photos: the part before the break is not shown as all of it.
+  EXPECT_TRUE(quilt::readPhotoFeedURLs(bytesOf("<feed><media:content url='a/b'/><media:con")).empty());
+  EXPECT_TRUE(quilt::readPhotoFeedURLs(bytesOf(feed.substr(0, feed.size() - 7))).empty());
   EXPECT_TRUE(quilt::readPhotoFeedURLs(bytesOf(feed), 16).empty()) << "larger than a feed may be";
 }
 

@@ -13,6 +13,7 @@
 #include "share/kit/client_login.h"
 #include "share/services/share_services.h"
 #include "share/share_targets.h"
+#include "tests/net/net_test_support.h"
 #include "tests/share/google_test_support.h"
 #include "tests/share/load_bounds.h"
 #include "tests/share/readers/python_reader.h"
@@ -293,6 +294,37 @@ TEST_F(PicasaView, AReplyWithoutPublishedIsShownAsTheServiceWroteIt) {
     EXPECT_TRUE(recorder->results.empty());
     EXPECT_TRUE(view->sendButton()->isEnabled());
   }
+}
+
+// Replies with a success status that are no published entry, and the upload redirected to a page: none
+// is an upload; the service's own entry still is one.
+TEST_F(PicasaView, OnlyThePublishedEntryIsAnUpload) {
+  fake.onPath(share_test::kClientLoginRoute, signedInReply("tok"));
+  const std::string album = "/data/feed/api/user/default/albumid/default";
+  const CannedReply entry = atomReply(201, googleFixture("photo_entry.xml"));
+  auto table = share_fakes::falseSuccesses(fake, entry, CannedReply::text(400, "Invalid entry: no photo"));
+  table.push_back({"the entry cut off after its date", share_test::cutAfterDate(entry)});
+  fill();
+  for (const share_fakes::FalseSuccess& c : table) {
+    SCOPED_TRACE(c.name);
+    fake.onPath(album, c.reply);
+    EXPECT_EQ(sendAndAwaitFailure(*view), share_test::failedReplyAlert(c.reply));
+  }
+  fake.onPath(album, entry);
+  send();
+  EXPECT_EQ(recorder->results, std::vector<bool>{true});
+  EXPECT_EQ(dismissAlert(), "");
+}
+
+// An upload that finds nobody answering says what the other services say then, never an empty alert.
+TEST_F(PicasaView, AnUploadThatReachesNobodySaysItFailed) {
+  fake.onPath(share_test::kClientLoginRoute, signedInReply("tok"));
+  core::UserDefaults::standard().set(
+      quilt::kPicasaHostSetting,
+      core::Value("http://127.0.0.1:" + std::to_string(net_test::unusedLoopbackPort())));
+  fill();
+  EXPECT_EQ(sendAndAwaitFailure(*view),
+            localizedText("ERROR_FAIL") + "|" + localizedText("ERROR_UPLOAD_FAIL_MSG"));
 }
 
 TEST_F(PicasaView, EachRefusalOfTheSignInHasItsAlertAndStoresNothing) {

@@ -185,6 +185,22 @@ TEST_F(TistoryView, EachFailureShowsItsAlert) {
   }
 }
 
+// Replies with a success status that are not the service's answer, and the calls redirected to a page:
+// none is a post; the service's own answer still is one.
+TEST_F(TistoryView, OnlyTheServicesOwnAnswerIsAPost) {
+  expectOnlyAnswersPost(
+      {{.method = "metaWeblog.newMediaObject",
+        .success = CannedReply::text(200, kImage, "text/xml"),
+        .refused = failure("ERROR_UPLOAD_FAIL_MSG"),
+        .later = {"metaWeblog.newPost"}},
+       {.method = "metaWeblog.newPost",
+        .success = CannedReply::text(200, kPost, "text/xml"),
+        .refused = localizedText("ERROR_FAIL") + "|Error: no blog has this API ID"}},
+      CannedReply::text(200,
+                        faultResponse("<int>4</int>", "<string>Error: no blog has this API ID</string>")),
+      [&] { fill(fake.baseURL()); });
+}
+
 TEST_F(TistoryView, AMissingAPIIdSendsNothing) {
   fill(fake.baseURL());
   view->textField("blogapiid")->setText("");

@@ -149,8 +149,11 @@ TEST_F(WordpressView, EachFailureShowsItsAlert) {
   // A blog with XML-RPC turned off answers its fault with the status 405.
   CannedReply disabled = CannedReply::fixture("share/wordpress/fault_disabled.xml");
   disabled.status = 405;
+  const std::string disabledReason = "XML-RPC services are disabled on this site.";
   CannedReply failingList = CannedReply::fixture("share/wordpress/getCategories.xml");
   failingList.status = 500;
+  const CannedReply cutList =
+      share_test::cutAfterLast(CannedReply::fixture("share/wordpress/getCategories.xml"), "</struct>");
   struct Case {
     const char* what;
     const char* method;                // the call that fails; the others answer as the blog does
@@ -170,7 +173,13 @@ TEST_F(WordpressView, EachFailureShowsItsAlert) {
       {"categories: a web page, not a blog", "metaWeblog.getCategories",
        CannedReply::text(404, "<html><body>Not Found</body></html>", "text/html"), true,
        failure("ERROR_BLOG_URL_ERROR_MSG")},
-      {"categories: a list with an error status", "metaWeblog.getCategories", failingList, true,
+      // A blog that is there but failing is no wrong address.
+      {"categories: a list with a server error status", "metaWeblog.getCategories", failingList, true,
+       failure("ERROR_SERVICE_UNAVAILABLE")},
+      {"categories: a server error page", "metaWeblog.getCategories",
+       CannedReply::text(503, "<html><body>Service Unavailable</body></html>", "text/html"), true,
+       failure("ERROR_SERVICE_UNAVAILABLE")},
+      {"categories: a list cut off", "metaWeblog.getCategories", cutList, true,
        failure("ERROR_BLOG_URL_ERROR_MSG")},
       {"categories: a name that is no UTF-8", "metaWeblog.getCategories", CannedReply::text(200, notUtf8),
        true, failure("ERROR_BLOG_URL_ERROR_MSG")},
@@ -186,9 +195,13 @@ TEST_F(WordpressView, EachFailureShowsItsAlert) {
        failure("ERROR_UPLOAD_FAIL_MSG")},
       {"image: an address with an error status", "metaWeblog.newMediaObject",
        CannedReply::text(500, anAddress), false, failure("ERROR_UPLOAD_FAIL_MSG")},
-      // A refused post shows the fault's first text, its code.
+      // A refused post shows the fault's reason, not its code.
       {"post: refused", "metaWeblog.newPost", CannedReply::fixture(faultLogin), false,
-       localizedText("ERROR_FAIL") + "|403"},
+       localizedText("ERROR_FAIL") + "|Incorrect username or password."},
+      {"post: refused with an error status", "metaWeblog.newPost", disabled, false,
+       localizedText("ERROR_FAIL") + "|" + disabledReason},
+      {"post: a fault with one text", "metaWeblog.newPost", CannedReply::text(200, oneFaultText), false,
+       failure("ERROR_UPLOAD_FAIL_MSG")},
       {"post: no id", "metaWeblog.newPost", CannedReply::text(200, emptyPostReply), false,
        failure("ERROR_UPLOAD_FAIL_MSG")},
       {"post: empty reply", "metaWeblog.newPost", CannedReply::text(200, ""), false,
@@ -232,6 +245,29 @@ TEST_F(WordpressView, EachFailureShowsItsAlert) {
       EXPECT_TRUE(blog.requestsTo("xmlrpc:metaWeblog.newPost").empty());
     }
   }
+}
+
+// Replies with a success status that hold no image address or post id, and the calls redirected to a
+// page: none is a post; the blog's own answer still is one.
+TEST_F(WordpressView, OnlyTheBlogsOwnAnswerIsAPost) {
+  const auto recorded = [&](const std::string& fixture) {
+    return CannedReply::fixture("share/wordpress/" + fixture).replacing(kRecordedAddress, fake.baseURL());
+  };
+  const std::vector<share_fakes::FalseSuccess> anotherType = {
+      {"a result of another type",
+       CannedReply::text(200, share_test::methodResponse("<boolean>1</boolean>"))}};
+  expectOnlyAnswersPost({{.method = "metaWeblog.newMediaObject",
+                          .success = recorded("newMediaObject.xml"),
+                          .refused = failure("ERROR_UPLOAD_FAIL_MSG"),
+                          .later = {"metaWeblog.newPost"},
+                          .more = anotherType},
+                         // The refusal's reason, not its code.
+                         {.method = "metaWeblog.newPost",
+                          .success = recorded("newPost.xml"),
+                          .refused = localizedText("ERROR_FAIL") + "|Incorrect username or password.",
+                          .more = anotherType}},
+                        CannedReply::fixture("share/wordpress/fault_login.xml"),
+                        [&] { fill(fake.baseURL()); });
 }
 
 TEST_F(WordpressView, OfflineOrAMissingFieldSendsNothing) {

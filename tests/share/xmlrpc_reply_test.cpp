@@ -158,27 +158,42 @@ TEST(XmlRpcReply, MediaAddressFollowsUrl) {
 TEST(XmlRpcReply, PostIdAndFaultTexts) {
   const std::string fault =
       faultReply(member("faultCode", "<int>403</int>") + member("faultString", string("Incorrect username")));
+  // The first typed value, and a post's id: a string or an integer, never another type.
   const struct {
     std::string reply;
     const char* typedId;
     const char* untypedId;
+    const char* postId;
   } posts[] = {
-      {valueReply(string("17")), "17", ""},
-      {valueReply("<int>18</int>"), "18", ""},
-      {valueReply("19"), "", "19"},
-      {valueReply("<boolean>1</boolean>"), "1", ""},
-      {fault, "", ""},
-      {"", "", ""},
+      {valueReply(string("17")), "17", "", "17"},
+      {valueReply("<int>18</int>"), "18", "", "18"},
+      {valueReply("<i4>20</i4>"), "20", "", "20"},
+      {valueReply("19"), "", "19", ""},
+      {valueReply("<boolean>1</boolean>"), "1", "", ""},
+      {valueReply("<dateTime.iso8601>20260101T00:00:00</dateTime.iso8601>"), "20260101T00:00:00", "", ""},
+      {fault, "", "", ""},
+      {"", "", "", ""},
   };
   for (const auto& c : posts) {
     const auto values = nodes(c.reply, quilt::kResultValuePath);
     EXPECT_EQ(quilt::firstTypedValue(values), c.typedId) << c.reply;
     EXPECT_EQ(quilt::firstUntypedValue(values), c.untypedId) << c.reply;
+    EXPECT_EQ(quilt::postIdValue(values), c.postId) << c.reply;
   }
+  const auto typed =
+      quilt::firstTypedText(nodes(valueReply("<boolean>0</boolean>"), quilt::kResultValuePath));
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->type, "boolean");
+  EXPECT_EQ(typed->text, "0");
 
-  // A post's fault text is the first member's value (the code); the category request's, the string.
+  // A fault's first member value is its code; its string, the reason, follows: typed, or as a service
+  // that writes its values untyped sends it.
   EXPECT_EQ(quilt::firstTypedValue(nodes(fault, quilt::kFaultMemberValuesPath)), "403");
   EXPECT_EQ(quilt::faultString(nodes(fault, quilt::kFaultMemberContentsPath)), "Incorrect username");
+  const std::string untyped =
+      faultReply(member("faultCode", "401") + member("faultString", "Invalid API key"));
+  EXPECT_EQ(quilt::faultString(nodes(untyped, quilt::kFaultMemberValuesPath)), "Invalid API key");
+  EXPECT_EQ(quilt::faultString(nodes(fault, quilt::kFaultMemberValuesPath)), "");
   // A fault with only one text gives none.
   const std::string lone = faultReply(member("faultString", string("Only one")));
   EXPECT_EQ(quilt::faultString(nodes(lone, quilt::kFaultMemberContentsPath)), "");
