@@ -126,9 +126,12 @@ open_source() {
 
 # resume edit|share: the work left by the start before, resumed at the stage it was left in.
 # The question's button is told by its colour, which a photo of the work under it may share: it is tapped
-# while it shows and the stage, dimmed under the question, does not.
+# while it shows and the stage, dimmed under the question, does not. Tapped again only when the question
+# still shows 10 s after the last tap (one that came while the question was moving in): on a busy machine
+# the question may still show in a capture that is already old, and a tap right after the stage came
+# would land on the stage itself (on the share screen, on a service's button).
 resume() {
-  local target what deadline
+  local target what deadline tapped=-10
   if [[ $1 == edit ]]; then
     target=("${edit_stage_margin[@]}") what="the resumed Edit stage"
   else
@@ -138,7 +141,10 @@ resume() {
   deadline=$((SECONDS + 60))
   while ! shows "${target[@]}"; do
     ((SECONDS < deadline)) || fail "$what: not there after 60 s"
-    shows "${resume_yes[@]}" && tap 227 289
+    if ((SECONDS >= tapped + 10)) && shows "${resume_yes[@]}"; then
+      tap 227 289
+      tapped=$SECONDS
+    fi
     sleep 1
   done
 }
