@@ -1,5 +1,6 @@
 #include "editor/guide_fading.h"
 
+#include "foundation/ui/text_fitting.h"
 #include "platform/ui/animations.h"
 
 namespace quilt {
@@ -37,6 +38,16 @@ void fillGuideBalloon(gfx::Context& context, const gfx::Path& path) {
   context.setFillColor(gfx::Color::black());
   context.fillPath(path);
   context.restore();
+}
+
+std::shared_ptr<ui::Label> makeGuideLabel(const std::string& text, double maxWidth) {
+  auto label = std::make_shared<ui::Label>();
+  label->setText(text);
+  label->setFont(gfx::Font::named("Helvetica-Bold", 16));
+  label->setTextAlignment(gfx::TextAlignment::Center);
+  label->setBackgroundColor(gfx::Color::clear());
+  wrapLabelToWidth(*label, maxWidth);
+  return label;
 }
 
 }  // namespace quilt

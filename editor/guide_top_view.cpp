@@ -1,5 +1,6 @@
 #include "editor/guide_top_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -8,13 +9,13 @@
 #include "foundation/app_texts.h"
 #include "foundation/ui/colors.h"
 #include "platform/core/run_loop.h"
-#include "platform/graphics/text.h"
 
 namespace quilt {
 
 namespace {
 
-constexpr double kBalloonTop = 55, kBalloonHeight = 50, kArrowTop = 42;
+constexpr double kBalloonLeft = 20, kBalloonTop = 55, kBalloonWidth = 280, kBalloonHeight = 50,
+                 kArrowTop = 42;
 
 std::optional<gfx::Color> textColorOf(int guideId) {
   switch (guideId) {
@@ -61,18 +62,18 @@ std::shared_ptr<GuideTopView> GuideTopView::initWithFrameTag(const gfx::Rect& fr
 GuideTopView::GuideTopView(const gfx::Rect& frame, int guideId) : ui::View(frame), guideType_(guideId) {
   setUserInteractionEnabled(false);
   setBackgroundColor(gfx::Color::clear());
-  const std::string text = guideMessageForId(static_cast<uint32_t>(guideId));
-  auto font = gfx::Font::named("Helvetica-Bold", 16);
-  const double width = std::ceil(
-      gfx::textSize(text, *font, {frame.size.width - 60, 9999}, gfx::LineBreakMode::WordWrap).width);
-  label_ = std::make_shared<ui::Label>(
-      gfx::Rect(std::trunc((frame.size.width - width) / 2), kBalloonTop, width, kBalloonHeight));
-  label_->setText(text);
-  label_->setFont(font);
-  label_->setTextAlignment(gfx::TextAlignment::Center);
-  label_->setNumberOfLines(0);
-  label_->setBackgroundColor(gfx::Color::clear());
+  label_ = makeGuideLabel(guideMessageForId(static_cast<uint32_t>(guideId)), frame.size.width - 60);
+  // The balloon is 50 points tall, or taller where its words' lines need it (a script with taller lines, a
+  // longer translation), so that none of them is left out.
+  const gfx::Size words = label_->bounds().size;
+  balloonHeight_ = std::max(kBalloonHeight, words.height);
+  label_->setFrame(
+      {std::trunc((frame.size.width - words.width) / 2), kBalloonTop, words.width, balloonHeight_});
   if (auto color = textColorOf(guideId)) label_->setTextColor(*color);
+}
+
+gfx::Rect GuideTopView::balloonRect() const {
+  return {kBalloonLeft, kBalloonTop, kBalloonWidth, balloonHeight_};
 }
 
 GuideTopView::~GuideTopView() {
@@ -81,7 +82,7 @@ GuideTopView::~GuideTopView() {
 
 void GuideTopView::draw(gfx::Context& context, const gfx::Rect&) {
   gfx::Path balloon;
-  balloon.addRoundedRect({20, kBalloonTop, 280, kBalloonHeight}, 10, 10);
+  balloon.addRoundedRect(balloonRect(), 10, 10);
   if (auto x = arrowXOf(guideType_)) {
     balloon.moveTo({*x, kArrowTop});
     balloon.lineTo({*x - 10, kBalloonTop});

@@ -29,10 +29,13 @@ class GuideTopView : public ui::View {
 
   int guideType() const { return guideType_; }
   const std::shared_ptr<ui::Label>& label() const { return label_; }
+  // The rounded balloon under the arrow, as tall as its words need.
+  gfx::Rect balloonRect() const;
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
 
  private:
   int guideType_;
+  double balloonHeight_ = 0;
   std::shared_ptr<ui::Label> label_;
   std::function<void()> didStop_;
   core::ObserverToken guideObserver_;

@@ -4,7 +4,6 @@
 
 #include "editor/guide_fading.h"
 #include "platform/core/run_loop.h"
-#include "platform/graphics/text.h"
 
 namespace quilt {
 
@@ -29,19 +28,14 @@ GuideView::GuideView(const gfx::Rect& frame, const std::string& message, bool ef
     : ui::View(frame), effect_(effect) {
   setUserInteractionEnabled(false);
   setBackgroundColor(gfx::Color::clear());
-  auto font = gfx::Font::named("Helvetica-Bold", 16);
-  const gfx::Size size =
-      gfx::textSize(message, *font, {frame.size.width - 60, 9999}, gfx::LineBreakMode::WordWrap);
-  const double w = std::ceil(size.width), h = std::ceil(size.height);
-  gfx::Rect labelFrame(std::trunc((frame.size.width - w) / 2), std::trunc((frame.size.height - h) / 2), w, h);
-  if (effect) labelFrame.origin.y += kEffectDrop;
-  label_ = std::make_shared<ui::Label>(labelFrame);
-  label_->setText(message);
-  label_->setFont(font);
+  label_ = makeGuideLabel(message, frame.size.width - 60);
   label_->setTextColor(gfx::Color::white());
-  label_->setTextAlignment(gfx::TextAlignment::Center);
-  label_->setNumberOfLines(0);
-  label_->setBackgroundColor(gfx::Color::clear());
+  const gfx::Size size = label_->bounds().size;
+  gfx::Rect labelFrame(
+      {std::trunc((frame.size.width - size.width) / 2), std::trunc((frame.size.height - size.height) / 2)},
+      size);
+  if (effect) labelFrame.origin.y += kEffectDrop;
+  label_->setFrame(labelFrame);
   bgRect_ = labelFrame.insetBy(-20, -20);
 }
 

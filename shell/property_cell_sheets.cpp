@@ -8,6 +8,7 @@
 #include "foundation/ui/alerts.h"
 #include "foundation/ui/app_windows.h"
 #include "foundation/ui/panel_support.h"
+#include "foundation/ui/text_fitting.h"
 #include "platform/core/log.h"
 #include "platform/core/user_defaults.h"
 #include "platform/graphics/font.h"
@@ -20,6 +21,10 @@ namespace quilt {
 namespace {
 
 constexpr double kPickerRowHeight = 36;
+constexpr double kPickerRowFontSize = 20;
+// A language's name longer than its row (a translation such as "Chinesisch (traditionell)") is set
+// smaller, down to this size, to show whole.
+constexpr double kPickerRowMinimumFontSize = 12;
 
 }  // namespace
 
@@ -69,12 +74,14 @@ std::shared_ptr<ui::View> PropertyCell::viewForRow(ui::PickerView& picker, int r
   if (!label) {
     label = std::make_shared<ui::Label>(gfx::Rect{0, 0, 200, 30});
     label->setTextAlignment(gfx::TextAlignment::Center);
-    label->setFont(gfx::Font::boldSystemFont(20));
     label->setBackgroundColor(gfx::Color::clear());
   }
   if (row < 0 || row >= numberOfRowsInComponent(picker, component)) return label;
   label->setText(isLanguageRow() ? localizedText(kLanguageSettingNames[row])
                                  : std::to_string(customSizes()[row]));
+  // A reused row starts again from the full size.
+  label->setFont(gfx::Font::boldSystemFont(kPickerRowFontSize));
+  fitLabelFont(*label, kPickerRowMinimumFontSize);
   return label;
 }
 

@@ -114,8 +114,7 @@ void WIFIExportView::draw(gfx::Context& context, const gfx::Rect&) {
   drawPanelSeparator(context, 365);
   drawPanelText(context, localizedText("WIFI_TITLE"), {0, 220, width, 20}, "HelveticaNeue-Bold", 16,
                 gfx::Color::fromRGB255(204, 204, 204));
-  drawPanelText(context, localizedText("WIFI_DESC_EXPORT"), {20, 246, width - 40, 50}, "Helvetica-Oblique",
-                12, kPanelNoteGrey);
+  drawPanelDescription(context, localizedText("WIFI_DESC_EXPORT"), 246, width);
   drawPanelText(context, localizedText("WIFI_IP"), {0, 314, width, 20}, "Helvetica-Oblique", 13,
                 gfx::Color::fromRGB255(154, 204, 153));
 }

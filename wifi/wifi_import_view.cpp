@@ -165,8 +165,7 @@ void WIFIImportView::draw(gfx::Context& context, const gfx::Rect&) {
                 {0, 165, width, 20}, "Helvetica-Oblique", 13, green);
   drawPanelText(context, localizedText("WIFI_TITLE"), {0, 190, width, 20}, "HelveticaNeue-Bold", 16,
                 gfx::Color::fromRGB255(204, 204, 204));
-  drawPanelText(context, localizedText("WIFI_DESC"), {20, 216, width - 40, 50}, "Helvetica-Oblique", 12,
-                kPanelNoteGrey);
+  drawPanelDescription(context, localizedText("WIFI_DESC"), 216, width);
   drawPanelText(context, localizedText("WIFI_IP"), {0, 284, width, 20}, "Helvetica-Oblique", 13, green);
 }
 

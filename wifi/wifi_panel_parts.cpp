@@ -4,6 +4,7 @@
 #include "foundation/text_format.h"
 #include "foundation/ui/control_factories.h"
 #include "foundation/ui/drawing_helpers.h"
+#include "foundation/ui/text_fitting.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/graphics/text.h"
@@ -17,6 +18,10 @@ namespace {
 
 constexpr double kLineLeft = 40;
 constexpr double kLineRight = 280;
+// The description's type, set smaller, down to the minimum, where its lines would not all fit its place
+// otherwise: a longer translation, or a script whose lines are taller.
+constexpr const char* kDescriptionFontName = "Helvetica-Oblique";
+constexpr double kDescriptionFontSize = 12, kDescriptionMinimumFontSize = 9;
 
 }  // namespace
 
@@ -47,6 +52,13 @@ void drawPanelText(gfx::Context& context, const std::string& text, const gfx::Re
   paint.fill = color;
   gfx::drawText(context, text, rect, *gfx::Font::named(fontName, fontSize), gfx::LineBreakMode::WordWrap,
                 gfx::TextAlignment::Center, paint);
+}
+
+void drawPanelDescription(gfx::Context& context, const std::string& text, double y, double width) {
+  const gfx::Rect rect{20, y, width - 40, 50};
+  const gfx::FontPtr font = fontFittingBox(text, gfx::Font::named(kDescriptionFontName, kDescriptionFontSize),
+                                           rect.size, 0, kDescriptionMinimumFontSize);
+  drawPanelText(context, text, rect, kDescriptionFontName, font->size(), kPanelNoteGrey);
 }
 
 std::shared_ptr<ui::Label> makeAddressLabel(double width, double y) {

@@ -31,6 +31,9 @@ void drawPanelSeparator(gfx::Context& context, double y);
 // A text key's localized text, centred and word-wrapped in the rect.
 void drawPanelText(gfx::Context& context, const std::string& text, const gfx::Rect& rect,
                    const std::string& fontName, double fontSize, const gfx::Color& color);
+// The description under the title, centred and word-wrapped in (20, y, width - 40, 50), in the note grey,
+// Helvetica-Oblique 12, or smaller where its lines would not all fit there otherwise.
+void drawPanelDescription(gfx::Context& context, const std::string& text, double y, double width);
 
 // The address line: white Helvetica-Bold 16, centred, clear; empty until the address is known.
 std::shared_ptr<ui::Label> makeAddressLabel(double width, double y);

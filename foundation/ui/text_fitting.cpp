@@ -9,6 +9,7 @@ namespace quilt {
 namespace {
 
 constexpr double kSizeStep = 0.5;
+constexpr double kNoHeightLimit = 1e6;
 
 }  // namespace
 
@@ -32,6 +33,12 @@ void fitLabelFont(ui::Label& label, double minimumSize) {
   if (label.text().empty()) return;
   label.setFont(
       fontFittingBox(label.text(), label.font(), label.bounds().size, label.numberOfLines(), minimumSize));
+}
+
+void wrapLabelToWidth(ui::Label& label, double maxWidth) {
+  label.setNumberOfLines(0);
+  label.setLineBreakMode(gfx::LineBreakMode::WordWrap);
+  label.setFrame({label.frame().origin, label.sizeThatFits({maxWidth, kNoHeightLimit})});
 }
 
 }  // namespace quilt

@@ -24,4 +24,9 @@ gfx::FontPtr fontFittingBox(const std::string& text, const gfx::FontPtr& font, g
 // holds).
 void fitLabelFont(ui::Label& label, double minimumSize);
 
+// The label set to show its text on as many lines as it takes within `maxWidth`, broken where the text
+// layout breaks lines (between words, also in a language written without spaces), and sized to them: as
+// wide as its widest line and as tall as all its lines, so that none is left out. Its origin stays.
+void wrapLabelToWidth(ui::Label& label, double maxWidth);
+
 }  // namespace quilt

@@ -250,7 +250,8 @@ std::string shownText(const char* bytes, const PangoLayoutLine* line) {
   return shown;
 }
 
-// Notes where the first `lines` lines of the layout, placed with its top left at origin, put their ink.
+// Notes where the first `lines` lines of the layout, placed with its top left at origin, put their ink; the
+// last of them as cut when the layout has further lines, left out.
 void noteLines(Context& context, PangoLayout* layout, int lines, Point origin, const Font& font,
                const TextPaint& paint) {
   if (!textMarking()) return;
@@ -264,8 +265,9 @@ void noteLines(Context& context, PangoLayout* layout, int lines, Point origin, c
     const PangoLayoutLine* layoutLine = pango_layout_iter_get_line_readonly(iter);
     const Rect box(origin.x + pango_units_to_double(ink.x), origin.y + pango_units_to_double(ink.y),
                    pango_units_to_double(ink.width), pango_units_to_double(ink.height));
+    const bool leftOutAfter = line == lines - 1 && lines < pango_layout_get_line_count(layout);
     noteTextLine(context.cairo(), box, font.size(), bold, paint.mode == TextDrawingMode::FillStroke, color,
-                 shownText(bytes, layoutLine));
+                 shownText(bytes, layoutLine), leftOutAfter);
     if (!pango_layout_iter_next_line(iter)) break;
   }
   pango_layout_iter_free(iter);

@@ -128,10 +128,10 @@ void forgetTextMarks(const Image* image) {
 }
 
 void noteTextLine(cairo_t* cr, const Rect& ink, double size, bool bold, bool outlined, const Color& color,
-                  std::string text) {
+                  std::string text, bool linesLeftOut) {
   TextMarks* marks = marksFor(cr);
   if (!marks || ink.isEmpty()) return;
-  add(*marks, cr, {toDevice(cr, ink), false, size, bold, outlined, color, std::move(text)}, false);
+  add(*marks, cr, {toDevice(cr, ink), false, size, bold, outlined, color, std::move(text)}, linesLeftOut);
 }
 
 void noteImageText(cairo_t* cr, const TextMarksPtr& image, int pixelWidth, int pixelHeight,

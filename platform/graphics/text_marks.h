@@ -20,9 +20,10 @@
 namespace gfx {
 
 struct TextMark {
-  Rect ink;          // the glyphs' ink in pixels of the surface, the part inside the clip
-  bool cut = false;  // part of the ink fell outside the clip or the surface
-  double size = 0;   // font size in points
+  Rect ink;  // the glyphs' ink in pixels of the surface, the part inside the clip
+  // Part of the ink fell outside the clip or the surface, or the text's next lines were left out.
+  bool cut = false;
+  double size = 0;  // font size in points
   bool bold = false;
   bool outlined = false;  // filled and stroked: the outline keeps the glyphs apart from any background
   Color color;            // the fill the text was drawn with (the stroke when it is only stroked)
@@ -49,9 +50,10 @@ void attachTextMarks(const Image& image, TextMarksPtr marks);
 TextMarksPtr textMarksOf(const Image& image);
 void forgetTextMarks(const Image* image);  // when the image goes
 
-// Notes a line whose ink covers `ink` in cr's user space.
+// Notes a line whose ink covers `ink` in cr's user space. `linesLeftOut`: the text goes on past this line
+// in lines that were not drawn (the place given to it too short for them), lost as if cut off by a clip.
 void noteTextLine(cairo_t* cr, const Rect& ink, double size, bool bold, bool outlined, const Color& color,
-                  std::string text);
+                  std::string text, bool linesLeftOut = false);
 // Notes the marks an image carries (in its pixels) where the image is drawn, filling `rect` of cr's user
 // space.
 void noteImageText(cairo_t* cr, const TextMarksPtr& marks, int pixelWidth, int pixelHeight, const Rect& rect);

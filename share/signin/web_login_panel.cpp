@@ -3,6 +3,7 @@
 #include "foundation/localized_text.h"
 #include "foundation/ui/control_factories.h"
 #include "foundation/ui/image_helpers.h"
+#include "foundation/ui/text_fitting.h"
 #include "platform/graphics/font.h"
 #include "platform/net/web_auth_session.h"
 #include "platform/ui/animations.h"
@@ -16,6 +17,9 @@ constexpr double kWidth = 320;
 const gfx::Color kDarkGray{1.0 / 3, 1.0 / 3, 1.0 / 3, 1};
 // Light enough to read at 4.5:1 on the dark grey.
 const gfx::Color kLightGray = gfx::Color::fromRGB255(0xCC, 0xCC, 0xCC);
+// The prompt is set smaller, down to this size, where its two lines would not fit otherwise: a longer
+// translation, or a script whose lines are taller.
+constexpr double kPromptMinimumFontSize = 9;
 
 }  // namespace
 
@@ -71,6 +75,7 @@ void WebLoginPanel::build(const WebLoginPanelLayout& layout) {
     prompt_ = makeLabel(*layout.prompt, localizedText("PUSH_AFTER_LOGIN"), gfx::Font::boldSystemFont(12),
                         gfx::TextAlignment::Left, kLightGray, std::nullopt);
     prompt_->setNumberOfLines(2);
+    fitLabelFont(*prompt_, kPromptMinimumFontSize);
     addSubview(prompt_);
   }
   if (layout.closeButtonOrigin) {

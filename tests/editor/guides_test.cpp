@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "editor/editor_tool_tags.h"
 #include "editor/guide_fading.h"
@@ -11,6 +12,7 @@
 #include "editor/guide_view.h"
 #include "editor/start_guide_view.h"
 #include "foundation/app_texts.h"
+#include "foundation/app_values.h"
 #include "foundation/defaults_access.h"
 #include "foundation/defaults_keys.h"
 #include "foundation/enum_names.h"
@@ -22,6 +24,7 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
+#include "tests/graphics/drawn_text.h"
 #include "tests/graphics/pixel_compare.h"
 
 namespace quilt {
@@ -40,6 +43,23 @@ class GuidesTest : public ::testing::Test {
     return guide->superview() == editorView_ && guide->presentationAlpha() > 0.99;
   }
   static void postGuide() { core::NotificationCenter::defaultCenter().post(kGuideCloseNotification); }
+  // The text drawn on the screen inside `area`, in points.
+  drawn_text::Drawn drawnIn(const gfx::Rect& area) {
+    return drawn_text::drawnIn(*host_.captureScreen(), area);
+  }
+  // The label's text broken into lines as the text layout breaks it within the label's width: the lines
+  // give back the whole text and the label is tall enough for all of them.
+  static void expectAllLinesFit(const ui::Label& label) {
+    const gfx::WrappedText wrapped =
+        gfx::wrapText(label.text(), *label.font(), label.bounds().width(), label.lineBreakMode());
+    std::string joined;
+    for (const std::string& line : wrapped.lines) joined += line;
+    EXPECT_EQ(joined, label.text());
+    EXPECT_LE(wrapped.size.height, label.bounds().height()) << wrapped.lines.size() << " lines";
+    if (label.numberOfLines() > 0) {
+      EXPECT_LE(static_cast<int>(wrapped.lines.size()), label.numberOfLines());
+    }
+  }
 
   host::HeadlessHost host_;
   std::shared_ptr<ui::Window> window_;
@@ -62,6 +82,58 @@ TEST_F(GuidesTest, StageBalloonTakesItsStagesTextAndColour) {
     EXPECT_EQ(guide->label()->frame().minY(), 55);
     EXPECT_FALSE(guide->isUserInteractionEnabled());
   }
+}
+
+// Every guide shows all its words, every line of them drawn whole inside its balloon. The stage balloons
+// in every language: Thai, written without spaces between words, breaks where the text layout finds a
+// word's end, and its script's taller lines need more than the two English lines' height. The centred
+// guides (each tab's and tool's and the hints) in the languages written without spaces, on the screen.
+TEST_F(GuidesTest, EveryGuideShowsAllItsWords) {
+  const auto expectDrawnWhole = [&](const ui::Label& label, const gfx::Rect& balloon) {
+    expectAllLinesFit(label);
+    EXPECT_TRUE(balloon.contains(label.frame()));
+    const drawn_text::Drawn drawn = drawnIn(balloon);
+    EXPECT_EQ(drawn_text::withoutBlanks(drawn.text), drawn_text::withoutBlanks(label.text()))
+        << "words left out";
+    EXPECT_FALSE(drawn.cut);
+  };
+  for (const char* language : kLanguageCodes) {
+    setLanguageOverride(std::string(language));
+    for (const int id :
+         {tooltag::kShakeStage, tooltag::kEditStage, tooltag::kShakeOrEditGuide, tooltag::kShareStage}) {
+      SCOPED_TRACE(std::string(language) + " " + guideMessageKeyForId(static_cast<uint32_t>(id)));
+      auto balloon = GuideTopView::initWithFrameTag(editorView_->bounds(), id);
+      balloon->addToSuperviewWithAnimationDelay(editorView_, false, 0, nullptr);
+      expectDrawnWhole(*balloon->label(), balloon->balloonRect());
+      balloon->removeFromSuperview();
+    }
+  }
+
+  std::vector<std::string> keys = {"FX_SELECT_PHOTO_INFORM", "SELECT_PHOTO_FIRST", "SELECT_BALLOON_FIRST",
+                                   "SELECT_STICKER_FIRST"};
+  // The guides of the Edit stage's tabs and of each tool on them.
+  for (const int tab : {tooltag::kFrameTab, tooltag::kPhotoTab, tooltag::kBalloonTab, tooltag::kStickerTab}) {
+    for (int bit = 0; bit <= 8; ++bit) {
+      const int tag =
+          bit == 0 ? tab : tooltag::kToolLevel | (tab & tooltag::kStageTabMask) | (1 << (bit - 1));
+      if (const char* key = guideMessageKeyForId(static_cast<uint32_t>(tag))) keys.emplace_back(key);
+    }
+  }
+  ASSERT_GT(keys.size(), 25u);
+  for (const char* language : {"th", "ja", "zh-Hans", "zh-Hant"}) {
+    setLanguageOverride(std::string(language));
+    for (const std::string& key : keys) {
+      for (const bool effect : {false, true}) {
+        SCOPED_TRACE(std::string(language) + " " + key);
+        auto guide = GuideView::initWithFrameMessageEffect(editorView_->bounds(), localizedText(key), effect);
+        guide->addToSuperviewWithAnimationDelayDuration(editorView_, false, 0, 1);
+        expectDrawnWhole(*guide->label(), guide->bgRect());
+        EXPECT_TRUE(editorView_->bounds().contains(guide->bgRect()));
+        guide->removeFromSuperview();
+      }
+    }
+  }
+  setLanguageOverride(std::nullopt);
 }
 
 TEST_F(GuidesTest, StageBalloonAddedWithADelayShowsUntilItsLifetimeEnds) {
@@ -173,10 +245,6 @@ TEST_F(GuidesTest, StartSheetTextsComeFromTheStringsTable) {
 // In every language the first-start sheet shows all its words: the panel's in its two lines with no word
 // split between them and clear of its sides, each caption whole on its one line.
 TEST_F(GuidesTest, StartSheetShowsItsWordsWholeInEveryLanguage) {
-  const auto withoutSpaces = [](std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return text;
-  };
   for (const char* language : kLanguageCodes) {
     SCOPED_TRACE(language);
     setLanguageOverride(std::string(language));
@@ -190,13 +258,10 @@ TEST_F(GuidesTest, StartSheetShowsItsWordsWholeInEveryLanguage) {
         gfx::wrapText(label.text(), *label.font(), label.bounds().width() - 16, gfx::LineBreakMode::WordWrap);
     EXPECT_FALSE(wrapped.breaksWords) << label.text();
     EXPECT_LE(wrapped.lines.size(), 2u) << label.text();
-    // The lines drawn in the panel (the marks are in the capture's pixels, two to a point).
-    const gfx::Rect panel = label.convertRectToView(label.bounds(), nullptr);
-    const gfx::Rect panelPixels{panel.minX() * 2, panel.minY() * 2, panel.width() * 2, panel.height() * 2};
-    std::string drawn;
-    for (const gfx::TextMark& mark : *marks)
-      if (panelPixels.contains(mark.ink.center())) drawn += mark.text;
-    EXPECT_EQ(withoutSpaces(drawn), withoutSpaces(label.text())) << "lines left out";
+    // The lines drawn in the panel.
+    const drawn_text::Drawn drawn = drawnIn(label.convertRectToView(label.bounds(), nullptr));
+    EXPECT_EQ(drawn_text::withoutBlanks(drawn.text), drawn_text::withoutBlanks(label.text()))
+        << "lines left out";
     for (const char* key : {"G_STAGE_BUTTONS", "G_HOME", "G_SETTING", "G_LOAD_PHOTO", "G_FRAME_STYLE"}) {
       const std::string caption = localizedText(key);
       const bool whole = std::any_of(marks->begin(), marks->end(), [&](const gfx::TextMark& mark) {

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/enum_names.h"
 #include "foundation/localized_text.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/net/web_auth_session.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
+#include "tests/graphics/drawn_text.h"
 #include "tests/graphics/pixel_compare.h"
 #include "tests/net/net_test_support.h"
 
@@ -80,6 +82,27 @@ TEST_F(LoginPanel, LayoutsPlaceTheirPartsAsTold) {
   for (const char* key :
        {"ACCEPT_LOGIN", "CANCEL_LOGIN", "PUSH_AFTER_LOGIN", "LOGIN_PAGE_IN_BROWSER", "LOGIN_PAGE_NOT_OPENED"})
     EXPECT_NE(quilt::localizedText(key), key) << key;
+}
+
+// In every language the prompt shows all its words on its two lines beside the buttons: set smaller where
+// they would not fit (the Japanese and Thai ones are longer and their lines taller), never left out.
+TEST_F(LoginPanel, PromptShowsAllItsWordsInEveryLanguage) {
+  for (const char* language : quilt::kLanguageCodes) {
+    SCOPED_TRACE(language);
+    quilt::setLanguageOverride(std::string(language));
+    const auto panel = addPanel(WebLoginPanelLayout::withPromptAndClose(460));
+    ASSERT_TRUE(panel->open("https://www.example.com/login"));
+    host.advance(WebLoginPanel::kSlideDuration);
+    const ui::Label& prompt = *panel->prompt();
+    EXPECT_EQ(prompt.frame(), gfx::Rect(10, 420, 170, 30));
+    EXPECT_LE(prompt.font()->size(), 12);
+    const drawn_text::Drawn drawn =
+        drawn_text::drawnIn(*host.captureScreen(), prompt.convertRectToView(prompt.bounds(), nullptr));
+    EXPECT_EQ(drawn_text::withoutBlanks(drawn.text), drawn_text::withoutBlanks(prompt.text()));
+    EXPECT_FALSE(drawn.cut);
+    panel->removeFromSuperview();
+  }
+  quilt::setLanguageOverride(std::nullopt);
 }
 
 TEST_F(LoginPanel, OpensThePageInTheBrowserAndTellsAcceptAndCancel) {

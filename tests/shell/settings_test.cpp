@@ -2,11 +2,13 @@
 // language pickers; the colour rows; remove-all; the review and further-apps rows; a failed save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "foundation/app_state.h"
 #include "foundation/defaults_access.h"
+#include "foundation/enum_names.h"
 #include "foundation/file_utilities.h"
 #include "foundation/localized_text.h"
 #include "foundation/working_files.h"
@@ -22,6 +24,7 @@
 #include "shell/property_view.h"
 #include "shell/store_links.h"
 #include "shell/user_defaults_registry.h"
+#include "tests/graphics/drawn_text.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace {
@@ -310,6 +313,48 @@ TEST_F(SettingsTest, EveryRowTextFitsInEveryLanguage) {
                     control->titleRectForSegment(i).width())
               << "\"" << control->titleForSegment(i) << "\" is cut";
     }
+    close();
+  }
+}
+
+// In every language the settings offer, every row of the language picker shows its language's name whole
+// in its place: set smaller where the name is longer than the row (the German "Chinesisch
+// (traditionell)"), never shortened or cut. The row's segment shows any chosen name whole as well.
+TEST_F(SettingsTest, EveryLanguageNameFitsItsPickerRowInEveryLanguage) {
+  for (const char* language : quilt::kLanguageCodes) {
+    quilt::setLanguageOverride(std::string(language));
+    open();
+    auto row = cell(4, 3);
+    tapSegment(row, 0);
+    ASSERT_TRUE(row->pickerSheet());
+    auto picker = row->pickerSheet()->picker();
+    for (int index = 0; index < static_cast<int>(quilt::kLanguageSettingNames.size()); ++index) {
+      const std::string name = quilt::localizedText(quilt::kLanguageSettingNames[index]);
+      SCOPED_TRACE(std::string(language) + ": " + name);
+      picker->selectRow(index, 0, false);
+      host.advance(0.1);
+      auto label = std::dynamic_pointer_cast<ui::Label>(picker->viewForRow(index, 0));
+      ASSERT_TRUE(label);
+      EXPECT_EQ(label->text(), name);
+      // Measured as the label lays it out: on its lines, within its bounds.
+      const gfx::WrappedText wrapped =
+          gfx::wrapText(name, *label->fittedFont(), label->bounds().width(), gfx::LineBreakMode::WordWrap);
+      EXPECT_LE(static_cast<int>(wrapped.lines.size()), std::max(1, label->numberOfLines()));
+      EXPECT_FALSE(wrapped.breaksWords);
+      EXPECT_LE(wrapped.size.width, label->bounds().width());
+      EXPECT_LE(wrapped.size.height, label->bounds().height());
+      // And as it is drawn in its row of the picker: whole, without an ellipsis.
+      const drawn_text::Drawn drawn =
+          drawn_text::drawnIn(*host.captureScreen(), label->convertRectToView(label->bounds(), nullptr));
+      EXPECT_EQ(drawn.text, name) << "not drawn whole";
+      EXPECT_FALSE(drawn.cut);
+      const auto& segment = *row->segment();
+      EXPECT_LE(gfx::textSize(name, *segment.titleFontForSegment(0)).width,
+                segment.titleRectForSegment(0).width())
+          << "cut in the row's segment";
+    }
+    row->pickerSheet()->cancelClicked();
+    host.advance(0.5);
     close();
   }
 }

@@ -1,6 +1,6 @@
 // Where text lands on the screen: labels' lines are marked where they show in a captured frame, moved
-// with their views, cut where a superview clips them, gone under an opaque view and still there under a
-// translucent one.
+// with their views, cut where a superview clips them or their further lines are left out, gone under an
+// opaque view and still there under a translucent one.
 #include <gtest/gtest.h>
 
 #include "platform/graphics/context.h"
@@ -73,6 +73,29 @@ TEST(TextMarks, FollowLabelsOntoTheScreen) {
   w = find(marks, "Whole");
   ASSERT_TRUE(w);
   EXPECT_NEAR(w->ink.minY(), before + 20, 0.5);
+}
+
+// A wrapped label too short for its lines draws those that fit: the last of them is cut, as the words
+// after it are lost; a label tall enough for all its lines cuts none.
+TEST(TextMarks, ALabelTooShortForItsLinesIsCut) {
+  host::HeadlessHost host(2);
+  auto window = ui_test::makeKeyWindow();
+  const std::string text = "First words here and then more words after them";
+  for (const double height : {20.0, 60.0}) {
+    SCOPED_TRACE(height);
+    auto wrapped = label(Rect(20, 30, 150, height), text);
+    wrapped->setNumberOfLines(0);
+    wrapped->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    window->addSubview(wrapped);
+    const gfx::TextMarksPtr marks = gfx::textMarksOf(*host.captureScreen());
+    ASSERT_TRUE(marks);
+    ASSERT_FALSE(marks->empty());
+    std::string drawn;
+    for (const gfx::TextMark& mark : *marks) drawn += mark.text;
+    EXPECT_EQ(drawn == text, height > 20);
+    EXPECT_EQ(marks->back().cut, height == 20);
+    wrapped->removeFromSuperview();
+  }
 }
 
 TEST(TextMarks, OnlyWhileAHostLives) {

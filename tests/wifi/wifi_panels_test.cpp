@@ -6,6 +6,7 @@
 #include "foundation/app_state.h"
 #include "foundation/defaults_access.h"
 #include "foundation/defaults_keys.h"
+#include "foundation/enum_names.h"
 #include "foundation/localized_text.h"
 #include "platform/core/device_profile.h"
 #include "platform/core/files.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
+#include "tests/graphics/drawn_text.h"
 #include "tests/graphics/pixel_compare.h"
 #include "tests/wifi/wifi_test_support.h"
 #include "wifi/export_http_connection.h"
@@ -207,6 +209,31 @@ TEST_F(ExportPanelTest, ServesThePageTheCollageAndItsThumbnailOnly) {
   }
   EXPECT_EQ(statusesOf(wifi_test::talk(port, "POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n")),
             std::vector<int>{405});
+}
+
+// In every language each panel's description shows all its words in its place under the title: set
+// smaller where its lines would not all fit (the Japanese ones are more and taller), never left out.
+TEST_F(ExportPanelTest, DescriptionShowsAllItsWordsInEveryLanguage) {
+  for (const char* language : quilt::kLanguageCodes) {
+    quilt::setLanguageOverride(std::string(language));
+    for (const bool import : {true, false}) {
+      const char* key = import ? "WIFI_DESC" : "WIFI_DESC_EXPORT";
+      SCOPED_TRACE(std::string(language) + " " + key);
+      std::shared_ptr<ui::View> panel;
+      if (import) {
+        panel = quilt::WIFIImportView::initWithFrameAvailableCount(panelFrame(), 5);
+        show(panel);
+      } else {
+        panel = openPanel();
+      }
+      const gfx::Rect place = panel->convertRectToView({20, import ? 216.0 : 246.0, 280, 50}, nullptr);
+      const drawn_text::Drawn drawn = drawn_text::drawnIn(*host_->captureScreen(), place);
+      EXPECT_EQ(drawn_text::withoutBlanks(drawn.text), drawn_text::withoutBlanks(quilt::localizedText(key)));
+      EXPECT_FALSE(drawn.cut);
+      panel->removeFromSuperview();
+    }
+  }
+  quilt::setLanguageOverride(std::nullopt);
 }
 
 TEST(ExportPage, SizesAndDates) {
