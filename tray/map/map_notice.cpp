@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/localized_text.h"
+#include "foundation/ui/text_fitting.h"
 #include "platform/graphics/font.h"
 #include "platform/ui/controls/label.h"
 
@@ -20,10 +21,9 @@ std::shared_ptr<ui::Label> noticeLine(const std::string& text, gfx::FontPtr font
   label->setTextColor(gfx::Color::white());
   label->setBackgroundColor(gfx::Color::clear());
   label->setTextAlignment(gfx::TextAlignment::Center);
-  label->setNumberOfLines(0);
-  label->setLineBreakMode(gfx::LineBreakMode::WordWrap);
-  const gfx::Size size = label->sizeThatFits({kWidth - 2 * kPadding, 1e6});
-  label->setFrame({kPadding, top, kWidth - 2 * kPadding, size.height});
+  wrapLabelToWidth(*label, kWidth - 2 * kPadding);
+  // Centred across the whole notice, not only across its widest line.
+  label->setFrame({kPadding, top, kWidth - 2 * kPadding, label->frame().size.height});
   return label;
 }
 
