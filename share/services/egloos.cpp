@@ -278,7 +278,9 @@ void Egloos::createUI() {
 
 void Egloos::getDatabase() {
   FormShareView::getDatabase();
-  credentials_ = loadOAuthLogin(AccountStore(databasePath()), kTable);
+  LoadedOAuthLogin login = loadOAuthLogin(AccountStore(databasePath()), kTable);
+  credentials_ = std::move(login.credentials);
+  alertUnlessLoginStored(login.stored);
   setLoginTitle();
 }
 

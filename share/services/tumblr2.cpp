@@ -138,7 +138,9 @@ void Tumblr2::createUI() {
 void Tumblr2::getDatabase() {
   const AccountStore store(databasePath());
   store.checkDB(kTable);
-  credentials_ = loadOAuthLogin(store, kTable);
+  LoadedOAuthLogin login = loadOAuthLogin(store, kTable);
+  credentials_ = std::move(login.credentials);
+  alertUnlessLoginStored(login.stored);
   if (const auto label = valueLabel(kBlogField))
     label->setText(store.getFromDB(kTable, kBlogKey, false).value_or(""));
   setLoginTitle();

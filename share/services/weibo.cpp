@@ -36,7 +36,9 @@ Weibo::Weibo(const gfx::Rect& frame)
 void Weibo::getDatabase() {
   const AccountStore store(databasePath());
   store.checkDB(kTable);
-  credentials_ = loadOAuthLogin(store, kTable);
+  LoadedOAuthLogin login = loadOAuthLogin(store, kTable);
+  credentials_ = std::move(login.credentials);
+  alertUnlessLoginStored(login.stored);
   setLoginTitle();
 }
 

@@ -16,42 +16,45 @@ std::optional<std::string> rowValue(const std::optional<OAuthCredentials>& crede
   return credentials ? std::optional((*credentials).*field) : std::nullopt;
 }
 
-// The token and the secret as issued, marked so. Every row is tried, also after one failed; the mark goes
-// in last, so it never stands over values the store did not take.
+// The token and the secret as issued, marked so. Both rows are tried, also after one failed; the mark is
+// written only when both were stored and removed otherwise, so that it never stands over a value the store
+// did not take (a login read back without it is taken for an earlier version's and read as spelled).
 bool storeIssuedTokens(const AccountStore& store, const std::string& table,
                        const std::optional<OAuthCredentials>& credentials) {
   bool stored = store.setToDB(table, "token", rowValue(credentials, &OAuthCredentials::token), false);
   stored = store.setToDB(table, "secret", rowValue(credentials, &OAuthCredentials::secret), false) && stored;
-  const auto mark = credentials ? std::optional<std::string>(kTokenFormIssued) : std::nullopt;
+  const auto mark = credentials && stored ? std::optional<std::string>(kTokenFormIssued) : std::nullopt;
   return store.setToDB(table, kTokenFormKey, mark, false) && stored;
 }
 
 // A login an earlier version stored, as its token reply spelled the token and the secret: decoded once
 // and stored again as issued. One whose spelling cannot be told from issued values is dropped (logged), so
-// the view is signed out and asks for a sign-in instead of signing every call wrongly.
-std::optional<OAuthCredentials> takeEarlierLogin(const AccountStore& store, const std::string& table,
-                                                 OAuthCredentials credentials) {
+// the view is signed out and asks for a sign-in instead of signing every call wrongly. A login decoded but
+// not stored again still serves, with `stored` false.
+LoadedOAuthLogin takeEarlierLogin(const AccountStore& store, const std::string& table,
+                                  OAuthCredentials credentials) {
   const auto token = issuedFromSpelling(credentials.token);
   const auto secret = issuedFromSpelling(credentials.secret);
   if (!token || !secret) {
     core::log("%s: a login stored by an earlier version cannot be read; sign in again", table.c_str());
     for (const std::string& key : oauthLoginKeys(true)) store.setToDB(table, key, std::nullopt, false);
-    return std::nullopt;
+    return {};
   }
   credentials.token = *token;
   credentials.secret = *secret;
-  storeIssuedTokens(store, table, credentials);
-  return credentials;
+  const bool stored = storeIssuedTokens(store, table, credentials);
+  if (!stored) core::log("%s: a login stored by an earlier version could not be stored again", table.c_str());
+  return {std::move(credentials), stored};
 }
 
 }  // namespace
 
-std::optional<OAuthCredentials> loadOAuthLogin(const AccountStore& store, const std::string& table) {
+LoadedOAuthLogin loadOAuthLogin(const AccountStore& store, const std::string& table) {
   const auto token = store.getFromDB(table, "token", false);
-  if (!token) return std::nullopt;
+  if (!token) return {};
   OAuthCredentials credentials{*token, store.getFromDB(table, "secret", false).value_or(""),
                                store.getFromDB(table, "verifier", false).value_or("")};
-  if (store.getFromDB(table, kTokenFormKey, false) == kTokenFormIssued) return credentials;
+  if (store.getFromDB(table, kTokenFormKey, false) == kTokenFormIssued) return {std::move(credentials), true};
   return takeEarlierLogin(store, table, std::move(credentials));
 }
 

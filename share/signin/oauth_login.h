@@ -25,11 +25,18 @@ struct OAuthLoginPages {
 
 // The login rows of a service's table: "token", "secret" and, where the service keeps it, "verifier"
 // (the store enciphers them), with the mark that the token and the secret are kept as issued
-// (spelled_tokens.h). Nothing when no token is stored; storing nothing deletes the rows. Storing answers
-// false when a row could not be written. A login stored by an earlier version, without the mark, is read
-// as its token reply spelled it: decoded once and stored again marked, or, where its spelling cannot be
-// told from issued values, deleted, so that the view starts signed out.
-std::optional<OAuthCredentials> loadOAuthLogin(const AccountStore& store, const std::string& table);
+// (spelled_tokens.h), written only over a token and a secret that were both stored. Nothing when no token
+// is stored; storing nothing deletes the rows. Storing answers false when a row could not be written. A
+// login stored by an earlier version, without the mark, is read as its token reply spelled it: decoded
+// once and stored again marked, or, where its spelling cannot be told from issued values, deleted, so that
+// the view starts signed out.
+struct LoadedOAuthLogin {
+  std::optional<OAuthCredentials> credentials;
+  // False when an earlier version's login was read but could not be stored again as issued: it serves
+  // for this run, and the view says that the sign-in was not saved.
+  bool stored = true;
+};
+LoadedOAuthLogin loadOAuthLogin(const AccountStore& store, const std::string& table);
 bool storeOAuthLogin(const AccountStore& store, const std::string& table,
                      const std::optional<OAuthCredentials>& credentials, bool keepsVerifier);
 // The row keys, for signing out (the mark among them).

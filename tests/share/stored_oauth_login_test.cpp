@@ -3,6 +3,7 @@
 // spelled and kept as issued from then on, or dropped where its spelling cannot be told from issued values,
 // so that the view starts signed out and asks for a sign-in.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -60,11 +61,22 @@ struct StoredOAuthLogin : ::testing::Test {
   }
   // The login the view would read, as "token|secret|verifier".
   std::optional<std::string> loaded() {
-    const auto login = quilt::loadOAuthLogin(AccountStore(database), kTable);
+    const auto login = quilt::loadOAuthLogin(AccountStore(database), kTable).credentials;
     if (!login) return std::nullopt;
     return login->token + "|" + login->secret + "|" + login->verifier;
   }
 };
+
+// A store that refuses to write one key's row (as a locked or read-only file refuses every write), and
+// takes it again once the refusal is lifted.
+void refuseWritesOf(const std::string& database, const std::string& table, const std::string& key) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+  const std::string sql = "create trigger refuse_" + key + " before insert on " + table +
+                          " when new.key = '" + key + "' begin select raise(abort, 'refused'); end";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+}
 
 TEST_F(StoredOAuthLogin, AnIssuedLoginIsMarkedAndReadAsItIs) {
   // Values that would decode again if they were taken for a spelling.
@@ -93,6 +105,36 @@ TEST_F(StoredOAuthLogin, TheEarlierVersionsSpellingIsDecodedOnceAndKeptAsIssued)
   EXPECT_EQ(loaded(), "Tok9+/=|Sec9+/=&x y|ver%201");
 }
 
+// The mark says the token and the secret are as issued: it is never left over a row the store did not take,
+// whether at a sign-in or when an earlier version's login is stored again, and the caller hears of it.
+TEST_F(StoredOAuthLogin, NoMarkStandsOverAValueTheStoreDidNotTake) {
+  for (const char* refused : {"token", "secret"}) {
+    SCOPED_TRACE(refused);
+    SetUp();
+    refuseWritesOf(database, kTable, refused);
+    EXPECT_FALSE(
+        quilt::storeOAuthLogin(AccountStore(database), kTable, OAuthCredentials{"t", "s", "v"}, true));
+    EXPECT_FALSE(row(quilt::kTokenFormKey));
+
+    // An earlier version's login, its spelling decoded: it still serves this run, and the caller is told
+    // that it was not stored again.
+    SetUp();
+    storeAsTheEarlierVersion({"Tok9%2B%2F%3D", "Sec9%2B%2F%3D%26x+y", "ver1"});
+    refuseWritesOf(database, kTable, refused);
+    const quilt::LoadedOAuthLogin login = quilt::loadOAuthLogin(AccountStore(database), kTable);
+    ASSERT_TRUE(login.credentials);
+    EXPECT_EQ(login.credentials->token, "Tok9+/=");
+    EXPECT_EQ(login.credentials->secret, "Sec9+/=&x y");
+    EXPECT_FALSE(login.stored);
+    EXPECT_FALSE(row(quilt::kTokenFormKey));
+  }
+  // Where the store takes both, the mark is written, and the caller told so.
+  SetUp();
+  storeAsTheEarlierVersion({"Tok9%2B", "Sec9%2B", "ver1"});
+  EXPECT_TRUE(quilt::loadOAuthLogin(AccountStore(database), kTable).stored);
+  EXPECT_EQ(row(quilt::kTokenFormKey), quilt::kTokenFormIssued);
+}
+
 TEST_F(StoredOAuthLogin, AnUnreadableEarlierLoginIsDropped) {
   storeAsTheEarlierVersion({"Tok9", "Sec9+/=&x y", "ver1"});
   EXPECT_FALSE(loaded());
@@ -115,6 +157,23 @@ TEST_F(EarlierLoginView, ADroppedLoginAsksForTheSignIn) {
   EXPECT_EQ(send(*view), "");
   EXPECT_EQ(dismissAlert(), localizedText("WARNING") + "|" + localizedText("WARNING_LOGIN_MSG"));
   EXPECT_TRUE(fake.requests().empty());
+}
+
+// An earlier login the store will not take again signs the view in for this run, and the view says that the
+// sign-in was not saved.
+TEST_F(EarlierLoginView, ALoginTheStoreWouldNotTakeAgainServesAndTheViewSaysSo) {
+  const std::string database = freshDatabase("weibo-not-stored-again");
+  const AccountStore store(database);
+  store.checkDB(quilt::Weibo::kTable);
+  ASSERT_TRUE(store.setToDB(quilt::Weibo::kTable, "token", "Tok9%2B", false));
+  ASSERT_TRUE(store.setToDB(quilt::Weibo::kTable, "secret", "Sec9%2B", false));
+  refuseWritesOf(database, quilt::Weibo::kTable, "secret");
+  const auto view = quilt::ShareView::create<quilt::Weibo>(gfx::Rect(0, 0, 320, 480), database);
+  place(view);
+  EXPECT_TRUE(view->isLogined());
+  host.runPending();
+  EXPECT_EQ(dismissAlert(), localizedText("WARNING") + "|" + localizedText("ERROR_LOGIN_NOT_SAVED_MSG"));
+  EXPECT_FALSE(store.getFromDB(quilt::Weibo::kTable, quilt::kTokenFormKey, false));
 }
 
 }  // namespace
