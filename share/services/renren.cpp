@@ -9,6 +9,8 @@
 #include "share/kit/url_encoding.h"
 #include "share/kit/web_error.h"
 #include "share/kit/web_request.h"
+#include "share/kit/xml_events.h"
+#include "share/kit/xpath_query.h"
 #include "share/signin/sign_out.h"
 
 namespace quilt {
@@ -16,6 +18,31 @@ namespace quilt {
 namespace {
 
 constexpr const char* kTokenKey = "token";
+
+// The "pid" of a whole photos_upload_response document, the answer the service writes when the call names
+// no format. Its refusal (an error_response, or an error_code anywhere) and any other document give nothing.
+// Names are matched whatever namespace the service declares for them.
+std::optional<std::string> photoIdOfXmlReply(std::span<const uint8_t> reply) {
+  if (!isWholeXmlDocument(reply)) return std::nullopt;
+  const auto errors = queryXMLData(reply, "//*[local-name()='error_code']");
+  const auto pids = queryXMLData(reply, "/*[local-name()='photos_upload_response']/*[local-name()='pid']");
+  if (!errors || !errors->empty() || !pids || pids->empty()) return std::nullopt;
+  auto id = pids->front().nodeContent;
+  if (!id || id->empty()) return std::nullopt;
+  return id;
+}
+
+// The "pid" of a JSON object that names no "error_code".
+std::optional<std::string> photoIdOfJsonReply(std::string_view text) {
+  const auto value = SBJsonParser().objectWithString(text);
+  const JsonObject* object = value ? value->asObject() : nullptr;
+  // The service's refusal names its error code; no photo comes with it.
+  if (!object || object->find("error_code")) return std::nullopt;
+  const JsonValue* pid = object->find("pid");
+  auto id = pid ? pid->asText() : std::nullopt;
+  if (!id || id->empty()) return std::nullopt;
+  return id;
+}
 
 std::string redirectAddress() {
   return serviceEndpoint(kRenRenAuthHostSetting, "/oauth/login_success.html");
@@ -79,14 +106,10 @@ net::HttpRequest renrenUploadRequest(const std::string& sessionKey, const std::s
 
 std::optional<std::string> renrenPhotoId(std::span<const uint8_t> reply) {
   const std::string_view text(reinterpret_cast<const char*>(reply.data()), reply.size());
-  const auto value = SBJsonParser().objectWithString(text);
-  const JsonObject* object = value ? value->asObject() : nullptr;
-  // The service's refusal names its error code; no photo comes with it.
-  if (!object || object->find("error_code")) return std::nullopt;
-  const JsonValue* pid = object->find("pid");
-  auto id = pid ? pid->asText() : std::nullopt;
-  if (!id || id->empty()) return std::nullopt;
-  return id;
+  // The service answers in XML unless the call asks for JSON: a reply that is no JSON is read as XML.
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  const bool json = first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
+  return json ? photoIdOfJsonReply(text) : photoIdOfXmlReply(reply);
 }
 
 int renrenUploadResult(std::span<const uint8_t> reply) {

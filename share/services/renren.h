@@ -57,9 +57,10 @@ std::string renrenSignatureText(const std::string& apiKey, const std::string& ca
 net::HttpRequest renrenUploadRequest(const std::string& sessionKey, const std::string& caption,
                                      const std::string& callId, const std::string& boundary,
                                      std::span<const uint8_t> jpeg);
-// The new photo's id of an upload reply: the "pid" (a number or a string, as text) of a JSON object that
-// names no "error_code"; nothing for any other reply (the service's refusal, an empty or cut reply, a page
-// that is no JSON, whatever words it holds).
+// The new photo's id of an upload reply, in either form the service writes it: the non-empty "pid" of a
+// whole XML photos_upload_response document (its answer when the call names no format), or the "pid" (a
+// number or a string, as text) of a JSON object. Nothing for any other reply: the service's refusal in
+// either form (an error_response, an "error_code"), an empty or cut reply, a page, whatever words it holds.
 std::optional<std::string> renrenPhotoId(std::span<const uint8_t> reply);
 // The result of an upload the service answered with a 2xx status (any other status is 400 before this
 // is asked): 201 when the reply names the new photo's id, 400 for anything else.

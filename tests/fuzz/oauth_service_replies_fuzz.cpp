@@ -1,6 +1,6 @@
 // Fuzz target for the readers of the replies of the services that sign in with OAuth in the browser: the
-// microblog's XML upload result, the social network's upload result and session key, the photo blog's
-// JSON blog list and post result, and the Korean blog's XML readers. Any bytes give one of the known
+// microblog's XML upload result, the social network's upload result (XML or JSON) and session key, the photo
+// blog's JSON blog list and post result, and the Korean blog's XML readers. Any bytes give one of the known
 // results, and nothing is read that the reply does not hold. The corpus in oauth_service_replies_corpus/
 // is replayed by ctest in every build.
 #include <cstddef>
@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzCheck(renren == quilt::kUploadCreated && !pid->empty(), "a photo id is the upload");
     fuzzCheck(text.find("pid") != std::string_view::npos || text.find('\\') != std::string_view::npos,
               "the id only under pid");
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && text[first] != '{' && text[first] != '[')
+      fuzzCheck(quilt::isWholeXmlDocument(bytes), "an id in XML only from a whole document");
   }
   if (const auto key = quilt::renrenSessionKey(std::string(text))) {
     fuzzCheck(!key->empty() && key->find('|') == std::string::npos, "a session key is one piece");

@@ -90,7 +90,10 @@ TEST_F(ProviderRoads, RenRenTakesTheImplicitGrantAndPostsWithItsSessionKey) {
   fake.onPath("/oauth/authorize", [this](const RecordedRequest& request) {
     return handOn(provider, request, "/oauth2/authorize");
   });
-  fake.onPath("/restserver.do", CannedReply::text(200, R"({"pid":1})"));
+  // The service answers in XML, as it does when the call names no format.
+  fake.onPath(
+      "/restserver.do",
+      CannedReply::text(200, "<photos_upload_response><pid>1</pid></photos_upload_response>", "text/xml"));
   const auto view =
       quilt::ShareView::create<quilt::RenRen>(gfx::Rect(0, 0, 320, 480), freshDatabase("renren-peer"));
   place(view);

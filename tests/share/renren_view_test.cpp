@@ -142,7 +142,22 @@ TEST_F(RenRenView, ASignInTheStoreCannotKeepHoldsAndOneAlertSaysSo) {
   }
 }
 
-TEST_F(RenRenView, OnlyThePhotoIdOfTheServicesJSONIsASuccess) {
+// The service's answer to the upload as it writes it: XML when the call names no format (as this one does),
+// JSON when asked for it.
+constexpr const char* kXmlUploaded =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<photos_upload_response xmlns=\"http://api.example/1.0/\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+    "  <pid>7261</pid>\n  <aid>0</aid>\n  <src>http://x/p.jpg</src>\n  <caption>my stupid cat</caption>\n"
+    "</photos_upload_response>\n";
+constexpr const char* kXmlRefused =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<error_response xmlns=\"http://api.example/1.0/\">\n"
+    "  <error_code>10600</error_code>\n  <error_msg>caption refused: my stupid cat</error_msg>\n"
+    "  <request_args><arg><key>pid</key><value>1</value></arg></request_args>\n"
+    "</error_response>\n";
+
+TEST_F(RenRenView, OnlyThePhotoIdOfTheServicesAnswerIsASuccess) {
   view->setToken(std::string("sess"));
   struct Case {
     int status;
@@ -152,11 +167,22 @@ TEST_F(RenRenView, OnlyThePhotoIdOfTheServicesJSONIsASuccess) {
   const std::vector<Case> cases = {
       {201, R"({"pid":7261})", "UPLOAD_COMPLETE"},
       {200, R"({"pid":"7261","aid":0})", "UPLOAD_COMPLETE"},
-      // A reply that merely holds the letters is no photo: the service's refusal echoing the caption, a
-      // reply that is no JSON, a photo id without a value.
+      {200, kXmlUploaded, "UPLOAD_COMPLETE"},
+      {200, "<photos_upload_response><pid>1</pid></photos_upload_response>", "UPLOAD_COMPLETE"},
+      // The service's refusal in either form, also where it echoes the caption or the call's arguments.
+      {200, kXmlRefused, "FAILED"},
       {200, R"({"error_code":10600,"error_msg":"caption refused: my stupid cat"})", "FAILED"},
       {200, R"({"error_code":10600,"pid":1})", "FAILED"},
-      {200, "<photos_upload_response><pid>1</pid></photos_upload_response>", "FAILED"},
+      {200, "<photos_upload_response><pid>1</pid><error_code>1</error_code></photos_upload_response>",
+       "FAILED"},
+      // An answer without a photo id, or with an empty one.
+      {200, "<photos_upload_response><pid>  </pid><aid>0</aid></photos_upload_response>", "FAILED"},
+      {200, "<photos_upload_response><aid>0</aid><photo><pid>1</pid></photo></photos_upload_response>",
+       "FAILED"},
+      {200, "<users_getInfo_response><pid>1</pid></users_getInfo_response>", "FAILED"},
+      {200, "<photos_upload_response><pid>1</pid>", "FAILED"},  // cut short
+      // A reply that merely holds the letters is no photo: a reply that is neither form, a photo id
+      // without a value.
       {200, R"({"aid":0,"caption":"pid"})", "FAILED"},
       {200, R"({"pid":""})", "FAILED"},
       {200, R"({"pid":null})", "FAILED"},
@@ -178,11 +204,18 @@ TEST_F(RenRenView, OnlyThePhotoIdOfTheServicesJSONIsASuccess) {
 
 TEST_F(RenRenView, AnUploadCountsOnlyOnTheServicesAnswerOfSuccess) {
   view->setToken(std::string("sess"));
-  const CannedReply uploaded =
-      CannedReply::text(200, R"({"pid":7261,"aid":0,"src":"http://x/p.jpg"})", "application/json");
-  const CannedReply refused =
-      CannedReply::text(200, R"({"error_code":202,"error_msg":"session expired"})", "application/json");
-  expectOnlyTheSuccessPosts(*view, "/restserver.do", uploaded, refused);
+  for (const bool xml : {true, false}) {
+    SCOPED_TRACE(xml ? "XML" : "JSON");
+    recorder->results.clear();
+    const CannedReply uploaded =
+        xml ? CannedReply::text(200, kXmlUploaded, "text/xml")
+            : CannedReply::text(200, R"({"pid":7261,"aid":0,"src":"http://x/p.jpg"})", "application/json");
+    const CannedReply refused =
+        xml ? CannedReply::text(200, kXmlRefused, "text/xml")
+            : CannedReply::text(200, R"({"error_code":202,"error_msg":"session expired"})",
+                                "application/json");
+    expectOnlyTheSuccessPosts(*view, "/restserver.do", uploaded, refused);
+  }
 }
 
 // A token may end in "=" (Base64 padding), unescaped in the fragment: it is read whole.

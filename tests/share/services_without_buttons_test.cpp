@@ -137,7 +137,10 @@ TEST_F(ServicesWithoutButtons, RenRenTakesTheGrantAndPostsWithItsSessionKey) {
   fake.onPath("/oauth/authorize", [this](const RecordedRequest& request) {
     return share_test::handOn(provider, request, "/oauth2/authorize");
   });
-  fake.onPath("/restserver.do", CannedReply::text(200, R"({"pid":1})"));
+  // The service answers in XML, as it does when the call names no format.
+  fake.onPath(
+      "/restserver.do",
+      CannedReply::text(200, "<photos_upload_response><pid>1</pid></photos_upload_response>", "text/xml"));
   const auto view = openFromTheSwitch<quilt::RenRen>(quilt::kShareRenRen);
   ASSERT_TRUE(view) << "the service switch makes the social network's view";
   ASSERT_TRUE(tapLogin(*view->loginButton(), [&] { return view->isLogined() && !view->dialog(); }));
