@@ -130,8 +130,7 @@ void Myspace::logInOrOut() {
 }
 
 void Myspace::requestTokenGranted(const MyspaceTokenReply& reply) {
-  if (!reply.fields || !reply.fields->contains("oauth_token") ||
-      !reply.fields->contains("oauth_token_secret")) {
+  if (!reply.fields || !holdsMyspaceTokenPair(*reply.fields)) {
     popupAlertView(localizedText("ERROR_LOGIN_ERROR_TITLE"), kOAuthProblem, localizedText("OK"));
     return stopLoginView();
   }
@@ -185,9 +184,7 @@ void Myspace::callbackRead(const SignInOutcome& outcome) {
 }
 
 void Myspace::accessTokenGranted(const MyspaceTokenReply& reply) {
-  const bool complete =
-      reply.fields && reply.fields->contains(kTokenKey) && reply.fields->contains(kSecretKey);
-  if (!complete) {
+  if (!reply.fields || !holdsMyspaceTokenPair(*reply.fields)) {
     const bool problem = reply.text.empty() || reply.text.find("oauth_problem=") != std::string::npos;
     popupAlertView(localizedText("ERROR_LOGIN_ERROR_TITLE"),
                    problem ? kOAuthProblem : localizedText("ERROR_LOGIN_ERROR_MSG"), localizedText("OK"));

@@ -48,8 +48,7 @@ MyspaceTokenReply readTokenReply(const std::optional<net::HttpResponse>& reply) 
   if (!isSuccessStatus(*reply)) return read;
   ReplyFields fields = parseAmpersandQuery(read.text);
   // Two pairs are not enough: a refusal such as "error=...&error_description=..." has two as well.
-  if (fields.contains("oauth_token") && fields.contains("oauth_token_secret"))
-    read.fields = std::move(fields);
+  if (holdsMyspaceTokenPair(fields)) read.fields = std::move(fields);
   return read;
 }
 
@@ -78,17 +77,27 @@ std::vector<MyspaceAlbum> myspaceAlbums(std::string_view reply) {
   return albums;
 }
 
-bool myspaceReplyHas(std::string_view reply, std::string_view member) {
+std::optional<std::string> myspaceStatusLink(std::string_view reply) {
   const auto value = parsed(reply);
-  const JsonObject* object = value ? value->asObject() : nullptr;
-  return object && object->find(member);
+  const JsonValue* link = value && value->asObject() ? value->find("statusLink") : nullptr;
+  const std::string* text = link ? link->asString() : nullptr;
+  if (!text || text->empty()) return std::nullopt;
+  return *text;
 }
 
 std::optional<std::string> myspaceProfileId(std::string_view reply) {
   const auto value = parsed(reply);
   const JsonValue* person = value ? value->find("person") : nullptr;
   const JsonValue* id = person && person->asObject() ? person->find("id") : nullptr;
-  return id ? id->asText() : std::nullopt;
+  auto text = id ? id->asText() : std::nullopt;
+  if (!text || text->empty()) return std::nullopt;
+  return text;
+}
+
+bool holdsMyspaceTokenPair(const ReplyFields& fields) {
+  const auto token = fields.find("oauth_token");
+  const auto secret = fields.find("oauth_token_secret");
+  return token != fields.end() && !token->second.empty() && secret != fields.end() && !secret->second.empty();
 }
 
 std::string myspaceLanguageTag(std::string_view locale) {
@@ -185,7 +194,7 @@ net::HttpRequest myspacePhotoPost(const std::string& token, const std::string& t
 
 bool sendMyspacePhoto(const net::HttpRequest& post) {
   const auto reply = sendLogged(post);
-  return reply && isSuccessStatus(*reply) && myspaceReplyHas(reply->bodyText(), "statusLink");
+  return reply && isSuccessStatus(*reply) && myspaceStatusLink(reply->bodyText());
 }
 
 }  // namespace quilt

@@ -31,10 +31,12 @@ struct MyspaceAlbum {
 
 // The albums of "entry": each element's inner objects that have both "id" and "caption", in order.
 std::vector<MyspaceAlbum> myspaceAlbums(std::string_view reply);
-// Whether the reply is a JSON object with the top-level member.
-bool myspaceReplyHas(std::string_view reply, std::string_view member);
-// The profile's "person" "id", when the reply has one.
+// The new item's address: the top-level "statusLink" text of a JSON object, when it is not empty.
+std::optional<std::string> myspaceStatusLink(std::string_view reply);
+// The profile's "person" "id" (a number or a string, as text), when the reply has one that is not empty.
 std::optional<std::string> myspaceProfileId(std::string_view reply);
+// Whether the token reply's pairs hold the token and its secret, neither of them empty.
+bool holdsMyspaceTokenPair(const ReplyFields& fields);
 // The "lang" of the sign-in page from a locale name: "ko_KR.UTF-8" -> "ko-KR"; a name without a country,
 // "C", "POSIX" or nothing give "en-US".
 std::string myspaceLanguageTag(std::string_view locale);
@@ -53,7 +55,8 @@ std::string myspaceAuthorizePage(const std::string& requestToken, const std::str
                                  const std::string& languageTag);
 
 // The token steps: the reply's pairs as sent (still encoded) when its status is 2xx and they hold the
-// token and its secret; otherwise the reply's text ("" when there was none) for the view's alert.
+// token and its secret, neither empty; otherwise the reply's text ("" when there was none) for the view's
+// alert.
 struct MyspaceTokenReply {
   std::optional<ReplyFields> fields;
   std::string text;
@@ -70,7 +73,7 @@ std::vector<MyspaceAlbum> fetchMyspaceAlbums(const std::string& token, const std
 net::HttpRequest myspacePhotoPost(const std::string& token, const std::string& tokenSecret,
                                   const std::string& albumId, const std::string& caption,
                                   std::vector<uint8_t> jpeg);
-// True when the service's reply names the new item's "statusLink".
+// True when the service's reply of success names the new item's "statusLink".
 bool sendMyspacePhoto(const net::HttpRequest& post);
 
 }  // namespace quilt

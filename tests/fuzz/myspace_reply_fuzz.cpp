@@ -15,10 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzCheck(album.caption.size() <= size && album.id.size() <= size, "no album longer than the reply");
     fuzzCheck(escaped || text.find("\"entry\"") != std::string_view::npos, "albums only under entry");
   }
-  if (const auto id = quilt::myspaceProfileId(text))
+  if (const auto id = quilt::myspaceProfileId(text)) {
     fuzzCheck(escaped || text.find("\"person\"") != std::string_view::npos, "an id only under person");
-  if (quilt::myspaceReplyHas(text, "statusLink"))
+    fuzzCheck(!id->empty() && id->size() <= size, "an id has a value from the reply");
+  }
+  if (const auto link = quilt::myspaceStatusLink(text)) {
     fuzzCheck(escaped || text.find("\"statusLink\"") != std::string_view::npos, "the link only when named");
+    fuzzCheck(!link->empty() && link->size() <= size, "a link has a value from the reply");
+  }
   const std::string tag = quilt::myspaceLanguageTag(text);
   fuzzCheck(tag.size() >= 5 && tag.size() <= 6 && tag.find('-') != std::string::npos, "a language tag");
   for (char c : tag) fuzzCheck((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-', "letters only");

@@ -40,11 +40,27 @@ TEST(MyspaceReplies, TheProfileAndTheStatusLink) {
   EXPECT_EQ(quilt::myspaceProfileId(R"({"person":{"id":"myspace.com.person.1"}})"), "myspace.com.person.1");
   EXPECT_EQ(quilt::myspaceProfileId(R"({"person":{"id":42}})"), "42");
   for (const char* reply : {R"({"person":{}})", R"({"person":["id"]})", R"({"id":"1"})",
-                            R"({"person":{"id":null}})", "person", ""})
+                            R"({"person":{"id":null}})", R"({"person":{"id":""}})", "person", ""})
     EXPECT_FALSE(quilt::myspaceProfileId(reply)) << reply;
-  EXPECT_TRUE(quilt::myspaceReplyHas(R"({"statusLink":"http://x/1"})", "statusLink"));
-  EXPECT_FALSE(quilt::myspaceReplyHas(R"({"item":{"statusLink":"x"}})", "statusLink"));
-  EXPECT_FALSE(quilt::myspaceReplyHas(R"(["statusLink"])", "statusLink"));
+  EXPECT_EQ(quilt::myspaceStatusLink(R"({"statusLink":"http://x/1"})"), "http://x/1");
+  for (const char* reply : {R"({"item":{"statusLink":"x"}})", R"(["statusLink"])", R"({"statusLink":""})",
+                            R"({"statusLink":null})", R"({"statusLink":{}})", "statusLink", ""})
+    EXPECT_FALSE(quilt::myspaceStatusLink(reply)) << reply;
+}
+
+TEST(MyspaceReplies, ATokenPairHasBothValues) {
+  const struct {
+    quilt::ReplyFields fields;
+    bool pair;
+  } cases[] = {
+      {{{"oauth_token", "t"}, {"oauth_token_secret", "s"}}, true},
+      {{{"oauth_token", ""}, {"oauth_token_secret", ""}}, false},
+      {{{"oauth_token", "t"}, {"oauth_token_secret", ""}}, false},
+      {{{"oauth_token", ""}, {"oauth_token_secret", "s"}}, false},
+      {{{"oauth_token", "t"}}, false},
+      {{{"error", "invalid_request"}, {"error_description", "x"}}, false},
+  };
+  for (const auto& each : cases) EXPECT_EQ(quilt::holdsMyspaceTokenPair(each.fields), each.pair);
 }
 
 TEST(MyspaceReplies, TheSignInPagesLanguage) {

@@ -218,6 +218,7 @@ TEST_F(MyspaceView, TheStoredLoginIsCheckedAtOpening) {
   } cases[] = {
       {"the profile", json(200, R"({"person":{"id":42}})"), true},
       {"a profile without id", json(200, R"({"person":{"displayName":"x"}})"), false},
+      {"a profile with an empty id", json(200, R"({"person":{"id":""}})"), false},
       {"person is no object", json(200, R"({"person":"42"})"), false},
       {"refused", CannedReply::text(401, "oauth_problem=token_rejected"), false},
       {"a profile on an error page", json(500, R"({"person":{"id":42}})"), false},
@@ -293,6 +294,13 @@ TEST_F(MyspaceView, TheTokenStepsNeedTheServicesAnswerOfSuccess) {
     auto table = share_fakes::falseSuccesses(fake, pairs, refused);
     table.push_back({"the pairs on an error page (401)", withStatus(pairs, 401)});
     table.push_back({"the pairs on an error page (500)", withStatus(pairs, 500)});
+    // The pairs there, with nothing in them.
+    table.push_back({"an empty pair", CannedReply::text(200, "oauth_token=&oauth_token_secret=")});
+    table.push_back(
+        {"an empty token",
+         CannedReply::text(200, std::string("oauth_token=&oauth_token_secret=") + kAccessSecret)});
+    table.push_back({"an empty secret", CannedReply::text(200, std::string("oauth_token=") + kAccessToken +
+                                                                   "&oauth_token_secret=")});
     for (const auto& each : table) {
       SCOPED_TRACE(std::string(path) + ": " + each.name);
       fake.onPath(path, each.reply);
@@ -395,6 +403,7 @@ TEST_F(MyspaceView, PostFailuresShowTheErrorMarkAndKeepTheView) {
   openLoggedIn();
   for (const CannedReply& reply :
        {json(200, R"({"id":"9"})"), json(201, R"({"item":{"statusLink":"x"}})"),
+        json(201, R"({"statusLink":""})"), json(201, R"({"statusLink":null})"),
         CannedReply::text(200, "statusLink"), json(500, R"({"statusLink":"x/9"})")}) {
     fake.onPath("/1.0/mediaitems/@me/@self/0", reply);
     EXPECT_EQ(sendAndAwaitResult(*view), localizedText("FAILED"));
