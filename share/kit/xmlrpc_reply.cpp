@@ -58,6 +58,10 @@ std::string entryAfter(const Entries& entries, std::string_view marker) {
   return std::string();
 }
 
+bool isXmlBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 bool isUtf8(const std::optional<std::string>& text) {
   return !text || core::isValidUtf8(*text);
 }
@@ -150,12 +154,23 @@ std::string categoryIdNamed(const std::vector<XmlNode>& members, const std::stri
 }
 
 std::string mediaObjectURL(const std::vector<XmlNode>& members) {
-  Entries entries;
+  // The walk's entries kept node by node: a "url" whose value is empty gives no entry, and the next
+  // member's name, which would then follow it in one flat list, is no address.
+  std::vector<Entries> nodes;
   for (const XmlNode& node : members) {
+    Entries& entries = nodes.emplace_back();
     addIfPresent(entries, node.nodeContent);
     if (!node.nodeChildArray.empty()) addIfPresent(entries, node.nodeChildArray.front().nodeContent);
   }
-  return entryAfter(entries, "url");
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const Entries& entries = nodes[i];
+    for (size_t at = 0; at < entries.size(); ++at) {
+      if (entries[at] != "url") continue;
+      if (at + 1 < entries.size()) return entries[at + 1];
+      return i + 1 < nodes.size() && !nodes[i + 1].empty() ? nodes[i + 1].front() : std::string();
+    }
+  }
+  return std::string();
 }
 
 std::optional<TypedText> firstTypedText(const std::vector<XmlNode>& values) {
@@ -200,12 +215,24 @@ std::string firstStringElementText(std::span<const uint8_t> reply) {
   const std::string_view text(reinterpret_cast<const char*>(reply.data()), reply.size());
   // The reply is read as UTF-8 text: bytes that are none give no text at all.
   if (!core::isValidUtf8(text)) return std::string();
-  constexpr std::string_view open = "<string>", close = "</string>";
-  const size_t start = text.find(open);
+  // The first string element, whichever way it is written: "<string/>" is one with no text, not a reason
+  // to take the next one's.
+  size_t start = text.find("<string");
+  while (start != std::string_view::npos) {
+    const size_t after = start + std::string_view("<string").size();
+    if (after < text.size() && (text[after] == '>' || text[after] == '/' || isXmlBlank(text[after]))) break;
+    start = text.find("<string", after);
+  }
   if (start == std::string_view::npos) return std::string();
-  const size_t end = text.find(close, start + open.size());
+  const size_t tagEnd = text.find('>', start);
+  if (tagEnd == std::string_view::npos || text[tagEnd - 1] == '/') return std::string();
+  const size_t end = text.find("</string>", tagEnd + 1);
   if (end == std::string_view::npos) return std::string();
-  return std::string(text.substr(start + open.size(), end - start - open.size()));
+  // An address is never blank: the blank around it is the reply's layout.
+  std::string_view inner = text.substr(tagEnd + 1, end - tagEnd - 1);
+  while (!inner.empty() && isXmlBlank(inner.front())) inner.remove_prefix(1);
+  while (!inner.empty() && isXmlBlank(inner.back())) inner.remove_suffix(1);
+  return std::string(inner);
 }
 
 }  // namespace quilt

@@ -47,7 +47,7 @@ std::vector<std::string> untypedCategoryNames(const std::vector<XmlNode>& member
 std::string categoryIdNamed(const std::vector<XmlNode>& members, const std::string& name);
 
 // The uploaded file's address in a newMediaObject reply (its struct's members): the text that follows
-// the first "url"; empty when there is none.
+// the first "url", in the url's own value; empty when there is none or the value is empty.
 std::string mediaObjectURL(const std::vector<XmlNode>& members);
 // The first value that holds a typed text ("<value><string>17</string></value>"): its type's element name
 // ("string", "int", "boolean", ...) and the text. Nothing when there is none.
@@ -69,8 +69,9 @@ std::string firstUntypedValue(const std::vector<XmlNode>& values);
 std::string faultString(const std::vector<XmlNode>& contents);
 // The first fault text (over its members' typed contents) that holds "Error"; empty when none does.
 std::string faultTextHoldingError(const std::vector<XmlNode>& contents);
-// The text between the first "<string>" and the first "</string>" after it, of the reply read as UTF-8
-// text; empty when either is missing or the reply is not UTF-8.
+// The text of the first string element of the reply read as UTF-8 text: between the first "<string>"
+// and the first "</string>" after it, without the blank around it. Empty when the first is written
+// "<string/>", when either tag is missing or when the reply is not UTF-8.
 std::string firstStringElementText(std::span<const uint8_t> reply);
 
 }  // namespace quilt

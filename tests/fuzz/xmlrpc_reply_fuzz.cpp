@@ -69,5 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = quilt::firstStringElementText(reply);
   fuzzCheck(text.size() + 17 <= size || text.empty(), "the string element lies inside the reply");
   fuzzCheck(core::isValidUtf8(text), "the string element's text is UTF-8");
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  fuzzCheck(text.empty() || (!blank(text.front()) && !blank(text.back())), "the text without its blank");
   return 0;
 }

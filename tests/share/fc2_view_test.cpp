@@ -300,6 +300,15 @@ TEST_F(FC2View, EachStepsFailureShowsItsAlert) {
        failed,
        failure("ERROR_UPLOAD_FAIL_MSG"),
        {"metaWeblog.newMediaObject"}},
+      // The address there with nothing in it: the next string is no address.
+      {"image: an empty address",
+       "metaWeblog.newMediaObject",
+       CannedReply::text(200,
+                         methodResponse(xmlRpcStruct({{"url", "<string/>"}, {"type", typed("image/jpeg")}}))),
+       false,
+       failed,
+       failure("ERROR_UPLOAD_FAIL_MSG"),
+       {"metaWeblog.newMediaObject"}},
       // The service's own words from the seventh character, and no mark.
       {"image: refused with Error",
        "metaWeblog.newMediaObject",

@@ -140,6 +140,11 @@ TEST_F(WordpressView, EachFailureShowsItsAlert) {
       "<?xml version=\"1.0\"?><methodResponse><params><param><value><struct><member><name>url</name>"
       "<value><string>http://blog.example.org/q.jpg</string></value></member></struct></value></param>"
       "</params></methodResponse>";
+  // The address there with nothing in it, before the member that follows it.
+  const std::string emptyAddress =
+      "<?xml version=\"1.0\"?><methodResponse><params><param><value><struct><member><name>url</name>"
+      "<value><string></string></value></member><member><name>type</name><value><string>image/jpeg</string>"
+      "</value></member></struct></value></param></params></methodResponse>";
   const std::string anId =
       "<?xml version=\"1.0\"?><methodResponse><params><param><value><string>17</string></value></param>"
       "</params></methodResponse>";
@@ -190,6 +195,8 @@ TEST_F(WordpressView, EachFailureShowsItsAlert) {
       {"image: XML-RPC turned off", "metaWeblog.newMediaObject", disabled, false,
        failure("ERROR_UPLOAD_FAIL_MSG")},
       {"image: no address", "metaWeblog.newMediaObject", CannedReply::text(200, noAddress), false,
+       failure("ERROR_UPLOAD_FAIL_MSG")},
+      {"image: an empty address", "metaWeblog.newMediaObject", CannedReply::text(200, emptyAddress), false,
        failure("ERROR_UPLOAD_FAIL_MSG")},
       {"image: not XML", "metaWeblog.newMediaObject", CannedReply::text(200, "url http://x"), false,
        failure("ERROR_UPLOAD_FAIL_MSG")},
