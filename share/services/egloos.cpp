@@ -202,7 +202,8 @@ std::string egloosCategoryNumber(std::span<const uint8_t> reply, const std::stri
 }
 
 bool egloosPostTaken(std::span<const uint8_t> reply) {
-  return !namedTexts(reply, "/post/*", "post_url").empty();
+  const auto addresses = namedTexts(reply, "/post/*", "post_url");
+  return !addresses.empty() && !addresses.front().empty();
 }
 
 std::optional<std::string> egloosPostRefusal(std::span<const uint8_t> reply) {
@@ -348,9 +349,12 @@ int Egloos::upload(const FormValues& values) {
   const OAuthCredentials& credentials = uploadCredentials_;
   const std::string domain =
       egloosBlogDomain(replyBody(egloosBlogInfoRequest(credentials, nonce(), timestamp())));
-  const std::string fileURL = egloosFileURL(
-      replyBody(egloosAttachRequest(credentials, domain, boundary(), photoJPEG(),
-                                    static_cast<long long>(std::time(nullptr)), nonce(), timestamp())));
+  std::string fileURL;
+  // Without the blog's id there is no blog to attach the photo to.
+  if (!domain.empty())
+    fileURL = egloosFileURL(
+        replyBody(egloosAttachRequest(credentials, domain, boundary(), photoJPEG(),
+                                      static_cast<long long>(std::time(nullptr)), nonce(), timestamp())));
   if (fileURL.empty()) {
     postAlert("ERROR_FAIL", "ERROR_UPLOAD_FAIL_MSG");
     return kUploadFailed;

@@ -81,7 +81,8 @@ std::string egloosPostContent(const std::string& fileURL, const std::string& des
 
 // The readers of the replies: the text of the first node of that name under the XPath's nodes ("" when
 // none), every such text, the category number of the named category ("" when none), whether the post was
-// taken ("post_url" under "/post/*"), and the service's message of a refused post.
+// taken (a "post_url" under "/post/*", with the new post's address in it), and the service's message of a
+// refused post.
 std::string egloosBlogDomain(std::span<const uint8_t> reply);
 std::string egloosFileURL(std::span<const uint8_t> reply);
 std::vector<std::string> egloosCategoryNames(std::span<const uint8_t> reply);

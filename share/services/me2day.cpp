@@ -301,8 +301,10 @@ int Me2Day::upload(const FormValues& values) {
     postAlert("ERROR", *description);
     return 0;
   }
-  // Only the service's answer of success is a post, whatever an error page holds.
-  if (!isSuccessStatus(*reply) || !me2DayReplyValue(reply->body, "photoUrl")) return kUploadFailed;
+  // Only the service's answer of success is a post, whatever an error page holds: the new photo's
+  // address, with its value.
+  const auto photoURL = me2DayReplyValue(reply->body, "photoUrl");
+  if (!isSuccessStatus(*reply) || !photoURL || photoURL->empty()) return kUploadFailed;
   const AccountStore store(databasePath());
   const bool tokenStored = store.setToDB(kTable, kTokenKey, values.text(kTokenKey), true);
   alertUnlessLoginStored(store.setToDB(kTable, kUserKey, values.text(kUserKey), false) && tokenStored);

@@ -94,7 +94,9 @@ bool signedIn(const ReplyFields& authData) {
 int twitterStatusOutcome(std::span<const uint8_t> reply) {
   // Only a whole document is the service's reply: a lenient reading finds an id in a cut one too.
   if (!isWholeXmlDocument(reply)) return kTwitterRefused;
-  if (queryXMLData(reply, "//id").value_or(std::vector<XmlNode>{}).empty()) return kTwitterRefused;
+  // The status's own id, which comes first, with its value.
+  const auto ids = queryXMLData(reply, "//id").value_or(std::vector<XmlNode>{});
+  if (ids.empty() || ids.front().nodeContent.value_or("").empty()) return kTwitterRefused;
   const auto errors = queryXMLData(reply, "//error").value_or(std::vector<XmlNode>{});
   if (errors.empty()) return kTwitterPosted;
   return errors.front().nodeContent.value_or("") == "Status is a duplicate." ? kTwitterDuplicate

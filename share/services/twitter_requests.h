@@ -55,9 +55,9 @@ net::HttpRequest twitterStatusRequest(const std::string& url, const TwitterConsu
 ReplyFields parsingAccessToken(std::string_view reply);
 bool signedIn(const ReplyFields& authData);
 
-// The status update's XML reply: a reply that is no whole document (cut short, a page) or has no "//id"
-// node is a refusal; an id without "//error" is posted; with an error, "Status is a duplicate." is a
-// duplicate and any other text a refusal.
+// The status update's XML reply: a reply that is no whole document (cut short, a page) or whose first
+// "//id" node (the status's own) is missing or empty is a refusal; an id without "//error" is posted; with an
+// error, "Status is a duplicate." is a duplicate and any other text a refusal.
 int twitterStatusOutcome(std::span<const uint8_t> reply);
 
 }  // namespace quilt

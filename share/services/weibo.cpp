@@ -112,8 +112,10 @@ int weiboUploadResult(std::span<const uint8_t> reply) {
   }
   // A status the service took comes as a whole document; a lenient reading finds an id in a cut one too.
   if (!isWholeXmlDocument(reply)) return kUploadFailed;
+  // The status's own id, which comes first, with its value.
   const auto ids = queryXMLData(reply, "//id");
-  return ids && !ids->empty() ? kUploadCreated : kUploadFailed;
+  return ids && !ids->empty() && !ids->front().nodeContent.value_or("").empty() ? kUploadCreated
+                                                                                : kUploadFailed;
 }
 
 std::function<int()> Weibo::uploadWork(const std::string& caption) {

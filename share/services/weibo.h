@@ -58,8 +58,9 @@ net::HttpRequest weiboUploadRequest(const OAuthCredentials& credentials, const s
                                     const std::string& nonce, const std::string& timestamp);
 
 // The result code of an upload reply: any "error" node gives 999 when the text before its first ":" of
-// one of them is the duplicate code, else 400; without errors, an "id" node of a whole XML document gives
-// 201; anything else (nothing, a reply cut short, a page that is no XML) 400.
+// one of them is the duplicate code, else 400; without errors, a whole XML document whose first "id" node
+// (the status's own) holds its value gives 201; anything else (nothing, a reply cut short, a page that is no
+// XML) 400.
 int weiboUploadResult(std::span<const uint8_t> reply);
 
 }  // namespace quilt

@@ -170,6 +170,9 @@ TEST_F(EgloosView, FailuresOfEachStepAsATable) {
       {"not xml at all", kAttached, kPosted, "FAILED", failed},
       {kBlog, "<attach><file_size>9</file_size></attach>", kPosted, "FAILED", failed},
       {kBlog, kAttached, "<post><post_title>Quilt</post_title></post>", "FAILED", failed},
+      // The new post's address there with nothing in it.
+      {kBlog, kAttached, "<post><post_url></post_url></post>", "FAILED", failed},
+      {kBlog, kAttached, "<post><post_url/><post_title>Quilt</post_title></post>", "FAILED", failed},
       {kBlog, kAttached, closed, "FAILED", "The blog is closed"},
       // An error page is no success at any step, whatever it holds; a refusal's reason still shows.
       {kBlog, kAttached, kPosted, "FAILED", failed, 500},
@@ -187,6 +190,20 @@ TEST_F(EgloosView, FailuresOfEachStepAsATable) {
         << c.blog << c.attach << c.post << c.blogStatus << c.attachStatus << c.postStatus;
     EXPECT_EQ(alert, c.message.empty() ? "" : localizedText("ERROR_FAIL") + "|" + c.message) << c.post;
   }
+}
+
+// A blog whose id comes empty has nowhere to take the photo: nothing is attached and the send fails.
+TEST_F(EgloosView, ABlogWithAnEmptyIdGetsNoPhoto) {
+  view->setToken(quilt::OAuthCredentials{"acc9tok", "acc9sec", ""});
+  view->textField("title")->setText("Quilt");
+  for (const char* blog : {"<blog><title>Quilts</title><domain></domain></blog>", "<blog><domain/></blog>"}) {
+    fake.onPath("/blog.xml", CannedReply::text(200, blog));
+    EXPECT_EQ(sendForResult().first, localizedText("FAILED")) << blog;
+    // Nothing was sent after the blog's answer.
+    ASSERT_FALSE(fake.requests().empty());
+    EXPECT_EQ(fake.requests().back().path, "/blog.xml") << blog;
+  }
+  EXPECT_TRUE(recorder->results.empty());
 }
 
 // Only the service's own answer carries a send on: at each step (the blog, the attachment, the post) a
@@ -268,6 +285,7 @@ TEST(EgloosReplies, TheReadersFindTheirNodes) {
   EXPECT_EQ(quilt::egloosCategoryNumber(bytes(kCategories), "Gone"), "");
   EXPECT_TRUE(quilt::egloosPostTaken(bytes(kPosted)));
   EXPECT_FALSE(quilt::egloosPostTaken(bytes("<post/>")));
+  EXPECT_FALSE(quilt::egloosPostTaken(bytes("<post><post_url> </post_url></post>")));
   EXPECT_FALSE(quilt::egloosPostTaken(bytes("")));
   EXPECT_EQ(quilt::egloosPostContent("u", "a\nb\n"), "<img src=\"u\"><br />a<br />b<br />");
   // The header ends with one blank (a server trims it off when it reads the header).

@@ -118,6 +118,10 @@ TEST(TwitterStatus, TheReplyGivesTheOutcome) {
       {"<hash><request>/1/statuses/update.xml</request><error>Could not authenticate you.</error></hash>",
        quilt::kTwitterRefused},
       {"<hash><error>Status is a duplicate.</error></hash>", quilt::kTwitterRefused},
+      // The status's id there with nothing in it, whatever ids follow.
+      {"<status><id></id><text>hi</text><user><id>9</id></user></status>", quilt::kTwitterRefused},
+      {"<status><id/><text>hi</text></status>", quilt::kTwitterRefused},
+      {"<status><id>  </id></status>", quilt::kTwitterRefused},
       {"", quilt::kTwitterRefused},
       {"not xml at all", quilt::kTwitterRefused},
       // Cut short, or a page: no whole document of the service, whatever a lenient reading finds in it.

@@ -147,6 +147,8 @@ TEST_F(WeiboView, TheUploadRepliesDecideTheMark) {
       {200, "<hash><error>40028:Error: content too long</error><id>3</id></hash>", "FAILED"},
       {200, "<hash><error>400930:close but no</error></hash>", "FAILED"},
       {200, "<status><text>no id</text></status>", "FAILED"},
+      {200, "<status><id></id><text>hi</text><user><id>9</id></user></status>", "FAILED"},
+      {200, "<status><id/></status>", "FAILED"},
       {200, "{\"id\": 11}", "FAILED"},
       {200, "", "FAILED"},
       {500, "<html>Internal error</html>", "FAILED"},
