@@ -1,5 +1,6 @@
 #include "share/kit/xmlrpc_reply.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/core/property_list.h"
@@ -56,10 +57,6 @@ std::string entryAfter(const Entries& entries, std::string_view marker) {
   for (size_t i = 0; i + 1 < entries.size(); ++i)
     if (entries[i] == marker) return entries[i + 1];
   return std::string();
-}
-
-bool isXmlBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 bool isUtf8(const std::optional<std::string>& text) {
@@ -154,21 +151,22 @@ std::string categoryIdNamed(const std::vector<XmlNode>& members, const std::stri
 }
 
 std::string mediaObjectURL(const std::vector<XmlNode>& members) {
-  // The walk's entries kept node by node: a "url" whose value is empty gives no entry, and the next
-  // member's name, which would then follow it in one flat list, is no address.
-  std::vector<Entries> nodes;
-  for (const XmlNode& node : members) {
-    Entries& entries = nodes.emplace_back();
+  // A node's entries: its text and its first child's. The address follows "url" among its own node's
+  // entries or as the first of the next node's, never further: a url whose value is empty gives no entry,
+  // and the next member's name is no address.
+  const auto entriesOf = [](const XmlNode& node) {
+    Entries entries;
     addIfPresent(entries, node.nodeContent);
     if (!node.nodeChildArray.empty()) addIfPresent(entries, node.nodeChildArray.front().nodeContent);
-  }
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    const Entries& entries = nodes[i];
-    for (size_t at = 0; at < entries.size(); ++at) {
-      if (entries[at] != "url") continue;
-      if (at + 1 < entries.size()) return entries[at + 1];
-      return i + 1 < nodes.size() && !nodes[i + 1].empty() ? nodes[i + 1].front() : std::string();
-    }
+    return entries;
+  };
+  for (size_t i = 0; i < members.size(); ++i) {
+    const Entries entries = entriesOf(members[i]);
+    const auto url = std::find(entries.begin(), entries.end(), "url");
+    if (url == entries.end()) continue;
+    if (url + 1 != entries.end()) return *(url + 1);
+    const Entries next = i + 1 < members.size() ? entriesOf(members[i + 1]) : Entries();
+    return next.empty() ? std::string() : next.front();
   }
   return std::string();
 }
@@ -216,23 +214,22 @@ std::string firstStringElementText(std::span<const uint8_t> reply) {
   // The reply is read as UTF-8 text: bytes that are none give no text at all.
   if (!core::isValidUtf8(text)) return std::string();
   // The first string element, whichever way it is written: "<string/>" is one with no text, not a reason
-  // to take the next one's.
-  size_t start = text.find("<string");
-  while (start != std::string_view::npos) {
-    const size_t after = start + std::string_view("<string").size();
-    if (after < text.size() && (text[after] == '>' || text[after] == '/' || isXmlBlank(text[after]))) break;
-    start = text.find("<string", after);
-  }
+  // to take the next one's ("<strings>" is another element).
+  constexpr std::string_view open = "<string", blank = " \t\r\n", endsName = "/> \t\r\n";
+  size_t start = text.find(open);
+  while (start != std::string_view::npos && start + open.size() < text.size() &&
+         endsName.find(text[start + open.size()]) == std::string_view::npos)
+    start = text.find(open, start + open.size());
   if (start == std::string_view::npos) return std::string();
   const size_t tagEnd = text.find('>', start);
   if (tagEnd == std::string_view::npos || text[tagEnd - 1] == '/') return std::string();
   const size_t end = text.find("</string>", tagEnd + 1);
   if (end == std::string_view::npos) return std::string();
   // An address is never blank: the blank around it is the reply's layout.
-  std::string_view inner = text.substr(tagEnd + 1, end - tagEnd - 1);
-  while (!inner.empty() && isXmlBlank(inner.front())) inner.remove_prefix(1);
-  while (!inner.empty() && isXmlBlank(inner.back())) inner.remove_suffix(1);
-  return std::string(inner);
+  const std::string_view inner = text.substr(tagEnd + 1, end - tagEnd - 1);
+  const size_t first = inner.find_first_not_of(blank);
+  if (first == std::string_view::npos) return std::string();
+  return std::string(inner.substr(first, inner.find_last_not_of(blank) - first + 1));
 }
 
 }  // namespace quilt

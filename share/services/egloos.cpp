@@ -202,8 +202,7 @@ std::string egloosCategoryNumber(std::span<const uint8_t> reply, const std::stri
 }
 
 bool egloosPostTaken(std::span<const uint8_t> reply) {
-  const auto addresses = namedTexts(reply, "/post/*", "post_url");
-  return !addresses.empty() && !addresses.front().empty();
+  return !firstNamedText(reply, "/post/*", "post_url").empty();
 }
 
 std::optional<std::string> egloosPostRefusal(std::span<const uint8_t> reply) {
@@ -279,9 +278,7 @@ void Egloos::createUI() {
 
 void Egloos::getDatabase() {
   FormShareView::getDatabase();
-  LoadedOAuthLogin login = loadOAuthLogin(AccountStore(databasePath()), kTable);
-  credentials_ = std::move(login.credentials);
-  alertUnlessLoginStored(login.stored);
+  credentials_ = loadViewOAuthLogin(*this, AccountStore(databasePath()), kTable);
   setLoginTitle();
 }
 

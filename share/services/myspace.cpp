@@ -130,7 +130,7 @@ void Myspace::logInOrOut() {
 }
 
 void Myspace::requestTokenGranted(const MyspaceTokenReply& reply) {
-  if (!reply.fields || !holdsMyspaceTokenPair(*reply.fields)) {
+  if (!reply.fields) {
     popupAlertView(localizedText("ERROR_LOGIN_ERROR_TITLE"), kOAuthProblem, localizedText("OK"));
     return stopLoginView();
   }
@@ -184,7 +184,7 @@ void Myspace::callbackRead(const SignInOutcome& outcome) {
 }
 
 void Myspace::accessTokenGranted(const MyspaceTokenReply& reply) {
-  if (!reply.fields || !holdsMyspaceTokenPair(*reply.fields)) {
+  if (!reply.fields) {
     const bool problem = reply.text.empty() || reply.text.find("oauth_problem=") != std::string::npos;
     popupAlertView(localizedText("ERROR_LOGIN_ERROR_TITLE"),
                    problem ? kOAuthProblem : localizedText("ERROR_LOGIN_ERROR_MSG"), localizedText("OK"));

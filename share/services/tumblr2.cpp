@@ -138,9 +138,7 @@ void Tumblr2::createUI() {
 void Tumblr2::getDatabase() {
   const AccountStore store(databasePath());
   store.checkDB(kTable);
-  LoadedOAuthLogin login = loadOAuthLogin(store, kTable);
-  credentials_ = std::move(login.credentials);
-  alertUnlessLoginStored(login.stored);
+  credentials_ = loadViewOAuthLogin(*this, store, kTable);
   if (const auto label = valueLabel(kBlogField))
     label->setText(store.getFromDB(kTable, kBlogKey, false).value_or(""));
   setLoginTitle();

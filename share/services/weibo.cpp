@@ -36,9 +36,7 @@ Weibo::Weibo(const gfx::Rect& frame)
 void Weibo::getDatabase() {
   const AccountStore store(databasePath());
   store.checkDB(kTable);
-  LoadedOAuthLogin login = loadOAuthLogin(store, kTable);
-  credentials_ = std::move(login.credentials);
-  alertUnlessLoginStored(login.stored);
+  credentials_ = loadViewOAuthLogin(*this, store, kTable);
   setLoginTitle();
 }
 

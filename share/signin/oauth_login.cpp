@@ -58,6 +58,13 @@ LoadedOAuthLogin loadOAuthLogin(const AccountStore& store, const std::string& ta
   return takeEarlierLogin(store, table, std::move(credentials));
 }
 
+std::optional<OAuthCredentials> loadViewOAuthLogin(ShareView& view, const AccountStore& store,
+                                                   const std::string& table) {
+  LoadedOAuthLogin login = loadOAuthLogin(store, table);
+  view.alertUnlessLoginStored(login.stored);
+  return std::move(login.credentials);
+}
+
 bool storeOAuthLogin(const AccountStore& store, const std::string& table,
                      const std::optional<OAuthCredentials>& credentials, bool keepsVerifier) {
   bool stored = storeIssuedTokens(store, table, credentials);

@@ -37,6 +37,10 @@ struct LoadedOAuthLogin {
   bool stored = true;
 };
 LoadedOAuthLogin loadOAuthLogin(const AccountStore& store, const std::string& table);
+// The login a view opens with: loadOAuthLogin's, with the view's alert that the sign-in was not saved when
+// an earlier version's login could not be stored again.
+std::optional<OAuthCredentials> loadViewOAuthLogin(ShareView& view, const AccountStore& store,
+                                                   const std::string& table);
 bool storeOAuthLogin(const AccountStore& store, const std::string& table,
                      const std::optional<OAuthCredentials>& credentials, bool keepsVerifier);
 // The row keys, for signing out (the mark among them).

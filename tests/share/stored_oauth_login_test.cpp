@@ -142,14 +142,21 @@ TEST_F(StoredOAuthLogin, AnUnreadableEarlierLoginIsDropped) {
 }
 
 // The dropped login leaves the view signed out: a send asks for the sign-in rather than signing wrongly.
-struct EarlierLoginView : share_test::OAuthViewScreen {};
+struct EarlierLoginView : share_test::OAuthViewScreen {
+  // A fresh store holding the microblog's login as the earlier version wrote it: token and secret, no mark.
+  std::string storeWithEarlierLogin(const std::string& name, const std::string& token,
+                                    const std::string& secret) {
+    const std::string database = freshDatabase(name);
+    const AccountStore store(database);
+    store.checkDB(quilt::Weibo::kTable);
+    EXPECT_TRUE(store.setToDB(quilt::Weibo::kTable, "token", token, false));
+    EXPECT_TRUE(store.setToDB(quilt::Weibo::kTable, "secret", secret, false));
+    return database;
+  }
+};
 
 TEST_F(EarlierLoginView, ADroppedLoginAsksForTheSignIn) {
-  const std::string database = freshDatabase("weibo-dropped");
-  const AccountStore store(database);
-  store.checkDB(quilt::Weibo::kTable);
-  ASSERT_TRUE(store.setToDB(quilt::Weibo::kTable, "token", "Tok9", false));
-  ASSERT_TRUE(store.setToDB(quilt::Weibo::kTable, "secret", "Sec9%2B/", false));
+  const std::string database = storeWithEarlierLogin("weibo-dropped", "Tok9", "Sec9%2B/");
   const auto view = quilt::ShareView::create<quilt::Weibo>(gfx::Rect(0, 0, 320, 480), database);
   place(view);
   EXPECT_FALSE(view->isLogined());
@@ -162,18 +169,14 @@ TEST_F(EarlierLoginView, ADroppedLoginAsksForTheSignIn) {
 // An earlier login the store will not take again signs the view in for this run, and the view says that the
 // sign-in was not saved.
 TEST_F(EarlierLoginView, ALoginTheStoreWouldNotTakeAgainServesAndTheViewSaysSo) {
-  const std::string database = freshDatabase("weibo-not-stored-again");
-  const AccountStore store(database);
-  store.checkDB(quilt::Weibo::kTable);
-  ASSERT_TRUE(store.setToDB(quilt::Weibo::kTable, "token", "Tok9%2B", false));
-  ASSERT_TRUE(store.setToDB(quilt::Weibo::kTable, "secret", "Sec9%2B", false));
+  const std::string database = storeWithEarlierLogin("weibo-not-stored-again", "Tok9%2B", "Sec9%2B");
   refuseWritesOf(database, quilt::Weibo::kTable, "secret");
   const auto view = quilt::ShareView::create<quilt::Weibo>(gfx::Rect(0, 0, 320, 480), database);
   place(view);
   EXPECT_TRUE(view->isLogined());
   host.runPending();
   EXPECT_EQ(dismissAlert(), localizedText("WARNING") + "|" + localizedText("ERROR_LOGIN_NOT_SAVED_MSG"));
-  EXPECT_FALSE(store.getFromDB(quilt::Weibo::kTable, quilt::kTokenFormKey, false));
+  EXPECT_FALSE(AccountStore(database).getFromDB(quilt::Weibo::kTable, quilt::kTokenFormKey, false));
 }
 
 }  // namespace
