@@ -1,5 +1,6 @@
 #include "platform/ui/controls/keyboard.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/bundle.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/animations.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/keyboard_view.h"
+#include "platform/ui/controls/modal_panel.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 
@@ -98,7 +100,17 @@ void Keyboard::show() {
     }
     // Each time it comes up it starts on the first page of the language the texts are in.
     panel->resetForLanguage(core::Bundle::main().textLanguage());
-    window->addSubview(panel);
+    // Under the alerts and action sheets showing: they stand above the keyboard, which would otherwise
+    // cover their buttons.
+    const auto& layers = window->subviews();
+    const auto panelLayer = std::find_if(
+        layers.begin(), layers.end(), [](const auto& layer) { return modal_panel::isDimmingView(*layer); });
+    if (panelLayer == layers.end()) {
+      window->addSubview(panel);
+    } else {
+      const std::shared_ptr<View> lowestPanel = *panelLayer;
+      window->insertSubviewBelow(panel, lowestPanel);
+    }
     performWithoutAnimation([&] { panel->setFrame(begin); });
     animate(kSlideDuration, 0, AnimationOptionCurveEaseOut, [panel, end] { panel->setFrame(end); });
   }

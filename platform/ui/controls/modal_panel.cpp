@@ -64,6 +64,10 @@ std::shared_ptr<View> addDimmingView(double alpha) {
   return dim;
 }
 
+bool isDimmingView(const View& view) {
+  return dynamic_cast<const DimmingView*>(&view) != nullptr;
+}
+
 std::shared_ptr<Button> makeButton(const std::string& title, ButtonRole role) {
   auto button = std::make_shared<PanelButton>(role);
   button->setTitle(title);

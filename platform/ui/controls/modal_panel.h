@@ -15,6 +15,9 @@ namespace modal_panel {
 
 // A view over the whole key window dimming it; null when there is no key window.
 std::shared_ptr<View> addDimmingView(double alpha);
+// Whether the view is a panel's dimming layer. Panels stand above the keyboard, as on the phone: a keyboard
+// that comes up while one shows goes under it.
+bool isDimmingView(const View& view);
 
 enum class ButtonRole { Normal, Cancel, Destructive, Emphasised };
 std::shared_ptr<Button> makeButton(const std::string& title, ButtonRole role);

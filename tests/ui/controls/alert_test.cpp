@@ -6,6 +6,8 @@
 #include "platform/ui/controls/action_sheet.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/keyboard.h"
+#include "platform/ui/controls/text_view.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace {
@@ -85,6 +87,28 @@ TEST_F(AlertTest, TappingAButtonReportsItsIndexAndDismisses) {
   EXPECT_EQ(*log, (Log{"presented 7", "clicked 7 #1", "willDismiss 7 #1", "didDismiss 7 #1"}));
   host.tap({10, 10});
   EXPECT_EQ(tapsBelow, 1);
+}
+
+// An alert stands above the keyboard, also when the keyboard comes up after it (a text view that starts
+// editing as its screen opens): its buttons take the taps where the keyboard lies, and no key is typed.
+TEST_F(AlertTest, TheKeyboardComesUpUnderAnAlertShowing) {
+  auto text = std::make_shared<ui::TextView>(gfx::Rect(10, 10, 300, 100));
+  window->addSubview(text);
+  auto alert = make(3, std::nullopt, {"OK"});
+  alert->show();
+  host.advance(0.3);
+  ASSERT_TRUE(text->becomeFirstResponder());
+  host.advance(0.5);  // the keyboard has slid up
+  ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+  const gfx::Point ok = centreOf(alert, 0);
+  ASSERT_TRUE(ui::Keyboard::shared().frame().contains(ok)) << ok.y;
+  host.tap(ok);
+  host.advance(0.3);
+  EXPECT_FALSE(alert->isVisible());
+  EXPECT_EQ(*log, (Log{"presented 3", "clicked 3 #0", "willDismiss 3 #0", "didDismiss 3 #0"}));
+  EXPECT_EQ(text->text(), "");
+  text->resignFirstResponder();
+  host.advance(0.5);
 }
 
 TEST_F(AlertTest, LaterAlertsWaitForTheOneShowing) {
